@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages the build needs are installed. As root it installs what is
+# missing (apt-get update first); otherwise it names the missing packages and fails.
+# Usage: tools/deps.sh [build|assets]   (assets adds the tools that rebuild the asset pack)
+set -euo pipefail
+
+build_packages=(
+    cmake ninja-build g++ pkg-config clang
+    libgtest-dev libgmock-dev libbenchmark-dev
+    nlohmann-json3-dev libpng-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
+    libcurl4-openssl-dev libcpp-httplib-dev
+    xvfb xauth
+)
+asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
+
+wanted=("${build_packages[@]}")
+if [[ "${1:-build}" == "assets" ]]; then wanted+=("${asset_packages[@]}"); fi
+
+missing=()
+for p in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]} == 0)); then exit 0; fi
+
+if [[ $(id -u) -eq 0 ]]; then
+    echo "installing: ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >&2
+    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+else
+    echo "missing Debian packages: ${missing[*]}" >&2
+    echo "install them with: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+fi
