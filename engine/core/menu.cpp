@@ -84,7 +84,6 @@ bool Menu::init(const std::vector<MenuItemImage*>& items) {
     if (!Layer::init()) return false;
     Size size = getContentSize();
     setPosition(size.width / 2, size.height / 2);
-    setIgnoreAnchorPointForPosition(false);
     for (MenuItemImage* item : items) addItem(item);
 
     auto* listener = EventListenerTouchOneByOne::create();

@@ -56,7 +56,9 @@ private:
 
 class Menu : public Layer {
 public:
-    /// A menu holding `items` (nulls are skipped), placed at the centre of the screen.
+    /// A menu holding `items` (nulls are skipped). Its origin starts at the centre of the
+    /// screen, so items placed at (0, 0) show there; move the menu to (0, 0) to place items in
+    /// the parent's coordinates.
     static Menu* create(std::initializer_list<MenuItemImage*> items);
     static Menu* createWithItems(const std::vector<MenuItemImage*>& items);
     bool init(const std::vector<MenuItemImage*>& items);
