@@ -151,7 +151,7 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndTimersWithoutItPausesThem) {
     kept->runAction(MoveBy::create(1.0, {100, 0}));
     dropped->runAction(MoveBy::create(1.0, {100, 0}));
     dropped->schedule([&](float) { ++ticks; }, 0.f, "tick");
-    RefPtr<Node> hold(kept);
+    RefPtr<Node> hold(kept), holdDropped(dropped);
     driver.step(3);
     EXPECT_EQ(ticks, 3);
     kept->removeFromParentAndCleanup(false);
