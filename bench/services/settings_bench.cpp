@@ -1,7 +1,7 @@
 // Cost of the settings store as the game uses it: a frame that writes a few values and ends
 // with the flush, and the flush of a large store.
 //
-//   build/release/bench/services/services_bench
+//   build/release/bench/services/bench_services
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -1,0 +1,137 @@
+#pragma once
+// The director runs the frame loop: one running scene, scene changes through a fade, the
+// frame interval, and the engine's action manager, scheduler and event dispatcher.
+//
+// One frame (mainLoop), in this order:
+//   1. frame-start hooks (the network delivers its results here; input arrives before)
+//   2. actions and timelines advance by the frame interval
+//   3. timers and per-frame updates
+//   4. the scene change asked for during the frame starts; a running fade advances
+//   5. drawing, when a render backend is set; then after-draw hooks (screen capture)
+//   6. frame-end hooks (the settings store writes here), then the autorelease pool drains
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/action_manager.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/scheduler.h"
+
+namespace engine {
+
+class RenderBackend;
+class RenderQueue;
+class Scene;
+class View;
+
+enum class FramePhase { Start, AfterDraw, End };
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- View ------------------------------------------------------------------------------
+    View* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(View* view);
+    /// The design area (960 by 640 until a view says otherwise).
+    Size getVisibleSize() const;
+    Size getWinSize() const { return getVisibleSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+
+    // --- Scenes ----------------------------------------------------------------------------
+    /// Shows the first scene, without a transition (at the end of the current frame).
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene through a fade via black of `duration` seconds: at its
+    /// start the new scene is entered and input is off; at its end the old scene exits and is
+    /// destroyed and the new one hears that its entry transition finished.
+    void replaceScene(Scene* scene, double fadeSeconds = 0.5);
+    /// The scene being shown (during a fade: the incoming one).
+    Scene* getRunningScene() const { return running_.get(); }
+    /// The scene fading out, or null.
+    Scene* getOutgoingScene() const { return outgoing_.get(); }
+    bool isInTransition() const { return outgoing_ != nullptr; }
+    /// Progress of the running fade, 0..1 (0 when none).
+    double getTransitionProgress() const;
+
+    // --- Frame loop ------------------------------------------------------------------------
+    /// Length of one frame in seconds (default 1/30).
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    /// Stops the frame loop: frames do nothing until it restarts.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    /// Runs one frame (see the order above). Does nothing while stopped or after end().
+    void mainLoop();
+    /// Ends the app: the scenes are torn down at the next frame and the loop stops for good.
+    void end();
+    bool hasEnded() const { return ended_; }
+    /// Tears down every scene, listener, action and timer now.
+    void purge();
+    /// Frames run so far and the game time they covered.
+    uint64_t getFrameCount() const { return frames_; }
+    double getTotalTime() const { return totalTime_; }
+
+    // --- Drawing ---------------------------------------------------------------------------
+    /// The backend that draws each frame (not owned), or null to draw nothing.
+    void setRenderBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* getRenderBackend() const { return backend_; }
+    /// Queues the current frame: running scene(s) and the fade overlay.
+    void visitScene(RenderQueue& queue);
+    /// Draws the current frame with `backend` (used for offscreen pictures).
+    void drawScene(RenderBackend& backend);
+
+    // --- Hooks -----------------------------------------------------------------------------
+    /// Calls `fn` in every frame at `phase`. Returns an id for removeFrameHook.
+    int addFrameHook(FramePhase phase, std::function<void()> fn);
+    void removeFrameHook(int id);
+
+    ActionManager& actionManager() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+    EventDispatcher& eventDispatcher() { return dispatcher_; }
+
+    /// Back to a fresh state for the next test: purge, default interval, loop on, no view,
+    /// no backend, no hooks.
+    void reset();
+
+private:
+    Director() = default;
+    void startPendingScene();
+    void advanceTransition(double dt);
+    void finishTransition();
+    void runHooks(FramePhase phase);
+
+    RefPtr<View> view_;
+    RefPtr<Scene> running_, outgoing_, pending_;
+    bool pendingWithFade_ = false;
+    double pendingFade_ = 0.5;
+    double fadeDuration_ = 0.5, fadeElapsed_ = 0.0;
+
+    double interval_ = double(1.0f / 30.0f);
+    bool animating_ = true;
+    bool ended_ = false;
+    bool purged_ = false;
+    bool displayStats_ = false;
+    uint64_t frames_ = 0;
+    double totalTime_ = 0.0;
+
+    RenderBackend* backend_ = nullptr;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+
+    ActionManager actions_;
+    Scheduler scheduler_;
+    EventDispatcher dispatcher_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Delivers touches, keys, accelerometer readings and physics contacts to listeners.
+//
+// Order: fixed-priority listeners with negative priority (lowest first), then listeners tied
+// to nodes, topmost node first (higher global z-order first, then later in draw order first),
+// then fixed-priority listeners with positive priority. One-by-one touch listeners are served
+// before all-at-once ones. Listeners added during a dispatch take part from the next event; a
+// listener removed during a dispatch receives nothing more.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/touch.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    /// Ties `listener` to `node`: it is served while the node is in the running scene.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// Registers `listener` at a fixed priority (not 0; 0 is taken as 1).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    /// Removes the listeners tied to `node` (and its subtree when `recursive`).
+    void removeEventListenersForNode(Node* node, bool recursive);
+    void removeEventListenersForKind(EventListener::Kind kind);
+    /// Removes every listener of every kind at once.
+    void removeAllEventListeners();
+    /// A disabled dispatcher drops every event (the director disables it during a fade).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    /// Delivers one touch phase at `location` (design space) for finger `id`.
+    void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
+    void dispatchKey(KeyCode key, bool pressed);
+    void dispatchAcceleration(const Acceleration& acceleration);
+    /// Contact phases: 0 begin, 1 pre-solve, 2 post-solve, 3 separate. Returns the AND of
+    /// the boolean answers (true when none answered).
+    bool dispatchPhysicsContact(PhysicsContact& contact, int phase);
+
+    std::size_t listenerCount() const;
+    std::size_t listenerCount(EventListener::Kind kind) const;
+    /// Listeners that would be served now (registered, enabled, node running).
+    std::size_t activeListenerCount() const;
+    /// Touches currently down.
+    std::size_t activeTouches() const { return touches_.size(); }
+
+private:
+    void add(EventListener* listener);
+    bool isActive(const EventListener* listener) const;
+    /// Registered listeners of `kind`, in delivery order.
+    std::vector<RefPtr<EventListener>> ordered(EventListener::Kind kind) const;
+    void unregister(EventListener* listener);
+
+    std::vector<RefPtr<EventListener>> listeners_;
+    std::map<int, RefPtr<Touch>> touches_;
+    std::vector<int> ignoredTouches_;  // went down while the dispatcher was disabled
+    uint64_t nextOrder_ = 1;
+    int dispatching_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/render_queue.h"
+#include "engine/core/sprite.h"
+#include "engine/core/view.h"
+#include "tests/support/engine_test.h"
+
+namespace engine::test {
+namespace {
+
+/// A layer that writes its lifecycle calls into a shared journal.
+class JournalLayer : public Layer {
+public:
+    static JournalLayer* create(std::vector<std::string>* journal, const std::string& name) {
+        auto* layer = new JournalLayer();
+        layer->init();
+        layer->journal_ = journal;
+        layer->setName(name);
+        layer->autorelease();
+        return layer;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        journal_->push_back(getName() + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        journal_->push_back(getName() + ".entered");
+    }
+    void onExit() override {
+        Layer::onExit();
+        journal_->push_back(getName() + ".exit");
+    }
+    ~JournalLayer() override { journal_->push_back(getName() + ".destroyed"); }
+
+private:
+    std::vector<std::string>* journal_ = nullptr;
+};
+
+Scene* sceneWith(Layer* layer) {
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+int countTouchBegans(Director& director, Node* node, int* counter) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [counter](Touch*, Event*) { ++*counter; return true; };
+    director.eventDispatcher().addEventListenerWithSceneGraphPriority(l, node);
+    return 0;
+}
+
+class DirectorTest : public EngineTest {
+protected:
+    std::vector<std::string> journal;  // outlives the scenes torn down in TearDown
+};
+
+TEST_F(DirectorTest, FirstSceneIsShownWithoutTransition) {
+    director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
+    driver.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.entered"}));
+    EXPECT_FALSE(director.isInTransition());
+}
+
+TEST_F(DirectorTest, ReplacementFadesForHalfASecondAndDestroysTheOldScene) {
+    director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
+    driver.step();
+    for (int i = 0; i < 50; ++i) director.getRunningScene()->addChild(Sprite::create());
+    driver.step();
+    long nodesWithA = Node::liveNodeCount();
+    journal.clear();
+
+    JournalLayer* b = JournalLayer::create(&journal, "b");
+    int touches = 0;
+    countTouchBegans(director, b, &touches);
+    director.replaceScene(sceneWith(b));
+    driver.step();  // the change starts at the end of this frame
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.enter"}));
+    EXPECT_TRUE(director.isInTransition());
+    EXPECT_EQ(director.getRunningScene(), b->getParent());
+
+    // Touches during the fade reach nobody.
+    driver.tap({480, 320});
+    EXPECT_EQ(touches, 0);
+
+    driver.step(12);  // 14 frames into the fade
+    EXPECT_TRUE(director.isInTransition());
+    driver.step();  // frame 15: 0.5 s
+    EXPECT_FALSE(director.isInTransition());
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.enter", "a.exit", "a.destroyed", "b.entered"}));
+    EXPECT_LT(Node::liveNodeCount(), nodesWithA);  // the old scene and its 50 sprites are gone
+
+    driver.tap({480, 320});
+    EXPECT_EQ(touches, 1);
+}
+
+TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
+    director.runWithScene(sceneWith(Layer::create()));
+    driver.step();
+    Scene* next = sceneWith(Layer::create());
+    director.replaceScene(next);
+    driver.step();
+    auto overlayAlpha = [&] {
+        RenderQueue q;
+        director.visitScene(q);
+        for (const auto& c : q.commands())
+            if (c.kind == DrawCommand::Kind::ColorQuad) return int(c.color.a);
+        return 0;
+    };
+    std::vector<int> alphas;
+    for (int i = 0; i < 15; ++i) {
+        driver.step();
+        alphas.push_back(overlayAlpha());
+    }
+    EXPECT_GT(alphas[6], alphas[2]);    // darkening
+    EXPECT_LT(alphas[12], alphas[8]);   // brightening
+    EXPECT_EQ(alphas.back(), 0);        // done
+}
+
+TEST_F(DirectorTest, SecondReplacementDuringAFadeFinishesTheFirst) {
+    director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
+    driver.step();
+    director.replaceScene(sceneWith(JournalLayer::create(&journal, "b")));
+    driver.step(3);
+    director.replaceScene(sceneWith(JournalLayer::create(&journal, "c")));
+    driver.step();
+    driver.advance(0.6);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.entered", "b.enter", "a.exit", "a.destroyed",
+                                                 "b.entered", "c.enter", "b.exit", "b.destroyed", "c.entered"}));
+}
+
+TEST_F(DirectorTest, StoppedFrameLoopFreezesActionsAndRestartContinues) {
+    Layer* layer = runSceneWithLayer();
+    layer->runAction(MoveBy::create(1.0, {300, 0}));
+    driver.advance(0.5);
+    float x = layer->getPositionX();
+    driver.background();
+    driver.advance(5.0);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), x);
+    driver.foreground();
+    driver.advance(0.5);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), 300.f);
+}
+
+TEST_F(DirectorTest, EndTearsDownTheSceneAndStopsTheLoop) {
+    director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
+    driver.step();
+    int calls = 0;
+    director.getRunningScene()->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })})));
+    director.end();
+    driver.advance(1.0);
+    EXPECT_TRUE(director.hasEnded());
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_EQ(journal.back(), "a.destroyed");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DirectorTest, FrameHooksRunInTheirPhases) {
+    std::vector<std::string> order;
+    director.addFrameHook(FramePhase::End, [&] { order.push_back("end"); });
+    int start = director.addFrameHook(FramePhase::Start, [&] { order.push_back("start"); });
+    Layer* layer = runSceneWithLayer();
+    layer->runAction(CallFunc::create([&] { order.push_back("action"); }));
+    order.clear();
+    driver.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "action", "end"}));
+    director.removeFrameHook(start);
+    order.clear();
+    driver.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"end"}));
+}
+
+TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
+    long before = Node::liveNodeCount();
+    Node::create();
+    EXPECT_EQ(Node::liveNodeCount(), before + 1);
+    driver.step();
+    EXPECT_EQ(Node::liveNodeCount(), before);
+}
+
+TEST_F(DirectorTest, FactoryReturnsNullAndDestroysTheObjectWhenInitFails) {
+    struct Broken : Layer {
+        bool init() override { return false; }
+    };
+    long before = Ref::liveCount();
+    EXPECT_EQ(createAutoreleased<Broken>(), nullptr);
+    EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(DirectorTest, ExactFitMapsTheWindowOntoDesignSpace) {
+    View* view = View::create("thisGame", {1920, 1080});
+    view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
+    director.setOpenGLView(view);
+    EXPECT_EQ(director.getVisibleSize(), Size(960, 640));
+    Vec2 p = view->frameToDesign({1920, 0});  // top right pixel
+    EXPECT_FLOAT_EQ(p.x, 960.f);
+    EXPECT_FLOAT_EQ(p.y, 640.f);
+    p = view->frameToDesign({480, 540});
+    EXPECT_FLOAT_EQ(p.x, 240.f);
+    EXPECT_FLOAT_EQ(p.y, 320.f);
+}
+
+TEST_F(DirectorTest, NullScenesAndBadIntervalsAreRefused) {
+    director.runWithScene(nullptr);
+    director.replaceScene(nullptr);
+    director.setAnimationInterval(-1);
+    director.setAnimationInterval(std::nan(""));
+    EXPECT_FLOAT_EQ(float(director.getAnimationInterval()), 1.0f / 30.0f);
+    driver.step();
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_TRUE(log.contains("null scene", LogLevel::Error));
+    EXPECT_TRUE(log.contains("frame interval", LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace engine::test
