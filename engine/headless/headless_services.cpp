@@ -1,6 +1,8 @@
 #include "engine/headless/headless_services.h"
 
+#include "engine/core/director.h"
 #include "engine/headless/memory_settings_storage.h"
+#include "engine/headless/software_renderer.h"
 #include "engine/services/settings_file.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ HeadlessServices::HeadlessServices(const std::string& dataDirectory, FileResolve
     b.host = std::make_unique<RecordingHost>();
     b.links = std::make_unique<RecordingLinks>();
     b.device = std::make_unique<RecordingDevice>();
+    b.frameReader = [](FrameImage& image) { return SoftwareRenderer::readFrame(Director::instance(), image); };
 
     settings_ = b.settings.get();
     audio_ = static_cast<RecordingAudio*>(b.audio.get());

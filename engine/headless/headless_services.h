@@ -1,7 +1,7 @@
 #pragma once
 // Headless services in one call, for tests and the headless runner: recording audio, host,
-// links and device, canned network answers, and settings either in memory or in a file of a
-// data directory. The previous services are put back when the object goes away.
+// links and device, canned network answers, screen captures drawn in software, and settings
+// either in memory or in a file of a data directory. The previous services are put back when the object goes away.
 //
 //   HeadlessServices services(tempDir);          // Services::settings() now lives in tempDir
 //   services.answers().respond(url, 200, feed);

@@ -223,6 +223,8 @@ Device& Services::device() {
     return *r.device;
 }
 
+const FrameReader& Services::frameReader() { return registry().installed.frameReader; }
+
 const std::string& Services::writableDirectory() { return registry().installed.writableDirectory; }
 
 void Services::pump() {

@@ -24,6 +24,7 @@
 #include "engine/services/audio.h"
 #include "engine/services/device.h"
 #include "engine/services/downloader.h"
+#include "engine/services/frame_image.h"
 #include "engine/services/host_bridge.h"
 #include "engine/services/http_client.h"
 #include "engine/services/link_opener.h"
@@ -44,6 +45,7 @@ struct ServiceBackends {
     std::unique_ptr<HostBridge> host;         ///< the host activity's static methods
     std::unique_ptr<LinkOpener> links;        ///< store and web links
     std::unique_ptr<Device> device;           ///< the accelerometer switch
+    FrameReader frameReader;                  ///< reads the drawn frame for screen capture
 };
 
 class Services {
@@ -70,6 +72,8 @@ public:
     static LinkOpener& links();
     /// The device.
     static Device& device();
+    /// Reads the frame just drawn (an empty function when none was installed).
+    static const FrameReader& frameReader();
     /// The writable directory, ending with '/' (empty when none was installed).
     static const std::string& writableDirectory();
 
