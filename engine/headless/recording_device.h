@@ -13,7 +13,10 @@ public:
     /// A device with (`present` true) or without an accelerometer.
     explicit RecordingDevice(bool present = true) : present_(present) {}
 
-    void setAccelerometerEnabled(bool enabled) override { switches_.push_back(enabled), enabled_ = enabled; }
+    void setAccelerometerEnabled(bool enabled) override {
+        switches_.push_back(enabled);
+        enabled_ = enabled;
+    }
     bool isAccelerometerEnabled() const override { return enabled_; }
     bool hasAccelerometer() const override { return present_; }
 
