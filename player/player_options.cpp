@@ -1,0 +1,110 @@
+#include "player/player_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace salon {
+namespace {
+
+bool toInt(const std::string& s, int lo, int hi, int& out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+bool toSeconds(const std::string& s, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && errno != ERANGE && std::isfinite(out) && out >= 0;
+}
+
+}  // namespace
+
+std::string playerUsage() {
+    return R"(usage: salon [options]
+       salon --headless [--script FILE] [--report FILE] [options]
+
+Plays the salon game in a window (mouse = finger, Escape or Backspace = back key), or runs it
+headless on a virtual clock from a script (see docs/runner.md).
+
+options:
+  --headless            run without a window, driven by a script
+  --script FILE         headless: read commands from FILE (default: standard input)
+  --report FILE         headless: write report lines to FILE (default: standard output)
+  --resources DIR       the asset pack (default: resources/ beside the program's source tree)
+  --data DIR            writable directory: settings, downloaded pictures, screenshot
+                        (default: ~/.local/share/salon, headless: ./salon-data)
+  --promo-base URL      address of the promotion server (default: the player serves the
+                        sample feeds on 127.0.0.1; headless: none unless --promo-sample)
+  --promo-sample        headless: serve the sample feeds on 127.0.0.1 and use them
+  --privacy-url URL     address of the privacy page (default: served with the sample feeds)
+  --size WxH            window size in pixels (default 960x640)
+  --quit-after SECONDS  end the app after SECONDS (for unattended runs)
+  --help                this text
+)";
+}
+
+bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--promo-sample") o.promoSample = true;
+        else if (a == "--script") { if (!value(o.script)) return false; }
+        else if (a == "--report") { if (!value(o.report)) return false; }
+        else if (a == "--resources") { if (!value(o.resources)) return false; }
+        else if (a == "--data") { if (!value(o.data)) return false; }
+        else if (a == "--promo-base") {
+            if (!value(o.promoBase)) return false;
+            if (o.promoBase.rfind("https://", 0) != 0 && o.promoBase.rfind("http://", 0) != 0) {
+                error = "--promo-base must be an http:// or https:// address, not '" + o.promoBase + "'";
+                return false;
+            }
+        } else if (a == "--privacy-url") {
+            if (!value(o.privacyUrl)) return false;
+            if (o.privacyUrl.rfind("https://", 0) != 0 && o.privacyUrl.rfind("http://", 0) != 0) {
+                error = "--privacy-url must be an http:// or https:// address, not '" + o.privacyUrl + "'";
+                return false;
+            }
+        } else if (a == "--size") {
+            std::string s;
+            if (!value(s)) return false;
+            std::size_t x = s.find('x');
+            if (x == std::string::npos || !toInt(s.substr(0, x), 64, 16384, o.width) ||
+                !toInt(s.substr(x + 1), 64, 16384, o.height)) {
+                error = "--size must be WIDTHxHEIGHT in pixels (64 to 16384), not '" + s + "'";
+                return false;
+            }
+        } else if (a == "--quit-after") {
+            std::string s;
+            if (!value(s)) return false;
+            if (!toSeconds(s, o.quitAfter)) {
+                error = "--quit-after must be a number of seconds, not '" + s + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "' (see salon --help)";
+            return false;
+        }
+    }
+    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample)) {
+        error = "--script, --report and --promo-sample belong to --headless runs";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace salon

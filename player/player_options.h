@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of `salon`, the desktop player and headless runner.
+
+#include <string>
+#include <vector>
+
+namespace salon {
+
+struct PlayerOptions {
+    bool headless = false;
+    bool help = false;
+    std::string script;          // headless: script file ("" or "-": standard input)
+    std::string report;          // headless: report file ("" or "-": standard output)
+    std::string resources;       // resource root (default: the pack next to the program)
+    std::string data;            // writable directory (settings, downloads, screenshot)
+    std::string promoBase;       // promotion server base address ("" = default)
+    std::string privacyUrl;      // privacy page address ("" = default)
+    bool promoSample = false;    // headless: serve the sample feeds on loopback
+    int width = 960, height = 640;  // desktop window size in pixels
+    double quitAfter = 0.0;      // desktop: end the app after this many seconds (0 = never)
+};
+
+/// Parses `args` (without the program name). False with `error` naming the bad option.
+bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& options, std::string& error);
+
+/// The text of `salon --help`.
+std::string playerUsage();
+
+}  // namespace salon

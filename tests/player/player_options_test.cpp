@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "player/player_options.h"
+
+namespace salon {
+namespace {
+
+TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
+    PlayerOptions o;
+    std::string error;
+    ASSERT_TRUE(parsePlayerOptions({"--headless", "--script", "s.txt", "--report", "r.jsonl", "--resources", "res",
+                                    "--data", "d", "--promo-base", "http://127.0.0.1:8080", "--privacy-url",
+                                    "https://example.org/p.html", "--promo-sample", "--size", "1280x720",
+                                    "--quit-after", "2.5"},
+                                   o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.report, "r.jsonl");
+    EXPECT_EQ(o.resources, "res");
+    EXPECT_EQ(o.data, "d");
+    EXPECT_EQ(o.promoBase, "http://127.0.0.1:8080");
+    EXPECT_EQ(o.privacyUrl, "https://example.org/p.html");
+    EXPECT_TRUE(o.promoSample);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
+    std::string usage = playerUsage();
+    for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
+                            "--promo-sample", "--privacy-url", "--size", "--quit-after", "--help"})
+        EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
+TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--data"}, "option --data needs a value"},
+        {{"--script", "--headless"}, "option --script needs a value"},
+        {{"--promo-base", "file:///etc"}, "--promo-base must be an http:// or https:// address"},
+        {{"--privacy-url", "javascript:x"}, "--privacy-url must be an http:// or https:// address"},
+        {{"--size", "big"}, "--size must be WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "--size must be WIDTHxHEIGHT"},
+        {{"--quit-after", "-1"}, "--quit-after must be a number of seconds"},
+        {{"--script", "x.txt"}, "belong to --headless runs"},
+    };
+    for (const Case& c : cases) {
+        PlayerOptions o;
+        std::string error;
+        EXPECT_FALSE(parsePlayerOptions(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace salon
