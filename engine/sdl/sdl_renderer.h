@@ -1,0 +1,118 @@
+#pragma once
+// Draws the engine's draw commands with an SDL_Renderer: a window's renderer or a software
+// renderer on a surface (see SdlOffscreen). Design space (960 by 640, origin bottom left) is
+// mapped onto the target through the director's View when one is set (its viewport, scaled
+// from the view's frame to the target's pixel size), else stretched over the whole target.
+//
+// Every quad goes through SDL_RenderGeometry as two triangles, so rotated, mirrored and
+// unevenly scaled sprites draw as their corners say; the vertex colour carries tint and
+// opacity, and everything is alpha blended.
+//
+// Textures are uploaded on first use and the SDL_Texture is kept with the engine::Texture
+// (its backend data), one per live renderer. When a renderer goes away the textures it made go
+// with it; a texture that outlives it simply uploads again for the next renderer.
+//
+//   SdlRenderer renderer(SDL_CreateRenderer(window, -1, 0));   // takes ownership
+//   Director::instance().setRenderBackend(&renderer);
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/render_queue.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlFonts;
+class View;
+
+namespace detail {
+struct SdlRendererLife;
+}
+
+class SdlRenderer : public RenderBackend {
+public:
+    /// Draws with `renderer`, which it now owns (destroyed with this object). A null renderer
+    /// gives a renderer that draws nothing (isValid() is false).
+    explicit SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts = nullptr);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool isValid() const { return renderer_ != nullptr; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    /// Clears the target to `clearColor` and fixes the design-to-pixel mapping for the frame.
+    void beginFrame() override;
+    void draw(const DrawCommand& command) override;
+    /// Sends what is batched and shows the frame (SDL_RenderPresent).
+    void endFrame() override;
+
+    /// Uses `view`'s mapping instead of the director's (null: back to the director's).
+    void setView(View* view);
+    /// Colour of the target outside anything drawn, and of the bars of a letterboxed view.
+    void setClearColor(Color4B color) { clearColor_ = color; }
+    /// Smooth (linear) or blocky (nearest) sampling of scaled textures. Default smooth.
+    void setSmoothScaling(bool smooth) { smooth_ = smooth; }
+    bool isSmoothScaling() const { return smooth_; }
+
+    /// The target size in pixels (0 by 0 when invalid).
+    int outputWidth() const;
+    int outputHeight() const;
+    /// Maps a design point to a target pixel position with this frame's mapping.
+    Vec2 designToPixel(const Vec2& design) const;
+
+    /// Counters for tests and benchmarks: textures uploaded, text pictures made, geometry
+    /// calls sent to SDL, commands skipped (no pixels, upload failed, no font).
+    struct Stats {
+        uint64_t textureUploads = 0;
+        uint64_t textRasterizations = 0;
+        uint64_t geometryCalls = 0;
+        uint64_t skippedCommands = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    /// Text pictures kept for reuse.
+    std::size_t cachedTextCount() const { return textCache_.size(); }
+
+private:
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* textureFor(Texture* texture);
+    SDL_Texture* textTextureFor(const DrawCommand& command);
+    void appendQuad(SDL_Texture* texture, const Quad& quad, const float uv[8], Color4B color);
+    void flushBatch();
+    void trimTextCache();
+
+    SDL_Renderer* renderer_ = nullptr;  // owned
+    std::shared_ptr<detail::SdlRendererLife> life_;
+    std::shared_ptr<SdlFonts> fonts_;
+    RefPtr<View> view_;
+    Color4B clearColor_{0, 0, 0, 255};
+    bool smooth_ = true;
+    bool inFrame_ = false;
+
+    // This frame's mapping: pixel = origin + (x * scale.x, (designHeight - y) * scale.y).
+    Vec2 origin_;
+    Vec2 scale_{1.f, 1.f};
+    float designHeight_ = 640.f;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<float> batchXY_;
+    std::vector<float> batchUV_;
+    std::vector<uint8_t> batchColor_;  // r, g, b, a per vertex (SDL_Color)
+    std::vector<int> batchIndices_;
+
+    std::unordered_map<std::string, TextEntry> textCache_;
+    uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+}  // namespace engine
