@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -65,6 +66,42 @@ private:
     std::vector<Entry> entries_;
 };
 
+// SDL's software renderer (seen in 2.26) maps a triangle's texture coordinates onto texels
+// 0..w-1 instead of 0..w, so the last column and row of a texture never show and the rest is
+// stretched. One triangle over a four-texel strip tells whether this SDL does that.
+bool softwareTrianglesDropLastTexel() {
+    static const bool drops = [] {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return false;
+        bool result = false;
+        if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
+            const uint8_t strip[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 1);
+            if (t && SDL_UpdateTexture(t, nullptr, strip, 16) == 0) {
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+                SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                                   {{32, 0}, {255, 255, 255, 255}, {1, 0}},
+                                   {{0, 32}, {255, 255, 255, 255}, {0, 1}}};
+                SDL_RenderGeometry(r, t, v, 3, nullptr, 0);
+                SDL_RenderFlush(r);
+                // Pixel 27 of the top row lies in the fourth texel (white); the third (blue)
+                // shows when the strip is stretched over three texels' width.
+                const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + 27 * 4;
+                result = p[0] < 64 && p[1] < 64 && p[2] > 192;
+            }
+            if (t) SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(r);
+        }
+        SDL_FreeSurface(surface);
+        if (result) logDebug("SdlRenderer: SDL's software triangles drop a texture's last texel; padding textures");
+        return result;
+    }();
+    return drops;
+}
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool integral(float v) { return near(v, std::round(v)); }
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts)
@@ -81,6 +118,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts
         if (self->batchTexture_ == texture) self->flushBatch();
     };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        padTextures_ = softwareTrianglesDropLastTexel();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -149,7 +189,9 @@ void SdlRenderer::draw(const DrawCommand& c) {
     if (!inFrame_) beginFrame();
     switch (c.kind) {
         case DrawCommand::Kind::ColorQuad: {
-            appendQuad(nullptr, c.quad, nullptr, c.color);
+            Vec2 pixels[4];
+            for (int i = 0; i < 4; ++i) pixels[i] = designToPixel(c.quad.corners[i]);
+            appendQuad(nullptr, pixels, nullptr, c.color);
             break;
         }
         case DrawCommand::Kind::TexturedQuad: {
@@ -159,27 +201,67 @@ void SdlRenderer::draw(const DrawCommand& c) {
                 ++stats_.skippedCommands;
                 return;
             }
-            float w = float(t->width()), h = float(t->height());
-            float uv[8];
-            for (int i = 0; i < 4; ++i) {
-                uv[i * 2] = c.tex.corners[i].x / w;
-                uv[i * 2 + 1] = c.tex.corners[i].y / h;
-            }
-            appendQuad(tex, c.quad, uv, c.color);
+            drawTextured(tex, t->width(), t->height(), c.quad, c.tex.corners, c.color);
             break;
         }
         case DrawCommand::Kind::Text: {
-            SDL_Texture* tex = textTextureFor(c);
-            if (!tex) {
+            const TextEntry* text = textFor(c);
+            if (!text) {
                 ++stats_.skippedCommands;
                 return;
             }
             // The label's box comes from the same font, so the picture fills it.
-            static const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
-            appendQuad(tex, c.quad, uv, c.color);
+            float w = float(text->width), h = float(text->height);
+            const Vec2 texels[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
+            drawTextured(text->texture, text->width, text->height, c.quad, texels, c.color);
             break;
         }
     }
+}
+
+void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
+                               Color4B color) {
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = designToPixel(quad.corners[i]);
+    if (padTextures_) {
+        // An unrotated quad over whole texels is a copy, which SDL's software renderer
+        // samples exactly (and which it would turn such triangles into anyway).
+        bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
+        float u0 = std::min(texels[0].x, texels[1].x), u1 = std::max(texels[0].x, texels[1].x);
+        float v0 = std::min(texels[0].y, texels[3].y), v1 = std::max(texels[0].y, texels[3].y);
+        bool wholeTexels = integral(u0) && integral(u1) && integral(v0) && integral(v1) &&
+                           near(texels[0].x, texels[3].x) && near(texels[1].x, texels[2].x) &&
+                           near(texels[0].y, texels[1].y) && near(texels[2].y, texels[3].y);
+        if (upright && wholeTexels) {
+            flushBatch();
+            SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)), int(std::lround(v1 - v0))};
+            // Whole pixels, those whose centres the quad covers: SDL would cut the fractions
+            // off the position and the size separately, losing up to two pixels.
+            float x0 = std::round(std::min(p[0].x, p[1].x)), x1 = std::round(std::max(p[0].x, p[1].x));
+            float y0 = std::round(std::min(p[0].y, p[3].y)), y1 = std::round(std::max(p[0].y, p[3].y));
+            SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.f || dst.h <= 0.f) return;
+            int flip = SDL_FLIP_NONE;
+            if ((p[1].x < p[0].x) != (texels[1].x < texels[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+            if ((p[3].y < p[0].y) != (texels[3].y < texels[0].y)) flip |= SDL_FLIP_VERTICAL;
+            SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            ++stats_.geometryCalls;
+            return;
+        }
+    }
+    // Coordinates over the picture's own size: on a padded texture the software triangles
+    // then land on the intended texels.
+    float uv[8];
+    for (int i = 0; i < 4; ++i) {
+        uv[i * 2] = texels[i].x / float(width);
+        uv[i * 2 + 1] = texels[i].y / float(height);
+    }
+    appendQuad(texture, p, uv, color);
 }
 
 void SdlRenderer::endFrame() {
@@ -212,24 +294,46 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         texture->setBackendData(std::move(fresh));
     }
     int w = texture->width(), h = texture->height();
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, texture->pixels().data(), w * 4) != 0) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
-    }
+    SDL_Texture* tex = upload(texture->pixels().data(), w, h, w * 4);
     if (!tex) {
         logError("SdlRenderer: texture '%s' (%dx%d) could not be uploaded: %s", texture->path().c_str(), w, h,
                  SDL_GetError());
         data->add(life_, nullptr);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.textureUploads;
     data->add(life_, tex);
     return tex;
 }
 
-SDL_Texture* SdlRenderer::textTextureFor(const DrawCommand& c) {
+SDL_Texture* SdlRenderer::upload(const uint8_t* rgba, int width, int height, int pitch) {
+    std::vector<uint8_t> padded;
+    int texW = width, texH = height;
+    if (padTextures_) {
+        // One more column and row repeating the last ones; drawing never reaches them except
+        // where SDL's triangles would have stopped a texel short.
+        texW = width + 1;
+        texH = height + 1;
+        padded.resize(std::size_t(texW) * std::size_t(texH) * 4);
+        for (int y = 0; y < texH; ++y) {
+            const uint8_t* src = rgba + std::size_t(std::min(y, height - 1)) * std::size_t(pitch);
+            uint8_t* dst = &padded[std::size_t(y) * std::size_t(texW) * 4];
+            std::memcpy(dst, src, std::size_t(width) * 4);
+            std::memcpy(dst + std::size_t(width) * 4, src + std::size_t(width - 1) * 4, 4);
+        }
+        rgba = padded.data();
+        pitch = texW * 4;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texW, texH);
+    if (tex && SDL_UpdateTexture(tex, nullptr, rgba, pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
     if (!fonts_) return nullptr;
     // Rasterised at the size the text has on the target, white; the colour (and the fading
     // opacity) is the vertex colour, so an animated label reuses one picture.
@@ -244,18 +348,27 @@ SDL_Texture* SdlRenderer::textTextureFor(const DrawCommand& c) {
     auto it = textCache_.find(key);
     if (it != textCache_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
-    SDL_Surface* surface = fonts_->rasterize(c.text, c.style.fontFile, px, c.style.alignment);
-    if (!surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    SDL_Surface* glyphs = fonts_->rasterize(c.text, c.style.fontFile, px, c.style.alignment);
+    if (!glyphs) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
+    SDL_Texture* tex = nullptr;
+    TextEntry entry;
+    if (rgba && rgba->w > 0 && rgba->h > 0) {
+        SDL_LockSurface(rgba);
+        tex = upload(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        SDL_UnlockSurface(rgba);
+        entry.width = rgba->w;
+        entry.height = rgba->h;
+    }
+    if (rgba) SDL_FreeSurface(rgba);
     if (!tex) {
         logWarningOnce("sdl-text-upload:" + c.text.substr(0, 40), "SdlRenderer: text '%s' could not be uploaded: %s",
                        c.text.substr(0, 40).c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.textRasterizations;
     if (textCache_.size() >= kTextCacheLimit) {
         auto oldest = std::min_element(textCache_.begin(), textCache_.end(), [](const auto& a, const auto& b) {
@@ -265,20 +378,20 @@ SDL_Texture* SdlRenderer::textTextureFor(const DrawCommand& c) {
         SDL_DestroyTexture(oldest->second.texture);
         textCache_.erase(oldest);
     }
-    textCache_[key] = TextEntry{tex, frame_};
-    return tex;
+    entry.texture = tex;
+    entry.lastUsed = frame_;
+    return &(textCache_[key] = entry);
 }
 
-void SdlRenderer::appendQuad(SDL_Texture* texture, const Quad& quad, const float uv[8], Color4B color) {
+void SdlRenderer::appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color) {
     if (texture != batchTexture_ || batchXY_.size() / 2 + 4 > kBatchVertexLimit) {
         flushBatch();
         batchTexture_ = texture;
     }
     int base = int(batchXY_.size() / 2);
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = designToPixel(quad.corners[i]);
-        batchXY_.push_back(p.x);
-        batchXY_.push_back(p.y);
+        batchXY_.push_back(pixels[i].x);
+        batchXY_.push_back(pixels[i].y);
         batchUV_.push_back(uv ? uv[i * 2] : 0.f);
         batchUV_.push_back(uv ? uv[i * 2 + 1] : 0.f);
         batchColor_.insert(batchColor_.end(), {color.r, color.g, color.b, color.a});

@@ -82,12 +82,16 @@ public:
 private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };
 
     SDL_Texture* textureFor(Texture* texture);
-    SDL_Texture* textTextureFor(const DrawCommand& command);
-    void appendQuad(SDL_Texture* texture, const Quad& quad, const float uv[8], Color4B color);
+    const TextEntry* textFor(const DrawCommand& command);
+    SDL_Texture* upload(const uint8_t* rgba, int width, int height, int pitch);
+    void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
+                      Color4B color);
+    void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color);
     void flushBatch();
     void trimTextCache();
 
@@ -98,6 +102,9 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     bool smooth_ = true;
     bool inFrame_ = false;
+    // SDL's software triangles sample a texture as if it were a texel narrower and shorter;
+    // such renderers get textures padded by one texel and draw unrotated quads as copies.
+    bool padTextures_ = false;
 
     // This frame's mapping: pixel = origin + (x * scale.x, (designHeight - y) * scale.y).
     Vec2 origin_;
