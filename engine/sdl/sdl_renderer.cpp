@@ -119,8 +119,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts
     };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        padTextures_ = softwareTrianglesDropLastTexel();
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) padTextures_ = softwareTrianglesDropLastTexel();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -223,10 +223,16 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
                                Color4B color) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = designToPixel(quad.corners[i]);
-    if (padTextures_) {
-        // An unrotated quad over whole texels is a copy, which SDL's software renderer
-        // samples exactly (and which it would turn such triangles into anyway).
+    bool splitAtCentre = false;
+    if (software_) {
+        // SDL's software renderer turns two triangles making an upright rectangle into a copy
+        // of the texels their corners span, losing a quarter turn and fractional texels (and
+        // the padding, when there is one). Upright quads over whole texels are copied here,
+        // which is exact; other upright quads are split at their centre so that SDL keeps
+        // them as triangles.
         bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
+        bool quarterTurned =
+            near(p[0].x, p[1].x) && near(p[2].x, p[3].x) && near(p[0].y, p[3].y) && near(p[1].y, p[2].y);
         float u0 = std::min(texels[0].x, texels[1].x), u1 = std::max(texels[0].x, texels[1].x);
         float v0 = std::min(texels[0].y, texels[3].y), v1 = std::max(texels[0].y, texels[3].y);
         bool wholeTexels = integral(u0) && integral(u1) && integral(v0) && integral(v1) &&
@@ -253,6 +259,7 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
             ++stats_.geometryCalls;
             return;
         }
+        splitAtCentre = upright || quarterTurned;
     }
     // Coordinates over the picture's own size: on a padded texture the software triangles
     // then land on the intended texels.
@@ -261,7 +268,7 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
         uv[i * 2] = texels[i].x / float(width);
         uv[i * 2 + 1] = texels[i].y / float(height);
     }
-    appendQuad(texture, p, uv, color);
+    appendQuad(texture, p, uv, color, splitAtCentre);
 }
 
 void SdlRenderer::endFrame() {
@@ -383,20 +390,28 @@ const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
     return &(textCache_[key] = entry);
 }
 
-void SdlRenderer::appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color) {
-    if (texture != batchTexture_ || batchXY_.size() / 2 + 4 > kBatchVertexLimit) {
+void SdlRenderer::appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
+                             bool splitAtCentre) {
+    if (texture != batchTexture_ || batchXY_.size() / 2 + 5 > kBatchVertexLimit) {
         flushBatch();
         batchTexture_ = texture;
     }
     int base = int(batchXY_.size() / 2);
-    for (int i = 0; i < 4; ++i) {
-        batchXY_.push_back(pixels[i].x);
-        batchXY_.push_back(pixels[i].y);
-        batchUV_.push_back(uv ? uv[i * 2] : 0.f);
-        batchUV_.push_back(uv ? uv[i * 2 + 1] : 0.f);
+    auto vertex = [&](Vec2 p, float u, float v) {
+        batchXY_.push_back(p.x);
+        batchXY_.push_back(p.y);
+        batchUV_.push_back(u);
+        batchUV_.push_back(v);
         batchColor_.insert(batchColor_.end(), {color.r, color.g, color.b, color.a});
+    };
+    for (int i = 0; i < 4; ++i) vertex(pixels[i], uv ? uv[i * 2] : 0.f, uv ? uv[i * 2 + 1] : 0.f);
+    if (!splitAtCentre) {
+        for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+        return;
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+    Vec2 centre = (pixels[0] + pixels[2]) * 0.5f;
+    vertex(centre, uv ? (uv[0] + uv[4]) * 0.5f : 0.f, uv ? (uv[1] + uv[5]) * 0.5f : 0.f);
+    for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) batchIndices_.push_back(base + i);
 }
 
 void SdlRenderer::flushBatch() {

@@ -91,7 +91,8 @@ private:
     SDL_Texture* upload(const uint8_t* rgba, int width, int height, int pitch);
     void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
                       Color4B color);
-    void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color);
+    void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
+                    bool splitAtCentre = false);
     void flushBatch();
     void trimTextCache();
 
@@ -102,8 +103,10 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     bool smooth_ = true;
     bool inFrame_ = false;
-    // SDL's software triangles sample a texture as if it were a texel narrower and shorter;
-    // such renderers get textures padded by one texel and draw unrotated quads as copies.
+    // SDL's software renderer takes two triangles that make an upright rectangle for a copy,
+    // and (in the versions seen) samples other triangles as if the texture were a texel
+    // narrower and shorter. See drawTextured.
+    bool software_ = false;
     bool padTextures_ = false;
 
     // This frame's mapping: pixel = origin + (x * scale.x, (designHeight - y) * scale.y).

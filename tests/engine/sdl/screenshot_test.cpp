@@ -125,6 +125,19 @@ TEST_F(ScreenshotTest, SceneMatchesIndependentRasterisationAtEverySize) {
         p.ref.flipY = true;
         placed.push_back(p);
     }
+    {  // upside down: an upright quad with both axes reversed
+        Placed p{sprite(quarters.get(), {860, 300})};
+        p.ref.scaleX = p.ref.scaleY = 5;
+        p.ref.rotation = 180;
+        placed.push_back(p);
+    }
+    {  // three quarter turns, unevenly scaled
+        Placed p{sprite(quarters.get(), {120, 420})};
+        p.ref.scaleX = 6;
+        p.ref.scaleY = 3;
+        p.ref.rotation = 270;
+        placed.push_back(p);
+    }
     {  // scale 0 draws nothing
         Placed p{sprite(quarters.get(), {300, 420})};
         p.ref.scaleX = 0;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/core/node.h"
+#include "engine/sdl/sdl_renderer.h"
 
 namespace engine {
 void PrintTo(const Color4B& c, std::ostream* os) {
@@ -53,6 +54,20 @@ std::string SdlTest::outputDir() {
     std::string dir = std::string(SALON_BINARY_DIR) + "/test-output/sdl";
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+RgbaImage SdlTest::renderFrame(int width, int height) {
+    SdlOffscreen target(width, height);
+    if (!target.isValid()) return {};
+    target.renderer()->setSmoothScaling(false);
+    target.renderFrame(director);
+    return target.readPixels();
+}
+
+Color4B pixelAt(const RgbaImage& image, Vec2 p) {
+    int x = int(std::floor(p.x / 960.f * float(image.width)));
+    int y = int(std::floor((640.f - p.y) / 640.f * float(image.height)));
+    return image.at(x, y);
 }
 
 Texture* solidTexture(int width, int height, Color4B color) {

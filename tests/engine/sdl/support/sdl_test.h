@@ -39,12 +39,17 @@ protected:
     Scene* runScene();
     /// Where a test may write pictures: <build>/test-output/sdl, made on demand.
     static std::string outputDir();
+    /// The director's current frame drawn offscreen at `width` by `height`, blocky sampling.
+    RgbaImage renderFrame(int width = 480, int height = 320);
 
     Director& director = Director::instance();
     HeadlessDriver driver{Director::instance()};
     LogRecorder log;
     long liveNodesAtStart = 0;
 };
+
+/// The pixel of `image` under design point `p` with design space stretched over the image.
+Color4B pixelAt(const RgbaImage& image, Vec2 p);
 
 /// A texture of one colour.
 Texture* solidTexture(int width, int height, Color4B color);
