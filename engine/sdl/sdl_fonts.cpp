@@ -161,6 +161,15 @@ Size SdlFonts::measure(const std::string& text, const TextStyle& style) {
     return {std::ceil(float(widest) * k), std::ceil(float(height) * k)};
 }
 
+float SdlFonts::blockHeight(const std::string& text, const TextStyle& style) {
+    int px = pixelSizeFor(style.fontSize);
+    TTF_Font* f = font(style.fontFile, px);
+    if (!f) return 0.f;
+    int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+    int height = TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f);
+    return std::ceil(float(height) * style.fontSize / float(px));
+}
+
 SDL_Surface* SdlFonts::rasterize(const std::string& text, const std::string& file, int pixelSize,
                                  int alignment) {
     TTF_Font* f = font(file, pixelSize);

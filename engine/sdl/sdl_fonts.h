@@ -52,6 +52,10 @@ public:
     /// Falls back to the core's estimate when no font opens.
     Size measure(const std::string& text, const TextStyle& style);
 
+    /// Height of `text`'s lines in `style` in design units (the height measure() gives, without
+    /// laying out the glyphs). 0 when no font opens.
+    float blockHeight(const std::string& text, const TextStyle& style);
+
     /// `text` rasterised white on transparent at `pixelSize` (lines split at '\n', aligned per
     /// `alignment`), as a new ARGB surface the caller frees. Null when there is nothing to draw
     /// or no font.

@@ -342,9 +342,18 @@ SDL_Texture* SdlRenderer::upload(const uint8_t* rgba, int width, int height, int
 
 const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
     if (!fonts_) return nullptr;
-    // Rasterised at the size the text has on the target, white; the colour (and the fading
-    // opacity) is the vertex colour, so an animated label reuses one picture.
-    int px = std::clamp(int(std::lround(c.style.fontSize * scale_.y)), 1, 512);
+    // Rasterised white at about the size the text has on the target, the label's own scale
+    // taken in a few steps so that a label pulsing in size keeps one picture; the colour (and
+    // a fading opacity) is the vertex colour.
+    float unscaled = fonts_->blockHeight(c.text, c.style) * scale_.y;
+    float shown = (designToPixel(c.quad.corners[3]) - designToPixel(c.quad.corners[0])).length();
+    float scale = unscaled > 0.f ? shown / unscaled : 1.f;
+    float step = 1.f;
+    for (float s : {1.f, 1.5f, 2.f, 3.f, 4.f, 6.f, 8.f}) {
+        step = s;
+        if (s >= scale * 0.95f) break;
+    }
+    int px = std::clamp(int(std::lround(c.style.fontSize * scale_.y * step)), 1, 512);
     std::string key = c.style.fontFile;
     key += '\x1f';
     key += std::to_string(px);
