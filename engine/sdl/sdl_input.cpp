@@ -24,6 +24,7 @@ constexpr KeyMapping kKeys[] = {
 
 SdlInput::SdlInput(Director& director) : director_(director) {}
 SdlInput::SdlInput() : SdlInput(Director::instance()) {}
+SdlInput::~SdlInput() { cancelTouch(); }
 
 KeyCode SdlInput::keyFor(int32_t sdlKey) {
     for (const KeyMapping& m : kKeys)

@@ -34,6 +34,10 @@ public:
     /// Delivers to `director`'s event dispatcher.
     explicit SdlInput(Director& director);
     SdlInput();
+    /// Cancels the touch still down, so the dispatcher does not keep it.
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     /// Called once when the window is minimised (or the app goes to the background) and once
     /// when it comes back; repeated reports of the same state are not passed on.
