@@ -256,7 +256,7 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
             SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
-            ++stats_.geometryCalls;
+            ++stats_.drawCalls;
             return;
         }
         splitAtCentre = upright || quarterTurned;
@@ -437,7 +437,7 @@ void SdlRenderer::flushBatch() {
                               batchIndices_.data(), int(batchIndices_.size()), sizeof(int)) != 0) {
         logWarningOnce("sdl-geometry", "SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
     }
-    ++stats_.geometryCalls;
+    ++stats_.drawCalls;
     batchXY_.clear();
     batchUV_.clear();
     batchColor_.clear();

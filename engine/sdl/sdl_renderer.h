@@ -4,9 +4,12 @@
 // mapped onto the target through the director's View when one is set (its viewport, scaled
 // from the view's frame to the target's pixel size), else stretched over the whole target.
 //
-// Every quad goes through SDL_RenderGeometry as two triangles, so rotated, mirrored and
-// unevenly scaled sprites draw as their corners say; the vertex colour carries tint and
-// opacity, and everything is alpha blended.
+// Every quad goes through SDL_RenderGeometry as triangles, so rotated, mirrored and unevenly
+// scaled sprites draw as their corners say; the vertex colour carries tint and opacity, and
+// everything is alpha blended (straight alpha). Consecutive quads of one texture share a call.
+// On SDL's software renderer upright quads over whole texels are drawn as copies instead, and
+// textures get one texel of padding, which keeps that renderer's sampling exact (see
+// docs/rendering.md).
 //
 // Textures are uploaded on first use and the SDL_Texture is kept with the engine::Texture
 // (its backend data), one per live renderer. When a renderer goes away the textures it made go
@@ -14,6 +17,8 @@
 //
 //   SdlRenderer renderer(SDL_CreateRenderer(window, -1, 0));   // takes ownership
 //   Director::instance().setRenderBackend(&renderer);
+//
+// One thread: the renderer, its textures and the engine's nodes live on the main thread.
 
 #include <cstdint>
 #include <memory>
@@ -67,12 +72,13 @@ public:
     /// Maps a design point to a target pixel position with this frame's mapping.
     Vec2 designToPixel(const Vec2& design) const;
 
-    /// Counters for tests and benchmarks: textures uploaded, text pictures made, geometry
-    /// calls sent to SDL, commands skipped (no pixels, upload failed, no font).
+    /// Counters for tests and benchmarks: textures uploaded, text pictures made, draw calls
+    /// sent to SDL (geometry batches and copies), commands skipped (no pixels, upload failed,
+    /// no font).
     struct Stats {
         uint64_t textureUploads = 0;
         uint64_t textRasterizations = 0;
-        uint64_t geometryCalls = 0;
+        uint64_t drawCalls = 0;
         uint64_t skippedCommands = 0;
     };
     const Stats& stats() const { return stats_; }

@@ -291,7 +291,7 @@ TEST_F(InputTest, WindowDrawsTheDirectorsFrames) {
     driver.step(2);
     EXPECT_EQ(window->renderer().outputWidth(), 480);
     EXPECT_EQ(window->renderer().stats().textureUploads, 1u);
-    EXPECT_EQ(window->renderer().stats().geometryCalls, 2u);
+    EXPECT_EQ(window->renderer().stats().drawCalls, 2u);
     EXPECT_FALSE(log.contains("SdlRenderer", LogLevel::Warning));
 }
 
