@@ -87,7 +87,7 @@ std::shared_ptr<SdlFonts> SdlFonts::shared() {
     return fonts;
 }
 
-SdlFonts::SdlFonts(std::string defaultFont) : defaultFont_(std::move(defaultFont)) {
+SdlFonts::SdlFonts(std::string defaultFont, bool measureLabels) : defaultFont_(std::move(defaultFont)) {
     if (TTF_Init() != 0) {
         logError("SdlFonts: SDL2_ttf did not start (%s); text is not drawn", TTF_GetError());
         return;
@@ -99,7 +99,7 @@ SdlFonts::SdlFonts(std::string defaultFont) : defaultFont_(std::move(defaultFont
         return;
     }
     defaultUsable_ = font(defaultFont_, 24) != nullptr;
-    if (defaultUsable_) installAsLabelMeasurer();
+    if (defaultUsable_ && measureLabels) installAsLabelMeasurer();
 }
 
 SdlFonts::~SdlFonts() {
@@ -111,6 +111,8 @@ SdlFonts::~SdlFonts() {
     open_.clear();
     if (ttfStarted_) TTF_Quit();
 }
+
+bool SdlFonts::isLabelMeasurerInstalled() { return g_measurerToken != 0; }
 
 void SdlFonts::installAsLabelMeasurer() {
     if (!defaultUsable_) return;

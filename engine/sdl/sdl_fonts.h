@@ -34,8 +34,10 @@ public:
     /// the last holder lets go).
     static std::shared_ptr<SdlFonts> shared();
 
-    /// Fonts with `defaultFont` as the default (empty: none, text is not drawn).
-    explicit SdlFonts(std::string defaultFont = findDefaultFont());
+    /// Fonts with `defaultFont` as the default (empty: none, text is not drawn). With
+    /// `measureLabels` these fonts become the Label measurer while they live; without it labels
+    /// keep the core's estimate (a headless run that draws screenshots keeps stable boxes).
+    explicit SdlFonts(std::string defaultFont = findDefaultFont(), bool measureLabels = true);
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
@@ -62,8 +64,11 @@ public:
     SDL_Surface* rasterize(const std::string& text, const std::string& file, int pixelSize,
                            int alignment);
 
-    /// Makes this the measurer of every Label (done by the constructor when a font is usable).
+    /// Makes this the measurer of every Label (done by the constructor when a font is usable
+    /// and `measureLabels` was given).
     void installAsLabelMeasurer();
+    /// True while some SdlFonts is the Label measurer, so label boxes fit their drawn text.
+    static bool isLabelMeasurerInstalled();
 
 private:
     bool ttfStarted_ = false;

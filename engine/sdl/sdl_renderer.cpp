@@ -99,6 +99,22 @@ bool softwareTrianglesDropLastTexel() {
     return drops;
 }
 
+// The part of `box` (corners bottom left, bottom right, top right, top left) that a text of
+// width/height `aspect` takes when it is as tall as the box, aligned 0 left, 1 centre, 2 right.
+Quad fitTextInBox(const Quad& box, float aspect, int alignment) {
+    Vec2 across = box.corners[1] - box.corners[0], up = box.corners[3] - box.corners[0];
+    float boxWidth = across.length(), boxHeight = up.length();
+    if (boxWidth <= 0.f || !(aspect > 0.f)) return box;
+    float fraction = boxHeight * aspect / boxWidth;  // of the box's width
+    float start = alignment == 0 ? 0.f : alignment == 2 ? 1.f - fraction : (1.f - fraction) / 2.f;
+    Quad fitted;
+    fitted.corners[0] = box.corners[0] + across * start;
+    fitted.corners[1] = box.corners[0] + across * (start + fraction);
+    fitted.corners[2] = fitted.corners[1] + up;
+    fitted.corners[3] = fitted.corners[0] + up;
+    return fitted;
+}
+
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 bool integral(float v) { return near(v, std::round(v)); }
 
@@ -210,10 +226,14 @@ void SdlRenderer::draw(const DrawCommand& c) {
                 ++stats_.skippedCommands;
                 return;
             }
-            // The label's box comes from the same font, so the picture fills it.
             float w = float(text->width), h = float(text->height);
             const Vec2 texels[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
-            drawTextured(text->texture, text->width, text->height, c.quad, texels, c.color);
+            // Measured by the same font, the label's box fits the picture, which fills it.
+            // Boxes from the estimate do not: the text keeps its own proportions there, as tall
+            // as the box and placed across it by the label's alignment.
+            Quad box = c.quad;
+            if (!SdlFonts::isLabelMeasurerInstalled()) box = fitTextInBox(c.quad, w / h, c.style.alignment);
+            drawTextured(text->texture, text->width, text->height, box, texels, c.color);
             break;
         }
     }

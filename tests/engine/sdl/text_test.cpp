@@ -242,6 +242,42 @@ TEST_F(TextTest, MissingDefaultFontDrawsNoTextAndKeepsTheEstimate) {
     EXPECT_EQ(target.renderer()->stats().skippedCommands, 1u);
 }
 
+TEST_F(TextTest, EstimatedBoxesShowUndistortedText) {
+    // Fonts that draw but leave labels their estimated boxes, as a headless run keeps them.
+    auto fonts = std::make_shared<SdlFonts>(SdlFonts::findDefaultFont(), false);
+    ASSERT_TRUE(fonts->hasDefaultFont());
+    EXPECT_FALSE(SdlFonts::isLabelMeasurerInstalled());
+    SdlOffscreen target(960, 640, fonts);
+    Scene* scene = runScene();
+    Label* wide = Label::create("WWWW", 40);
+    Label* narrow = Label::create("iiii", 40);
+    ASSERT_EQ(wide->getContentSize(), narrow->getContentSize());  // the estimate counts letters
+    Label* left = Label::create("ab\ncd", 40);
+    left->setAlignment(0);
+    const Vec2 places[] = {{480, 500}, {480, 320}, {480, 140}};
+    Label* labels[] = {wide, narrow, left};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setTextColor({255, 0, 0, 255});
+        labels[i]->setPosition(places[i]);
+        scene->addChild(labels[i]);
+    }
+    target.renderFrame(director);
+    RgbaImage frame = target.readPixels();
+    auto inkIn = [&](Label* l) {
+        PixelBox box = pixelBox(l);
+        return inkOf(frame, int(box.minY), int(box.maxY) + 1);
+    };
+    Ink w = inkIn(wide), n = inkIn(narrow), a = inkIn(left);
+    ASSERT_GT(n.count, 0);
+    EXPECT_GT(w.width(), 3 * n.width());
+    // Both as tall as their (equal) boxes allow: the glyphs' heights match the font's.
+    EXPECT_NEAR(w.height(), n.height(), 4);
+    EXPECT_LE(float(w.height()), pixelBox(wide).maxY - pixelBox(wide).minY + 1);
+    // Centred text centres on the box; left-aligned text starts at its left edge.
+    EXPECT_NEAR((n.minX + n.maxX) / 2.f, 480.f, 3.f);
+    EXPECT_NEAR(float(a.minX), pixelBox(left).minX, 4.f);
+}
+
 TEST_F(TextTest, EnvironmentNamesTheDefaultFontWhenReadable) {
     const char* old = std::getenv("SALON_FONT");
     std::string saved = old ? old : "";
