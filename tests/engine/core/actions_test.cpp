@@ -9,7 +9,7 @@
 #include "engine/core/action_interval.h"
 #include "engine/core/easing.h"
 #include "engine/core/node.h"
-#include "support/engine_test.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::test {
 namespace {

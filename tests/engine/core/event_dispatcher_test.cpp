@@ -7,7 +7,7 @@
 #include "engine/core/menu.h"
 #include "engine/core/node.h"
 #include "engine/core/physics.h"
-#include "support/engine_test.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::test {
 namespace {

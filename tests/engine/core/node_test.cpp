@@ -10,7 +10,7 @@
 #include "engine/core/render_queue.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/sprite.h"
-#include "support/engine_test.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::test {
 namespace {

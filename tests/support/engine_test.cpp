@@ -1,4 +1,4 @@
-#include "engine_test.h"
+#include "tests/support/engine_test.h"
 
 #include "engine/core/node.h"
 

@@ -1,0 +1,293 @@
+#include "engine/assets/file_lookup.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Splits `name` on '/' (and '\', which no resource name uses for anything else) into its
+// components, dropping empty and "." ones. False when a component is "..".
+bool splitName(const std::string& name, std::vector<std::string>& parts) {
+    parts.clear();
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part == "..") return false;
+        if (!part.empty() && part != ".") parts.push_back(part);
+        part.clear();
+        return true;
+    };
+    for (char c : name) {
+        if (c == '/' || c == '\\') {
+            if (!flush()) return false;
+        } else {
+            part.push_back(c);
+        }
+    }
+    return flush();
+}
+
+std::string joinParts(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out.push_back('/');
+        out += p;
+    }
+    return out;
+}
+
+std::string currentDirectory() {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer)) return buffer;
+    return "/";
+}
+
+// Makes a directory setting absolute and removes "." and ".." lexically; ends with '/'.
+// Settings come from the program itself (command line, start-up), so ".." is allowed here.
+std::string absoluteDirectory(const std::string& dir) {
+    std::string path = dir.empty() ? "." : dir;
+    if (path[0] != '/') path = currentDirectory() + "/" + path;
+    std::vector<std::string> parts;
+    std::string part;
+    auto flush = [&] {
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    };
+    for (char c : path) {
+        if (c == '/') flush();
+        else part.push_back(c);
+    }
+    flush();
+    return "/" + joinParts(parts) + (parts.empty() ? "" : "/");
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The real location of an existing path with a trailing '/' for directories, or empty.
+std::string realPath(const std::string& path, bool directory) {
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer)) return {};
+    std::string out = buffer;
+    if (directory && (out.empty() || out.back() != '/')) out.push_back('/');
+    return out;
+}
+
+// Checks the parts of a name that do not depend on where it is looked for.
+bool acceptableName(const std::string& name, std::string& error) {
+    if (name.empty()) {
+        error = "empty resource name";
+        return false;
+    }
+    if (name.size() > FileLookup::kMaxNameLength) {
+        error = "resource name of " + std::to_string(name.size()) + " bytes is longer than " +
+                std::to_string(FileLookup::kMaxNameLength);
+        return false;
+    }
+    if (name.find('\0') != std::string::npos) {
+        error = "resource name holds a NUL byte";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileLookup::FileLookup() {
+    root_ = absoluteDirectory(".");
+    writable_ = root_;
+}
+
+FileLookup& FileLookup::instance() {
+    static FileLookup* lookup = new FileLookup();  // never destroyed: loaders may run at exit
+    return *lookup;
+}
+
+void FileLookup::setResourceRoot(const std::string& dir) { root_ = absoluteDirectory(dir); }
+
+bool FileLookup::addSearchPath(const std::string& folder) {
+    std::vector<std::string> parts;
+    std::string entry;
+    if (!splitName(folder, parts)) {
+        logWarning("search folder '%s' refused: it must not contain '..'", folder.c_str());
+        return false;
+    }
+    if (!folder.empty() && folder[0] == '/') {
+        entry = "/" + joinParts(parts) + (parts.empty() ? "" : "/");
+        if (!insideAllowed(entry)) {
+            logWarning("search folder '%s' refused: it lies outside the resource root '%s' and "
+                       "the writable directory '%s'",
+                       folder.c_str(), root_.c_str(), writable_.c_str());
+            return false;
+        }
+    } else {
+        entry = joinParts(parts);
+        if (!entry.empty()) entry.push_back('/');
+    }
+    for (const std::string& existing : search_)
+        if (existing == entry) return true;
+    search_.push_back(entry);
+    return true;
+}
+
+void FileLookup::setSearchPaths(const std::vector<std::string>& folders) {
+    search_.clear();
+    for (const std::string& f : folders) addSearchPath(f);
+}
+
+void FileLookup::setWritableDirectory(const std::string& dir) { writable_ = absoluteDirectory(dir); }
+
+bool FileLookup::createWritableDirectory() const {
+    for (std::size_t slash = 1; slash < writable_.size(); ++slash) {
+        if (writable_[slash] != '/') continue;
+        std::string prefix = writable_.substr(0, slash);
+        struct stat st {};
+        if (::stat(prefix.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                logError("writable directory '%s': '%s' is not a directory", writable_.c_str(),
+                         prefix.c_str());
+                return false;
+            }
+            continue;
+        }
+        if (::mkdir(prefix.c_str(), 0755) != 0 && !(::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            logError("writable directory '%s': cannot create '%s'", writable_.c_str(), prefix.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FileLookup::writablePath(const std::string& fileName) const {
+    std::string error;
+    std::vector<std::string> parts;
+    if (!acceptableName(fileName, error) || !splitName(fileName, parts) || parts.empty()) {
+        logWarning("writable file name '%s' refused: %s", fileName.c_str(),
+                   error.empty() ? "it must name a file without '..'" : error.c_str());
+        return {};
+    }
+    std::string path = fileName[0] == '/' ? "/" + joinParts(parts) : writable_ + joinParts(parts);
+    if (!startsWith(path, writable_)) {
+        logWarning("writable file name '%s' refused: it lies outside the writable directory '%s'",
+                   fileName.c_str(), writable_.c_str());
+        return {};
+    }
+    return path;
+}
+
+bool FileLookup::insideAllowed(const std::string& absolutePath) const {
+    return startsWith(absolutePath, root_) || startsWith(absolutePath, writable_);
+}
+
+bool FileLookup::realPathAllowed(const std::string& fullPath) const {
+    std::string real = realPath(fullPath, false);
+    if (real.empty()) return false;
+    for (const std::string* dir : {&root_, &writable_}) {
+        std::string realDir = realPath(*dir, true);
+        if (!realDir.empty() && startsWith(real, realDir)) return true;
+    }
+    return false;
+}
+
+std::string FileLookup::keyFor(const std::string& fullPath) const {
+    if (startsWith(fullPath, root_)) return fullPath.substr(root_.size());
+    return fullPath;
+}
+
+std::string FileLookup::searchList() const {
+    std::string list;
+    for (const std::string& f : search_) list += (f.empty() ? std::string("./") : f) + ", ";
+    return list + "then the root";
+}
+
+ResolvedFile FileLookup::find(const std::string& name) const {
+    ResolvedFile out;
+    std::vector<std::string> parts;
+    if (!acceptableName(name, out.error)) {
+        out.refused = true;
+        return out;
+    }
+    if (!splitName(name, parts) || parts.empty()) {
+        out.refused = true;
+        out.error = "resource name '" + name + "' refused: " +
+                    (parts.empty() ? "it names no file" : "'..' may not appear in it");
+        return out;
+    }
+    std::string relative = joinParts(parts);
+    std::vector<std::string> candidates;
+    if (name[0] == '/') {
+        std::string absolute = "/" + relative;
+        if (!insideAllowed(absolute)) {
+            out.refused = true;
+            out.error = "resource name '" + name + "' refused: it lies outside the resource root '" +
+                        root_ + "' and the writable directory '" + writable_ + "'";
+            return out;
+        }
+        candidates.push_back(absolute);
+    } else {
+        for (const std::string& folder : search_)
+            candidates.push_back((!folder.empty() && folder[0] == '/' ? folder : root_ + folder) + relative);
+        candidates.push_back(root_ + relative);
+    }
+    for (const std::string& candidate : candidates) {
+        if (!isRegularFile(candidate)) continue;
+        if (!realPathAllowed(candidate)) {
+            out.refused = true;
+            out.error = "resource '" + name + "' refused: '" + candidate +
+                        "' leads outside the resource root and the writable directory";
+            continue;
+        }
+        out.found = true;
+        out.refused = false;
+        out.error.clear();
+        out.fullPath = candidate;
+        out.key = keyFor(candidate);
+        return out;
+    }
+    if (!out.refused) {
+        out.error = "resource '" + name + "' not found under '" + root_ + "' (searched " +
+                    searchList() + ")";
+    }
+    return out;
+}
+
+ResolvedFile FileLookup::resolve(const std::string& name) const {
+    ResolvedFile out = find(name);
+    if (!out.found) logWarningOnce("resource:" + name, "%s", out.error.c_str());
+    return out;
+}
+
+std::string FileLookup::fullPathFor(const std::string& name) const { return resolve(name).fullPath; }
+
+bool FileLookup::exists(const std::string& name) const { return find(name).found; }
+
+ResourceBytes FileLookup::readFile(const std::string& name, std::size_t maxBytes) const {
+    ResolvedFile file = find(name);
+    if (!file.found) {
+        ResourceBytes out;
+        out.error = file.error;
+        return out;
+    }
+    return readPlainFile(file.fullPath, maxBytes);
+}
+
+ResourceReaderFn FileLookup::installAsResourceReader() {
+    return setResourceReader(
+        [this](const std::string& name, std::size_t maxBytes) { return readFile(name, maxBytes); });
+}
+
+}  // namespace engine

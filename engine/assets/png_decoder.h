@@ -1,0 +1,32 @@
+#pragma once
+// PNG pictures through libpng. The size comes from a bounds-checked reader of the signature
+// and the IHDR chunk (checked against its CRC), so a picture's size is known without
+// inflating anything; decode() gives RGBA 8 bits per channel for every PNG colour type, bit
+// depth and interlacing. Damaged or oversized files are refused with a message, never a crash.
+//
+//   PngDecoder png;
+//   ImageInfo info;
+//   std::string error;
+//   if (png.readInfo(bytes.data(), bytes.size(), info, error)) ...   // 33 bytes are enough
+
+#include "engine/assets/image_decoder.h"
+
+namespace engine {
+
+class PngDecoder : public ImageDecoder {
+public:
+    /// Signature (8), IHDR length and type (8), IHDR data (13) and its CRC (4).
+    static constexpr std::size_t kHeaderSize = 33;
+    /// Largest width or height accepted, in pixels.
+    static constexpr int kMaxSide = 8192;
+    /// Largest number of pixels accepted (64 MB of RGBA).
+    static constexpr long long kMaxPixels = 16LL << 20;
+
+    std::size_t headerSize() const override { return kHeaderSize; }
+    bool readInfo(const uint8_t* data, std::size_t size, ImageInfo& info,
+                  std::string& error) const override;
+    bool decode(const uint8_t* data, std::size_t size, DecodedImage& image,
+                std::string& error) const override;
+};
+
+}  // namespace engine

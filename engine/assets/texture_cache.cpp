@@ -1,0 +1,114 @@
+#include "engine/assets/texture_cache.h"
+
+#include <cstdio>
+
+#include "engine/assets/png_decoder.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Reads at most `count` bytes from the start of `path`.
+bool readFileStart(const std::string& path, std::size_t count, std::vector<uint8_t>& out) {
+    out.assign(count, 0);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::size_t got = std::fread(out.data(), 1, count, f);
+    std::fclose(f);
+    out.resize(got);
+    return true;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(const FileLookup& files, std::shared_ptr<const ImageDecoder> decoder)
+    : files_(files), decoder_(decoder ? std::move(decoder) : std::make_shared<PngDecoder>()) {}
+
+TextureCache::~TextureCache() {
+    if (TextureProvider::current() == this) TextureProvider::setCurrent(nullptr);
+}
+
+void TextureCache::install() { TextureProvider::setCurrent(this); }
+
+Texture* TextureCache::textureForPath(const std::string& path) {
+    ResolvedFile file = files_.resolve(path);  // logs a missing or refused name once
+    if (!file.found) return nullptr;
+    auto it = textures_.find(file.key);
+    if (it != textures_.end()) return it->second.get();
+    Texture* texture = load(file);
+    if (texture) textures_.emplace(file.key, texture);
+    return texture;
+}
+
+Texture* TextureCache::load(const ResolvedFile& file) {
+    std::string error;
+    ImageInfo info;
+    if (decoding_ == TextureDecoding::Eager) {
+        ResourceBytes bytes = readPlainFile(file.fullPath, kMaxFileBytes);
+        DecodedImage image;
+        if (!bytes.ok) {
+            error = bytes.error;
+        } else if (decoder_->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
+                                    bytes.bytes.size(), image, error)) {
+            return Texture::createWithPixels(file.key, image.width, image.height, std::move(image.rgba));
+        }
+    } else {
+        std::vector<uint8_t> header;
+        if (!readFileStart(file.fullPath, decoder_->headerSize(), header)) {
+            error = "cannot open '" + file.fullPath + "'";
+        } else if (decoder_->readInfo(header.data(), header.size(), info, error)) {
+            std::shared_ptr<const ImageDecoder> decoder = decoder_;
+            std::string fullPath = file.fullPath;
+            Texture::PixelLoader loader = [decoder, fullPath, info](std::vector<uint8_t>& rgba) {
+                ResourceBytes bytes = readPlainFile(fullPath, kMaxFileBytes);
+                DecodedImage image;
+                std::string why;
+                if (!bytes.ok) {
+                    why = bytes.error;
+                } else if (!decoder->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
+                                            bytes.bytes.size(), image, why)) {
+                } else if (image.width != info.width || image.height != info.height) {
+                    why = "its size changed since it was first read";
+                } else {
+                    rgba = std::move(image.rgba);
+                    return true;
+                }
+                logError("picture '%s': %s", fullPath.c_str(), why.c_str());
+                return false;
+            };
+            return Texture::createLazy(file.key, info.width, info.height, std::move(loader));
+        }
+    }
+    logWarningOnce("picture:" + file.fullPath, "picture '%s' (%s) cannot be used: %s",
+                   file.key.c_str(), file.fullPath.c_str(), error.c_str());
+    return nullptr;
+}
+
+Texture* TextureCache::cachedTexture(const std::string& path) const {
+    ResolvedFile file = files_.find(path);
+    if (!file.found) return nullptr;
+    auto it = textures_.find(file.key);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeTexture(const std::string& path) {
+    ResolvedFile file = files_.find(path);
+    if (file.found) textures_.erase(file.key);
+}
+
+std::size_t TextureCache::byteSize() const {
+    std::size_t total = 0;
+    for (const auto& [key, texture] : textures_) total += texture->byteSize();
+    return total;
+}
+
+std::size_t TextureCache::fullByteSize() const {
+    std::size_t total = 0;
+    for (const auto& [key, texture] : textures_)
+        total += std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+    return total;
+}
+
+}  // namespace engine

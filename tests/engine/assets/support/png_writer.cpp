@@ -1,0 +1,99 @@
+#include "tests/engine/assets/support/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+
+namespace engine::test {
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), size);
+}
+
+void flushNothing(png_structp) {}
+
+void appendBigEndian32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xFF));
+}
+
+}  // namespace
+
+std::string writePng(const PngSpec& spec) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        ADD_FAILURE() << "libpng could not start a write";
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    std::vector<png_bytep> rowPointers;
+    if (setjmp(png_jmpbuf(png))) {
+        ADD_FAILURE() << "libpng refused the test picture";
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+        std::vector<png_color> colours;
+        for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3)
+            colours.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+        png_set_PLTE(png, info, colours.data(), int(colours.size()));
+        if (!spec.paletteAlpha.empty())
+            png_set_tRNS(png, info, const_cast<png_bytep>(spec.paletteAlpha.data()),
+                         int(spec.paletteAlpha.size()), nullptr);
+    }
+    png_write_info(png, info);
+    std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (spec.rows.size() != rowBytes * std::size_t(spec.height)) {
+        ADD_FAILURE() << "test picture rows hold " << spec.rows.size() << " bytes, want "
+                      << rowBytes * spec.height;
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    for (int y = 0; y < spec.height; ++y)
+        rowPointers.push_back(const_cast<png_bytep>(spec.rows.data() + rowBytes * std::size_t(y)));
+    png_write_image(png, rowPointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::string writeRgbaPng(int width, int height, const std::vector<uint8_t>& rgba) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.rows = rgba;
+    return writePng(spec);
+}
+
+std::vector<uint8_t> patternRgba(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {uint8_t(x * 37 + 11), uint8_t(y * 53 + 7), uint8_t((x + y) * 19),
+                                     uint8_t(255 - (x * 5 + y * 3) % 200)});
+    return rgba;
+}
+
+std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colourType,
+                      uint8_t compression, uint8_t filter, uint8_t interlace) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    appendBigEndian32(out, 13);
+    std::string chunk = "IHDR";
+    appendBigEndian32(chunk, width);
+    appendBigEndian32(chunk, height);
+    chunk += {char(bitDepth), char(colourType), char(compression), char(filter), char(interlace)};
+    out += chunk;
+    appendBigEndian32(out, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size()))));
+    return out;
+}
+
+}  // namespace engine::test

@@ -1,0 +1,35 @@
+#pragma once
+// Writes small PNG files for the asset tests with libpng, in any colour type, bit depth and
+// interlacing, so the decoder is tested on files it did not make itself.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::test {
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colourType = 6;      // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<uint8_t> rows;              // packed rows as PNG stores them, top to bottom
+    std::vector<uint8_t> palette;           // RGB triples (colour type 3)
+    std::vector<uint8_t> paletteAlpha;      // tRNS entries (colour type 3)
+};
+
+/// The PNG file for `spec` (empty, with a test failure, when libpng refuses it).
+std::string writePng(const PngSpec& spec);
+
+/// An RGBA 8-bit PNG of `width` x `height` from `rgba` (rows top to bottom).
+std::string writeRgbaPng(int width, int height, const std::vector<uint8_t>& rgba);
+
+/// A width x height RGBA picture whose pixels differ from each other.
+std::vector<uint8_t> patternRgba(int width, int height);
+
+/// The IHDR chunk and signature for the given raw fields, with a correct CRC.
+std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colourType,
+                      uint8_t compression = 0, uint8_t filter = 0, uint8_t interlace = 0);
+
+}  // namespace engine::test
