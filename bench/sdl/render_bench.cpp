@@ -135,8 +135,8 @@ struct PlainSdl {
         }
         SDL_RenderPresent(renderer);
     }
-    RgbaImage pixels() const {
-        RgbaImage image{960, 640, std::vector<uint8_t>(960 * 640 * 4)};
+    FrameImage pixels() const {
+        FrameImage image{960, 640, std::vector<uint8_t>(960 * 640 * 4)};
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), 960 * 4);
         return image;
     }
@@ -189,7 +189,7 @@ void BM_EngineOverPlainSdl(benchmark::State& state) {
 
     director.drawScene(*target.renderer());
     plain.drawFrame();
-    RgbaImage a = target.readPixels(), b = plain.pixels();
+    FrameImage a = target.readPixels(), b = plain.pixels();
     long differing = 0;
     for (std::size_t i = 0; i < a.rgba.size(); i += 4)
         for (std::size_t k = 0; k < 3; ++k)

@@ -5,8 +5,11 @@
 //
 //   SdlOffscreen target(960, 640);
 //   target.renderFrame(Director::instance());     // the current frame, fade included
-//   RgbaImage picture = target.readPixels();
+//   FrameImage picture = target.readPixels();
 //   target.savePng("out/frame.png");              // written to a temporary file, then renamed
+//
+// For the screen capture service, makeOffscreenFrameReader gives a FrameReader that draws the
+// director's current frame offscreen each time it is called.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/services/frame_image.h"
 
 struct SDL_Surface;
 
@@ -22,24 +26,6 @@ namespace engine {
 class Director;
 class SdlFonts;
 class SdlRenderer;
-
-/// Pixels read back from a target: RGBA, rows top to bottom, no padding.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
-    Color4B at(int x, int y) const;
-};
-
-/// Writes `image` as a PNG at `path`: into a temporary file next to it, renamed over `path`
-/// only once complete. False (and logged, naming the path) when anything fails.
-bool writePng(const RgbaImage& image, const std::string& path);
-
-/// Reads a PNG (or any picture SDL2_image knows) into RGBA. Empty when unreadable (logged).
-RgbaImage readPicture(const std::string& path);
 
 class SdlOffscreen {
 public:
@@ -58,9 +44,12 @@ public:
 
     /// Draws `director`'s current frame (running scene and any fade). False when invalid.
     bool renderFrame(Director& director);
-    /// The target's pixels as they are now.
-    RgbaImage readPixels() const;
-    /// Writes the target's pixels as a PNG (see writePng).
+    /// The target's pixels as they are now (an invalid image when the target is).
+    FrameImage readPixels() const;
+    /// Draws `director`'s current frame and reads it into `image`. False when invalid.
+    bool readFrame(Director& director, FrameImage& image);
+    /// Writes the target's pixels as a PNG at `path` (a temporary file beside it, renamed
+    /// into place when complete). False, logged with the path and the reason, on failure.
     bool savePng(const std::string& path) const;
 
 private:
@@ -72,5 +61,10 @@ private:
 /// Renders `director`'s current frame offscreen at `width` by `height` and writes it as a PNG
 /// at `path`. For repeated screenshots keep an SdlOffscreen instead (textures stay uploaded).
 bool saveScreenshot(Director& director, const std::string& path, int width = 960, int height = 640);
+
+/// A frame reader (Services' screen capture) that draws `director`'s current frame on an
+/// offscreen target of its own, made on first use and kept while the reader lives.
+FrameReader makeOffscreenFrameReader(Director& director, int width = 960, int height = 640,
+                                     std::shared_ptr<SdlFonts> fonts = nullptr);
 
 }  // namespace engine

@@ -67,7 +67,7 @@ TEST_F(DrawingTest, TintMultipliesTheTextureColour) {
     Scene* scene = runScene();
     addSprite(scene, solidTexture(40, 40, kWhite), {100, 100})->setColor({128, 255, 0});
     addSprite(scene, solidTexture(40, 40, {200, 200, 200, 255}), {300, 100})->setColor({255, 128, 0});
-    RgbaImage frame = renderFrame();
+    FrameImage frame = renderFrame();
     EXPECT_TRUE(near(pixelAt(frame, {100, 100}), {128, 255, 0, 255}));
     EXPECT_TRUE(near(pixelAt(frame, {300, 100}), {200, 100, 0, 255}));
 }
@@ -86,7 +86,7 @@ TEST_F(DrawingTest, GlobalZOrderDrawsOnTopWhateverTheTreeSays) {
     addSprite(scene, solidTexture(100, 100, kRed), {600, 450});
     addSprite(scene, solidTexture(100, 100, kBlue), {600, 450})->setGlobalZOrder(-1);
 
-    RgbaImage frame = renderFrame();
+    FrameImage frame = renderFrame();
     EXPECT_TRUE(near(pixelAt(frame, {200, 200}), kGreen));
     EXPECT_TRUE(near(pixelAt(frame, {600, 200}), kBlue));
     EXPECT_TRUE(near(pixelAt(frame, {600, 450}), kRed));
@@ -106,7 +106,7 @@ TEST_F(DrawingTest, QuarterTurnCoversTheTurnedArea) {
         }
     Sprite* s = addSprite(scene, Texture::createWithPixels("halves", 200, 40, std::move(px)), {480, 320});
     s->setRotation(90);
-    RgbaImage frame = renderFrame(960, 640);
+    FrameImage frame = renderFrame(960, 640);
 
     struct Probe {
         Vec2 at;
@@ -136,7 +136,7 @@ TEST_F(DrawingTest, ProgressBarShowsOnlyItsFilledPart) {
     up->setPercentage(25);  // the bottom quarter: y 200 to 250
     scene->addChild(up);
 
-    RgbaImage frame = renderFrame(960, 640);
+    FrameImage frame = renderFrame(960, 640);
     EXPECT_TRUE(near(pixelAt(frame, {210, 400}), kGreen));
     EXPECT_TRUE(near(pixelAt(frame, {290, 400}), kGreen));
     EXPECT_TRUE(near(pixelAt(frame, {310, 400}), kBlack));
@@ -149,7 +149,7 @@ TEST_F(DrawingTest, ColourLayerFillsTheScreenAtItsOpacity) {
     Scene* scene = runScene();
     addSprite(scene, solidTexture(960, 640, kWhite), {480, 320});
     scene->addChild(LayerColor::create({0, 0, 255, 128}));
-    RgbaImage frame = renderFrame();
+    FrameImage frame = renderFrame();
     for (Vec2 p : {Vec2(1, 1), Vec2(480, 320), Vec2(959, 639)})
         EXPECT_TRUE(near(pixelAt(frame, p), {127, 127, 255, 255}));
 }
@@ -231,14 +231,14 @@ TEST_F(DrawingTest, DesignSpaceFillsTheTargetThroughTheView) {
         bottomLeft->setAnchorPoint({0, 0});
         Sprite* topRight = addSprite(scene, solidTexture(480, 320, kBlue), {960, 640});
         topRight->setAnchorPoint({1, 1});
-        RgbaImage frame = renderFrame(c.width, c.height);
+        FrameImage frame = renderFrame(c.width, c.height);
         int w = c.width, h = c.height;
-        EXPECT_TRUE(near(frame.at(0, h - 1), kRed));
-        EXPECT_TRUE(near(frame.at(w / 2 - 1, h / 2), kRed));
-        EXPECT_TRUE(near(frame.at(w / 2, h / 2 - 1), kBlue));
-        EXPECT_TRUE(near(frame.at(w - 1, 0), kBlue));
-        EXPECT_TRUE(near(frame.at(0, 0), kBlack));
-        EXPECT_TRUE(near(frame.at(w - 1, h - 1), kBlack));
+        EXPECT_TRUE(near(colorAt(frame, 0, h - 1), kRed));
+        EXPECT_TRUE(near(colorAt(frame, w / 2 - 1, h / 2), kRed));
+        EXPECT_TRUE(near(colorAt(frame, w / 2, h / 2 - 1), kBlue));
+        EXPECT_TRUE(near(colorAt(frame, w - 1, 0), kBlue));
+        EXPECT_TRUE(near(colorAt(frame, 0, 0), kBlack));
+        EXPECT_TRUE(near(colorAt(frame, w - 1, h - 1), kBlack));
         director.reset();
     }
 }
@@ -256,15 +256,15 @@ TEST_F(DrawingTest, ShowAllViewKeepsTheBarsClear) {
     SdlOffscreen target(480, 240);  // half the frame: bars of 60 pixels
     target.renderer()->setClearColor({10, 20, 30, 255});
     target.renderFrame(director);
-    RgbaImage frame = target.readPixels();
+    FrameImage frame = target.readPixels();
     const Color4B bar{10, 20, 30, 255};
-    EXPECT_TRUE(near(frame.at(30, 120), bar));
-    EXPECT_TRUE(near(frame.at(59, 120), bar));
-    EXPECT_TRUE(near(frame.at(61, 120), kBlue));
-    EXPECT_TRUE(near(frame.at(240, 120), kRed));
-    EXPECT_TRUE(near(frame.at(419, 10), kRed));
-    EXPECT_TRUE(near(frame.at(421, 10), bar));
-    EXPECT_TRUE(near(frame.at(470, 230), bar));
+    EXPECT_TRUE(near(colorAt(frame, 30, 120), bar));
+    EXPECT_TRUE(near(colorAt(frame, 59, 120), bar));
+    EXPECT_TRUE(near(colorAt(frame, 61, 120), kBlue));
+    EXPECT_TRUE(near(colorAt(frame, 240, 120), kRed));
+    EXPECT_TRUE(near(colorAt(frame, 419, 10), kRed));
+    EXPECT_TRUE(near(colorAt(frame, 421, 10), bar));
+    EXPECT_TRUE(near(colorAt(frame, 470, 230), bar));
 }
 
 TEST_F(DrawingTest, SmoothScalingBlendsNeighbouringTexels) {
@@ -277,14 +277,14 @@ TEST_F(DrawingTest, SmoothScalingBlendsNeighbouringTexels) {
         SdlOffscreen target(960, 640);
         target.renderer()->setSmoothScaling(smooth);
         target.renderFrame(director);
-        RgbaImage frame = target.readPixels();
+        FrameImage frame = target.readPixels();
         int mixed = 0;
         for (int x = 280; x < 680; ++x) {
-            Color4B c = frame.at(x, 320);
+            Color4B c = colorAt(frame, x, 320);
             if (c.r > 40 && c.b > 40) ++mixed;
         }
-        EXPECT_TRUE(near(frame.at(300, 320), kRed)) << testing::PrintToString(frame.at(300, 320));
-        EXPECT_TRUE(near(frame.at(660, 320), kBlue)) << testing::PrintToString(frame.at(660, 320));
+        EXPECT_TRUE(near(colorAt(frame, 300, 320), kRed)) << testing::PrintToString(colorAt(frame, 300, 320));
+        EXPECT_TRUE(near(colorAt(frame, 660, 320), kBlue)) << testing::PrintToString(colorAt(frame, 660, 320));
         if (smooth)
             EXPECT_GT(mixed, 50);
         else

@@ -1,5 +1,5 @@
-// The offscreen target: sizes it refuses, reading pixels back, and PNG files written whole
-// (temporary file, then rename) or not at all.
+// The offscreen target: sizes it refuses, reading pixels back, PNG files and the frame reader
+// for screen captures.
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +58,7 @@ TEST_F(OffscreenTest, RefusedSizesGiveAHarmlessTarget) {
         EXPECT_EQ(target.renderer(), nullptr);
         EXPECT_TRUE(local.contains(std::to_string(size.width) + "x" + std::to_string(size.height), LogLevel::Error));
         EXPECT_FALSE(target.renderFrame(director));
-        EXPECT_TRUE(target.readPixels().empty());
+        EXPECT_TRUE(!target.readPixels().isValid());
         EXPECT_FALSE(target.savePng((dir / "never.png").string()));
     }
     EXPECT_TRUE(filesInDir().empty());
@@ -68,58 +68,45 @@ TEST_F(OffscreenTest, PngHoldsExactlyThePixelsRead) {
     showSomething();
     SdlOffscreen target(480, 320);
     target.renderFrame(director);
-    RgbaImage pixels = target.readPixels();
+    FrameImage pixels = target.readPixels();
     std::string path = (dir / "frame.png").string();
     ASSERT_TRUE(target.savePng(path));
-    RgbaImage loaded = readPicture(path);
+    FrameImage loaded = readPicture(path);
     EXPECT_EQ(loaded.width, 480);
     EXPECT_EQ(loaded.height, 320);
     EXPECT_EQ(loaded.rgba, pixels.rgba);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"frame.png"});  // no temporary left behind
 }
 
-TEST_F(OffscreenTest, PngReplacesAnOlderFileWhole) {
-    std::string path = (dir / "shot.png").string();
-    { std::ofstream(path) << "an older, longer file that is not a picture at all"; }
-    RgbaImage red{2, 1, {255, 0, 0, 255, 255, 0, 0, 255}};
-    ASSERT_TRUE(writePng(red, path));
-    RgbaImage loaded = readPicture(path);
-    EXPECT_EQ(loaded.rgba, red.rgba);
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"shot.png"});
-}
-
-TEST_F(OffscreenTest, FailedRenameLeavesNoTemporaryFile) {
-    // The target path is a directory with something in it: the rename cannot replace it.
+TEST_F(OffscreenTest, FailedWriteNamesThePathAndLeavesNothing) {
+    showSomething();
+    SdlOffscreen target(64, 32);
+    target.renderFrame(director);
+    // The target path is a folder with something in it: the file cannot take its place.
     fs::create_directories(dir / "taken.png" / "inside");
-    RgbaImage pixel{1, 1, {1, 2, 3, 255}};
-    EXPECT_FALSE(writePng(pixel, (dir / "taken.png").string()));
+    EXPECT_FALSE(target.savePng((dir / "taken.png").string()));
     EXPECT_TRUE(log.contains("taken.png", LogLevel::Error));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"taken.png"});
+    std::string nowhere = (dir / "no" / "such" / "folder" / "x.png").string();
+    EXPECT_FALSE(saveScreenshot(director, nowhere, 64, 32));
+    EXPECT_TRUE(log.contains(nowhere, LogLevel::Error));
 }
 
-TEST_F(OffscreenTest, WriteIntoAMissingFolderFailsNamingThePath) {
-    RgbaImage pixel{1, 1, {1, 2, 3, 255}};
-    std::string path = (dir / "no" / "such" / "folder" / "x.png").string();
-    EXPECT_FALSE(writePng(pixel, path));
-    EXPECT_TRUE(log.contains(path, LogLevel::Error));
-}
-
-TEST_F(OffscreenTest, InconsistentPicturesAreNotWritten) {
-    const RgbaImage pictures[] = {
-        {0, 0, {}},
-        {2, 2, {1, 2, 3, 4}},  // four bytes for four pixels
-        {-1, 4, {}},
-    };
-    for (const RgbaImage& picture : pictures) EXPECT_FALSE(writePng(picture, (dir / "bad.png").string()));
-    EXPECT_FALSE(writePng(RgbaImage{1, 1, {0, 0, 0, 255}}, ""));
-    EXPECT_TRUE(filesInDir().empty());
-}
-
-TEST_F(OffscreenTest, UnreadablePictureReadsAsEmpty) {
-    { std::ofstream(dir / "junk.png") << "not a png"; }
-    EXPECT_TRUE(readPicture((dir / "junk.png").string()).empty());
-    EXPECT_TRUE(readPicture((dir / "missing.png").string()).empty());
-    EXPECT_TRUE(log.contains("missing.png", LogLevel::Error));
+TEST_F(OffscreenTest, FrameReaderDrawsTheCurrentFrameEachTime) {
+    Scene* scene = runScene();
+    LayerColor* fill = LayerColor::create({255, 0, 0, 255});
+    scene->addChild(fill);
+    FrameReader reader = makeOffscreenFrameReader(director, 32, 16);
+    FrameImage image;
+    ASSERT_TRUE(reader(image));
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.height, 16);
+    EXPECT_TRUE(near(colorAt(image, 10, 10), {255, 0, 0, 255}));
+    fill->setColor({0, 0, 255});
+    ASSERT_TRUE(reader(image));
+    EXPECT_TRUE(near(colorAt(image, 10, 10), {0, 0, 255, 255}));
+    FrameReader refused = makeOffscreenFrameReader(director, 0, 16);
+    EXPECT_FALSE(refused(image));
 }
 
 TEST_F(OffscreenTest, ScreenshotNeedsNeitherADisplayNorSdlVideo) {
@@ -131,21 +118,21 @@ TEST_F(OffscreenTest, ScreenshotNeedsNeitherADisplayNorSdlVideo) {
     std::string path = (dir / "screenshot.png").string();
     EXPECT_TRUE(saveScreenshot(director, path, 240, 160));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    RgbaImage loaded = readPicture(path);
+    FrameImage loaded = readPicture(path);
     EXPECT_EQ(loaded.width, 240);
     EXPECT_EQ(loaded.height, 160);
     // The colour layer fills the frame, so no pixel is left at the clear colour.
-    EXPECT_TRUE(near(loaded.at(5, 5), {40, 90, 160, 255}));
+    EXPECT_TRUE(near(colorAt(loaded, 5, 5), {40, 90, 160, 255}));
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }
 
 TEST_F(OffscreenTest, ScreenshotOfAnEmptyFrameIsTheClearColour) {
     std::string path = (dir / "empty.png").string();
     ASSERT_TRUE(saveScreenshot(director, path, 16, 8));
-    RgbaImage loaded = readPicture(path);
-    ASSERT_FALSE(loaded.empty());
+    FrameImage loaded = readPicture(path);
+    ASSERT_TRUE(loaded.isValid());
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_TRUE(near(loaded.at(x, y), {0, 0, 0, 255}, 0));
+        for (int x = 0; x < 16; ++x) ASSERT_TRUE(near(colorAt(loaded, x, y), {0, 0, 0, 255}, 0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/sprite.h"
 #include "engine/sdl/sdl_offscreen.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/services/png_writer.h"
 #include "support/sdl_test.h"
 
 namespace engine::test {
@@ -159,13 +160,14 @@ TEST_F(ScreenshotTest, SceneMatchesIndependentRasterisationAtEverySize) {
         ASSERT_TRUE(target.isValid());
         target.renderer()->setSmoothScaling(false);
         ASSERT_TRUE(target.renderFrame(director));
-        RgbaImage actual = target.readPixels();
+        FrameImage actual = target.readPixels();
         std::vector<bool> stable;
-        RgbaImage expected = referencePicture(expectedOrder, t.width, t.height, kClear, &stable);
+        FrameImage expected = referencePicture(expectedOrder, t.width, t.height, kClear, &stable);
 
         std::string name = outputDir() + "/scene_" + std::to_string(t.width) + "x" + std::to_string(t.height);
-        EXPECT_TRUE(writePng(actual, name + "_render.png"));
-        EXPECT_TRUE(writePng(expected, name + "_reference.png"));
+        std::string error;
+        EXPECT_TRUE(writePngFile(name + "_render.png", actual, error)) << error;
+        EXPECT_TRUE(writePngFile(name + "_reference.png", expected, error)) << error;
 
         long compared = 0, wrong = 0;
         std::string firstWrong;
@@ -173,11 +175,11 @@ TEST_F(ScreenshotTest, SceneMatchesIndependentRasterisationAtEverySize) {
             for (int x = 0; x < t.width; ++x) {
                 if (!stable[std::size_t(y) * std::size_t(t.width) + std::size_t(x)]) continue;
                 ++compared;
-                if (near(actual.at(x, y), expected.at(x, y), 4)) continue;
+                if (near(colorAt(actual, x, y), colorAt(expected, x, y), 4)) continue;
                 if (wrong++ < 5)
                     firstWrong += " (" + std::to_string(x) + "," + std::to_string(y) + ") got " +
-                                  testing::PrintToString(actual.at(x, y)) + " want " +
-                                  testing::PrintToString(expected.at(x, y));
+                                  testing::PrintToString(colorAt(actual, x, y)) + " want " +
+                                  testing::PrintToString(colorAt(expected, x, y));
             }
         }
         // Most of the picture is away from edges, so most of it is compared.

@@ -30,12 +30,12 @@ struct Ink {
     int height() const { return maxY - minY + 1; }
 };
 
-Ink inkOf(const RgbaImage& image, int fromY = 0, int toY = -1) {
+Ink inkOf(const FrameImage& image, int fromY = 0, int toY = -1) {
     Ink ink;
     if (toY < 0) toY = image.height;
     for (int y = fromY; y < toY; ++y)
         for (int x = 0; x < image.width; ++x) {
-            Color4B c = image.at(x, y);
+            Color4B c = colorAt(image, x, y);
             ink.brightest = std::max(ink.brightest, int(c.r));
             if (c.r < 96 || c.g > 40) continue;
             ink.minX = std::min(ink.minX, x);
@@ -148,11 +148,11 @@ TEST_F(TextTest, ScaledLabelIsRasterisedAtItsShownSize) {
     // where a stretched small picture would be mostly soft ramps.
     label->setScale(3);
     target.renderFrame(director);
-    RgbaImage frame = target.readPixels();
+    FrameImage frame = target.readPixels();
     int inked = 0, full = 0;
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
-            Color4B c = frame.at(x, y);
+            Color4B c = colorAt(frame, x, y);
             inked += c.r > 0;
             full += c.r > 240;
         }
@@ -262,7 +262,7 @@ TEST_F(TextTest, EstimatedBoxesShowUndistortedText) {
         scene->addChild(labels[i]);
     }
     target.renderFrame(director);
-    RgbaImage frame = target.readPixels();
+    FrameImage frame = target.readPixels();
     auto inkIn = [&](Label* l) {
         PixelBox box = pixelBox(l);
         return inkOf(frame, int(box.minY), int(box.maxY) + 1);

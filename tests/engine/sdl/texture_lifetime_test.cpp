@@ -101,7 +101,7 @@ TEST_F(TextureLifetimeTest, TextureDyingInTheMiddleOfAFrameIsDrawnFirst) {
     after.color = kBlue;
     r.draw(after);
     r.endFrame();
-    RgbaImage frame = target.readPixels();
+    FrameImage frame = target.readPixels();
     EXPECT_TRUE(near(pixelAt(frame, {100, 100}), kRed));
     EXPECT_TRUE(near(pixelAt(frame, {450, 450}), kBlue));
 }
@@ -114,7 +114,7 @@ TEST_F(TextureLifetimeTest, TextureWithoutPixelsIsSkippedAndNamed) {
     SdlOffscreen target(480, 320);
     target.renderFrame(director);
     target.renderFrame(director);
-    RgbaImage frame = target.readPixels();
+    FrameImage frame = target.readPixels();
     EXPECT_TRUE(near(pixelAt(frame, {100, 100}), kBlack));
     EXPECT_TRUE(near(pixelAt(frame, {300, 100}), kRed));
     EXPECT_EQ(target.renderer()->stats().skippedCommands, 2u);

@@ -1,7 +1,13 @@
 #include "sdl_test.h"
 
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -16,33 +22,6 @@ void PrintTo(const Color4B& c, std::ostream* os) {
 
 namespace engine::test {
 
-LogRecorder::LogRecorder() {
-    previous_ = setLogObserver([this](LogLevel level, const std::string& line) {
-        lines.push_back(line);
-        levels.push_back(level);
-    });
-}
-
-LogRecorder::~LogRecorder() { setLogObserver(previous_); }
-
-bool LogRecorder::contains(const std::string& text, LogLevel atLeast) const {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (int(levels[i]) >= int(atLeast) && lines[i].find(text) != std::string::npos) return true;
-    return false;
-}
-
-void SdlTest::SetUp() {
-    setLogToStderr(false);
-    director.reset();
-    liveNodesAtStart = Node::liveNodeCount();
-}
-
-void SdlTest::TearDown() {
-    director.reset();
-    setLogToStderr(true);
-    EXPECT_EQ(Node::liveNodeCount(), liveNodesAtStart) << "nodes leaked by the test";
-}
-
 Scene* SdlTest::runScene() {
     Scene* scene = Scene::create();
     director.runWithScene(scene);
@@ -56,7 +35,7 @@ std::string SdlTest::outputDir() {
     return dir;
 }
 
-RgbaImage SdlTest::renderFrame(int width, int height) {
+FrameImage SdlTest::renderFrame(int width, int height) {
     SdlOffscreen target(width, height);
     if (!target.isValid()) return {};
     target.renderer()->setSmoothScaling(false);
@@ -64,10 +43,39 @@ RgbaImage SdlTest::renderFrame(int width, int height) {
     return target.readPixels();
 }
 
-Color4B pixelAt(const RgbaImage& image, Vec2 p) {
+Color4B colorAt(const FrameImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height || !image.isValid()) return {0, 0, 0, 0};
+    const uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+FrameImage readPicture(const std::string& path) {
+    FrameImage image;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        logError("readPicture '%s': %s", path.c_str(), IMG_GetError());
+        return image;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&image.rgba[std::size_t(y) * std::size_t(rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+                    std::size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+Color4B pixelAt(const FrameImage& image, Vec2 p) {
     int x = int(std::floor(p.x / 960.f * float(image.width)));
     int y = int(std::floor((640.f - p.y) / 640.f * float(image.height)));
-    return image.at(x, y);
+    return colorAt(image, x, y);
 }
 
 Texture* solidTexture(int width, int height, Color4B color) {
@@ -137,9 +145,9 @@ Color4B referenceColorAt(const std::vector<RefSprite>& sprites, Vec2 p, Color4B 
     return {byte(r), byte(g), byte(b), byte(a * 255.f)};
 }
 
-RgbaImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height, Color4B clear,
+FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height, Color4B clear,
                            std::vector<bool>* stable) {
-    RgbaImage image;
+    FrameImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(std::size_t(width) * std::size_t(height) * 4);

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the SDL backend tests: a fixture with a fresh director and a log recorder,
-// small RGBA textures made in memory, and a reference rasteriser that works out the colour
+// Shared pieces of the SDL backend tests: the engine fixture with offscreen drawing, small
+// RGBA textures made in memory, and a reference rasteriser that works out the colour
 // each pixel should have from sprite parameters, without the engine's transforms or queue.
 
 #include <gtest/gtest.h>
@@ -8,48 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/director.h"
 #include "engine/core/geometry.h"
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/texture.h"
-#include "engine/headless/headless_driver.h"
 #include "engine/sdl/sdl_offscreen.h"
+#include "engine/services/frame_image.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::test {
 
-/// Collects the log lines written while it lives.
-class LogRecorder {
-public:
-    LogRecorder();
-    ~LogRecorder();
-    bool contains(const std::string& text, LogLevel atLeast = LogLevel::Debug) const;
-    std::vector<std::string> lines;
-    std::vector<LogLevel> levels;
-
-private:
-    LogObserver previous_;
-};
-
-class SdlTest : public ::testing::Test {
+/// The engine fixture (fresh director, log recorder, leak check) with drawing helpers.
+class SdlTest : public EngineTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     /// A running scene (one frame stepped) to add nodes to.
     Scene* runScene();
     /// Where a test may write pictures: <build>/test-output/sdl, made on demand.
     static std::string outputDir();
     /// The director's current frame drawn offscreen at `width` by `height`, blocky sampling.
-    RgbaImage renderFrame(int width = 480, int height = 320);
+    FrameImage renderFrame(int width = 480, int height = 320);
 
-    Director& director = Director::instance();
-    HeadlessDriver driver{Director::instance()};
-    LogRecorder log;
-    long liveNodesAtStart = 0;
 };
 
+/// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
+Color4B colorAt(const FrameImage& image, int x, int y);
+
+/// Reads a picture file (PNG) into RGBA; an invalid image when unreadable (logged).
+FrameImage readPicture(const std::string& path);
+
 /// The pixel of `image` under design point `p` with design space stretched over the image.
-Color4B pixelAt(const RgbaImage& image, Vec2 p);
+Color4B pixelAt(const FrameImage& image, Vec2 p);
 
 /// A texture of one colour.
 Texture* solidTexture(int width, int height, Color4B color);
@@ -77,7 +64,7 @@ Color4B referenceColorAt(const std::vector<RefSprite>& sprites, Vec2 p, Color4B 
 /// stretched over it. `stable` (optional) marks pixels whose whole neighbourhood (one pixel
 /// each way) has one colour; pixels along edges, where rasterisation rules may differ by a
 /// pixel, are not stable.
-RgbaImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height, Color4B clear,
+FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height, Color4B clear,
                            std::vector<bool>* stable = nullptr);
 
 /// True when every channel of `a` and `b` differs by at most `tolerance`.
