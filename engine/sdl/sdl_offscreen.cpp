@@ -60,16 +60,20 @@ FrameImage SdlOffscreen::readPixels() const {
 }
 
 bool SdlOffscreen::savePng(const std::string& path) const {
-    if (!renderer_) {
-        logError("SdlOffscreen: no picture for '%s' (the target is invalid)", path.c_str());
-        return false;
-    }
     std::string error;
-    if (!writePngFile(path, readPixels(), error)) {
+    if (!savePng(path, error)) {
         logError("SdlOffscreen: the picture '%s' was not written: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;
+}
+
+bool SdlOffscreen::savePng(const std::string& path, std::string& error) const {
+    if (!renderer_) {
+        error = "the offscreen target is invalid";
+        return false;
+    }
+    return writePngFile(path, readPixels(), error);
 }
 
 bool SdlOffscreen::readFrame(Director& director, FrameImage& image) {

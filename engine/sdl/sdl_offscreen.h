@@ -51,6 +51,9 @@ public:
     /// Writes the target's pixels as a PNG at `path` (a temporary file beside it, renamed
     /// into place when complete). False, logged with the path and the reason, on failure.
     bool savePng(const std::string& path) const;
+    /// The same, handing the reason for a failure to the caller (for example a script runner
+    /// that reports it with the script's line) instead of logging it.
+    bool savePng(const std::string& path, std::string& error) const;
 
 private:
     int width_ = 0, height_ = 0;

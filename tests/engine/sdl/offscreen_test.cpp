@@ -87,6 +87,9 @@ TEST_F(OffscreenTest, FailedWriteNamesThePathAndLeavesNothing) {
     EXPECT_FALSE(target.savePng((dir / "taken.png").string()));
     EXPECT_TRUE(log.contains("taken.png", LogLevel::Error));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"taken.png"});
+    std::string why;
+    EXPECT_FALSE(target.savePng((dir / "taken.png").string(), why));
+    EXPECT_FALSE(why.empty());
     std::string nowhere = (dir / "no" / "such" / "folder" / "x.png").string();
     EXPECT_FALSE(saveScreenshot(director, nowhere, 64, 32));
     EXPECT_TRUE(log.contains(nowhere, LogLevel::Error));
