@@ -20,7 +20,6 @@ namespace detail {
 // outlives its renderer knows not to touch what it kept.
 struct SdlRendererLife {
     SdlRenderer* owner = nullptr;
-    SDL_Renderer* renderer = nullptr;
     void (*textureGoing)(SdlRenderer*, SDL_Texture*) = nullptr;
 };
 }  // namespace detail
@@ -129,7 +128,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts
     if (!fonts_) fonts_ = SdlFonts::shared();
     life_ = std::make_shared<detail::SdlRendererLife>();
     life_->owner = this;
-    life_->renderer = renderer_;
     life_->textureGoing = [](SdlRenderer* self, SDL_Texture* texture) {
         if (self->batchTexture_ == texture) self->flushBatch();
     };
@@ -144,7 +142,6 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
     textCache_.clear();
     life_->owner = nullptr;
-    life_->renderer = nullptr;
     SDL_DestroyRenderer(renderer_);
 }
 

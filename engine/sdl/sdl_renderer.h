@@ -54,6 +54,7 @@ public:
 
     /// Clears the target to `clearColor` and fixes the design-to-pixel mapping for the frame.
     void beginFrame() override;
+    /// Draws (or batches) one command; outside beginFrame/endFrame it begins a frame first.
     void draw(const DrawCommand& command) override;
     /// Sends what is batched and shows the frame (SDL_RenderPresent).
     void endFrame() override;
