@@ -1,0 +1,135 @@
+#pragma once
+// Draws the engine's draw commands with an SDL_Renderer: a window's renderer or a software
+// renderer on a surface (see SdlOffscreen). Design space (960 by 640, origin bottom left) is
+// mapped onto the target through the director's View when one is set (its viewport, scaled
+// from the view's frame to the target's pixel size), else stretched over the whole target.
+//
+// Every quad goes through SDL_RenderGeometry as triangles, so rotated, mirrored and unevenly
+// scaled sprites draw as their corners say; the vertex colour carries tint and opacity, and
+// everything is alpha blended (straight alpha). Consecutive quads of one texture share a call.
+// On SDL's software renderer upright quads over whole texels are drawn as copies instead, and
+// textures get one texel of padding, which keeps that renderer's sampling exact (see
+// docs/rendering.md).
+//
+// Textures are uploaded on first use and the SDL_Texture is kept with the engine::Texture
+// (its backend data), one per live renderer. When a renderer goes away the textures it made go
+// with it; a texture that outlives it simply uploads again for the next renderer.
+//
+//   SdlRenderer renderer(SDL_CreateRenderer(window, -1, 0));   // takes ownership
+//   Director::instance().setRenderBackend(&renderer);
+//
+// One thread: the renderer, its textures and the engine's nodes live on the main thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/render_queue.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlFonts;
+class View;
+
+namespace detail {
+struct SdlRendererLife;
+}
+
+class SdlRenderer : public RenderBackend {
+public:
+    /// Draws with `renderer`, which it now owns (destroyed with this object). A null renderer
+    /// gives a renderer that draws nothing (isValid() is false).
+    explicit SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts = nullptr);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool isValid() const { return renderer_ != nullptr; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    /// Clears the target to `clearColor` and fixes the design-to-pixel mapping for the frame.
+    void beginFrame() override;
+    /// Draws (or batches) one command; outside beginFrame/endFrame it begins a frame first.
+    void draw(const DrawCommand& command) override;
+    /// Sends what is batched and shows the frame (SDL_RenderPresent).
+    void endFrame() override;
+
+    /// Uses `view`'s mapping instead of the director's (null: back to the director's).
+    void setView(View* view);
+    /// Colour of the target outside anything drawn, and of the bars of a letterboxed view.
+    void setClearColor(Color4B color) { clearColor_ = color; }
+    /// Smooth (linear) or blocky (nearest) sampling of scaled textures. Default smooth.
+    void setSmoothScaling(bool smooth) { smooth_ = smooth; }
+    bool isSmoothScaling() const { return smooth_; }
+
+    /// The target size in pixels (0 by 0 when invalid).
+    int outputWidth() const;
+    int outputHeight() const;
+    /// Maps a design point to a target pixel position with this frame's mapping.
+    Vec2 designToPixel(const Vec2& design) const;
+
+    /// Counters for tests and benchmarks: textures uploaded, text pictures made, draw calls
+    /// sent to SDL (geometry batches and copies), commands skipped (no pixels, upload failed,
+    /// no font).
+    struct Stats {
+        uint64_t textureUploads = 0;
+        uint64_t textRasterizations = 0;
+        uint64_t drawCalls = 0;
+        uint64_t skippedCommands = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    /// Text pictures kept for reuse.
+    std::size_t cachedTextCount() const { return textCache_.size(); }
+
+private:
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* textureFor(Texture* texture);
+    const TextEntry* textFor(const DrawCommand& command);
+    SDL_Texture* upload(const uint8_t* rgba, int width, int height, int pitch);
+    void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
+                      Color4B color);
+    void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
+                    bool splitAtCentre = false);
+    void flushBatch();
+    void trimTextCache();
+
+    SDL_Renderer* renderer_ = nullptr;  // owned
+    std::shared_ptr<detail::SdlRendererLife> life_;
+    std::shared_ptr<SdlFonts> fonts_;
+    RefPtr<View> view_;
+    Color4B clearColor_{0, 0, 0, 255};
+    bool smooth_ = true;
+    bool inFrame_ = false;
+    // SDL's software renderer takes two triangles that make an upright rectangle for a copy,
+    // and (in the versions seen) samples other triangles as if the texture were a texel
+    // narrower and shorter. See drawTextured.
+    bool software_ = false;
+    bool padTextures_ = false;
+
+    // This frame's mapping: pixel = origin + (x * scale.x, (designHeight - y) * scale.y).
+    Vec2 origin_;
+    Vec2 scale_{1.f, 1.f};
+    float designHeight_ = 640.f;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<float> batchXY_;
+    std::vector<float> batchUV_;
+    std::vector<uint8_t> batchColor_;  // r, g, b, a per vertex (SDL_Color)
+    std::vector<int> batchIndices_;
+
+    std::unordered_map<std::string, TextEntry> textCache_;
+    uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+}  // namespace engine

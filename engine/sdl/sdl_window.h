@@ -1,0 +1,47 @@
+#pragma once
+// The desktop window: an SDL window with a renderer for it (hardware when the machine has
+// one, SDL's software renderer otherwise), drawn through an SdlRenderer.
+//
+//   std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", 960, 640);
+//   if (!window) return 1;                        // the reason is in the log
+//   Director::instance().setRenderBackend(&window->renderer());
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/geometry.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlWindow {
+public:
+    /// Starts SDL's video subsystem and opens a window of `width` by `height` (window
+    /// coordinates). Null, with the reason logged, when the video driver or the window fails.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, bool resizable = true);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    /// The id SDL puts in this window's events.
+    uint32_t id() const;
+    /// The renderer drawing into this window.
+    SdlRenderer& renderer() const { return *renderer_; }
+    /// The window's size in window coordinates (what mouse events use).
+    Size size() const;
+    /// True when the renderer is SDL's software one (no hardware renderer was available).
+    bool isSoftware() const { return software_; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;  // owned
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool software_ = false;
+};
+
+}  // namespace engine
