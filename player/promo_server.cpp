@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -85,6 +86,8 @@ bool PromoServer::start(int port, std::string& error) {
     port_ = bound;
     base_ = "http://127.0.0.1:" + std::to_string(port_);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() before the loop runs would be lost: wait until it listens.
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::logInfo("promotion sample server on %s serving %s", base_.c_str(), folder_.c_str());
     return true;
 }
