@@ -20,7 +20,9 @@
 // settings and may be called from any thread.
 
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/resource_reader.h"
@@ -48,6 +50,9 @@ public:
     void setResourceRoot(const std::string& dir);
     /// The resource root: an absolute path ending with '/'.
     const std::string& resourceRoot() const { return root_; }
+
+    FileLookup(const FileLookup&) = delete;
+    FileLookup& operator=(const FileLookup&) = delete;
 
     /// Appends a search folder (relative to the root, or absolute inside the root or the
     /// writable directory). Returns false, and logs, when the folder is refused.
@@ -96,6 +101,12 @@ private:
     std::string root_;
     std::vector<std::string> search_;  // relative folders end with '/', absolute ones too
     std::string writable_;
+    // Real locations (symbolic links followed) of the root, the writable directory and the
+    // folders files were found in, found when first needed after each change of a setting
+    // (a folder may not exist yet when it is set).
+    std::string realDirectory(const std::string& dir) const;
+    mutable std::mutex realMutex_;
+    mutable std::unordered_map<std::string, std::string> realDirs_;
 };
 
 }  // namespace engine
