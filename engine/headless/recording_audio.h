@@ -1,0 +1,91 @@
+#pragma once
+// Headless audio: plays nothing, keeps the state a real backend would have (music playing,
+// volume, which effects are active or paused) and records every call with its path and
+// arguments, for tests and for the runner's report.
+//
+//   RecordingAudio audio(resolver);
+//   ... game runs ...
+//   for (const AudioEvent& e : audio.takeEvents()) report(e);   // what happened since last time
+//
+// The recorder knows no sound lengths: an effect stays active until it is stopped.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/services/audio.h"
+#include "engine/services/sound_file_resolver.h"
+
+namespace engine {
+
+/// One recorded audio call.
+struct AudioEvent {
+    /// Which call was made.
+    enum class Kind {
+        MusicPlay, MusicStop, MusicVolume,
+        EffectPlay, EffectPause, EffectResume, EffectStop, EffectStopAll,
+    };
+    Kind kind = Kind::MusicPlay;  ///< the call
+    std::string path;             ///< the sound's name (for id calls: the effect's, if known)
+    bool found = true;            ///< false when the sound was missing and nothing played
+    bool loop = false;            ///< MusicPlay, EffectPlay: looping
+    float pitch = 1.f;            ///< EffectPlay
+    float pan = 0.f;              ///< EffectPlay
+    float gain = 1.f;             ///< EffectPlay
+    float volume = 0.f;           ///< MusicVolume: the new volume
+    EffectId id = kNoEffect;      ///< EffectPlay: the id returned; id calls: the id given
+
+    bool operator==(const AudioEvent&) const = default;
+};
+
+/// Name of a kind as used in reports ("musicPlay", "effectStop", ...).
+const char* audioEventKindName(AudioEvent::Kind kind);
+
+class RecordingAudio : public Audio {
+public:
+    /// Resolves sound names with `resolver` (a missing sound is recorded with found = false).
+    explicit RecordingAudio(FileResolver resolver = {});
+
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic() override;
+    void setBackgroundMusicVolume(float volume) override;
+    float backgroundMusicVolume() const override;
+    bool isBackgroundMusicPlaying() const override;
+    EffectId playEffect(const std::string& path, bool loop, float pitch, float pan,
+                        float gain) override;
+    void pauseEffect(EffectId id) override;
+    void resumeEffect(EffectId id) override;
+    void stopEffect(EffectId id) override;
+    void stopAllEffects() override;
+
+    /// Every call since construction, in order.
+    std::vector<AudioEvent> events() const;
+    /// The calls made since the previous takeEvents() (or construction), in order.
+    std::vector<AudioEvent> takeEvents();
+    /// The name of the current music ("" when none was started).
+    std::string musicPath() const;
+    /// Ids of the effects started and not stopped, in start order.
+    std::vector<EffectId> activeEffects() const;
+    /// True when `id` is active and paused.
+    bool isEffectPaused(EffectId id) const;
+
+private:
+    struct Effect {
+        std::string path;
+        bool paused = false;
+    };
+    void record(AudioEvent e);
+
+    SoundFileResolver resolver_;
+    mutable std::mutex mutex_;
+    std::vector<AudioEvent> events_;
+    std::size_t taken_ = 0;
+    std::string musicPath_;
+    bool musicPlaying_ = false;
+    float volume_ = 1.f;
+    EffectId nextId_ = 1;
+    std::map<EffectId, Effect> effects_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/headless/services_report.h"
+
+namespace engine {
+namespace {
+
+nlohmann::json hostValueToJson(const HostValue& value) {
+    switch (value.index()) {
+        case 1: return std::get<int>(value);
+        case 2: return std::get<bool>(value);
+        case 3: return std::get<std::string>(value);
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+nlohmann::json settingsToJson(const SettingsStore& store) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const SettingsEntry& e : store.entries()) {
+        std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+    }
+    return out;
+}
+
+nlohmann::json audioEventsToJson(const std::vector<AudioEvent>& events) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const AudioEvent& e : events) {
+        nlohmann::json j = {{"event", audioEventKindName(e.kind)}};
+        switch (e.kind) {
+            case AudioEvent::Kind::MusicPlay:
+                j["path"] = e.path;
+                j["loop"] = e.loop;
+                j["found"] = e.found;
+                break;
+            case AudioEvent::Kind::MusicStop:
+                j["path"] = e.path;
+                break;
+            case AudioEvent::Kind::MusicVolume:
+                j["volume"] = e.volume;
+                break;
+            case AudioEvent::Kind::EffectPlay:
+                j["path"] = e.path;
+                j["loop"] = e.loop;
+                j["pitch"] = e.pitch;
+                j["pan"] = e.pan;
+                j["gain"] = e.gain;
+                j["id"] = e.id;
+                j["found"] = e.found;
+                break;
+            case AudioEvent::Kind::EffectPause:
+            case AudioEvent::Kind::EffectResume:
+            case AudioEvent::Kind::EffectStop:
+                j["id"] = e.id;
+                j["path"] = e.path;
+                break;
+            case AudioEvent::Kind::EffectStopAll:
+                break;
+        }
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+nlohmann::json hostCallsToJson(const std::vector<HostCall>& calls) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const HostCall& c : calls) {
+        nlohmann::json args = nlohmann::json::array();
+        for (const HostValue& v : c.arguments) args.push_back(hostValueToJson(v));
+        nlohmann::json j = {{"method", c.name}, {"signature", c.signature}, {"args", args}, {"found", c.found}};
+        if (c.result.index() != 0) j["result"] = hostValueToJson(c.result);
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+nlohmann::json linksToJson(const std::vector<std::string>& links) { return links; }
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The engine's audio: one background music track and any number of sound effects.
+//
+//   Audio& a = Services::audio();
+//   a.playBackgroundMusic("bg.mp3", true);
+//   EffectId id = a.playEffect("sounds/camera.mp3", false, 1.0f, 0.0f, 1.0f);
+//   a.stopEffect(id);
+//
+// Paths are the game's resource names; each backend turns them into files through the
+// resolver it was given (see SoundFileResolver). A sound that cannot be found plays nothing,
+// is logged once, and an effect then gets the id kNoEffect. All calls come from the main
+// thread.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// Identifies one playing effect. Ids are never reused within a backend's life.
+using EffectId = std::uint32_t;
+
+/// The id of an effect that did not start (its sound is missing or could not be played).
+constexpr EffectId kNoEffect = 0;
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+
+    /// Starts `path` as the background music, replacing any music, from its beginning;
+    /// `loop` repeats it forever.
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    /// Stops the background music; its data stays loaded for a later play of the same path.
+    virtual void stopBackgroundMusic() = 0;
+    /// Sets the music volume, 0.0 (silent, the music keeps running) to 1.0 (full).
+    virtual void setBackgroundMusicVolume(float volume) = 0;
+    /// The music volume last set (1.0 at start).
+    virtual float backgroundMusicVolume() const = 0;
+    /// True while music is started and not stopped (a silent volume still counts as playing).
+    virtual bool isBackgroundMusicPlaying() const = 0;
+
+    /// Plays the effect `path` once or looping. `pitch` scales the playback rate (1.0 is
+    /// unchanged), `pan` runs from -1.0 (left) to 1.0 (right), `gain` from 0.0 to 1.0.
+    virtual EffectId playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                float gain) = 0;
+    /// Pauses the effect `id`; unknown or finished ids are ignored.
+    virtual void pauseEffect(EffectId id) = 0;
+    /// Resumes the paused effect `id`; unknown or finished ids are ignored.
+    virtual void resumeEffect(EffectId id) = 0;
+    /// Stops the effect `id`; unknown or finished ids are ignored.
+    virtual void stopEffect(EffectId id) = 0;
+    /// Stops every effect (the music goes on).
+    virtual void stopAllEffects() = 0;
+};
+
+}  // namespace engine

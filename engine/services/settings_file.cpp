@@ -1,0 +1,156 @@
+#include "engine/services/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// A settings file larger than this is not ours; reading it whole could exhaust memory.
+constexpr off_t kMaxFileBytes = 32 * 1024 * 1024;
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// Syncs the directory so that a rename inside it is on disk too.
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileSettingsStorage::FileSettingsStorage(std::string directory, std::string fileName)
+    : directory_(std::move(directory)),
+      path_(joinPath(directory_, fileName)),
+      tempPath_(path_ + ".tmp"),
+      backupPath_(path_ + ".damaged") {}
+
+SettingsReadResult FileSettingsStorage::read() {
+    SettingsReadResult result;
+    // A temporary file left by a write that never finished holds nothing we need: the
+    // settings file itself was not touched by that write.
+    if (::unlink(tempPath_.c_str()) == 0) {
+        logInfo("settings: removed '%s' left by an interrupted write", tempPath_.c_str());
+    }
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return result;  // nothing saved there yet
+        result.status = SettingsReadResult::Status::Failed;
+        result.error = "cannot open '" + path_ + "': " + errnoText(err);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        result.status = SettingsReadResult::Status::Failed;
+        result.error = "'" + path_ + "' is not a regular file of at most " +
+                       std::to_string(kMaxFileBytes) + " bytes";
+        return result;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            result.status = SettingsReadResult::Status::Failed;
+            result.error = "cannot read '" + path_ + "': " + errnoText(err);
+            return result;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > static_cast<std::size_t>(kMaxFileBytes)) {
+            ::close(fd);
+            result.status = SettingsReadResult::Status::Failed;
+            result.error = "'" + path_ + "' grew past " + std::to_string(kMaxFileBytes) + " bytes";
+            return result;
+        }
+    }
+    ::close(fd);
+    result.status = SettingsReadResult::Status::Found;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+bool FileSettingsStorage::ensureDirectory(std::string& error) {
+    if (directory_.empty()) return true;
+    for (std::size_t pos = 1; pos <= directory_.size(); ++pos) {
+        if (pos != directory_.size() && directory_[pos] != '/') continue;
+        std::string part = directory_.substr(0, pos);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = "cannot create directory '" + part + "': " + errnoText(errno);
+            return false;
+        }
+    }
+    struct stat st {};
+    if (::stat(directory_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = "'" + directory_ + "' is not a directory";
+        return false;
+    }
+    return true;
+}
+
+bool FileSettingsStorage::write(std::string_view bytes, std::string& error) {
+    if (!ensureDirectory(error)) return false;
+    FILE* file = std::fopen(tempPath_.c_str(), "wbe");
+    if (!file) {
+        error = "cannot create '" + tempPath_ + "': " + errnoText(errno);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        int err = errno;
+        error = std::string(what) + " '" + tempPath_ + "' failed: " + errnoText(err);
+        if (file) std::fclose(file);
+        ::unlink(tempPath_.c_str());
+        return false;
+    };
+    stage(SettingsWriteStage::TempOpened);
+    std::size_t half = bytes.size() / 2;
+    if (std::fwrite(bytes.data(), 1, half, file) != half) return fail("writing");
+    stage(SettingsWriteStage::HalfWritten);
+    std::size_t rest = bytes.size() - half;
+    if (std::fwrite(bytes.data() + half, 1, rest, file) != rest) return fail("writing");
+    stage(SettingsWriteStage::Written);
+    if (std::fflush(file) != 0) return fail("flushing");
+    stage(SettingsWriteStage::Flushed);
+    if (::fsync(fileno(file)) != 0) return fail("syncing");
+    stage(SettingsWriteStage::Synced);
+    int closed = std::fclose(file);
+    file = nullptr;
+    if (closed != 0) return fail("closing");
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        error = "cannot rename '" + tempPath_ + "' to '" + path_ + "': " + errnoText(errno);
+        ::unlink(tempPath_.c_str());
+        return false;
+    }
+    stage(SettingsWriteStage::Renamed);
+    syncDirectory(directory_);
+    return true;
+}
+
+bool FileSettingsStorage::setAside() {
+    if (std::rename(path_.c_str(), backupPath_.c_str()) == 0 || errno == ENOENT) return true;
+    logError("settings: cannot move '%s' aside to '%s': %s", path_.c_str(), backupPath_.c_str(),
+             errnoText(errno).c_str());
+    return false;
+}
+
+}  // namespace engine

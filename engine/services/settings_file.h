@@ -1,0 +1,62 @@
+#pragma once
+// Settings kept in one file of the writable directory, replaced atomically on every write:
+// the new bytes go to a temporary file beside it, which is flushed, synced to disk and then
+// renamed over the old file (and the directory is synced), so the file always holds either
+// the previous or the new state.
+
+#include <functional>
+#include <string>
+
+#include "engine/services/settings_storage.h"
+
+namespace engine {
+
+/// The points of a write at which a test can stop the process to show the file survives.
+enum class SettingsWriteStage {
+    TempOpened,   ///< the temporary file is open and empty
+    HalfWritten,  ///< half of the bytes are in the temporary file
+    Written,      ///< all bytes are written, not yet flushed
+    Flushed,      ///< user-space buffers are flushed to the kernel
+    Synced,       ///< the temporary file is synced to disk
+    Renamed,      ///< the temporary file has replaced the settings file
+};
+
+class FileSettingsStorage : public SettingsStorage {
+public:
+    /// Default file name of the settings inside the writable directory.
+    static constexpr const char* kFileName = "settings.txt";
+
+    /// Keeps the settings in `directory` (created on the first write if missing) under
+    /// `fileName`.
+    explicit FileSettingsStorage(std::string directory, std::string fileName = kFileName);
+
+    SettingsReadResult read() override;
+    bool write(std::string_view bytes, std::string& error) override;
+    /// Renames the settings file to the backup path, replacing an older backup.
+    bool setAside() override;
+    std::string describe() const override { return path_; }
+
+    /// Full path of the settings file.
+    const std::string& path() const { return path_; }
+    /// Full path of the temporary file used while writing.
+    const std::string& tempPath() const { return tempPath_; }
+    /// Full path where a damaged file is kept.
+    const std::string& backupPath() const { return backupPath_; }
+
+    /// Test hook called at each stage of every write (empty by default).
+    void setWriteHook(std::function<void(SettingsWriteStage)> hook) { hook_ = std::move(hook); }
+
+private:
+    bool ensureDirectory(std::string& error);
+    void stage(SettingsWriteStage s) {
+        if (hook_) hook_(s);
+    }
+
+    std::string directory_;
+    std::string path_;
+    std::string tempPath_;
+    std::string backupPath_;
+    std::function<void(SettingsWriteStage)> hook_;
+};
+
+}  // namespace engine

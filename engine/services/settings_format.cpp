@@ -1,0 +1,190 @@
+#include "engine/services/settings_format.h"
+
+#include <array>
+#include <charconv>
+
+namespace engine::detail {
+namespace {
+
+constexpr std::string_view kHeader = "salon-settings 1\n";
+constexpr std::string_view kEndPrefix = "end ";
+constexpr char kHex[] = "0123456789abcdef";
+
+std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+bool needsEscape(unsigned char c) { return c <= 0x20 || c == 0x7F || c == '%'; }
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (needsEscape(c)) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes appendEscaped. Fails on a bad escape or on a byte that should have been escaped.
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '%') {
+            if (i + 2 >= text.size()) return std::nullopt;
+            int hi = hexValue(text[i + 1]);
+            int lo = hexValue(text[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else if (needsEscape(c)) {
+            return std::nullopt;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+template <class T>
+bool parseNumber(std::string_view text, T& value, int base = 10) {
+    if (text.empty()) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, value, base);
+    return ec == std::errc() && end == last;
+}
+
+DecodedSettings failure(std::size_t line, const std::string& what) {
+    return {std::nullopt, "line " + std::to_string(line) + ": " + what};
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::string_view bytes) {
+    static const std::array<std::uint32_t, 256> table = makeCrcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string encodeSettings(const SettingsMap& values) {
+    std::string out;
+    out.reserve(64 + values.size() * 32);
+    out += kHeader;
+    for (const auto& [key, value] : values) {
+        switch (settingTypeOf(value)) {
+            case SettingType::Bool: out += "b "; break;
+            case SettingType::Int: out += "i "; break;
+            case SettingType::String: out += "s "; break;
+        }
+        appendEscaped(out, key);
+        out += ' ';
+        if (const bool* b = std::get_if<bool>(&value)) {
+            out += *b ? '1' : '0';
+        } else if (const int* i = std::get_if<int>(&value)) {
+            out += std::to_string(*i);
+        } else {
+            appendEscaped(out, std::get<std::string>(value));
+        }
+        out += '\n';
+    }
+    std::uint32_t sum = crc32(out);
+    char hex[9];
+    for (int k = 0; k < 8; ++k) hex[k] = kHex[(sum >> (28 - 4 * k)) & 0xF];
+    hex[8] = '\0';
+    out += kEndPrefix;
+    out += std::to_string(values.size());
+    out += ' ';
+    out += hex;
+    out += '\n';
+    return out;
+}
+
+DecodedSettings decodeSettings(std::string_view text) {
+    if (text.substr(0, kHeader.size()) != kHeader) {
+        return failure(1, "not a settings file (the first line is not \"salon-settings 1\")");
+    }
+    SettingsMap values;
+    std::size_t pos = kHeader.size();
+    std::size_t lineNo = 1;
+    while (true) {
+        ++lineNo;
+        if (pos >= text.size()) return failure(lineNo, "file ends before its \"end\" line");
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) return failure(lineNo, "last line is cut off");
+        std::string_view line = text.substr(pos, eol - pos);
+        std::size_t lineStart = pos;
+        pos = eol + 1;
+
+        if (line.substr(0, kEndPrefix.size()) == kEndPrefix) {
+            std::string_view rest = line.substr(kEndPrefix.size());
+            std::size_t space = rest.find(' ');
+            if (space == std::string_view::npos) return failure(lineNo, "malformed \"end\" line");
+            std::size_t count = 0;
+            std::uint32_t sum = 0;
+            std::string_view hex = rest.substr(space + 1);
+            if (!parseNumber(rest.substr(0, space), count) || hex.size() != 8 ||
+                !parseNumber(hex, sum, 16)) {
+                return failure(lineNo, "malformed \"end\" line");
+            }
+            if (count != values.size()) {
+                return failure(lineNo, "entry count " + std::to_string(count) +
+                                           " does not match the " +
+                                           std::to_string(values.size()) + " entries read");
+            }
+            if (sum != crc32(text.substr(0, lineStart))) {
+                return failure(lineNo, "checksum mismatch (the file was changed or damaged)");
+            }
+            if (pos != text.size()) return failure(lineNo + 1, "unexpected text after \"end\"");
+            return {std::move(values), {}};
+        }
+
+        if (line.size() < 4 || line[1] != ' ') return failure(lineNo, "malformed entry");
+        char kind = line[0];
+        std::string_view body = line.substr(2);
+        std::size_t space = body.find(' ');
+        if (space == std::string_view::npos) return failure(lineNo, "entry has no value");
+        auto key = unescape(body.substr(0, space));
+        if (!key || key->empty()) return failure(lineNo, "bad key");
+        std::string_view raw = body.substr(space + 1);
+        SettingValue value;
+        if (kind == 'b') {
+            if (raw != "0" && raw != "1") return failure(lineNo, "bool value is not 0 or 1");
+            value = (raw == "1");
+        } else if (kind == 'i') {
+            int n = 0;
+            if (!parseNumber(raw, n)) return failure(lineNo, "int value out of range or not a number");
+            value = n;
+        } else if (kind == 's') {
+            auto s = unescape(raw);
+            if (!s) return failure(lineNo, "bad escape in string value");
+            value = std::move(*s);
+        } else {
+            return failure(lineNo, std::string("unknown entry type '") + kind + "'");
+        }
+        if (!values.emplace(std::move(*key), std::move(value)).second) {
+            return failure(lineNo, "key appears twice");
+        }
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,96 @@
+#pragma once
+// The engine's persistent key-value store: typed bool, int and string values, each read with
+// a default that is returned when the key is absent or holds another type.
+//
+//   SettingsStore& s = Services::settings();
+//   if (s.getBool("soundState", true)) ...
+//   s.setInt("levelCount", 3);          // every reader sees 3 at once
+//
+// Values live in memory; a write marks the store dirty, and flushIfDirty() (called by the
+// director at the end of each frame, and on going to the background and at exit) saves the
+// whole store through its storage in one atomic replacement. Writing the value a key already
+// holds changes nothing and marks nothing. A damaged saved file is logged, kept aside as a
+// backup by the storage, and the store starts from defaults.
+//
+// All members may be called from any thread; the game calls them from the main thread.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/settings_format.h"
+#include "engine/services/settings_storage.h"
+#include "engine/services/settings_value.h"
+
+namespace engine {
+
+class SettingsStore {
+public:
+    /// How the saved state was found when the store was opened.
+    enum class LoadState { Missing, Loaded, Damaged };
+
+    /// Opens the store on `storage` and loads what it holds (see LoadState).
+    explicit SettingsStore(std::unique_ptr<SettingsStorage> storage);
+    /// Saves pending changes (flushIfDirty) before going away.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// The bool under `key`, or `defaultValue` when absent or of another type.
+    bool getBool(std::string_view key, bool defaultValue) const;
+    /// The int under `key`, or `defaultValue` when absent or of another type.
+    int getInt(std::string_view key, int defaultValue) const;
+    /// The string under `key`, or `defaultValue` when absent or of another type.
+    std::string getString(std::string_view key, std::string_view defaultValue) const;
+
+    /// Stores a bool under `key` (replacing a value of any type). An empty key is refused.
+    void setBool(std::string_view key, bool value);
+    /// Stores an int under `key` (replacing a value of any type). An empty key is refused.
+    void setInt(std::string_view key, int value);
+    /// Stores a string under `key` (replacing a value of any type); any bytes are kept.
+    void setString(std::string_view key, std::string_view value);
+
+    /// True when `key` holds a value of any type.
+    bool contains(std::string_view key) const;
+    /// The type held under `key`; false when the key is absent.
+    bool typeOf(std::string_view key, SettingType& type) const;
+    /// Removes `key` (a no-op when absent).
+    void remove(std::string_view key);
+    /// Every key with its type and value, sorted by key (for the runner's report).
+    std::vector<SettingsEntry> entries() const;
+    /// Number of keys held.
+    std::size_t size() const;
+
+    /// True when a change has not been saved yet.
+    bool isDirty() const;
+    /// Saves the store if anything changed since the last successful save. Returns false when
+    /// a save was needed and failed (the store stays dirty and tries again next time).
+    bool flushIfDirty();
+
+    /// How the saved state was found at opening.
+    LoadState loadState() const { return loadState_; }
+    /// The storage's description (the settings file path).
+    std::string describe() const { return storage_->describe(); }
+    /// Number of successful saves since opening (tests and benchmarks read it).
+    std::uint64_t saveCount() const;
+
+private:
+    void set(std::string_view key, SettingValue value);
+
+    std::unique_ptr<SettingsStorage> storage_;
+    LoadState loadState_ = LoadState::Missing;
+
+    mutable std::mutex mutex_;        // guards the fields below
+    detail::SettingsMap values_;
+    std::uint64_t revision_ = 0;      // bumped by every change
+    std::uint64_t savedRevision_ = 0; // the revision the storage holds
+    std::uint64_t saveCount_ = 0;
+    bool lastSaveFailed_ = false;
+
+    std::mutex saveMutex_;  // one save at a time, without blocking readers during the write
+};
+
+}  // namespace engine

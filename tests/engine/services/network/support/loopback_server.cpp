@@ -1,0 +1,143 @@
+#include "loopback_server.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace engine::test {
+
+std::string LoopbackServer::imageBytes() {
+    std::string bytes(20 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7) & 0xFF);
+    return bytes;
+}
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+    httplib::Server& s = *server_;
+    s.set_keep_alive_max_count(1);  // one request per connection: nothing lingers at stop
+    s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello world", "text/plain");
+    });
+    s.Get("/zero", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("ab\0cd\0", 6), "application/octet-stream");
+    });
+    s.Get("/image", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(imageBytes(), "image/jpeg");
+    });
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("no such page", "text/plain");
+    });
+    s.Get("/error", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("server fault", "text/plain");
+    });
+    s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/ok");
+    });
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        waitForRelease();
+        res.set_content("late", "text/plain");
+    });
+    // Headers and the first bytes at once, the rest only when released.
+    s.Get("/slow-body", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(8, "text/plain",
+                                 [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write("half", 4);
+                                     waitForRelease();
+                                     return sink.write("more", 4);
+                                 });
+    });
+    // Announces 100 bytes, sends 10 and closes the connection.
+    s.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+            sink.write("0123456789", 10);
+            return false;
+        });
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(64 * 1024, 'x'), "text/plain");
+    });
+    // 64 KiB in chunks, with no length announced: only counting can catch it.
+    s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 64 * 1024) {
+                sink.done();
+                return true;
+            }
+            std::string chunk(4096, 'y');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+
+    port_ = s.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // One answered request shows the server's threads are all up.
+    httplib::Client probe("127.0.0.1", port_);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (auto r = probe.Get("/ok"); r && r->status == 200) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    throw std::runtime_error("the loopback server does not answer");
+}
+
+LoopbackServer::~LoopbackServer() {
+    releaseHeld();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string LoopbackServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void LoopbackServer::releaseHeld() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        isReleased_ = true;
+    }
+    released_.notify_all();
+}
+
+void LoopbackServer::waitForRelease() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait_for(lock, std::chrono::seconds(10), [this] { return isReleased_; });
+}
+
+RefusingPort::RefusingPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        throw std::runtime_error("cannot bind a refusing port");
+    }
+    port_ = ntohs(addr.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int threadCount() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] != '.') ++count;
+        }
+        ::closedir(dir);
+    }
+    return count;
+}
+
+}  // namespace engine::test

@@ -1,0 +1,63 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 (an ephemeral port) for the network backends' tests, with
+// one route per behaviour the backends must handle. Slow routes hold their answer until the
+// test releases them (at the latest when the server stops), so no test sleeps for long.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace engine::test {
+
+class LoopbackServer {
+public:
+    /// Bytes the "/image" route serves (20 KiB, every byte value, zero bytes included).
+    static std::string imageBytes();
+
+    /// Starts the server and waits until it answers.
+    LoopbackServer();
+    /// Releases held answers, stops the server and joins its threads.
+    ~LoopbackServer();
+
+    /// The port the server listens on.
+    int port() const { return port_; }
+    /// "http://127.0.0.1:<port>" + path.
+    std::string url(const std::string& path) const;
+    /// Lets the held routes ("/slow", "/slow-body") answer.
+    void releaseHeld();
+
+private:
+    void waitForRelease();
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
+};
+
+/// A port on 127.0.0.1 that refuses connections: a socket bound to it that never listens,
+/// kept open so no other process can take the port meanwhile.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    /// The refusing port.
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+/// Number of threads of this process.
+int threadCount();
+
+}  // namespace engine::test

@@ -1,0 +1,112 @@
+#include "engine/sdl/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tests/engine/services/support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+// Writes a 16-bit stereo WAV file of a sine tone.
+void writeTone(const std::string& path, double seconds) {
+    const std::uint32_t rate = 44100;
+    const std::uint16_t channels = 2;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = frames * channels * 2;
+    std::string b;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](std::uint16_t v) { b += char(v & 0xFF); b += char(v >> 8); };
+    b += "RIFF"; u32(36 + dataBytes); b += "WAVE";
+    b += "fmt "; u32(16); u16(1); u16(channels); u32(rate); u32(rate * channels * 2);
+    u16(channels * 2); u16(16);
+    b += "data"; u32(dataBytes);
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        auto s = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * f / rate));
+        u16(static_cast<std::uint16_t>(s));
+        u16(static_cast<std::uint16_t>(s));
+    }
+    ASSERT_TRUE(test::writeFile(path, b));
+}
+
+// Runs the mixer on SDL's dummy driver: no sound card is needed and the mixer still plays
+// (consumes) the sound in real time.
+class SdlAudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        writeTone(dir.file("tone.wav"), 3.0);
+        audio = std::make_unique<SdlAudio>([this](const std::string& name) {
+            return name == "tone.wav" ? dir.file("tone.wav") : std::string();
+        });
+        ASSERT_TRUE(audio->isOpen());
+    }
+    test::TempDir dir;
+    std::unique_ptr<SdlAudio> audio;
+};
+
+TEST_F(SdlAudioTest, Mp3DecoderIsAvailable) { EXPECT_TRUE(audio->supportsMp3()); }
+
+TEST_F(SdlAudioTest, EffectCanBePausedResumedAndStoppedById) {
+    EffectId id = audio->playEffect("tone.wav", false, 1.f, 0.f, 1.f);
+    ASSERT_NE(id, kNoEffect);
+    EXPECT_TRUE(audio->isEffectActive(id));
+    audio->pauseEffect(id);
+    EXPECT_TRUE(audio->isEffectPaused(id));
+    audio->resumeEffect(id);
+    EXPECT_FALSE(audio->isEffectPaused(id));
+    audio->stopEffect(id);
+    EXPECT_FALSE(audio->isEffectActive(id));
+}
+
+TEST_F(SdlAudioTest, StopAllEndsEveryEffectAndLeavesMusic) {
+    audio->playBackgroundMusic("tone.wav", true);
+    EffectId a = audio->playEffect("tone.wav", true, 1.f, -1.f, 0.5f);
+    EffectId b = audio->playEffect("tone.wav", false, 2.f, 1.f, 1.f);
+    ASSERT_NE(a, kNoEffect);
+    ASSERT_NE(b, kNoEffect);
+    EXPECT_NE(a, b);
+    audio->stopAllEffects();
+    EXPECT_FALSE(audio->isEffectActive(a));
+    EXPECT_FALSE(audio->isEffectActive(b));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(SdlAudioTest, StoppingAnOldIdLeavesTheEffectThatReusedItsChannel) {
+    EffectId first = audio->playEffect("tone.wav", false, 1.f, 0.f, 1.f);
+    audio->stopEffect(first);
+    EffectId second = audio->playEffect("tone.wav", false, 1.f, 0.f, 1.f);
+    audio->stopEffect(first);
+    audio->pauseEffect(first);
+    EXPECT_TRUE(audio->isEffectActive(second));
+    EXPECT_FALSE(audio->isEffectPaused(second));
+}
+
+TEST_F(SdlAudioTest, MusicPlaysSilentlyAtVolumeZeroAndStops) {
+    audio->playBackgroundMusic("tone.wav", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->setBackgroundMusicVolume(0.f);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio->backgroundMusicVolume(), 0.f);
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(SdlAudioTest, MissingOrUndecodableSoundsPlayNothing) {
+    test::LogCapture log;
+    EXPECT_EQ(audio->playEffect("missing.mp3", false, 1.f, 0.f, 1.f), kNoEffect);
+    EXPECT_EQ(audio->playEffect("missing.mp3", false, 1.f, 0.f, 1.f), kNoEffect);
+    EXPECT_EQ(log.count(LogLevel::Warning, "missing.mp3"), 1);
+
+    ASSERT_TRUE(test::writeFile(dir.file("tone.wav"), "not a sound at all"));
+    SdlAudio fresh([this](const std::string&) { return dir.file("tone.wav"); });
+    EXPECT_EQ(fresh.playEffect("broken", false, 1.f, 0.f, 1.f), kNoEffect);
+    fresh.playBackgroundMusic("broken", true);
+    EXPECT_FALSE(fresh.isBackgroundMusicPlaying());
+}
+
+}  // namespace
+}  // namespace engine

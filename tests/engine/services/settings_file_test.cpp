@@ -1,0 +1,163 @@
+#include "engine/services/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/services/settings_store.h"
+#include "tests/engine/services/support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string dataDir() const { return dir.path() + "/data"; }
+    std::unique_ptr<SettingsStore> open() {
+        return std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(dataDir()));
+    }
+    FileSettingsStorage names{dataDir()};
+};
+
+TEST_F(SettingsFileTest, MissingFileMeansDefaultsAndNothingIsWrittenUntilAChange) {
+    auto store = open();
+    EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Missing);
+    EXPECT_TRUE(store->getBool("soundState", true));
+    EXPECT_TRUE(store->flushIfDirty());
+    EXPECT_FALSE(test::fileExists(names.path()));
+}
+
+TEST_F(SettingsFileTest, FlushCreatesTheDirectoryAndTheFileOnly) {
+    auto store = open();
+    store->setInt("levelCount", 3);
+    ASSERT_TRUE(store->flushIfDirty());
+    EXPECT_EQ(test::listDirectory(dataDir()), std::vector<std::string>{"settings.txt"});
+    EXPECT_EQ(open()->getInt("levelCount", 0), 3);
+}
+
+TEST_F(SettingsFileTest, StaleTemporaryFileIsRemovedAtOpening) {
+    {
+        auto store = open();
+        store->setBool("a", true);
+    }
+    ASSERT_TRUE(test::writeFile(names.tempPath(), "half a file"));
+    auto store = open();
+    EXPECT_TRUE(store->getBool("a", false));
+    EXPECT_FALSE(test::fileExists(names.tempPath()));
+}
+
+TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
+    ASSERT_TRUE(test::writeFile(dir.file("data"), "a file where the directory should be"));
+    test::LogCapture log;
+    auto store = open();
+    store->setBool("a", true);
+    EXPECT_FALSE(store->flushIfDirty());
+    EXPECT_TRUE(store->getBool("a", false));
+    EXPECT_EQ(log.count(LogLevel::Error, dataDir()), 1);
+}
+
+// Every cut of a good file loads as defaults, keeps the cut bytes as the backup and lets the
+// next flush write a good file again.
+TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
+    {
+        auto store = open();
+        store->setBool("soundState", false);
+        store->setInt("levelCount", 3);
+        store->setString("gameName0", "Pony");
+    }
+    const std::string good = test::readFile(names.path());
+    ASSERT_GT(good.size(), 20u);
+    for (std::size_t len = 0; len < good.size(); ++len) {
+        SCOPED_TRACE("cut to " + std::to_string(len) + " bytes");
+        ASSERT_TRUE(test::writeFile(names.path(), good.substr(0, len)));
+        auto store = open();
+        EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
+        EXPECT_EQ(store->size(), 0u);
+        EXPECT_TRUE(store->getBool("soundState", true));
+        EXPECT_EQ(test::readFile(names.backupPath()), good.substr(0, len));
+        EXPECT_FALSE(test::fileExists(names.path()));
+    }
+    auto store = open();
+    EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Missing);
+    store->setInt("levelCount", 1);
+    ASSERT_TRUE(store->flushIfDirty());
+    EXPECT_EQ(open()->loadState(), SettingsStore::LoadState::Loaded);
+}
+
+// A child process writes the old state, then starts writing the new one and is killed at one
+// stage of that write. The parent then opens the store: before the rename it must find exactly
+// the old state, from the rename on exactly the new one.
+class SettingsCrashTest : public SettingsFileTest,
+                          public ::testing::WithParamInterface<SettingsWriteStage> {};
+
+void writeOldState(SettingsStore& s) {
+    s.setBool("soundState", true);
+    s.setInt("levelCount", 1);
+    s.setString("gameName0", "old");
+}
+
+void writeNewState(SettingsStore& s) {
+    s.setBool("soundState", false);
+    s.setInt("levelCount", 2);
+    s.setString("gameName0", std::string(5000, 'n'));  // large enough to span several writes
+    s.setString("added", "new key");
+}
+
+TEST_P(SettingsCrashTest, KillDuringAWriteLeavesTheOldOrTheNewState) {
+    const SettingsWriteStage killAt = GetParam();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto storage = std::make_unique<FileSettingsStorage>(dataDir());
+        FileSettingsStorage* raw = storage.get();
+        SettingsStore store(std::move(storage));
+        writeOldState(store);
+        if (!store.flushIfDirty()) _exit(2);
+        raw->setWriteHook([killAt](SettingsWriteStage s) {
+            if (s == killAt) raise(SIGKILL);
+        });
+        writeNewState(store);
+        store.flushIfDirty();
+        _exit(3);  // the hook never fired: the parent reports it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = open();
+    ASSERT_EQ(store->loadState(), SettingsStore::LoadState::Loaded);
+    EXPECT_FALSE(test::fileExists(names.backupPath()));
+    if (killAt == SettingsWriteStage::Renamed) {
+        EXPECT_FALSE(store->getBool("soundState", true));
+        EXPECT_EQ(store->getInt("levelCount", 0), 2);
+        EXPECT_EQ(store->getString("gameName0", ""), std::string(5000, 'n'));
+        EXPECT_EQ(store->getString("added", ""), "new key");
+    } else {
+        EXPECT_TRUE(store->getBool("soundState", false));
+        EXPECT_EQ(store->getInt("levelCount", 0), 1);
+        EXPECT_EQ(store->getString("gameName0", ""), "old");
+        EXPECT_FALSE(store->contains("added"));
+    }
+    EXPECT_FALSE(test::fileExists(names.tempPath()));
+}
+
+std::string stageName(const ::testing::TestParamInfo<SettingsWriteStage>& info) {
+    static const char* const kNames[] = {"TempOpened", "HalfWritten", "Written",
+                                         "Flushed",    "Synced",      "Renamed"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, SettingsCrashTest,
+                         ::testing::Values(SettingsWriteStage::TempOpened,
+                                           SettingsWriteStage::HalfWritten,
+                                           SettingsWriteStage::Written,
+                                           SettingsWriteStage::Flushed,
+                                           SettingsWriteStage::Synced,
+                                           SettingsWriteStage::Renamed),
+                         stageName);
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "player/script.h"
+
+namespace salon {
+namespace {
+
+TEST(Script, CommandsParseWithTheirArguments) {
+    ParsedLine p = parseScriptLine("  rub 100 200 300.5 -4 25   # scrub", 7);
+    ASSERT_TRUE(p.ok()) << p.error;
+    ASSERT_TRUE(p.command);
+    EXPECT_EQ(p.command->kind, ScriptCommand::Kind::Rub);
+    EXPECT_EQ(p.command->a, engine::Vec2(100, 200));
+    EXPECT_EQ(p.command->b, engine::Vec2(300.5f, -4));
+    EXPECT_EQ(p.command->count, 25);
+    EXPECT_EQ(p.command->line, 7);
+
+    struct Case {
+        const char* text;
+        ScriptCommand::Kind kind;
+    };
+    for (const Case& c : {Case{"wait 3.5", ScriptCommand::Kind::Wait}, Case{"tap 1 2", ScriptCommand::Kind::Tap},
+                          Case{"down 1 2", ScriptCommand::Kind::Down}, Case{"move 1 2", ScriptCommand::Kind::Move},
+                          Case{"up 1 2", ScriptCommand::Kind::Up}, Case{"key back", ScriptCommand::Kind::Key},
+                          Case{"background", ScriptCommand::Kind::Background},
+                          Case{"foreground", ScriptCommand::Kind::Foreground},
+                          Case{"screenshot out/a.png", ScriptCommand::Kind::Screenshot},
+                          Case{"dump", ScriptCommand::Kind::Dump}}) {
+        ParsedLine line = parseScriptLine(c.text, 1);
+        ASSERT_TRUE(line.ok() && line.command) << c.text << ": " << line.error;
+        EXPECT_EQ(line.command->kind, c.kind) << c.text;
+    }
+    EXPECT_EQ(parseScriptLine("key backspace", 1).command->key, engine::KeyCode::Backspace);
+    EXPECT_DOUBLE_EQ(parseScriptLine("wait 3.5", 1).command->seconds, 3.5);
+}
+
+TEST(Script, BlankLinesAndCommentsAreNothing) {
+    for (const char* text : {"", "   ", "# only a comment", "\t# indented comment", "\r"}) {
+        ParsedLine p = parseScriptLine(text, 1);
+        EXPECT_TRUE(p.ok()) << text;
+        EXPECT_FALSE(p.command) << text;
+    }
+}
+
+TEST(Script, BadLinesNameTheLineAndTheFault) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap 10", "line 4: tap needs X and Y"},
+        {"wait -1", "line 4: wait: -1 s is negative"},
+        {"frobnicate", "line 4: unknown command 'frobnicate'"},
+        {"wait soon", "line 4: wait: 'soon' is not a number"},
+        {"wait nan", "line 4: wait: 'nan' is not a number"},
+        {"wait 1e400", "line 4: wait: '1e400' is not a number"},
+        {"tap 1 2 3", "line 4: tap needs X and Y"},
+        {"tap 1x 2", "line 4: tap: X and Y must be numbers"},
+        {"rub 1 2 3 4 2.5", "line 4: rub: N must be a whole number"},
+        {"rub 1 2 3 4 -1", "line 4: rub: N must be a whole number"},
+        {"key enter", "line 4: key: unknown key 'enter'"},
+        {"dump now", "line 4: dump takes no arguments"},
+        {"screenshot", "line 4: screenshot needs one file name"},
+        {"wait 100000", "line 4: wait: 100000 s is longer than a day"},
+    };
+    for (const Case& c : cases) {
+        ParsedLine p = parseScriptLine(c.text, 4);
+        EXPECT_FALSE(p.ok()) << c.text;
+        EXPECT_FALSE(p.command) << c.text;
+        EXPECT_EQ(p.error.rfind(c.message, 0), 0u) << c.text << " gave: " << p.error;
+    }
+}
+
+}  // namespace
+}  // namespace salon
