@@ -309,6 +309,10 @@ ResourceBytes FileLookup::readFile(const std::string& name, std::size_t maxBytes
     return readPlainFile(file.fullPath, maxBytes);
 }
 
+std::function<std::string(const std::string&)> FileLookup::pathResolver() const {
+    return [this](const std::string& name) { return find(name).fullPath; };
+}
+
 ResourceReaderFn FileLookup::installAsResourceReader() {
     return setResourceReader(
         [this](const std::string& name, std::size_t maxBytes) { return readFile(name, maxBytes); });

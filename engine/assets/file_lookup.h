@@ -20,6 +20,7 @@
 // settings and may be called from any thread.
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -84,6 +85,11 @@ public:
     /// Reads the whole file `name` (not logged when missing: the caller reports the error),
     /// refusing files larger than `maxBytes`.
     ResourceBytes readFile(const std::string& name, std::size_t maxBytes) const;
+
+    /// A function giving the full path of a name, or empty when it is missing or refused,
+    /// without logging: for modules that report missing files themselves (the sound
+    /// resolver of engine/services). The lookup must outlive the function.
+    std::function<std::string(const std::string&)> pathResolver() const;
 
     /// Makes engine::readResource resolve names through this lookup (which must outlive the
     /// installation). Returns the reader that was installed before.
