@@ -31,12 +31,16 @@ bool splitName(const std::string& name, std::vector<std::string>& parts) {
     return flush();
 }
 
-std::string joinParts(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) {
-        if (!out.empty()) out.push_back('/');
-        out += p;
+// Joins components with '/', after `prefix` and before `suffix` (the suffix only when there
+// are components).
+std::string joinParts(const std::vector<std::string>& parts, const std::string& prefix = {},
+                      const std::string& suffix = {}) {
+    std::string out = prefix;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out.push_back('/');
+        out.append(parts[i]);
     }
+    if (!parts.empty()) out.append(suffix);
     return out;
 }
 
@@ -66,7 +70,7 @@ std::string absoluteDirectory(const std::string& dir) {
         else part.push_back(c);
     }
     flush();
-    return "/" + joinParts(parts) + (parts.empty() ? "" : "/");
+    return joinParts(parts, "/", "/");
 }
 
 bool isRegularFile(const std::string& path) {
@@ -117,7 +121,11 @@ FileLookup& FileLookup::instance() {
     return *lookup;
 }
 
-void FileLookup::setResourceRoot(const std::string& dir) { root_ = absoluteDirectory(dir); }
+void FileLookup::setResourceRoot(const std::string& dir) {
+    root_ = absoluteDirectory(dir);
+    std::lock_guard<std::mutex> lock(realMutex_);
+    realDirs_.clear();
+}
 
 bool FileLookup::addSearchPath(const std::string& folder) {
     std::vector<std::string> parts;
@@ -127,7 +135,7 @@ bool FileLookup::addSearchPath(const std::string& folder) {
         return false;
     }
     if (!folder.empty() && folder[0] == '/') {
-        entry = "/" + joinParts(parts) + (parts.empty() ? "" : "/");
+        entry = joinParts(parts, "/", "/");
         if (!insideAllowed(entry)) {
             logWarning("search folder '%s' refused: it lies outside the resource root '%s' and "
                        "the writable directory '%s'",
@@ -135,8 +143,7 @@ bool FileLookup::addSearchPath(const std::string& folder) {
             return false;
         }
     } else {
-        entry = joinParts(parts);
-        if (!entry.empty()) entry.push_back('/');
+        entry = joinParts(parts, {}, "/");
     }
     for (const std::string& existing : search_)
         if (existing == entry) return true;
@@ -149,7 +156,11 @@ void FileLookup::setSearchPaths(const std::vector<std::string>& folders) {
     for (const std::string& f : folders) addSearchPath(f);
 }
 
-void FileLookup::setWritableDirectory(const std::string& dir) { writable_ = absoluteDirectory(dir); }
+void FileLookup::setWritableDirectory(const std::string& dir) {
+    writable_ = absoluteDirectory(dir);
+    std::lock_guard<std::mutex> lock(realMutex_);
+    realDirs_.clear();
+}
 
 bool FileLookup::createWritableDirectory() const {
     for (std::size_t slash = 1; slash < writable_.size(); ++slash) {
@@ -180,7 +191,7 @@ std::string FileLookup::writablePath(const std::string& fileName) const {
                    error.empty() ? "it must name a file without '..'" : error.c_str());
         return {};
     }
-    std::string path = fileName[0] == '/' ? "/" + joinParts(parts) : writable_ + joinParts(parts);
+    std::string path = joinParts(parts, fileName[0] == '/' ? std::string("/") : writable_);
     if (!startsWith(path, writable_)) {
         logWarning("writable file name '%s' refused: it lies outside the writable directory '%s'",
                    fileName.c_str(), writable_.c_str());
@@ -193,14 +204,27 @@ bool FileLookup::insideAllowed(const std::string& absolutePath) const {
     return startsWith(absolutePath, root_) || startsWith(absolutePath, writable_);
 }
 
+std::string FileLookup::realDirectory(const std::string& dir) const {
+    std::lock_guard<std::mutex> lock(realMutex_);
+    auto it = realDirs_.find(dir);
+    if (it != realDirs_.end()) return it->second;
+    std::string real = realPath(dir, true);
+    if (!real.empty()) realDirs_.emplace(dir, real);  // a missing folder is asked again later
+    return real;
+}
+
 bool FileLookup::realPathAllowed(const std::string& fullPath) const {
-    std::string real = realPath(fullPath, false);
-    if (real.empty()) return false;
-    for (const std::string* dir : {&root_, &writable_}) {
-        std::string realDir = realPath(*dir, true);
-        if (!realDir.empty() && startsWith(real, realDir)) return true;
-    }
-    return false;
+    // The file's folder, through links, plus the file itself when it is a link.
+    std::size_t slash = fullPath.rfind('/');
+    std::string folder = realDirectory(fullPath.substr(0, slash + 1));
+    if (folder.empty()) return false;
+    std::string real = folder + fullPath.substr(slash + 1);
+    struct stat st {};
+    if (::lstat(fullPath.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) real = realPath(fullPath, false);
+    std::string realRoot = realDirectory(root_), realWritable = realDirectory(writable_);
+    return (!realRoot.empty() && startsWith(real, realRoot)) ||
+           (!realWritable.empty() && startsWith(real, realWritable));
 }
 
 std::string FileLookup::keyFor(const std::string& fullPath) const {
@@ -230,7 +254,7 @@ ResolvedFile FileLookup::find(const std::string& name) const {
     std::string relative = joinParts(parts);
     std::vector<std::string> candidates;
     if (name[0] == '/') {
-        std::string absolute = "/" + relative;
+        std::string absolute = joinParts(parts, "/");
         if (!insideAllowed(absolute)) {
             out.refused = true;
             out.error = "resource name '" + name + "' refused: it lies outside the resource root '" +
@@ -283,6 +307,10 @@ ResourceBytes FileLookup::readFile(const std::string& name, std::size_t maxBytes
         return out;
     }
     return readPlainFile(file.fullPath, maxBytes);
+}
+
+std::function<std::string(const std::string&)> FileLookup::pathResolver() const {
+    return [this](const std::string& name) { return find(name).fullPath; };
 }
 
 ResourceReaderFn FileLookup::installAsResourceReader() {

@@ -20,7 +20,10 @@
 // settings and may be called from any thread.
 
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/resource_reader.h"
@@ -48,6 +51,9 @@ public:
     void setResourceRoot(const std::string& dir);
     /// The resource root: an absolute path ending with '/'.
     const std::string& resourceRoot() const { return root_; }
+
+    FileLookup(const FileLookup&) = delete;
+    FileLookup& operator=(const FileLookup&) = delete;
 
     /// Appends a search folder (relative to the root, or absolute inside the root or the
     /// writable directory). Returns false, and logs, when the folder is refused.
@@ -80,6 +86,11 @@ public:
     /// refusing files larger than `maxBytes`.
     ResourceBytes readFile(const std::string& name, std::size_t maxBytes) const;
 
+    /// A function giving the full path of a name, or empty when it is missing or refused,
+    /// without logging: for modules that report missing files themselves (the sound
+    /// resolver of engine/services). The lookup must outlive the function.
+    std::function<std::string(const std::string&)> pathResolver() const;
+
     /// Makes engine::readResource resolve names through this lookup (which must outlive the
     /// installation). Returns the reader that was installed before.
     ResourceReaderFn installAsResourceReader();
@@ -96,6 +107,12 @@ private:
     std::string root_;
     std::vector<std::string> search_;  // relative folders end with '/', absolute ones too
     std::string writable_;
+    // Real locations (symbolic links followed) of the root, the writable directory and the
+    // folders files were found in, found when first needed after each change of a setting
+    // (a folder may not exist yet when it is set).
+    std::string realDirectory(const std::string& dir) const;
+    mutable std::mutex realMutex_;
+    mutable std::unordered_map<std::string, std::string> realDirs_;
 };
 
 }  // namespace engine

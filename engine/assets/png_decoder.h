@@ -22,9 +22,12 @@ public:
     /// Largest number of pixels accepted (64 MB of RGBA).
     static constexpr long long kMaxPixels = 16LL << 20;
 
+    /// kHeaderSize: the signature and the IHDR chunk.
     std::size_t headerSize() const override { return kHeaderSize; }
+    /// Checks the signature, the IHDR chunk and its CRC, the limits and the colour format.
     bool readInfo(const uint8_t* data, std::size_t size, ImageInfo& info,
                   std::string& error) const override;
+    /// Decodes to 8-bit RGBA; a file that ends before its IEND chunk counts as damaged.
     bool decode(const uint8_t* data, std::size_t size, DecodedImage& image,
                 std::string& error) const override;
 };

@@ -28,6 +28,11 @@ TextureCache::~TextureCache() {
     if (TextureProvider::current() == this) TextureProvider::setCurrent(nullptr);
 }
 
+TextureCache& TextureCache::instance() {
+    static TextureCache* cache = new TextureCache(FileLookup::instance());
+    return *cache;
+}
+
 void TextureCache::install() { TextureProvider::setCurrent(this); }
 
 Texture* TextureCache::textureForPath(const std::string& path) {

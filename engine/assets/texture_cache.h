@@ -11,9 +11,9 @@
 // removeAllTextures() only drops the cache's own references: a texture still shown by a
 // sprite lives on through the sprite's reference and dies with the last one.
 //
-//   TextureCache cache;          // resolves through FileLookup::instance()
-//   cache.install();             // sprites now load their pictures here
+//   TextureCache::instance().install();        // sprites now load their pictures here
 //   Sprite* s = Sprite::create("soundOn.png");
+//   TextureCache::instance().removeAllTextures();  // a scene being built lets go of the last
 //
 // Used from the main thread only.
 
@@ -44,6 +44,10 @@ public:
     ~TextureCache() override;
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The process-wide cache over FileLookup::instance() (made on first use, never destroyed;
+    /// the runner installs it).
+    static TextureCache& instance();
 
     /// Makes this cache the TextureProvider sprites use.
     void install();

@@ -188,6 +188,16 @@ TEST_F(FileLookupTest, InstalledLookupServesTheResourceReader) {
     EXPECT_FALSE(escaped.ok);
 }
 
+TEST_F(FileLookupTest, PathResolverGivesFullPathsAndNothingForBadNames) {
+    LogRecorder log;
+    auto resolve = files.pathResolver();
+    EXPECT_EQ(resolve("only.mp3"), tree.at("root/sounds/only.mp3"));
+    EXPECT_EQ(resolve("sounds/tool/x.mp3"), tree.at("root/sounds/tool/x.mp3"));
+    EXPECT_EQ(resolve("resolver-missing.mp3"), "");
+    EXPECT_EQ(resolve("../outside/secret.txt"), "");
+    EXPECT_TRUE(log.lines.empty());
+}
+
 struct DirectoryCase {
     const char* given;
     const char* expected;  // relative to the tree
