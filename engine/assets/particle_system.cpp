@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/file_lookup.h"
 #include "engine/assets/property_list.h"
 #include "engine/assets/resource_reader.h"
 #include "engine/core/log.h"
@@ -116,10 +117,14 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
         // The picture sits beside the property list unless its name resolves on its own.
         Texture* t = nullptr;
         if (provider) {
+            std::string beside;
             std::size_t slash = path_.rfind('/');
             if (slash != std::string::npos && config_.textureFile.find('/') == std::string::npos)
-                t = provider->textureForPath(path_.substr(0, slash + 1) + config_.textureFile);
-            if (!t) t = provider->textureForPath(config_.textureFile);
+                beside = path_.substr(0, slash + 1) + config_.textureFile;
+            // Ask for the picture beside the file only when it is there, so that a picture found
+            // by its own name is not first reported missing.
+            bool useBeside = !beside.empty() && FileLookup::instance().exists(beside);
+            t = provider->textureForPath(useBeside ? beside : config_.textureFile);
         }
         texture_ = t;
     }

@@ -165,6 +165,7 @@ void Director::purge() {
     out.reset();
     run.reset();
     dispatcher_.removeAllEventListeners();
+    dispatcher_.forgetTouches();
     actions_.removeAllActions();
     scheduler_.unscheduleAll();
     dispatcher_.setEnabled(true);

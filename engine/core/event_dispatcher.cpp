@@ -162,6 +162,14 @@ bool EventDispatcher::isActive(const EventListener* l) const {
     return !l->node_ || l->node_->isRunning();
 }
 
+void EventDispatcher::forgetTouches() {
+    touches_.clear();
+    ignoredTouches_.clear();
+    for (auto& l : listeners_)
+        if (l->kind_ == EventListener::Kind::TouchOneByOne)
+            static_cast<EventListenerTouchOneByOne*>(l.get())->claimed_.clear();
+}
+
 // --- Ordering ----------------------------------------------------------------------------------
 
 namespace {

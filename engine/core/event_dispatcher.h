@@ -52,6 +52,9 @@ public:
     std::size_t activeListenerCount() const;
     /// Touches currently down.
     std::size_t activeTouches() const { return touches_.size(); }
+    /// Forgets every touch that is down (their later phases are dropped). The director does
+    /// this when it tears everything down, so a finger left down cannot leak into what follows.
+    void forgetTouches();
 
 private:
     void add(EventListener* listener);

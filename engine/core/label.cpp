@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-Label::Measurer& measurer() {
+Label::Measurer& installedMeasurer() {
     static Label::Measurer m;
     return m;
 }
@@ -53,10 +53,16 @@ void Label::setFontSize(float size) {
     remeasure();
 }
 
-void Label::setMeasurer(Measurer m) { measurer() = std::move(m); }
+Label::Measurer Label::setMeasurer(Measurer m) {
+    Measurer previous = std::move(installedMeasurer());
+    installedMeasurer() = std::move(m);
+    return previous;
+}
+
+const Label::Measurer& Label::measurer() { return installedMeasurer(); }
 
 Size Label::measure(const std::string& text, const TextStyle& style) {
-    if (measurer()) return measurer()(text, style);
+    if (installedMeasurer()) return installedMeasurer()(text, style);
     // Estimate: an average glyph is a little over half the font size wide.
     std::size_t lines = 1, longest = 0, current = 0, start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {

@@ -36,8 +36,10 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
     const char* typeName() const override { return "text"; }
 
-    /// Installs the measurer used by every label (empty: the estimate).
-    static void setMeasurer(Measurer measurer);
+    /// Installs the measurer used by every label (empty: the estimate). Returns the previous.
+    static Measurer setMeasurer(Measurer measurer);
+    /// The measurer in use (empty: the estimate).
+    static const Measurer& measurer();
     /// The size of `text` in `style` with the current measurer.
     static Size measure(const std::string& text, const TextStyle& style);
 

@@ -140,6 +140,16 @@ TEST_F(EventsTest, RemovingANodeWithCleanupRemovesItsListeners) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(EventsTest, AFingerLeftDownDoesNotOutliveATearDown) {
+    director.eventDispatcher().dispatchTouch(TouchPhase::Began, 1, {5, 5});
+    EXPECT_EQ(dispatcher().activeTouches(), 1u);
+    director.reset();
+    layer = runSceneWithLayer();
+    addRecorder("after", 1, true, true);
+    director.eventDispatcher().dispatchTouch(TouchPhase::Began, 1, {5, 5});
+    EXPECT_EQ(calls, (Calls{"after.began"}));
+}
+
 TEST_F(EventsTest, KeyboardSeesBackAndBackspaceAsDistinctReleases) {
     std::vector<KeyCode> released;
     auto* keys = EventListenerKeyboard::create();
