@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "engine/services/services.h"
 #include "player/app_setup.h"
 #include "player/host_shell.h"
+#include "player/input_feed.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
 
@@ -35,8 +37,70 @@ std::string defaultDesktopData() {
     return "salon-data/";
 }
 
+namespace {
+
+/// Turns a feed event into the SDL event a person's mouse or keyboard would make.
+void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Event ev{};
+    Sint32 x = Sint32(e.point.x / 960.f * float(w));
+    Sint32 y = Sint32((1.f - e.point.y / 640.f) * float(h));
+    Uint32 id = SDL_GetWindowID(window);
+    switch (e.kind) {
+        case FeedEvent::Kind::Down:
+        case FeedEvent::Kind::Up:
+            ev.type = e.kind == FeedEvent::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            ev.button.windowID = id;
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.state = e.kind == FeedEvent::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.clicks = 1;
+            ev.button.x = x;
+            ev.button.y = y;
+            break;
+        case FeedEvent::Kind::Move:
+            ev.type = SDL_MOUSEMOTION;
+            ev.motion.windowID = id;
+            ev.motion.state = SDL_BUTTON_LMASK;
+            ev.motion.x = x;
+            ev.motion.y = y;
+            break;
+        case FeedEvent::Kind::Key: {
+            SDL_Keycode code = e.key == engine::KeyCode::Backspace ? SDLK_BACKSPACE : SDLK_ESCAPE;
+            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+                SDL_Event k{};
+                k.type = type;
+                k.key.windowID = id;
+                k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                k.key.keysym.sym = code;
+                k.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+                SDL_PushEvent(&k);
+            }
+            return;
+        }
+        case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
+    }
+    SDL_PushEvent(&ev);
+}
+
+}  // namespace
+
 int runDesktop(const PlayerOptions& o) {
     using namespace engine;
+    std::vector<FeedEvent> feed;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input);
+        std::string why;
+        if (!in) {
+            std::cerr << "salon: cannot read the input feed '" << o.input << "'\n";
+            return 2;
+        }
+        if (!parseInputFeed(in, feed, why)) {
+            std::cerr << "salon: input feed " << why << '\n';
+            return 2;
+        }
+    }
+    std::size_t nextFeed = 0;
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? defaultDesktopData() : o.data;
 
@@ -91,6 +155,8 @@ int runDesktop(const PlayerOptions& o) {
     Uint64 start = SDL_GetPerformanceCounter();
     double played = 0.0;  // seconds of frames run
     while (!input.quitRequested() && !director.hasEnded()) {
+        double elapsed = double(SDL_GetPerformanceCounter() - start) / double(frequency);
+        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) pushFeedEvent(feed[nextFeed++], window->sdlWindow());
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_MOUSEBUTTONDOWN && host.interstitialShown()) {
