@@ -17,6 +17,10 @@ wait 2.0
 close
 INPUT
 status=0
+# The X, D-Bus and GL driver libraries that a window loads keep allocations until exit, which
+# the leak checker of sanitizer builds would report; the game's own lifetime is checked by the
+# in-process tests, so this run leaves leak checking off.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=dummy SALON_LOG_LEVEL=warning timeout 120 \
     xvfb-run -a -s "-screen 0 1280x800x24" \
     "$salon" --resources "$resources" --data "$work/data" --input "$work/input.txt" --size 1200x800 \
