@@ -323,7 +323,7 @@ def rate_dialog():
         tracks=[
             track("dim", "visible", key(0, False), key(1, True), key(70, False)),
             track("dim", "opacity", key(0, 0), key(1, 0), key(18, 160), key(50, 160), key(70, 0)),
-            *drop("panel", PANEL_AT, 0),
+            *drop("panel", PANEL_AT, 2),
             *drop("yes", RATE_BUTTONS["yes"], 6),
             *drop("no", RATE_BUTTONS["no"], 8),
         ],
