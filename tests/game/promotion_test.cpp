@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/headless/memory_settings_storage.h"
@@ -290,6 +291,18 @@ protected:
         Strings keys;
         for (const SettingsEntry& e : Services::settings().entries()) keys.push_back(e.key);
         return keys;
+    }
+    /// The more-apps screen over a running host layer, its first page in.
+    GamePlay* openScreen() {
+        FileLookup::instance().setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+        Scene* scene = Scene::create();
+        Layer* host = Layer::create();
+        scene->addChild(host);
+        GamePlay* screen = GamePlay::scene(1, 2);
+        host->addChild(screen, 31);
+        director.runWithScene(scene);
+        driver.advance(1.0);
+        return screen;
     }
     std::vector<Game> games(int count) {
         std::vector<Game> out;
@@ -567,6 +580,49 @@ TEST_F(BadFeed, NamesAndAddressesNeverChooseWhereFilesGo) {
     EXPECT_EQ(text("moregameName0"), "../../escaped");
     EXPECT_EQ(downloadedFiles(), Strings{"moregameName0.jpg"});
     EXPECT_EQ(besideDownloads(), Strings{"downloads"});
+}
+
+TEST_F(BadFeed, ForeignLinksAreStoredAsReceivedAndRefusedWhenTapped) {
+    // Tiles 0 to 4 of the screen's first page, each with a link a store link never is.
+    const Strings foreign = {"javascript:alert(1)", "intent://scan/#Intent;scheme=zxing;end", "file:///etc/passwd",
+                             "http://example.com/game", "market://details?id=a\nrm -rf /"};
+    const Vec2 places[] = {{290, 388}, {480, 388}, {670, 388}, {290, 192}, {480, 192}};
+    std::vector<Game> all = games(5);
+    const std::string png = pngBytes(downloads, 200);
+    for (int i = 0; i < 5; ++i) {
+        all[i].link = foreign[i];
+        server.serve("/img/" + std::to_string(i) + ".png", png);
+    }
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(5));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(text(("moregamelinkget" + std::to_string(i)).c_str()), foreign[i]);
+
+    openScreen();
+    for (const Vec2& p : places) driver.tap(p);
+    EXPECT_TRUE(links->opened().empty());
+    Strings refused;
+    for (const auto& r : links->refusedLinks()) refused.push_back(r.first);
+    EXPECT_EQ(refused, foreign);
+}
+
+TEST_F(BadFeed, PictureThatIsNotAPictureLeavesItsTileBlankAndDead) {
+    std::vector<Game> all = games(2);
+    server.serve("/img/0.png", pngBytes(downloads, 10));
+    server.serve("/img/1.png", "<html>not a picture</html>");
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(2));
+    EXPECT_TRUE(flag("downloadmoreapps"));
+
+    GamePlay* screen = openScreen();
+    auto* good = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_0"));
+    auto* bad = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
+    ASSERT_TRUE(good && bad);
+    EXPECT_NE(good->getTexture(), nullptr);
+    EXPECT_EQ(bad->getTexture(), nullptr);
+    driver.tap({480, 388});  // tile 1
+    EXPECT_TRUE(links->opened().empty());
+    driver.tap({290, 388});  // tile 0
+    EXPECT_EQ(links->opened(), Strings{"market://details?id=game.0"});
 }
 
 // --- Requests, as the canned client records them --------------------------------------------
