@@ -45,6 +45,9 @@ options:
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
   --size WxH            window size in pixels (default 960x640)
   --quit-after SECONDS  end the app after SECONDS (for unattended runs)
+  --input FILE          feed the window timed mouse and key events, as SDL events: lines of
+                        wait SECONDS, tap X Y, down/move/up X Y (design units), key back,
+                        key backspace, close (for unattended runs and tests)
   --help                this text
 )";
 }
@@ -66,6 +69,7 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--report") { if (!value(o.report)) return false; }
         else if (a == "--resources") { if (!value(o.resources)) return false; }
+        else if (a == "--input") { if (!value(o.input)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
         else if (a == "--promo-base") {
             if (!value(o.promoBase)) return false;
@@ -99,6 +103,10 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
             error = "unknown option '" + a + "' (see salon --help)";
             return false;
         }
+    }
+    if (o.headless && !o.input.empty()) {
+        error = "--input belongs to desktop runs; headless runs take --script";
+        return false;
     }
     if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample)) {
         error = "--script, --report and --promo-sample belong to --headless runs";

@@ -18,6 +18,7 @@ struct PlayerOptions {
     bool promoSample = false;    // headless: serve the sample feeds on loopback
     int width = 960, height = 640;  // desktop window size in pixels
     double quitAfter = 0.0;      // desktop: end the app after this many seconds (0 = never)
+    std::string input;           // desktop: a script of mouse and key events to feed the window
 };
 
 /// Parses `args` (without the program name). False with `error` naming the bad option.

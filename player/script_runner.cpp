@@ -14,7 +14,10 @@ ScriptRunner::ScriptRunner(engine::HeadlessDriver& driver, std::ostream& report,
 
 void ScriptRunner::dump() {
     engine::Director& director = engine::Director::instance();
-    report_ << makeReport(driver_.virtualTime(), director.getRunningScene(), hooks_.sources).dump() << '\n';
+    // Settings may hold bytes that are not UTF-8 (raw feed bodies): replace those on output.
+    report_ << makeReport(driver_.virtualTime(), director.getRunningScene(), hooks_.sources)
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << '\n';
     report_.flush();
 }
 

@@ -194,6 +194,10 @@ void Director::visitScene(RenderQueue& queue) {
         queue.addColorRect(Rect(0, 0, size.width, size.height), AffineTransform::identity(),
                            {0, 0, 0, uint8_t(std::lround(std::fmin(1.0, black) * 255.0))});
     }
+    if (overlay_) {
+        queue.setCurrentGlobalZ(2e30f);
+        overlay_(queue);
+    }
 }
 
 void Director::drawScene(RenderBackend& backend) {
@@ -229,6 +233,7 @@ void Director::reset() {
     purged_ = false;
     hooks_.clear();
     backend_ = nullptr;
+    overlay_ = nullptr;
     view_.reset();
     interval_ = double(1.0f / 30.0f);
     animating_ = true;

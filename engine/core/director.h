@@ -85,6 +85,9 @@ public:
     void visitScene(RenderQueue& queue);
     /// Draws the current frame with `backend` (used for offscreen pictures).
     void drawScene(RenderBackend& backend);
+    /// Something the platform shell draws over every frame, above the scene and the fade
+    /// (the desktop host's ad placeholders). Empty: nothing.
+    void setOverlayDrawer(std::function<void(RenderQueue&)> drawer) { overlay_ = std::move(drawer); }
 
     // --- Hooks -----------------------------------------------------------------------------
     /// Calls `fn` in every frame at `phase`. Returns an id for removeFrameHook.
@@ -121,6 +124,7 @@ private:
     double totalTime_ = 0.0;
 
     RenderBackend* backend_ = nullptr;
+    std::function<void(RenderQueue&)> overlay_;
     struct Hook {
         int id;
         FramePhase phase;

@@ -27,7 +27,7 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
     std::string usage = playerUsage();
     for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
-                            "--promo-sample", "--privacy-url", "--size", "--quit-after", "--help"})
+                            "--promo-sample", "--privacy-url", "--size", "--quit-after", "--input", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 
@@ -46,6 +46,7 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--size", "10x10"}, "--size must be WIDTHxHEIGHT"},
         {{"--quit-after", "-1"}, "--quit-after must be a number of seconds"},
         {{"--script", "x.txt"}, "belong to --headless runs"},
+        {{"--headless", "--input", "x.txt"}, "--input belongs to desktop runs"},
     };
     for (const Case& c : cases) {
         PlayerOptions o;

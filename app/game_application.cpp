@@ -1,0 +1,56 @@
+#include "app/game_application.h"
+
+#include <memory>
+
+#include "app/splash.h"
+#include "engine/assets/file_lookup.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/view.h"
+#include "engine/services/services.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDesignWidth = 960.f;
+constexpr float kDesignHeight = 640.f;
+}  // namespace
+
+void GameApplication::installNew() {
+    std::unique_ptr<Application> app(static_cast<Application*>(new GameApplication()));
+    Application::install(std::move(app));
+}
+
+GLContextAttrs GameApplication::glContextAttributes() const {
+    GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    return attrs;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    if (!director.getOpenGLView()) director.setOpenGLView(View::create("thisGame"));
+    director.setDisplayStats(false);
+    director.setAnimationInterval(double(1.0f / 30.0f));
+    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
+    FileLookup& files = FileLookup::instance();
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files.addSearchPath(folder);
+
+    Scene* loading = Splash::scene();
+    SettingsStore& settings = Services::settings();
+    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) settings.setBool(key, false);
+    director.runWithScene(loading);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+
+extern "C" void salon_native_start(void*) {
+    logDebug("salon: native start, making the application object");
+    GameApplication::installNew();
+}

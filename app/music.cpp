@@ -1,0 +1,137 @@
+#include "app/music.h"
+
+#include "engine/core/action_compose.h"
+#include "engine/core/action_ease.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/menu.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/services/services.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kSoundState = "soundState";
+constexpr const char* kTouchState = "touchState";
+}  // namespace
+
+Music::Music() {
+    soundEnabled = Services::settings().getBool(kSoundState, true);
+    Services::audio().setBackgroundMusicVolume(soundEnabled ? 1.0f : 0.0f);
+}
+
+void Music::playbackGroundMusic(const char* path) {
+    logDebug("sound is on?? %d", soundEnabled ? 1 : 0);
+    if (soundEnabled) Services::audio().playBackgroundMusic(path, true);
+}
+
+void Music::stopbackGroundMusic() {
+    if (soundEnabled) Services::audio().stopBackgroundMusic();
+}
+
+void Music::setbackGroundMusicVolume(float volume) { Services::audio().setBackgroundMusicVolume(volume); }
+
+bool Music::isBackGroundMusicPlaying() { return Services::audio().isBackgroundMusicPlaying(); }
+
+void Music::playEffect(const char* path, bool loop) { Services::audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f); }
+
+void Music::playEffectWithDelay(const char* path, float delay, Node* layer) {
+    if (!layer) return;
+    layer->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create([path] {
+                                           Services::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+                                       })}));
+}
+
+void Music::pauseEffect(unsigned id) { Services::audio().pauseEffect(id); }
+void Music::resumeEffect(unsigned id) { Services::audio().resumeEffect(id); }
+void Music::stopEffect(unsigned id) { Services::audio().stopEffect(id); }
+void Music::stopAllEffect() { Services::audio().stopAllEffects(); }
+
+void Music::addSoundButton(const Vec2& position, Node* layer) {
+    if (!layer) return;
+    const char* picture = soundEnabled ? "soundOn.png" : "soundOff.png";
+    soundButton = MenuItemImage::create(picture, picture, [this](Ref* sender) { menuSoundCallback(sender); });
+    soundButton->setPosition(position);
+    soundMenu = Menu::create({soundButton});
+    soundMenu->setPosition(0, 0);
+    layer->addChild(soundMenu, 1);
+}
+
+void Music::addSoundButton(float x, float y, Node* layer) { addSoundButton(Vec2(x, y), layer); }
+
+void Music::menuSoundCallback(Ref* sender) {
+    if (sender && sender == soundButton) toggleSound();
+}
+
+void Music::toggleSound() {
+    if (!soundButton) return;
+    bool gate = Services::settings().getBool(kTouchState, true);
+    soundButton->runAction(Sequence::create({EaseCubicInOut::create(ScaleTo::create(0.2, 0.8f)),
+                                             EaseCubicInOut::create(ScaleTo::create(0.2, 1.0f))}));
+    logDebug("is touch :: %d", gate ? 1 : 0);
+    if (!gate) return;
+    const char* picture;
+    if (!soundEnabled) {
+        Services::settings().setBool(kSoundState, true);
+        soundEnabled = true;
+        Services::audio().setBackgroundMusicVolume(1.0f);
+        logDebug("sound on call");
+        logDebug("sound is on?? %d", 1);
+        Services::audio().playBackgroundMusic("bg.mp3", true);
+        picture = "soundOn.png";
+    } else {
+        Services::settings().setBool(kSoundState, false);
+        soundEnabled = false;
+        Services::audio().setBackgroundMusicVolume(0.0f);
+        logDebug("sound off call");
+        picture = "soundOff.png";
+    }
+    soundButton->setNormalImage(Sprite::create(picture));
+    soundButton->setSelectedImage(Sprite::create(picture));
+}
+
+void Music::showSoundBtn() {
+    if (!soundMenu) return;
+    soundMenu->setVisible(true);
+    soundMenu->setEnabled(true);
+}
+
+void Music::hideSoundBtn() {
+    if (!soundMenu) return;
+    soundMenu->setVisible(false);
+    soundMenu->setEnabled(false);
+}
+
+void Music::enableSceneTouch() { Services::settings().setBool(kTouchState, true); }
+void Music::disableSceneTouch() { Services::settings().setBool(kTouchState, false); }
+bool Music::isSceneTouchEnable() { return Services::settings().getBool(kTouchState, true); }
+
+void Music::runScene(Scene* scene) { Director::instance().replaceScene(scene, 0.5); }
+void Music::runWithInterScene(Scene* scene) { Director::instance().replaceScene(scene, 0.5); }
+
+void Music::shakeNodeEase(Node* node, float dx, float dy, float duration) {
+    if (!node) return;
+    node->runAction(RepeatForever::create(EaseExponentialInOut::create(
+        Sequence::create({MoveBy::create(duration, {dx, dy}), MoveBy::create(duration, {-dx, -dy})}))));
+}
+
+void Music::shakeNode(Node* node, float dx, float dy, float duration) {
+    if (!node) return;
+    node->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(duration, {dx, dy}), MoveBy::create(duration, {-dx, -dy})})));
+}
+
+void Music::scaleUpDown(Node* node, float t, float a, float b) {
+    if (!node) return;
+    node->runAction(RepeatForever::create(EaseBounceInOut::create(Sequence::create(
+        {DelayTime::create(t), ScaleTo::create(t, a), DelayTime::create(t), ScaleTo::create(t, b)}))));
+}
+
+void Music::eyeBlink(Node* node, float hold) {
+    if (!node) return;
+    node->runAction(RepeatForever::create(Sequence::create(
+        {FadeIn::create(0.05), DelayTime::create(hold), FadeOut::create(0.05), DelayTime::create(5.0)})));
+}

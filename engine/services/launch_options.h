@@ -1,0 +1,20 @@
+#pragma once
+// Addresses the platform shell hands to the game at launch: where the promotion server and
+// the privacy page are. The desktop player and the headless runner set them from their
+// command line; an empty value means the game's own default.
+
+#include <string>
+
+namespace engine {
+
+struct LaunchOptions {
+    std::string promotionBase;  // scheme and host of the promotion server, no trailing '/'
+    std::string privacyUrl;     // full address of the privacy page
+};
+
+/// The options of this launch.
+const LaunchOptions& launchOptions();
+/// Sets them (before the application launches).
+void setLaunchOptions(LaunchOptions options);
+
+}  // namespace engine

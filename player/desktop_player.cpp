@@ -1,0 +1,193 @@
+// The desktop player: the game in a resizable window at 30 frames per second, the mouse as
+// the finger, Escape and Backspace as the back key, real sound, the host shell's ads, and
+// the sample promotion server on loopback unless another server is named.
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "engine/assets/file_lookup.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/view.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_offscreen.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/services/application.h"
+#include "engine/services/desktop_services.h"
+#include "engine/services/host_method_table.h"
+#include "engine/services/launch_options.h"
+#include "engine/services/services.h"
+#include "player/app_setup.h"
+#include "player/host_shell.h"
+#include "player/input_feed.h"
+#include "player/player_options.h"
+#include "player/promo_server.h"
+
+namespace salon {
+
+std::string defaultDesktopData() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/salon/";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/salon/";
+    return "salon-data/";
+}
+
+namespace {
+
+/// Turns a feed event into the SDL event a person's mouse or keyboard would make.
+void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Event ev{};
+    Sint32 x = Sint32(e.point.x / 960.f * float(w));
+    Sint32 y = Sint32((1.f - e.point.y / 640.f) * float(h));
+    Uint32 id = SDL_GetWindowID(window);
+    switch (e.kind) {
+        case FeedEvent::Kind::Down:
+        case FeedEvent::Kind::Up:
+            ev.type = e.kind == FeedEvent::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            ev.button.windowID = id;
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.state = e.kind == FeedEvent::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.clicks = 1;
+            ev.button.x = x;
+            ev.button.y = y;
+            break;
+        case FeedEvent::Kind::Move:
+            ev.type = SDL_MOUSEMOTION;
+            ev.motion.windowID = id;
+            ev.motion.state = SDL_BUTTON_LMASK;
+            ev.motion.x = x;
+            ev.motion.y = y;
+            break;
+        case FeedEvent::Kind::Key: {
+            SDL_Keycode code = e.key == engine::KeyCode::Backspace ? SDLK_BACKSPACE : SDLK_ESCAPE;
+            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+                SDL_Event k{};
+                k.type = type;
+                k.key.windowID = id;
+                k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                k.key.keysym.sym = code;
+                k.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+                SDL_PushEvent(&k);
+            }
+            return;
+        }
+        case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
+    }
+    SDL_PushEvent(&ev);
+}
+
+}  // namespace
+
+int runDesktop(const PlayerOptions& o) {
+    using namespace engine;
+    std::vector<FeedEvent> feed;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input);
+        std::string why;
+        if (!in) {
+            std::cerr << "salon: cannot read the input feed '" << o.input << "'\n";
+            return 2;
+        }
+        if (!parseInputFeed(in, feed, why)) {
+            std::cerr << "salon: input feed " << why << '\n';
+            return 2;
+        }
+    }
+    std::size_t nextFeed = 0;
+    std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
+    std::string data = o.data.empty() ? defaultDesktopData() : o.data;
+
+    std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", o.width, o.height, true);
+    if (!window) {
+        std::cerr << "salon: cannot open a window (no display?); try salon --headless\n";
+        return 1;
+    }
+    std::string error;
+    if (!prepareFiles(resources, data, error)) {
+        std::cerr << "salon: " << error << '\n';
+        return 2;
+    }
+    setLogFile(FileLookup::instance().writablePath("salon.log"));
+    std::string dataDir = FileLookup::instance().writableDirectory();
+
+    PromoServer promo(resources + "/promo-sample");
+    LaunchOptions launch{o.promoBase, o.privacyUrl};
+    if (launch.promotionBase.empty()) {
+        if (promo.start(0, error)) launch.promotionBase = promo.baseUrl();
+        else logWarning("salon: no sample promotion server: %s", error.c_str());
+    }
+    if (launch.privacyUrl.empty() && !promo.baseUrl().empty()) launch.privacyUrl = promo.baseUrl() + "/privacy-mobile.html";
+    setLaunchOptions(launch);
+
+    Director& director = Director::instance();
+    HostShell host(dataDir);
+    ServiceBackends backends = desktopServiceBackends(dataDir);
+    backends.audio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
+    backends.host = host.makeBridge();
+    backends.frameReader = makeOffscreenFrameReader(director);
+    Services::install(std::move(backends));
+
+    director.setRenderBackend(&window->renderer());
+    director.setOverlayDrawer([&host](RenderQueue& queue) { host.draw(queue); });
+    installServiceFrameHooks();
+    if (!launchGame(error)) {
+        std::cerr << "salon: " << error << '\n';
+        Services::shutdown();
+        return 1;
+    }
+    if (View* view = director.getOpenGLView()) view->setFrameSize(window->size());
+
+    SdlInput input(director);
+    input.setWindowStateHandler([](WindowState s) {
+        if (s == WindowState::Minimized) Application::enterBackground();
+        else Application::enterForeground();
+    });
+
+    const double interval = director.getAnimationInterval();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 start = SDL_GetPerformanceCounter();
+    double played = 0.0;  // seconds of frames run
+    while (!input.quitRequested() && !director.hasEnded()) {
+        double elapsed = double(SDL_GetPerformanceCounter() - start) / double(frequency);
+        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) pushFeedEvent(feed[nextFeed++], window->sdlWindow());
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_MOUSEBUTTONDOWN && host.interstitialShown()) {
+                host.takeClick(input.toDesign(event.button.x, event.button.y, event.button.windowID));
+                continue;
+            }
+            if ((event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) && host.interstitialShown() &&
+                !input.isTouchDown())
+                continue;
+            input.handleEvent(event);
+        }
+        if (input.quitRequested()) break;
+        double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
+        // Fixed steps from real time; after a long stall, skip ahead instead of racing.
+        if (now - played > 0.5) played = now - interval;
+        while (played + interval <= now) {
+            director.mainLoop();
+            host.update(interval);
+            played += interval;
+        }
+        if (o.quitAfter > 0.0 && now >= o.quitAfter) director.end();
+        double wait = played + interval - double(SDL_GetPerformanceCounter() - start) / double(frequency);
+        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+    }
+    director.end();
+    director.mainLoop();  // tears the scenes down
+    Services::shutdown();  // writes the settings, joins the network threads
+    director.setRenderBackend(nullptr);
+    director.setOverlayDrawer(nullptr);
+    promo.stop();
+    return 0;
+}
+
+}  // namespace salon

@@ -1,0 +1,98 @@
+#include "promotion/exit_menu.h"
+
+#include "engine/assets/scene_file.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
+#include "engine/core/menu.h"
+#include "engine/services/services.h"
+
+using namespace engine;
+
+exitMenu* exitMenu::createExitMenu(Menu* menu, Node* layer) { return createAutoreleased<exitMenu>(menu, layer); }
+
+bool exitMenu::init(Menu* menu, Node* layer) {
+    logDebug("EM 1");
+    if (!Layer::init()) return false;
+    hostMenu = menu;
+    hostLayer = layer;
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    loadDefault();
+    logDebug("EM 14");
+    return true;
+}
+
+void exitMenu::loadDefault() {
+    logDebug("EM 50");
+    Services::settings().setBool("touchState", true);
+    dialogShown = false;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+    Director::instance().eventDispatcher().addEventListenerWithFixedPriority(keys, 3);
+
+    backdropNode = SceneFile::loadNode("Armatures/black.csb");
+    backdropNode->setPosition(480, 320);
+    backdropNode->setAnchorPoint({0.5f, 0.5f});
+    backdropNode->setGlobalZOrder(2);
+    addChild(backdropNode, 0);
+    backdropNode->setVisible(false);
+
+    dialogNode = SceneFile::loadNode("exitMenu.csb");
+    dialogNode->setPosition(480, 320);
+    dialogNode->setAnchorPoint({0.5f, 0.5f});
+    dialogNode->setGlobalZOrder(2);
+    addChild(dialogNode, 0);
+    dialogTimeline = SceneFile::loadTimeline("exitMenu.csb");
+    dialogNode->runAction(dialogTimeline);
+    dialogTimeline->gotoFrameAndPause(0);
+
+    textNode = dialogNode->getChildByName("text");
+    yesButton = textNode ? textNode->getChildByName("yes") : nullptr;
+    noButton = textNode ? textNode->getChildByName("no") : nullptr;
+    if (!textNode || !yesButton || !noButton)
+        logError("exitMenu.csb lacks \"text\", \"text/yes\" or \"text/no\"; the dialog cannot be answered");
+    logDebug("EM 55");
+}
+
+void exitMenu::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::Back && key != KeyCode::Backspace) return;
+    if (!dialogShown) {
+        dialogShown = true;
+        Services::settings().setBool("touchState", false);
+        dialogTimeline->play("exitIn", false);
+        backdropNode->setVisible(true);
+        Services::settings().setBool("exitVisible", true);
+        if (hostMenu) hostMenu->setEnabled(false);
+    } else {
+        hideDialog(true);
+    }
+}
+
+void exitMenu::hideDialog(bool byBackKey) {
+    dialogShown = false;
+    runAction(Sequence::create(
+        {DelayTime::create(1.5), CallFunc::create([] { Services::settings().setBool("touchState", true); })}));
+    dialogTimeline->play("exitOut", false);
+    backdropNode->setVisible(false);
+    if (byBackKey) Services::settings().setBool("exitVisible", false);
+    runAction(Sequence::create(
+        {DelayTime::create(0.1), CallFunc::create([] { Services::settings().setBool("exitVisible", false); })}));
+    if (hostMenu) hostMenu->setEnabled(true);
+}
+
+bool exitMenu::onTouchBegan(Touch* touch, Event*) {
+    if (!textNode) return false;
+    Vec2 p = textNode->convertToNodeSpace(touch->getLocation());
+    if (noButton && noButton->getBoundingBox().containsPoint(p)) hideDialog(false);
+    if (yesButton && yesButton->getBoundingBox().containsPoint(p)) {
+        Services::settings().setBool("exitVisible", false);
+        Director::instance().end();
+    }
+    return false;
+}

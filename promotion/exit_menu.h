@@ -1,0 +1,42 @@
+#pragma once
+// The quit dialog that the back key opens. Hidden until the back key is released; a second
+// back key or "no" hides it, "yes" ends the app. While shown, the touch gate is closed.
+
+#include "engine/core/layer.h"
+#include "engine/core/event.h"
+
+namespace engine {
+class EventListenerKeyboard;
+class Menu;
+class Timeline;
+class Touch;
+}  // namespace engine
+
+class exitMenu : public engine::Layer {
+public:
+    /// Builds a dialog for `layer` (the host, not owned); `menu` (may be null) is disabled
+    /// while the dialog shows. Autoreleased; null when the build fails.
+    static exitMenu* createExitMenu(engine::Menu* menu, engine::Node* layer);
+    static exitMenu* create(engine::Menu* menu, engine::Node* layer) { return createExitMenu(menu, layer); }
+
+    bool init(engine::Menu* menu, engine::Node* layer);
+    using engine::Layer::init;
+    void loadDefault();
+    void onEnterTransitionDidFinish() override {}
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    bool isShown() const { return dialogShown; }
+
+private:
+    void hideDialog(bool byBackKey);
+
+    engine::Node* hostLayer = nullptr;  // not owned
+    engine::Menu* hostMenu = nullptr;   // not owned
+    engine::Node* backdropNode = nullptr;
+    engine::Node* dialogNode = nullptr;
+    engine::Timeline* dialogTimeline = nullptr;  // runs on dialogNode
+    engine::Node* textNode = nullptr;
+    engine::Node* yesButton = nullptr;
+    engine::Node* noButton = nullptr;
+    bool dialogShown = false;
+};

@@ -1,0 +1,70 @@
+#include "promotion/load_ad.h"
+
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/menu.h"
+#include "engine/core/progress_timer.h"
+#include "engine/core/sprite.h"
+#include "engine/services/services.h"
+#include "promotion/root.h"
+
+using namespace engine;
+
+void loadAd::loadInterAd(Node* layer, Menu* menu) {
+    adHostLayer = layer;
+    adHostMenu = menu;
+    showImage();
+}
+
+void loadAd::showImage() {
+    if (!adHostLayer) return;
+    SettingsStore& settings = Services::settings();
+    Size visible = Director::instance().getVisibleSize();
+
+    overlayBackground = Sprite::create("promotion/Adloading/bg.png");
+    overlayBackground->setPosition(0, 0);
+    overlayBackground->setAnchorPoint({0, 0});
+    adHostLayer->addChild(overlayBackground, 33);
+    settings.setBool("BigBannerload", false);
+    if (adHostMenu) adHostMenu->setEnabled(false);
+    Root::shared()->loadAds(2);
+
+    barPosition = Vec2(visible.width / 2, visible.height * 0.5f + visible.height * -34.0f / 100.0f);
+    settings.setBool("isOnLoading", true);
+    overlayStrip = Sprite::create("promotion/Adloading/strip.png");
+    overlayStrip->setPosition(barPosition);
+    overlayBackground->addChild(overlayStrip, 3);
+    overlayBar = ProgressTimer::create(Sprite::create("promotion/Adloading/bar.png"));
+    overlayBar->setBarChangeRate({1, 0});
+    overlayBar->setMidpoint({0, 0.5f});
+    overlayBar->setPercentage(0);
+    overlayBar->setPosition(barPosition);
+    overlayBackground->addChild(overlayBar, 5);
+
+    int useCase = settings.getInt("useCase", 2);
+    settings.setInt("load", 1);
+    int fill = settings.getInt("load", 5);
+    int show = settings.getInt("show", 1);
+    if (useCase != 1 && useCase != 2) return;
+
+    Sprite* background = overlayBackground;
+    Node* host = adHostLayer;
+    Menu* menu = adHostMenu;
+    overlayBar->runAction(Sequence::create(
+        {DelayTime::create(1.0), ProgressTo::create(fill, 100.f),
+         CallFunc::create([] {
+             Services::settings().setBool("isOnLoading", false);
+             logDebug("i am back form hell");
+         }),
+         DelayTime::create(0.2), CallFunc::create([background, host, menu] {
+             background->stopAllActions();
+             host->removeChild(background, true);
+             if (menu) menu->setEnabled(true);
+             Services::settings().setBool("BigBannerload", true);
+         })}));
+    adHostLayer->runAction(
+        Sequence::create({DelayTime::create(show + 1), CallFunc::create([] { Root::shared()->showAds(2); })}));
+}

@@ -1,0 +1,89 @@
+#include "tests/game/support/game_test.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/layer.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/services/application.h"
+#include "engine/services/services.h"
+
+extern "C" void salon_native_start(void* hostEnvironment);
+
+namespace game::test {
+
+using namespace engine;
+
+namespace {
+int g_counter = 0;
+}
+
+void GameTest::SetUp() {
+    setLogToStderr(false);
+    director.reset();
+    dataDir_ = (std::filesystem::temp_directory_path() /
+                ("salon-game-" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter)))
+                   .string() + "/";
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    FileLookup& files = FileLookup::instance();
+    files.setResourceRoot(std::string(SALON_SOURCE_DIR) + "/resources");
+    files.setSearchPaths({});
+    files.setWritableDirectory(dataDir_);
+    previousReader_ = files.installAsResourceReader();
+    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().install();
+    services = std::make_unique<HeadlessServices>(dataDir_, files.pathResolver());
+    director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
+    director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
+}
+
+void GameTest::TearDown() {
+    director.reset();
+    Application::install(nullptr);
+    services.reset();
+    TextureCache::instance().removeAllTextures();
+    setResourceReader(previousReader_);
+    std::filesystem::remove_all(dataDir_);
+    setLogToStderr(true);
+}
+
+void GameTest::launch() {
+    salon_native_start(nullptr);
+    ASSERT_TRUE(Application::launch());
+}
+
+Node* GameTest::mainLayer() const {
+    Scene* scene = director.getRunningScene();
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren())
+        if (dynamic_cast<Layer*>(child)) return child;
+    return nullptr;
+}
+
+std::string GameTest::sceneName() const {
+    Node* layer = mainLayer();
+    return layer ? layer->className() : "";
+}
+
+Node* GameTest::node(const std::string& path) const {
+    Node* layer = mainLayer();
+    return layer ? layer->findByPath(path) : nullptr;
+}
+
+bool GameTest::flag(const char* key, bool fallback) const { return Services::settings().getBool(key, fallback); }
+int GameTest::number(const char* key, int fallback) const { return Services::settings().getInt(key, fallback); }
+std::string GameTest::text(const char* key, const std::string& fallback) const {
+    return Services::settings().getString(key, fallback);
+}
+
+std::vector<std::string> GameTest::soundsStarted() {
+    std::vector<std::string> out;
+    for (const AudioEvent& e : services->audio().takeEvents())
+        if (e.kind == AudioEvent::Kind::MusicPlay || e.kind == AudioEvent::Kind::EffectPlay) out.push_back(e.path);
+    return out;
+}
+
+}  // namespace game::test

@@ -1,0 +1,59 @@
+#pragma once
+// Boots the real game on the headless driver with the real asset pack and recording services,
+// for scenario tests: launch, wait, tap, drag, rub, back key, then assert on scenes, nodes,
+// settings, sounds and host calls.
+//
+//   TEST_F(GameTest, LoadingHandsOverToTheMainMenu) {
+//       launch();
+//       driver.advance(4.0);
+//       EXPECT_EQ(sceneName(), "MainMenu");
+//   }
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/file_lookup.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/core/director.h"
+#include "engine/core/node.h"
+#include "engine/headless/headless_driver.h"
+#include "engine/headless/headless_services.h"
+#include "tests/support/engine_test.h"
+
+namespace game::test {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Creates the application through the native start hook and launches it; runs no frame.
+    void launch();
+    /// The class name of the running scene's main layer ("MainMenu"), or "" without a scene.
+    std::string sceneName() const;
+    /// The main layer of the running scene (its first child that is a layer), or null.
+    engine::Node* mainLayer() const;
+    /// A node below the main layer by its path of names, or null.
+    engine::Node* node(const std::string& path) const;
+    /// Settings shortcuts.
+    bool flag(const char* key, bool fallback = false) const;
+    int number(const char* key, int fallback = 0) const;
+    std::string text(const char* key, const std::string& fallback = "") const;
+    /// Paths of the effects and music started since the last call.
+    std::vector<std::string> soundsStarted();
+    /// The writable directory of this test (ends with '/').
+    const std::string& dataDir() const { return dataDir_; }
+
+    engine::Director& director = engine::Director::instance();
+    engine::HeadlessDriver driver{engine::Director::instance()};
+    std::unique_ptr<engine::HeadlessServices> services;
+    engine::test::LogRecorder log;
+
+private:
+    std::string dataDir_;
+    engine::ResourceReaderFn previousReader_;
+};
+
+}  // namespace game::test

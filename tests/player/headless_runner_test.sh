@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The headless runner as a program: the same script gives the same report and the same
+# screenshots twice over; every report line is JSON; a bad line stops the run with its number
+# and exit code 2; the runner can be driven through a pipe.
+# Usage: headless_runner_test.sh SALON_BINARY RESOURCES_DIR
+set -euo pipefail
+salon="$1" resources="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cat >"$work/script.txt" <<'SCRIPT'
+dump
+wait 2
+screenshot shot1.png
+wait 2.2
+tap 480 320
+down 100 100
+move 200 150
+rub 300 300 320 300 4
+up 320 300
+key back
+dump
+screenshot shot2.png
+background
+wait 3
+foreground
+key backspace
+wait 1.6
+dump
+SCRIPT
+for run in a b; do
+    mkdir -p "$work/$run"
+    (cd "$work/$run" && SALON_LOG_LEVEL=error "$salon" --headless --resources "$resources" --data data \
+        --script ../script.txt --report report.jsonl) || fail "run $run exited with $?"
+done
+cmp "$work/a/report.jsonl" "$work/b/report.jsonl" || fail "two runs of one script gave different reports"
+for shot in shot1.png shot2.png; do
+    cmp "$work/a/$shot" "$work/b/$shot" || fail "two runs gave different $shot"
+done
+python3 - "$work/a/report.jsonl" <<'PY' || fail "the report does not hold what the script did"
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+assert len(lines) == 3, len(lines)
+for key in ("t", "scene", "settings", "audio", "host", "urls", "nodes"):
+    assert all(key in l for l in lines), key
+assert lines[1]["scene"] == "MainMenu", lines[1]["scene"]
+assert lines[1]["settings"]["exitVisible"] is True and lines[1]["settings"]["touchState"] is False
+assert lines[2]["settings"]["exitVisible"] is False and lines[2]["settings"]["touchState"] is True
+assert abs(lines[2]["t"] - lines[1]["t"] - 4.633) < 0.04, (lines[1]["t"], lines[2]["t"])
+PY
+
+# Bad lines: the message names the line, the exit code is 2.
+check_bad() {
+    local text="$1" expected="$2" code=0
+    printf 'wait 0.1\n%s\n' "$text" >"$work/bad.txt"
+    (cd "$work/a" && SALON_LOG_LEVEL=error "$salon" --headless --resources "$resources" --data data \
+        --script ../bad.txt --report /dev/null 2>"$work/err.txt") || code=$?
+    [[ $code -eq 2 ]] || fail "'$text' gave exit code $code, not 2"
+    grep -q "line 2: $expected" "$work/err.txt" || { cat "$work/err.txt"; fail "'$text' gave another message"; }
+}
+check_bad "tap 10" "tap needs X and Y"
+check_bad "wait -1" "wait: -1 s is negative"
+check_bad "frobnicate" "unknown command 'frobnicate'"
+
+# Through a pipe: commands in, one flushed line out per dump.
+out=$( (echo "wait 0.5"; echo dump) | (cd "$work/a" && SALON_LOG_LEVEL=error "$salon" --headless \
+    --resources "$resources" --data data) )
+python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert abs(d["t"]-0.5)<0.04' "$out" || fail "pipe run"
+echo "headless runner: deterministic, JSON report, errors with line numbers, pipe: ok"
