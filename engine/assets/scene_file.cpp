@@ -364,32 +364,14 @@ Node* build(const NodeDesc& d, BuildState& state) {
 
 }  // namespace
 
-SceneLoadResult SceneFile::loadNodeChecked(const std::string& path) {
+namespace {
+
+/// Builds the tree of the document that `load` gives, or an empty node and the error.
+template <class Load>
+SceneLoadResult buildChecked(const std::string& name, Load load) {
     SceneLoadResult result;
     try {
-        std::shared_ptr<const Document> doc = loadDocument(path);
-        BuildState state;
-        state.files.push_back(path);
-        result.node = build(doc->root, state);
-        result.ok = true;
-    } catch (const SceneError& e) {
-        result.error = e.message;
-    } catch (const std::exception& e) {
-        result.error = path + ": " + e.what();
-    }
-    if (!result.ok) {
-        logError("scene file %s; an empty node stands in", result.error.c_str());
-        result.node = Node::create();
-    }
-    return result;
-}
-
-Node* SceneFile::loadNode(const std::string& path) { return loadNodeChecked(path).node; }
-
-SceneLoadResult SceneFile::loadNodeFromText(const std::string& name, const std::string& text) {
-    SceneLoadResult result;
-    try {
-        std::shared_ptr<const Document> doc = parseDocument(name, text);
+        std::shared_ptr<const Document> doc = load();
         BuildState state;
         state.files.push_back(name);
         result.node = build(doc->root, state);
@@ -404,6 +386,18 @@ SceneLoadResult SceneFile::loadNodeFromText(const std::string& name, const std::
         result.node = Node::create();
     }
     return result;
+}
+
+}  // namespace
+
+SceneLoadResult SceneFile::loadNodeChecked(const std::string& path) {
+    return buildChecked(path, [&] { return loadDocument(path); });
+}
+
+Node* SceneFile::loadNode(const std::string& path) { return loadNodeChecked(path).node; }
+
+SceneLoadResult SceneFile::loadNodeFromText(const std::string& name, const std::string& text) {
+    return buildChecked(name, [&] { return parseDocument(name, text); });
 }
 
 Timeline* SceneFile::loadTimeline(const std::string& path) {

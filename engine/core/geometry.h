@@ -42,13 +42,17 @@ struct Rect {
     constexpr float maxY() const { return origin.y + size.height; }
     constexpr float midX() const { return origin.x + size.width * 0.5f; }
     constexpr float midY() const { return origin.y + size.height * 0.5f; }
-    /// True when `p` lies inside or on the edge.
+    /// True when the rectangle has no area (a node scaled to 0 has such a box).
+    constexpr bool isEmpty() const { return !(size.width > 0.f && size.height > 0.f); }
+    /// True when `p` lies inside or on the edge. An empty rectangle contains nothing, so a
+    /// button scaled to 0 cannot be hit, not even at its very position.
     constexpr bool containsPoint(Vec2 p) const {
-        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+        return !isEmpty() && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
-    /// True when the two rectangles overlap or touch.
+    /// True when the two rectangles overlap or touch; an empty rectangle meets nothing.
     constexpr bool intersectsRect(const Rect& r) const {
-        return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
+        return !isEmpty() && !r.isEmpty() &&
+               !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
     }
     constexpr bool operator==(const Rect&) const = default;
 };

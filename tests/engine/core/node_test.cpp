@@ -57,6 +57,19 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
     }
 }
 
+TEST_F(NodeTest, ANodeScaledToZeroCannotBeHitEvenAtItsPosition) {
+    Node* button = Node::create();
+    button->setContentSize({90, 90});
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(910, 320);
+    EXPECT_TRUE(button->getBoundingBox().containsPoint({910, 320}));
+    button->setScale(0);
+    EXPECT_FALSE(button->getBoundingBox().containsPoint({910, 320}));
+    EXPECT_FALSE(button->getBoundingBox().intersectsRect(Rect(0, 0, 960, 640)));
+    button->setScale(0, 1);
+    EXPECT_FALSE(button->getBoundingBox().containsPoint({910, 320}));
+}
+
 TEST_F(NodeTest, ConversionsRoundTripThroughNestedTransforms) {
     Node* root = Node::create();
     Node* mid = Node::create();

@@ -1,0 +1,77 @@
+#include "menus/zintaro_policy.h"
+
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/menu.h"
+#include "engine/core/sprite.h"
+#include "engine/services/launch_options.h"
+#include "engine/services/services.h"
+#include "engine/services/web_view.h"
+
+using namespace engine;
+
+namespace {
+// The maker's web host, used when the launch names no privacy page.
+constexpr const char* kDefaultPrivacyHost = "https://www.zorbeta.net";
+constexpr const char* kPrivacyPath = "/privacy-mobile.html";
+}  // namespace
+
+std::string zintaroPolicy::privacyAddress() {
+    const std::string& configured = launchOptions().privacyUrl;
+    return configured.empty() ? std::string(kDefaultPrivacyHost) + kPrivacyPath : configured;
+}
+
+zintaroPolicy* zintaroPolicy::createzintaroPolicy(Menu* menu, Node* layer) {
+    return createAutoreleased<zintaroPolicy>(menu, layer);
+}
+
+bool zintaroPolicy::init(Menu* menu, Node* layer) {
+    if (!Layer::init()) return false;
+    opener = layer;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    return true;
+}
+
+void zintaroPolicy::showpolicyBg() {
+    policyPanel = Sprite::create("privecypolicy/backPenal.png");
+    policyPanel->setPosition(480, 320);
+    addChild(policyPanel, 4);
+    policyBackground = Sprite::create("privecypolicy/white.png");
+    policyBackground->setPosition(480, 320);
+    addChild(policyBackground, 0);
+    if (!Services::settings().getBool("privacyload", false)) {
+        policyWebView = WebView::create();
+        policyWebView->loadURL(privacyAddress());
+        policyWebView->setPosition(475.26f, 304.47f);
+        policyWebView->setContentSize({800, 400});
+        policyWebView->setScalesPageToFit(true);
+        addChild(policyWebView, 0);
+    }
+    policyClose = Sprite::create("privecypolicy/cross.png");
+    policyClose->setPosition(926.2f, 45.63f);
+    policyClose->setScale(0.72f);
+    addChild(policyClose, 8);
+}
+
+bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
+    if (!policyClose) return false;
+    Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (policyClose->isVisible() && policyClose->getBoundingBox().containsPoint(p)) {
+        Services::settings().setBool("privacyload", true);
+        policyPanel->setVisible(false);
+        if (policyWebView) {
+            policyWebView->removeFromParent();
+            policyWebView = nullptr;
+        }
+        policyClose->setVisible(false);
+        policyBackground->setVisible(false);
+    }
+    return false;
+}
