@@ -250,3 +250,74 @@ INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrameTest, ::testing::ValuesIn(kCas
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+
+class FlowTest : public GameTest {
+protected:
+    bool settle(const std::string& name, double seconds) {
+        for (int i = driver.framesFor(seconds); i > 0; --i) {
+            if (sceneName() == name && !director.isInTransition()) return true;
+            driver.step();
+        }
+        return sceneName() == name && !director.isInTransition();
+    }
+    Vec2 selectButton(int n) const {
+        Node* b = node("selection/select" + std::to_string(n));
+        EXPECT_NE(b, nullptr);
+        if (!b) return {};
+        Rect box = b->getBoundingBox();
+        return b->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    }
+    /// From the main menu to the activity selection. The main menu has no play button yet,
+    /// so the switch is made as its play button will make it.
+    void playFromMainMenu() {
+        ASSERT_EQ(sceneName(), "MainMenu");
+        director.replaceScene(GamePlaySceneSelection::scene(), 0.5);
+        ASSERT_TRUE(settle("GamePlaySceneSelection", 1.0));
+    }
+    /// On the selection screen: waits for the buttons, then picks activity `n`.
+    void pick(int n, const char* activity) {
+        ASSERT_EQ(sceneName(), "GamePlaySceneSelection");
+        driver.advance(1.0);
+        driver.tap(selectButton(n));
+        ASSERT_TRUE(settle(activity, 1.0)) << activity;
+    }
+    void tapAndSettle(Vec2 p, const char* scene) {
+        driver.advance(0.5);
+        driver.tap(p);
+        ASSERT_TRUE(settle(scene, 1.0)) << scene;
+    }
+};
+
+TEST_F(FlowTest, FromLaunchThroughEveryActivityAndBack) {
+    launch();
+    ASSERT_TRUE(settle("MainMenu", 5.0));
+    playFromMainMenu();
+
+    const Vec2 home{910, 110}, next{910, 250};
+    pick(1, "GamePlaySceneMakeUp");
+    tapAndSettle(home, "GamePlaySceneSelection");
+    pick(2, "GamePlaySceneCleaning");
+    tapAndSettle(home, "MainMenu");
+    playFromMainMenu();
+    pick(3, "GamePlaySceneLevel3");
+    tapAndSettle(home, "GamePlaySceneSelection");
+    pick(4, "GamePlaySceneCake");
+    tapAndSettle(home, "GamePlaySceneSelection");
+
+    // The next buttons chain the activities in order.
+    pick(1, "GamePlaySceneMakeUp");
+    tapAndSettle(next, "GamePlaySceneCleaning");
+    tapAndSettle(next, "GamePlaySceneLevel3");
+    tapAndSettle(next, "GamePlaySceneCake");
+    tapAndSettle(home, "GamePlaySceneSelection");
+    tapAndSettle({470, 35}, "MainMenu");
+    EXPECT_TRUE(flag("touchState"));
+}
+
+}  // namespace
+}  // namespace game::test
