@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,16 @@ protected:
         return sceneName() == name && !director.isInTransition();
     }
 
+    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
+    /// listener is removed first, then the new scene is made and faded in.
+    void leaveFor(const std::function<Scene*()>& make) {
+        director.eventDispatcher().removeAllEventListeners();
+        director.replaceScene(make(), 0.5);
+    }
+
     /// Switches to the activity under test and waits for its entry transition to end.
     ActivityFrame* enterActivity() {
-        director.replaceScene(GetParam().make(), 0.5);
+        leaveFor([&] { return GetParam().make(); });
         EXPECT_TRUE(settle(GetParam().className, 1.0));
         services->host().takeCalls();
         soundsStarted();
@@ -208,12 +216,12 @@ TEST_P(ActivityFrameTest, NextLeadsToTheFollowingActivity) {
 
 TEST_P(ActivityFrameTest, InterstitialAfterThePopupIsAskedForOnce) {
     Services::settings().setBool("showInterAd", true);
-    director.replaceScene(GetParam().make(), 0.5);
+    leaveFor([&] { return GetParam().make(); });
     driver.step();
     EXPECT_FALSE(flag("showInterAd", true));
     EXPECT_EQ(interstitialRequests(), 1);
     ASSERT_TRUE(settle(GetParam().className, 1.0));
-    director.replaceScene(GetParam().make(), 0.5);
+    leaveFor([&] { return GetParam().make(); });
     ASSERT_TRUE(settle(GetParam().className, 1.0));
     EXPECT_EQ(interstitialRequests(), 0);
 }
@@ -265,6 +273,13 @@ protected:
         }
         return sceneName() == name && !director.isInTransition();
     }
+    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
+    /// listener is removed first, then the new scene is made and faded in.
+    void leaveFor(const std::function<Scene*()>& make) {
+        director.eventDispatcher().removeAllEventListeners();
+        director.replaceScene(make(), 0.5);
+    }
+
     Vec2 selectButton(int n) const {
         Node* b = node("selection/select" + std::to_string(n));
         EXPECT_NE(b, nullptr);
@@ -276,7 +291,7 @@ protected:
     /// so the switch is made as its play button will make it.
     void playFromMainMenu() {
         ASSERT_EQ(sceneName(), "MainMenu");
-        director.replaceScene(GamePlaySceneSelection::scene(), 0.5);
+        leaveFor([&] { return GamePlaySceneSelection::scene(); });
         ASSERT_TRUE(settle("GamePlaySceneSelection", 1.0));
     }
     /// On the selection screen: waits for the buttons, then picks activity `n`.

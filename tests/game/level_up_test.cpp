@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,16 @@ protected:
         return sceneName() == name && !director.isInTransition();
     }
 
+    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
+    /// listener is removed first, then the new scene is made and faded in.
+    void leaveFor(const std::function<Scene*()>& make) {
+        director.eventDispatcher().removeAllEventListeners();
+        director.replaceScene(make(), 0.5);
+    }
+
     /// Enters the activity made by `make` and has it finish at once: its popup opens.
     LevelUp* finish(Scene* (*make)()) {
-        Scene* scene = make();
-        director.replaceScene(scene, 0.5);
+        leaveFor(make);
         driver.step();
         for (int i = driver.framesFor(0.5); i > 0 && director.isInTransition(); --i) driver.step();
         EXPECT_FALSE(director.isInTransition());

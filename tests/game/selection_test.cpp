@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,16 @@ protected:
         return sceneName() == name && !director.isInTransition();
     }
 
+    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
+    /// listener is removed first, then the new scene is made and faded in.
+    void leaveFor(const std::function<Scene*()>& make) {
+        director.eventDispatcher().removeAllEventListeners();
+        director.replaceScene(make(), 0.5);
+    }
+
     /// Switches to a new selection screen and waits until its entry transition has ended.
     GamePlaySceneSelection* enterSelection() {
-        director.replaceScene(GamePlaySceneSelection::scene(), 0.5);
+        leaveFor([&] { return GamePlaySceneSelection::scene(); });
         EXPECT_TRUE(settle("GamePlaySceneSelection", 1.0));
         soundsStarted();
         return dynamic_cast<GamePlaySceneSelection*>(mainLayer());
