@@ -11,6 +11,7 @@ import glob
 import importlib.util
 import json
 import os
+import re
 
 from pack import BuildError, Rule
 
@@ -127,3 +128,21 @@ def rules(source_dir, shared_sources):
                 raise BuildError(f"{path}: scene file {output!r} must end with .csb")
             found.append(Rule(output, "scene", RECIPE_VERSION, list(shared_sources), document, _write_json))
     return found
+
+
+PICTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pictures")
+
+
+def picture_box(picture):
+    """(x, y, width, height) of the viewBox of the SVG that makes `picture`
+    ("mainmenu/girl/head.png" -> pictures/mainmenu/girl/head.svg). The parts of one figure
+    are drawn in the figure's own coordinates (y down) and each part's viewBox crops it, so a
+    scene can place the parts where the drawing has them."""
+    path = os.path.join(PICTURES, picture[:-len(".png")] + ".svg")
+    with open(path, encoding="utf-8") as f:
+        head = f.read(2000)
+    found = re.search(r'<svg[^>]*\sviewBox="([-\d.\s]+)"', head, re.S)
+    if not found:
+        raise BuildError(f"{path}: no viewBox to place the part by")
+    x, y, w, h = (float(v) for v in found.group(1).split())
+    return x, y, w, h

@@ -70,8 +70,10 @@ def timeline_tracks():
         tracks.append(track(ribbon, "scale", key(0, 0), key(14, 0, "backOut"), key(32, 1),
                             *pulses(LOOP_START, LOOP_END, 60, 1, 1.07)))
     tracks += [
-        # The rays turn at a steady degree a frame, a whole turn in each loop of "TextAni".
-        track("popup/rays", "rotation", key(0, -90), key(LOOP_START, 0), key(LOOP_END, 360)),
+        # The rays turn a degree a frame, a whole turn in each loop of "TextAni"; they rest for
+        # the one frame between the two animations, so the loop starts where the celebration ends.
+        track("popup/rays", "rotation", key(0, -CELEBRATION_END), key(CELEBRATION_END, 0), key(LOOP_START, 0),
+              key(LOOP_END, 360)),
         # The toy jumps out of the present, wobbles on landing, then bobs and sways.
         track("popup/toy", "position", key(0, TOY_HIDDEN), key(26, TOY_HIDDEN, "backOut"), key(50, TOY_OUT),
               *pulses(LOOP_START, LOOP_END, 120, TOY_OUT, (0, 42))),

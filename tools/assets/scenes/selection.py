@@ -101,7 +101,8 @@ def button_file(n):
               key(o + 48, 1), key(BLINK_END, 1)),
         track("art/twinkle", "scale", key(0, 0), key(t, 0, "backOut"), key(t + 10, 1.3, "sineIn"),
               key(t + 24, 0), key(BLINK_END, 0)),
-        track("art/twinkle", "rotation", key(0, 0), key(t, 0), key(t + 24, 90), key(BLINK_END, 90)),
+        # (it turns a quarter while it flashes and is set back once it has shrunk to nothing)
+        track("art/twinkle", "rotation", key(0, 0), key(t, 0), key(t + 24, 90), key(t + 25, 0)),
     ]
     if b["blink_at"] is not None:
         tracks.append(track("art/lids", "visible", key(0, False), key(b["blink_at"], True),
