@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
 #include "engine/services/services.h"
+#include "promotion/promotion.h"
 
 using namespace engine;
 
@@ -43,6 +44,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     Scene* loading = Splash::scene();
     SettingsStore& settings = Services::settings();
     for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) settings.setBool(key, false);
+    // Both feeds are fetched in the background; nothing waits for them.
+    Promotion::shared()->callforMoreApps();
+    Promotion::shared()->callForLinks();
     director.runWithScene(loading);
     return true;
 }

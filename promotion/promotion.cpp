@@ -1,0 +1,251 @@
+#include "promotion/promotion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/services/launch_options.h"
+#include "engine/services/services.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kBigBannerPath = "/mobileGameAd.xml";
+constexpr const char* kMoreAppsPath = "/mobileGameAd2.xml";
+constexpr const char* kRequestTag = "Get Response";
+constexpr std::chrono::seconds kConnectTimeout{4};
+
+constexpr const char* kBigBannerBody = "rulesloadBiggerBannerResponce";
+constexpr const char* kMoreAppsBody = "rulesloadMoreAppResponce";
+constexpr const char* kBigBannerDone = "downloadBigBanner";
+constexpr const char* kMoreAppsDone = "downloadmoreapps";
+
+/// The feed text of a response, stored under `bodyKey` and read back; empty when the
+/// request failed or brought nothing (then nothing is stored).
+std::string storeFeed(const HttpResponse& response, const char* bodyKey) {
+    std::string text = response.textUpToFirstZero();
+    if (!response.succeeded || text.empty()) {
+        if (!response.succeeded) logInfo("promotion: %s failed: %s", response.url.c_str(), response.errorMessage.c_str());
+        return {};
+    }
+    SettingsStore& settings = Services::settings();
+    settings.setString(bodyKey, text);
+    return settings.getString(bodyKey, "");
+}
+}  // namespace
+
+Promotion* Promotion::s_instance = nullptr;
+
+const Promotion::ImageBatch Promotion::kBannerBatch{"downloadComplete1gameName", "ImagePathgameName", ".png"};
+const Promotion::ImageBatch Promotion::kMoreAppsBatch{"downloadCompletemoregameName", "ImagePathmoregameName", ".jpg"};
+
+Promotion* Promotion::shared() {
+    if (!s_instance) s_instance = new Promotion();
+    return s_instance;
+}
+
+Promotion::Promotion() : downloader(Services::createDownloader()) {}
+
+Promotion::~Promotion() {
+    if (downloader) {
+        downloader->setSuccessHandler({});
+        downloader->setErrorHandler({});
+    }
+}
+
+std::string Promotion::baseAddress() {
+    const std::string& base = launchOptions().promotionBase;
+    return base.empty() ? std::string(kDefaultBase) : base;
+}
+
+// --- Feed requests ------------------------------------------------------------------------
+
+void Promotion::requestFeed(const char* path,
+                            void (Promotion::*handler)(HttpClient*, const HttpResponse&)) {
+    HttpClient* client = &Services::http();
+    HttpRequest request;
+    request.url = baseAddress() + path;
+    request.tag = kRequestTag;
+    request.onResponse = [this, client, handler](const HttpResponse& response) { (this->*handler)(client, response); };
+    // The time-out is client-wide; set before sending so that this request connects under it
+    // too, not only the ones sent after it.
+    client->setConnectTimeout(kConnectTimeout);
+    client->send(std::move(request));
+}
+
+void Promotion::callForLinks() {
+    if (Services::settings().getBool(kBigBannerDone, false)) return;
+    requestFeed(kBigBannerPath, &Promotion::onHttpRequestCompletedBigBanner);
+}
+
+void Promotion::callforMoreApps() {
+    logDebug("11.1");
+    if (Services::settings().getBool(kMoreAppsDone, false)) {
+        logDebug("11.3");
+        return;
+    }
+    logDebug("11.2");
+    requestFeed(kMoreAppsPath, &Promotion::onHttpRequestCompletedMoreApps);
+    logDebug("11.4");
+    logDebug("11.3");
+}
+
+// --- Responses ----------------------------------------------------------------------------
+
+void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse& response) {
+    std::string text = storeFeed(response, kBigBannerBody);
+    if (text.empty()) return;
+    bannerNames = getData(text, "name");
+    bannerPortraits = getData(text, "portrait");
+    bannerLandscapes = getData(text, "landscape");
+    bannerLinks = getData(text, "link");
+    if (bannerNames.empty() || bannerPortraits.empty() || bannerLandscapes.empty() || bannerLinks.empty()) return;
+
+    SettingsStore& settings = Services::settings();
+    settings.setString("gameName0", bannerNames[0]);
+    // A feed with one name leaves no second one; an empty name is stored rather than keeping
+    // the name of an earlier feed beside this feed's picture.
+    settings.setString("gameName1", bannerNames.size() > 1 ? bannerNames[1] : std::string());
+    settings.setString("BiggBannerlinkget0", bannerLinks[0]);
+    settings.setBool(kBigBannerDone, false);
+    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"});
+}
+
+void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
+    logDebug("p 1");
+    std::string text = storeFeed(response, kMoreAppsBody);
+    logDebug("p 2");
+    if (text.empty()) return;
+    logDebug("p 21");
+    moreAppNames = getData(text, "name");
+    moreAppImages = getData(text, "image");
+    moreAppLinks = getData(text, "link");
+    if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) return;
+
+    logDebug("p 22");
+    SettingsStore& settings = Services::settings();
+    for (std::size_t i = 0; i < moreAppNames.size(); ++i) {
+        logDebug("p 22 %zu", i);
+        std::string index = std::to_string(i);
+        settings.setString("moregameName" + index, moreAppNames[i]);
+        // A name without a link gets an empty link, never the link an earlier feed stored.
+        settings.setString("moregamelinkget" + index, i < moreAppLinks.size() ? moreAppLinks[i] : std::string());
+        logDebug("p 222 %zu", i);
+    }
+
+    logDebug("p 23");
+    std::size_t count = std::min<std::size_t>(moreAppImages.size(), kMoreAppTiles);
+    std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + count);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back("moregameName" + std::to_string(i) + ".jpg");
+    settings.setBool(kMoreAppsDone, false);
+    logDebug("Set True False 1");
+    downloadImageMoreAppFromUrl(std::move(urls), std::move(names));
+}
+
+// --- Tag extraction -----------------------------------------------------------------------
+
+std::vector<std::string> Promotion::getData(const std::string& text, std::string tag) {
+    std::vector<std::string> found;
+    const std::string opening = "<" + tag;
+    const std::string closing = "</" + tag;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t open = text.find(opening, from);
+        if (open == std::string::npos) break;
+        std::size_t close = text.find('>', open);
+        if (close == std::string::npos) break;
+        std::size_t contentStart = close + 1;
+        std::size_t end = text.find(closing, contentStart);
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(contentStart, end - contentStart));
+        from = end;
+    }
+    return found;
+}
+
+// --- Picture batches ----------------------------------------------------------------------
+
+bool Promotion::startImageBatch(const ImageBatch& batch, const std::vector<std::string>& urls,
+                                const std::vector<std::string>& names) {
+    SettingsStore& settings = Services::settings();
+    settings.setBool("laodingImages", true);
+    logDebug("d 2");
+    const std::string& directory = Services::writableDirectory();
+    logDebug("d 3");
+    if (directory.empty()) {
+        logError("promotion: no writable directory; the promoted pictures are not downloaded");
+        return false;
+    }
+    std::size_t count = std::min(urls.size(), names.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        logDebug("d 4 :: %zu ", i);
+        std::string index = std::to_string(i);
+        std::string destination = directory + names[i];
+        settings.setBool(batch.completeKeyPrefix + index, false);
+        settings.setString(batch.pathKeyPrefix + index + batch.pathKeySuffix, destination);
+        logDebug("dd :: url : %s  , namne : %s%s", urls[i].c_str(), directory.c_str(), names[i].c_str());
+        downloader->start({urls[i], destination, ""});
+    }
+    logDebug("d 7");
+    return true;
+}
+
+void Promotion::downloadImageFromUrlForNewClient(std::vector<std::string> urls, std::vector<std::string> names) {
+    if (!downloader) return;
+    if (!startImageBatch(kBannerBatch, urls, names)) return;
+    // The downloader has one pair of handlers: every task still running, whichever batch
+    // made it, reports to these from now on.
+    downloader->setSuccessHandler([this](const DownloadTask& task) { onBannerImageDownloaded(task); });
+    downloader->setErrorHandler([this](const DownloadTask&, const DownloadError&) { onImageFailed("Set True False 0"); });
+}
+
+void Promotion::downloadImageMoreAppFromUrl(std::vector<std::string> urls, std::vector<std::string> names) {
+    logDebug("d 1");
+    if (!downloader) return;
+    if (!startImageBatch(kMoreAppsBatch, urls, names)) return;
+    downloader->setSuccessHandler([this](const DownloadTask& task) { onMoreAppImageDownloaded(task); });
+    downloader->setErrorHandler([this](const DownloadTask&, const DownloadError&) { onImageFailed("Set True False 3"); });
+}
+
+void Promotion::countFinishedTask() {
+    // Only the first two finished tasks matter; the count stops before it could overflow.
+    if (finishedTaskCount < std::numeric_limits<std::int32_t>::max()) ++finishedTaskCount;
+}
+
+void Promotion::onBannerImageDownloaded(const DownloadTask&) {
+    logDebug("d 8");
+    countFinishedTask();
+    SettingsStore& settings = Services::settings();
+    settings.setBool("downloadComplete1gameName0", true);
+    settings.setBool("downloadComplete1gameName1", true);
+    settings.setBool("internetoff", true);
+    settings.setBool(kBigBannerDone, true);
+}
+
+void Promotion::onMoreAppImageDownloaded(const DownloadTask& task) {
+    logDebug("d 8");
+    countFinishedTask();
+    SettingsStore& settings = Services::settings();
+    logDebug("Set True");
+    settings.setBool(kMoreAppsDone, true);
+    logDebug("fName : %s", task.destinationPath.c_str());
+    for (int i = 0; i < kMoreAppTiles; ++i) settings.setBool(kMoreAppsBatch.completeKeyPrefix + std::to_string(i), true);
+    settings.setBool("internetoff", true);
+}
+
+void Promotion::onImageFailed(const char* logLine) {
+    countFinishedTask();
+    logDebug("Error !!");
+    SettingsStore& settings = Services::settings();
+    if (finishedTaskCount == 1) {
+        settings.setString(kBigBannerBody, "NULL");
+        settings.setBool(kBigBannerDone, false);
+    }
+    if (finishedTaskCount == 2) {
+        settings.setString(kMoreAppsBody, "NULL");
+        settings.setBool(kMoreAppsDone, false);
+        logDebug("%s", logLine);
+    }
+}

@@ -1,0 +1,686 @@
+// The promotion feed client: tag extraction, the shape of its requests, and whole feeds
+// fetched from a real HTTP server on 127.0.0.1 through the curl backends, with the pictures
+// downloaded into a writable directory of the test.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/layer.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/headless/memory_settings_storage.h"
+#include "engine/headless/recording_audio.h"
+#include "engine/headless/recording_host.h"
+#include "engine/headless/recording_links.h"
+#include "engine/services/curl_downloader.h"
+#include "engine/services/curl_http_client.h"
+#include "engine/services/launch_options.h"
+#include "engine/services/png_writer.h"
+#include "engine/services/services.h"
+#include "promotion/game_play.h"
+#include "promotion/promotion.h"
+#include "tests/game/support/game_test.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+// --- Tag extraction -----------------------------------------------------------------------
+
+struct TagCase {
+    const char* name;
+    std::string text;
+    std::string tag;
+    Strings expected;
+};
+
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+
+const TagCase kTagCases[] = {
+    {"NoSuchTag", "<root><link>K</link></root>", "name", {}},
+    {"EmptyText", "", "name", {}},
+    {"InDocumentOrder", "<a><name>A</name><x/><name>B</name></a>", "name", {"A", "B"}},
+    {"AttributeOnTheOpeningTag", "<name lang=\"en\">A</name>", "name", {"A"}},
+    {"MissingClosingTagEndsTheExtraction", "<name>A</name><name>B<name>C", "name", {"A"}},
+    {"OpeningTagWithoutItsEnd", "<name>A</name><name", "name", {"A"}},
+    {"LongerTagNameWithTheSamePrefix", "<names>A</names><name>B</name>", "name", {"A", "B"}},
+    {"SpacesAndLineBreaksKept", "<name>  A b\n\tc \r\n</name>", "name", {"  A b\n\tc \r\n"}},
+    {"EntitiesAndCdataNotDecoded", "<name>Tom &amp; Jerry<![CDATA[<x>]]></name>", "name",
+     {"Tom &amp; Jerry<![CDATA[<x>]]>"}},
+    {"EmptyElement", "<link></link><link>K</link>", "link", {"", "K"}},
+    {"NestedSameTagStopsAtTheFirstClosing", "<name>a<name>b</name>c</name>", "name", {"a<name>b"}},
+    {"SelfClosingTagTakesTheTextUpToTheNextClosing", "<name/>x</name>", "name", {"x"}},
+};
+
+class TagExtraction : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(TagExtraction, ContentsOfEveryElementVerbatim) {
+    const TagCase& c = GetParam();
+    EXPECT_EQ(Promotion::getData(c.text, c.tag), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, TagExtraction, ::testing::ValuesIn(kTagCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Feeds ---------------------------------------------------------------------------------
+
+struct Game {
+    std::string name, image, link;
+};
+
+std::string moreAppsFeed(const std::vector<Game>& games) {
+    std::string feed = "<?xml version=\"1.0\"?>\n<games>\n<showAd>1</showAd>\n";
+    for (const Game& g : games)
+        feed += "<game><name>" + g.name + "</name><image>" + g.image + "</image><link>" + g.link + "</link></game>\n";
+    return feed + "</games>\n";
+}
+
+std::string bannerFeed(const Strings& names, const std::string& portrait, const std::string& landscape,
+                       const std::string& link) {
+    std::string feed = "<banner><showAd>1</showAd>";
+    for (const std::string& n : names) feed += "<name>" + n + "</name>";
+    return feed + "<portrait>" + portrait + "</portrait><landscape>" + landscape + "</landscape><link>" + link +
+           "</link></banner>";
+}
+
+/// Bytes of a small PNG picture of one colour.
+std::string pngBytes(const fs::path& scratch, std::uint8_t red) {
+    FrameImage image;
+    image.width = 8;
+    image.height = 6;
+    image.rgba.assign(8 * 6 * 4, 255);
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = red;
+    std::string error;
+    fs::path file = scratch / ("picture" + std::to_string(red) + ".png");
+    EXPECT_TRUE(writePngFile(file.string(), image, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    fs::remove(file);
+    return bytes.str();
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// The maker's promotion server, played on 127.0.0.1: it answers each path with what the test
+/// put there (404 otherwise), counts the requests, and can hold a path's answers until
+/// released.
+class FeedServer {
+public:
+    FeedServer() {
+        server_.set_keep_alive_max_count(1);
+        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req.path, res); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) throw std::runtime_error("the feed server could not bind");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        httplib::Client probe("127.0.0.1", port_);
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (probe.Get("/probe")) return;
+            std::this_thread::sleep_for(5ms);
+        }
+        throw std::runtime_error("the feed server does not answer");
+    }
+    ~FeedServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return base() + path; }
+
+    void serve(const std::string& path, std::string body, int status = 200) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        routes_[path] = {status, std::move(body)};
+    }
+    void hold(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_.insert(path);
+    }
+    void release(const std::string& path) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_.erase(path);
+        }
+        changed_.notify_all();
+    }
+    /// Requests the server has received for `path` (held ones included).
+    int requests(const std::string& path) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = hits_.find(path);
+        return it == hits_.end() ? 0 : it->second;
+    }
+
+private:
+    struct Route {
+        int status = 404;
+        std::string body;
+    };
+    void answer(const std::string& path, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++hits_[path];
+        changed_.wait_for(lock, 10s, [&] { return stopping_ || !held_.count(path); });
+        auto it = routes_.find(path);
+        Route route = it == routes_.end() ? Route{} : it->second;
+        lock.unlock();
+        res.status = route.status;
+        res.set_content(route.body, "application/octet-stream");
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, Route> routes_;
+    std::map<std::string, int> hits_;
+    std::set<std::string> held_;
+    bool stopping_ = false;
+};
+
+/// The game's services with the real curl network, the settings in memory and a writable
+/// directory "downloads/" inside the test's own folder, so that anything written beside it
+/// shows. The promotion client is made afresh for each test.
+class FeedOverNetwork : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        delete Promotion::s_instance;
+        Promotion::s_instance = nullptr;
+        downloads = dataDir() + "downloads/";
+        fs::create_directories(downloads);
+
+        ServiceBackends b;
+        b.writableDirectory = downloads;
+        b.settings = std::make_unique<SettingsStore>(std::make_unique<MemorySettingsStorage>());
+        b.audio = std::make_unique<RecordingAudio>(FileLookup::instance().pathResolver());
+        b.host = std::make_unique<RecordingHost>();
+        auto recordedLinks = std::make_unique<RecordingLinks>();
+        links = recordedLinks.get();
+        b.links = std::move(recordedLinks);
+        HttpLimits limits;  // the default body cap of the game's client
+        limits.connectTimeout = 500ms;
+        limits.requestTimeout = 3s;
+        auto client = std::make_unique<CurlHttpClient>(limits);
+        http = client.get();
+        b.http = std::move(client);
+        DownloadLimits downloadLimits;
+        downloadLimits.connectTimeout = 500ms;
+        downloadLimits.transferTimeout = 3s;
+        downloadLimits.allowedDirectory = downloads;
+        b.downloaders = [this, downloadLimits] {
+            auto d = std::make_shared<CurlDownloader>(downloadLimits);
+            downloaders.push_back(d);
+            return d;
+        };
+        saved_ = Services::exchange(std::move(b));
+        setLaunchOptions({server.base(), ""});
+    }
+
+    void TearDown() override {
+        director.reset();
+        ServiceBackends mine = Services::exchange(std::move(saved_));
+        mine = ServiceBackends();  // the HTTP client's thread is joined here
+        delete Promotion::s_instance;  // and its downloader's here
+        Promotion::s_instance = nullptr;
+        setLaunchOptions({});
+        GameTest::TearDown();
+    }
+
+    /// Runs frames, waiting on the network between them, until `done` holds. Gives up after
+    /// five seconds of wall time so that a fault fails the test instead of hanging it.
+    bool runUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            http->waitForResults(2ms);
+            for (auto& weak : downloaders)
+                if (auto d = weak.lock()) d->waitForResults(2ms);
+            driver.step();
+        }
+        return true;
+    }
+    std::int32_t finished() const { return Promotion::shared()->finishedTasks(); }
+    bool fetchMoreApps(int pictures) {
+        Promotion::shared()->callforMoreApps();
+        return runUntil([&] { return finished() >= pictures; });
+    }
+    /// Waits until the client got answers to the requests it sent (success or not).
+    bool answered() {
+        return runUntil([&] { return http->pendingCount() == 0; });
+    }
+    /// Files in the writable directory, sorted.
+    Strings downloadedFiles() const {
+        Strings names;
+        for (const auto& e : fs::directory_iterator(downloads)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    /// Entries of the test folder around the writable directory.
+    Strings besideDownloads() const {
+        Strings names;
+        for (const auto& e : fs::directory_iterator(dataDir())) names.push_back(e.path().filename().string());
+        return names;
+    }
+    /// Keys of the settings store, sorted.
+    static Strings storedKeys() {
+        Strings keys;
+        for (const SettingsEntry& e : Services::settings().entries()) keys.push_back(e.key);
+        return keys;
+    }
+    /// The more-apps screen over a running host layer, its first page in.
+    GamePlay* openScreen() {
+        FileLookup::instance().setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+        Scene* scene = Scene::create();
+        Layer* host = Layer::create();
+        scene->addChild(host);
+        GamePlay* screen = GamePlay::scene(1, 2);
+        host->addChild(screen, 31);
+        director.runWithScene(scene);
+        driver.advance(1.0);
+        return screen;
+    }
+    std::vector<Game> games(int count) {
+        std::vector<Game> out;
+        for (int i = 0; i < count; ++i) {
+            std::string n = std::to_string(i);
+            out.push_back({"Game " + n, server.url("/img/" + n + ".png"), "market://details?id=game." + n});
+            server.serve("/img/" + n + ".png", "picture " + n);
+        }
+        return out;
+    }
+
+    FeedServer server;
+    std::string downloads;
+    CurlHttpClient* http = nullptr;
+    RecordingLinks* links = nullptr;
+    std::vector<std::weak_ptr<CurlDownloader>> downloaders;
+
+private:
+    ServiceBackends saved_;
+};
+
+TEST_F(FeedOverNetwork, BigBannerStoresTwoNamesTheLinkAndDownloadsBothPictures) {
+    server.serve("/mobileGameAd.xml", bannerFeed({"A", "B"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
+    server.serve("/p.jpg", "portrait bytes");
+    server.serve("/l.jpg", "landscape bytes");
+    Promotion::shared()->callForLinks();
+    ASSERT_TRUE(runUntil([&] { return finished() == 2; }));
+
+    EXPECT_EQ(text("gameName0"), "A");
+    EXPECT_EQ(text("gameName1"), "B");
+    EXPECT_EQ(text("BiggBannerlinkget0"), "K");
+    EXPECT_EQ(fileText(downloads + "gameName0.jpg"), "portrait bytes");
+    EXPECT_EQ(fileText(downloads + "gameName1.jpg"), "landscape bytes");
+    EXPECT_EQ(text("ImagePathgameName0.png"), downloads + "gameName0.jpg");
+    EXPECT_EQ(text("ImagePathgameName1.png"), downloads + "gameName1.jpg");
+    for (const char* key : {"downloadBigBanner", "downloadComplete1gameName0", "downloadComplete1gameName1", "internetoff",
+                            "laodingImages"})
+        EXPECT_TRUE(flag(key)) << key;
+    EXPECT_FALSE(flag("downloadmoreapps"));
+    EXPECT_NE(text("rulesloadBiggerBannerResponce").find("<name>A</name>"), std::string::npos);
+
+    // Its pictures are in: the next call sends nothing.
+    Promotion::shared()->callForLinks();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(server.requests("/mobileGameAd.xml"), 1);
+}
+
+TEST_F(FeedOverNetwork, BigBannerWithOneNameStoresNoSecondName) {
+    Services::settings().setString("gameName1", "from an older feed");
+    server.serve("/mobileGameAd.xml", bannerFeed({"Only"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
+    server.serve("/p.jpg", "p");
+    server.serve("/l.jpg", "l");
+    Promotion::shared()->callForLinks();
+    ASSERT_TRUE(runUntil([&] { return finished() == 2; }));
+    EXPECT_EQ(text("gameName0"), "Only");
+    EXPECT_EQ(text("gameName1", "absent"), "");
+    EXPECT_EQ(downloadedFiles(), (Strings{"gameName0.jpg", "gameName1.jpg"}));
+}
+
+TEST_F(FeedOverNetwork, AttributesMissingClosingTagsAndVerbatimContents) {
+    const std::string name0 = "\n  Pony &amp; Friends <![CDATA[2]]>  ";
+    std::string feed = "<games><game id=\"1\"><name kind=\"title\">" + name0 + "</name>"
+                       "<image size=\"big\">" + server.url("/img/0.png") + "</image>"
+                       "<link rel=\"store\"> market://details?id=pony </link></game>"
+                       "<game><name>Unclosed</name><image>" + server.url("/img/1.png") + "</image><link>broken";
+    server.serve("/img/0.png", "zero");
+    server.serve("/img/1.png", "one");
+    server.serve("/mobileGameAd2.xml", feed);
+    ASSERT_TRUE(fetchMoreApps(2));
+
+    EXPECT_EQ(text("moregameName0"), name0);
+    EXPECT_EQ(text("moregameName1"), "Unclosed");
+    // The second game's link has no closing tag: the feed lists one link, and the second
+    // game gets none rather than a link of an older feed.
+    EXPECT_EQ(text("moregamelinkget0"), " market://details?id=pony ");
+    EXPECT_EQ(text("moregamelinkget1", "absent"), "");
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), feed);
+    EXPECT_EQ(downloadedFiles(), (Strings{"moregameName0.jpg", "moregameName1.jpg"}));
+}
+
+TEST_F(FeedOverNetwork, TwelveGamesStoreTwelveNamesAndLinksButElevenPictures) {
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(games(12)));
+    ASSERT_TRUE(fetchMoreApps(11));
+    ASSERT_TRUE(answered());
+
+    for (int i = 0; i < 12; ++i) {
+        std::string n = std::to_string(i);
+        EXPECT_EQ(text(("moregameName" + n).c_str()), "Game " + n);
+        EXPECT_EQ(text(("moregamelinkget" + n).c_str()), "market://details?id=game." + n);
+    }
+    Strings expected;
+    for (int i = 0; i < 11; ++i) {
+        std::string n = std::to_string(i);
+        expected.push_back("moregameName" + n + ".jpg");
+        EXPECT_EQ(fileText(downloads + "moregameName" + n + ".jpg"), "picture " + n);
+        EXPECT_EQ(text(("ImagePathmoregameName" + n + ".jpg").c_str()), downloads + "moregameName" + n + ".jpg");
+        EXPECT_TRUE(flag(("downloadCompletemoregameName" + n).c_str())) << n;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(downloadedFiles(), expected);
+    EXPECT_EQ(server.requests("/img/11.png"), 0);
+    EXPECT_TRUE(flag("downloadmoreapps"));
+    EXPECT_TRUE(flag("internetoff"));
+}
+
+TEST_F(FeedOverNetwork, BodyIsCutAtItsFirstZeroByte) {
+    std::vector<Game> all = games(2);
+    std::string first = moreAppsFeed({all[0]});
+    std::string body = first + std::string(1, '\0') + moreAppsFeed({all[1]});
+    server.serve("/mobileGameAd2.xml", body);
+    ASSERT_TRUE(fetchMoreApps(1));
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), first);
+    EXPECT_EQ(text("moregameName0"), "Game 0");
+    EXPECT_EQ(text("moregameName1", "absent"), "absent");
+    EXPECT_EQ(downloadedFiles(), Strings{"moregameName0.jpg"});
+}
+
+TEST_F(FeedOverNetwork, SecondRequestInFlightIsSentAndBothAnswersAreUsed) {
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(games(3)));
+    server.hold("/mobileGameAd2.xml");
+    Promotion::shared()->callforMoreApps();
+    ASSERT_TRUE(runUntil([&] { return server.requests("/mobileGameAd2.xml") == 1; }));
+    Promotion::shared()->callforMoreApps();  // the first one has not been answered
+    ASSERT_TRUE(runUntil([&] { return server.requests("/mobileGameAd2.xml") == 2; }));
+    server.release("/mobileGameAd2.xml");
+    ASSERT_TRUE(runUntil([&] { return finished() == 6; }));  // three pictures per answer
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(server.requests("/img/" + std::to_string(i) + ".png"), 2) << i;
+    EXPECT_TRUE(flag("downloadmoreapps"));
+}
+
+TEST_F(FeedOverNetwork, OverlappingBatchesReportToTheHandlersInstalledLast) {
+    std::vector<Game> all = games(11);
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    server.serve("/mobileGameAd.xml", bannerFeed({"A", "B"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
+    server.serve("/p.jpg", "p");
+    server.serve("/l.jpg", "l");
+    for (int i = 0; i < 11; ++i) server.hold("/img/" + std::to_string(i) + ".png");
+    server.hold("/p.jpg");
+    server.hold("/l.jpg");
+
+    Promotion::shared()->callforMoreApps();
+    ASSERT_TRUE(runUntil([&] { return !text("ImagePathmoregameName10.jpg").empty(); }));
+    Promotion::shared()->callForLinks();
+    ASSERT_TRUE(runUntil([&] { return !text("ImagePathgameName1.png").empty(); }));
+    ASSERT_EQ(finished(), 0);
+    for (int i = 0; i < 11; ++i) server.release("/img/" + std::to_string(i) + ".png");
+    server.release("/p.jpg");
+    server.release("/l.jpg");
+    ASSERT_TRUE(runUntil([&] { return finished() == 13; }));
+
+    EXPECT_TRUE(flag("downloadBigBanner"));
+    EXPECT_FALSE(flag("downloadmoreapps", true));
+    EXPECT_FALSE(flag("downloadCompletemoregameName0", true));
+    EXPECT_EQ(downloadedFiles().size(), 13u);  // the pictures themselves all arrived
+    // Until a later more-apps batch, the feed is asked for again.
+    Promotion::shared()->callforMoreApps();
+    ASSERT_TRUE(runUntil([&] { return server.requests("/mobileGameAd2.xml") == 2; }));
+}
+
+TEST_F(FeedOverNetwork, ErrorHandlerActsForTheFirstAndSecondFinishedTaskOnly) {
+    Services::settings().setBool("downloadBigBanner", true);  // as a finished banner batch leaves it
+    std::vector<Game> failing;
+    for (int i = 0; i < 3; ++i) {
+        std::string n = std::to_string(i);
+        failing.push_back({"G" + n, server.url("/gone/" + n), "market://details?id=g" + n});
+        server.hold("/gone/" + n);  // answered 404 one at a time
+    }
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(failing));
+    Promotion::shared()->callforMoreApps();
+    ASSERT_TRUE(runUntil([&] { return server.requests("/gone/2") == 1 && server.requests("/gone/0") == 1; }));
+    const std::string feed = text("rulesloadMoreAppResponce");
+
+    server.release("/gone/0");
+    ASSERT_TRUE(runUntil([&] { return finished() == 1; }));
+    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), "NULL");
+    EXPECT_FALSE(flag("downloadBigBanner", true));
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), feed);
+
+    server.release("/gone/1");
+    ASSERT_TRUE(runUntil([&] { return finished() == 2; }));
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), "NULL");
+    EXPECT_FALSE(flag("downloadmoreapps", true));
+
+    SettingsStore& s = Services::settings();
+    s.setString("rulesloadBiggerBannerResponce", "banner");
+    s.setString("rulesloadMoreAppResponce", "more");
+    s.setBool("downloadBigBanner", true);
+    s.setBool("downloadmoreapps", true);
+    server.release("/gone/2");
+    ASSERT_TRUE(runUntil([&] { return finished() == 3; }));
+    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), "banner");
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), "more");
+    EXPECT_TRUE(flag("downloadBigBanner"));
+    EXPECT_TRUE(flag("downloadmoreapps"));
+    // The failed pictures keep their stored paths; nothing was written for them.
+    EXPECT_EQ(text("ImagePathmoregameName2.jpg"), downloads + "moregameName2.jpg");
+    EXPECT_TRUE(downloadedFiles().empty());
+}
+
+TEST_F(FeedOverNetwork, FailedOrEmptyAnswerWritesNothingAndTheNextCallAsksAgain) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {{"ServerError", 500, moreAppsFeed(games(1))}, {"EmptyBody", 200, ""},
+                          {"ZeroByteFirst", 200, std::string(1, '\0') + moreAppsFeed(games(1))}};
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.serve("/mobileGameAd2.xml", c.body, c.status);
+        Promotion::shared()->callforMoreApps();
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(server.requests("/mobileGameAd2.xml"), ++sent);
+        EXPECT_EQ(storedKeys(), Strings{});
+    }
+    EXPECT_TRUE(downloadedFiles().empty());
+}
+
+TEST_F(FeedOverNetwork, FeedLackingAListKeepsOnlyItsBody) {
+    const std::string feed = "<games><game><name>N</name><image>" + server.url("/img/0.png") + "</image></game></games>";
+    server.serve("/mobileGameAd2.xml", feed);
+    Promotion::shared()->callforMoreApps();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(storedKeys(), Strings{"rulesloadMoreAppResponce"});
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), feed);
+    EXPECT_EQ(server.requests("/img/0.png"), 0);
+}
+
+// --- Bad feeds ------------------------------------------------------------------------------
+
+using BadFeed = FeedOverNetwork;
+
+TEST_F(BadFeed, TenMegabyteFeedIsRefusedWhole) {
+    std::string huge = moreAppsFeed(games(1));
+    huge.resize(10 * 1024 * 1024, ' ');
+    server.serve("/mobileGameAd2.xml", huge);
+    Promotion::shared()->callforMoreApps();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(text("rulesloadMoreAppResponce", "absent"), "absent");
+    EXPECT_EQ(server.requests("/img/0.png"), 0);
+    EXPECT_TRUE(downloadedFiles().empty());
+    EXPECT_EQ(besideDownloads(), Strings{"downloads"});
+}
+
+TEST_F(BadFeed, TenThousandGamesStoreEveryNameAndFetchElevenPictures) {
+    std::vector<Game> many;
+    for (int i = 0; i < 10000; ++i) {
+        std::string n = std::to_string(i);
+        many.push_back({"G" + n, server.url("/img/" + n + ".png"), "market://details?id=g" + n});
+    }
+    for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", "picture");
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(many));
+    ASSERT_TRUE(fetchMoreApps(11));
+    EXPECT_EQ(text("moregameName9999"), "G9999");
+    EXPECT_EQ(text("moregamelinkget9999"), "market://details?id=g9999");
+    EXPECT_EQ(Promotion::shared()->moreAppNameList().size(), 10000u);
+    EXPECT_EQ(downloadedFiles().size(), 11u);
+    EXPECT_EQ(server.requests("/img/11.png"), 0);
+    EXPECT_EQ(besideDownloads(), Strings{"downloads"});
+}
+
+TEST_F(BadFeed, NamesAndAddressesNeverChooseWhereFilesGo) {
+    // Names that look like paths, image addresses that are not http(s) or lead nowhere.
+    const std::vector<Game> hostile = {
+        {"../../escaped", server.url("/img/0.png"), "market://details?id=a"},
+        {"/etc/passwd", "file:///etc/passwd", "market://details?id=b"},
+        {"..", "http://127.0.0.1:1/refused.png", "market://details?id=c"},
+        {"x", "ftp://127.0.0.1/x.png", "market://details?id=d"},
+    };
+    server.serve("/img/0.png", "zero");
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(hostile));
+    ASSERT_TRUE(fetchMoreApps(4));
+    EXPECT_EQ(text("moregameName0"), "../../escaped");
+    EXPECT_EQ(downloadedFiles(), Strings{"moregameName0.jpg"});
+    EXPECT_EQ(besideDownloads(), Strings{"downloads"});
+}
+
+TEST_F(BadFeed, ForeignLinksAreStoredAsReceivedAndRefusedWhenTapped) {
+    // Tiles 0 to 4 of the screen's first page, each with a link a store link never is.
+    const Strings foreign = {"javascript:alert(1)", "intent://scan/#Intent;scheme=zxing;end", "file:///etc/passwd",
+                             "http://example.com/game", "market://details?id=a\nrm -rf /"};
+    const Vec2 places[] = {{290, 388}, {480, 388}, {670, 388}, {290, 192}, {480, 192}};
+    std::vector<Game> all = games(5);
+    const std::string png = pngBytes(downloads, 200);
+    for (int i = 0; i < 5; ++i) {
+        all[i].link = foreign[i];
+        server.serve("/img/" + std::to_string(i) + ".png", png);
+    }
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(5));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(text(("moregamelinkget" + std::to_string(i)).c_str()), foreign[i]);
+
+    openScreen();
+    for (const Vec2& p : places) driver.tap(p);
+    EXPECT_TRUE(links->opened().empty());
+    Strings refused;
+    for (const auto& r : links->refusedLinks()) refused.push_back(r.first);
+    EXPECT_EQ(refused, foreign);
+}
+
+TEST_F(BadFeed, PictureThatIsNotAPictureLeavesItsTileBlankAndDead) {
+    std::vector<Game> all = games(2);
+    server.serve("/img/0.png", pngBytes(downloads, 10));
+    server.serve("/img/1.png", "<html>not a picture</html>");
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(2));
+    EXPECT_TRUE(flag("downloadmoreapps"));
+
+    GamePlay* screen = openScreen();
+    auto* good = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_0"));
+    auto* bad = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
+    ASSERT_TRUE(good && bad);
+    EXPECT_NE(good->getTexture(), nullptr);
+    EXPECT_EQ(bad->getTexture(), nullptr);
+    driver.tap({480, 388});  // tile 1
+    EXPECT_TRUE(links->opened().empty());
+    driver.tap({290, 388});  // tile 0
+    EXPECT_EQ(links->opened(), Strings{"market://details?id=game.0"});
+}
+
+// --- Requests, as the canned client records them --------------------------------------------
+
+class FeedRequest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        delete Promotion::s_instance;
+        Promotion::s_instance = nullptr;
+    }
+    void TearDown() override {
+        setLaunchOptions({});
+        GameTest::TearDown();
+    }
+    const std::vector<CannedHttpClient::Sent>& sent() { return services->http().sent(); }
+};
+
+TEST_F(FeedRequest, AddressTagAndTheFourSecondConnectTimeOutFromTheFirstRequest) {
+    struct Case {
+        const char* base;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"", "https://promo.zorbeta.net/mobileGameAd2.xml"},
+                          Case{"http://127.0.0.1:8080/", "http://127.0.0.1:8080/mobileGameAd2.xml"}}) {
+        SCOPED_TRACE(c.base);
+        setLaunchOptions({c.base, ""});
+        std::size_t before = sent().size();
+        Promotion::shared()->callforMoreApps();
+        ASSERT_EQ(sent().size(), before + 1);
+        EXPECT_EQ(sent().back().url, c.expected);
+        EXPECT_EQ(sent().back().tag, "Get Response");
+        EXPECT_EQ(sent().back().connectTimeout, 4000ms);
+    }
+    Promotion::shared()->callForLinks();
+    EXPECT_EQ(sent().back().url, "http://127.0.0.1:8080/mobileGameAd.xml");
+    EXPECT_EQ(Services::http().connectTimeout(), 4000ms);
+}
+
+TEST_F(FeedRequest, EachFeedIsSkippedOnceItsPicturesAreIn) {
+    Services::settings().setBool("downloadmoreapps", true);
+    Promotion::shared()->callforMoreApps();
+    Promotion::shared()->callForLinks();
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].url, "https://promo.zorbeta.net/mobileGameAd.xml");
+    Services::settings().setBool("downloadBigBanner", true);
+    Promotion::shared()->callForLinks();
+    EXPECT_EQ(sent().size(), 1u);
+}
+
+TEST_F(FeedRequest, StartUpAsksForBothFeedsWhateverTheLastRunLeft) {
+    Services::settings().setBool("downloadmoreapps", true);
+    Services::settings().setBool("downloadBigBanner", true);
+    launch();
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[0].url, "https://promo.zorbeta.net/mobileGameAd2.xml");
+    EXPECT_EQ(sent()[1].url, "https://promo.zorbeta.net/mobileGameAd.xml");
+}
+
+}  // namespace
+}  // namespace game::test
