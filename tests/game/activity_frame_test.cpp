@@ -97,6 +97,14 @@ protected:
     void release(Vec2 p) { director.eventDispatcher().dispatchTouch(TouchPhase::Ended, 7, p); }
 
     /// The more-apps screen on the activity layer, or null.
+    /// Taps the more-apps screen's close button, once it has come in.
+    void closeMoreApps() {
+        driver.advance(1.0);
+        Node* cross = moreAppsScreen()->findByPath("moreApps/crossbtn");
+        ASSERT_NE(cross, nullptr);
+        Rect box = cross->getBoundingBox();
+        driver.tap(cross->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    }
     Node* moreAppsScreen() const {
         for (Node* child : mainLayer()->getChildren())
             if (child->className() == "GamePlay") return child;
@@ -145,8 +153,9 @@ TEST_P(ActivityFrameTest, InvisibleMoreGamesButtonOpensTheScreenAndHoldsTouchesU
     EXPECT_EQ(sceneName(), GetParam().className);
     EXPECT_EQ(number("HandPointerPosition", -1), -1);
 
-    // The screen reports its closing; at most 2 s later the activity answers again.
-    Services::settings().setBool("MoreAppClick", true);
+    // Closed through its own button; at most 2 s later the activity answers again.
+    closeMoreApps();
+    EXPECT_TRUE(flag("MoreAppClick"));
     driver.advance(2.0);
     driver.tap(kHome);
     EXPECT_EQ(number("HandPointerPosition", -1), GetParam().handPointerPosition);

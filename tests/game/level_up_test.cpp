@@ -77,7 +77,8 @@ protected:
 };
 
 TEST_F(LevelUpTest, SceneFileHoldsWhatThePopupUses) {
-    SceneContract c{"levelUpMenu.csb"};
+    SceneContract c;
+    c.file = "levelUpMenu.csb";
     c.nodes = {"home", "replay", "next", "moreGames", "popup", "popup/Text", "popup/Text1"};
     c.animations = {"ToyRewardGiven", "TextAni"};
     c.types = {{"heart0", "particle"}, {"heart1", "particle"}, {"star", "particle"}};

@@ -58,6 +58,14 @@ protected:
     }
     Vec2 button(int n) const { return centre("selection/select" + std::to_string(n)); }
 
+    /// Taps the more-apps screen's close button, once it has come in.
+    void closeMoreApps() {
+        driver.advance(1.0);
+        Node* cross = moreAppsScreen()->findByPath("moreApps/crossbtn");
+        ASSERT_NE(cross, nullptr);
+        Rect box = cross->getBoundingBox();
+        driver.tap(cross->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    }
     Node* moreAppsScreen() const {
         for (Node* child : mainLayer()->getChildren())
             if (child->className() == "GamePlay") return child;
@@ -72,13 +80,18 @@ protected:
 };
 
 TEST_F(SelectionTest, SceneFilesHoldWhatTheScreenUses) {
-    SceneContract selection{"Selection.csb"};
+    auto contract = [](std::string file, std::vector<std::string> animations) {
+        SceneContract c;
+        c.file = std::move(file);
+        c.animations = std::move(animations);
+        return c;
+    };
+    SceneContract selection = contract("Selection.csb", {"duck"});
     selection.nodes = {"apppromotionbtn", "select1", "select2", "select3", "select4"};
     for (int n = 1; n <= 7; ++n) selection.nodes.push_back("char" + std::to_string(n));
-    selection.animations = {"duck"};
     std::vector<SceneContract> contracts{selection};
-    for (int n = 1; n <= 4; ++n) contracts.push_back({"Select" + std::to_string(n) + ".csb", {}, {"blink"}, {0}});
-    for (int n = 1; n <= 7; ++n) contracts.push_back({"selecChar" + std::to_string(n) + ".csb", {}, {"ani1"}});
+    for (int n = 1; n <= 4; ++n) contracts.push_back(contract("Select" + std::to_string(n) + ".csb", {"blink"}));
+    for (int n = 1; n <= 7; ++n) contracts.push_back(contract("selecChar" + std::to_string(n) + ".csb", {"ani1"}));
     for (const SceneContract& c : contracts) {
         SceneCheck check = checkSceneContract(c);
         EXPECT_TRUE(check.ok()) << check.message();
@@ -122,7 +135,8 @@ TEST_F(SelectionTest, HiddenPromotionButtonOpensTheMoreAppsScreenAndHoldsTheButt
     driver.advance(5.0);
     EXPECT_EQ(sceneName(), "GamePlaySceneSelection");
 
-    Services::settings().setBool("MoreAppClick", true);
+    closeMoreApps();
+    EXPECT_TRUE(flag("MoreAppClick"));
     driver.advance(2.0);
     EXPECT_FALSE(selection->isBusy());
     driver.tap(button(1));
