@@ -1,0 +1,327 @@
+#include "activities/frame/activity_frame.h"
+
+#include <algorithm>
+
+#include "activities/frame/activity_scenes.h"
+#include "activities/frame/more_apps.h"
+#include "engine/assets/particle_system.h"
+#include "engine/assets/scene_file.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
+#include "engine/core/physics.h"
+#include "engine/core/sprite.h"
+#include "engine/core/touch.h"
+#include "engine/services/screen_capture.h"
+#include "engine/services/services.h"
+#include "menus/level_up.h"
+#include "promotion/exit_menu.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+constexpr const char* kScreenshotFile = "GalleryImageName.png";
+constexpr Vec2 kParticleHome{480, 320};
+constexpr int kTrailZ = 6;
+constexpr int kBurstZ = 5;
+constexpr int kHintHandZ = 7;
+constexpr int kPopupZ = 31;
+
+/// True when `node` exists and its box (in its parent's space) holds `point`.
+bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+}  // namespace
+
+ActivityFrame::ActivityFrame(Activity activity) : table_(activityTable(activity)) {}
+
+Vec2 ActivityFrame::heldBelowTopBand(Vec2 point) {
+    point.y = std::min(point.y, kTopBandY);
+    return point;
+}
+
+bool ActivityFrame::init() { return build(nullptr); }
+
+bool ActivityFrame::init(PhysicsWorld* world) { return build(world); }
+
+bool ActivityFrame::build(PhysicsWorld* world) {
+    if (!Layer::init()) return false;
+    TextureCache::instance().removeAllTextures();
+
+    Sprite* black = Sprite::create("black.png");
+    black->setAnchorPoint({0, 1});
+    black->setScale(1, 1);
+    black->setPosition(0, 640);
+    addChild(black, 30);
+
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    if (table_.physicsWorld) {
+        setPhyWorld(world);
+        auto* contacts = EventListenerPhysicsContact::create();
+        contacts->onContactBegin = [this](PhysicsContact& c) { return onContactBegin(c); };
+        contacts->onContactPostSolve = [this](PhysicsContact& c) { onContactPostSolve(c); };
+        contacts->onContactPreSolve = [this](PhysicsContact& c) { return onContactPreSolve(c); };
+        events.addEventListenerWithSceneGraphPriority(contacts, this);
+    }
+
+    Services::device().setAccelerometerEnabled(true);
+    events.addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); }), this);
+
+    touchListener = EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    events.addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    buildSceneContent();
+    buildTopRow();
+
+    if (table_.hintHand == HintHandSetup::AtConstruction) {
+        hintHand = Sprite::create("hand-XS.png");
+        setUpHintHand();
+    } else if (table_.hintHand == HintHandSetup::MadeAtConstructionAddedOnEntry) {
+        hintHand = Sprite::create("hand-XS.png");
+        heldUntilEntry_.emplace_back(hintHand);
+    }
+    return true;
+}
+
+void ActivityFrame::buildSceneContent() {
+    sceneRoot = SceneFile::loadNode(table_.sceneFile);
+    sceneRoot->setPosition(0, 0);
+    sceneTimeline = SceneFile::loadTimeline(table_.sceneFile);
+    sceneRoot->runAction(sceneTimeline);
+    sceneTimeline->gotoFrameAndPause(0);
+
+    trailParticle = ParticleSystem::create(table_.trailParticle);
+    trailParticle->setName("trailParticle");
+    trailParticle->setPosition(kParticleHome);
+    trailParticle->stopSystem();
+    if (table_.burstParticle) {
+        burstParticle = ParticleSystem::create(table_.burstParticle);
+        burstParticle->setName("burstParticle");
+        burstParticle->setPosition(kParticleHome);
+        burstParticle->stopSystem();
+    } else if (table_.burstChild) {
+        burstParticle = dynamic_cast<ParticleSystem*>(sceneRoot->getChildByName(table_.burstChild));
+        if (burstParticle)
+            burstParticle->stopSystem();
+        else
+            logWarning("%s: %s has no particle system \"%s\"; the activity has no completion burst",
+                       table_.className, table_.sceneFile, table_.burstChild);
+    }
+
+    if (table_.progressBar) {
+        progressBar = sceneRoot->getChildByName(table_.progressBar);
+        progressFill = progressBar ? progressBar->getChildByName(table_.progressFill) : nullptr;
+        if (progressBar) progressBar->setVisible(false);
+        if (!progressBar || !progressFill)
+            logWarning("%s: %s lacks the progress bar \"%s/%s\"", table_.className, table_.sceneFile,
+                       table_.progressBar, table_.progressFill);
+    }
+
+    if (table_.contentAddedOnEntry) {
+        heldUntilEntry_.emplace_back(sceneRoot);
+        heldUntilEntry_.emplace_back(trailParticle);
+        if (burstParticle && !burstParticle->getParent()) heldUntilEntry_.emplace_back(burstParticle);
+    } else {
+        addContent();
+    }
+}
+
+void ActivityFrame::addContent() {
+    if (!sceneRoot->getParent()) addChild(sceneRoot, 0);
+    if (burstParticle && !burstParticle->getParent()) addChild(burstParticle, kBurstZ);
+    if (!trailParticle->getParent()) addChild(trailParticle, kTrailZ);
+}
+
+void ActivityFrame::buildTopRow() {
+    moreGamesButton = Sprite::create("moreGames.png");
+    moreGamesButton->setName("moreGamesButton");
+    moreGamesButton->setPosition(910, 40);
+    addChild(moreGamesButton, 1);
+    moreGamesButton->setScale(0.75f);
+    moreGamesButton->setVisible(false);
+    moreGamesButton->setOpacity(0);
+
+    homeButton = Sprite::create("home.png");
+    homeButton->setName("homeButton");
+    homeButton->setPosition(910, 110);
+    addChild(homeButton, 1);
+
+    addSoundButton(910, 180, this);
+
+    cameraButton = Sprite::create("camera.png");
+    cameraButton->setName("cameraButton");
+    addChild(cameraButton, 3);
+    cameraButton->setPosition(table_.cameraPosition);
+    cameraButton->setScale(table_.cameraScale);
+
+    nextButton = Sprite::create("next.png");
+    nextButton->setName("nextButton");
+    nextButton->setPosition(table_.nextPosition);
+    addChild(nextButton, 1);
+    nextButton->setScale(table_.nextScale);
+}
+
+void ActivityFrame::setUpHintHand() {
+    hintHand->setName("hintHand");
+    shakeNodeEase(hintHand, 0, -5, 0.5);
+    hintHand->setVisible(false);
+    addChild(hintHand, kHintHandZ);
+}
+
+void ActivityFrame::setPhyWorld(PhysicsWorld* world) {
+    physicsWorld = world;
+    Size visible = Director::instance().getVisibleSize();
+    PhysicsBody* edges = PhysicsBody::createEdgeBox(visible, {0.1f, 0.5f, 0.5f}, 3);
+    Node* frame = Node::create();
+    frame->setPosition(visible.width / 2, visible.height / 2);
+    frame->setPhysicsBody(edges);
+    addChild(frame);
+}
+
+bool ActivityFrame::onContactBegin(PhysicsContact&) { return false; }
+bool ActivityFrame::onContactPreSolve(PhysicsContact&) { return false; }
+void ActivityFrame::onContactPostSolve(PhysicsContact&) {}
+void ActivityFrame::onAcceleration(Acceleration*, Event*) {}
+
+void ActivityFrame::onEnter() {
+    SettingsStore& settings = Services::settings();
+    if (settings.getBool("showInterAd", false)) {
+        settings.setBool("showInterAd", false);
+        loadInterAd(this, nullptr);
+    }
+    if (table_.contentAddedOnEntry) addContent();
+    if (table_.hintHand == HintHandSetup::OnEntry && !hintHand) {
+        hintHand = Sprite::create("hand-XS.png");
+        setUpHintHand();
+    } else if (table_.hintHand == HintHandSetup::MadeAtConstructionAddedOnEntry && !hintHand->getParent()) {
+        setUpHintHand();
+    }
+    heldUntilEntry_.clear();
+
+    exitDialog = exitMenu::createExitMenu(nullptr, this);
+    if (exitDialog) {
+        exitDialog->setGlobalZOrder(10);
+        addChild(exitDialog, 30);
+    }
+    Layer::onEnter();
+}
+
+void ActivityFrame::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (table_.introStopsEffects) stopAllEffect();
+}
+
+bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
+    if (!isSceneTouchEnable() || moreGamesPending) return false;
+    point = convertToNodeSpace(touch->getLocation());
+    trailParticle->setPosition(point);
+    trailParticle->resetSystem();
+
+    if (hits(homeButton, point)) pressHome();
+    if (table_.next != Destination::None && hits(nextButton, point)) pressNext();
+    if (hits(moreGamesButton, point)) pressMoreGames();
+    bool cameraServed = table_.camera == CameraUse::Always ||
+                        (table_.camera == CameraUse::WhileVisible && cameraButton->isVisible());
+    if (cameraServed && hits(cameraButton, point)) pressCamera();
+    return true;
+}
+
+bool ActivityFrame::onTouchBegan(Touch* touch, Event*) {
+    Vec2 point;
+    if (!touchHead(touch, point)) return false;
+    // Claimed, so that the moves and the end reach the finger trail.
+    return true;
+}
+
+void ActivityFrame::onTouchMoved(Touch* touch, Event*) {
+    trailParticle->setPosition(convertToNodeSpace(touch->getLocation()));
+}
+
+void ActivityFrame::onTouchEnded(Touch*, Event*) { trailParticle->stopSystem(); }
+
+void ActivityFrame::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+
+void ActivityFrame::pressHome() {
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    if (table_.homeClosesGate) disableSceneTouch();
+    stopAllActions();
+    stopAllEffect();
+    playEffect(kSelectionSound, false);
+    Services::settings().setInt("HandPointerPosition", table_.handPointerPosition);
+    events.removeAllEventListeners();
+    (this->*table_.homeSwitch)(sceneFor(table_.home));
+}
+
+void ActivityFrame::pressNext() {
+    if (table_.nextClosesGate) disableSceneTouch();
+    Director::instance().eventDispatcher().removeAllEventListeners();
+    stopAllActions();
+    stopAllEffect();
+    playEffect(kSelectionSound, false);
+    (this->*table_.nextSwitch)(sceneFor(table_.next));
+}
+
+void ActivityFrame::pressMoreGames() {
+    moreGamesPending = true;
+    stopAllEffect();
+    playEffect(kSelectionSound, false);
+    Services::settings().setBool("MoreAppClick", false);
+    moreappCheck();
+    openMoreApps(this);
+}
+
+void ActivityFrame::pressCamera() {
+    disableSceneTouch();
+    playEffect("sounds/camera.mp3", false);
+    homeButton->setVisible(false);
+    cameraButton->setVisible(false);
+    nextButton->setVisible(false);
+    hideSoundBtn();
+    setScale(1, 1);
+    TextureCache::instance().removeAllTextures();
+    // The capture ends after the next frame is drawn; the layer is kept alive until then.
+    RefPtr<ActivityFrame> self(this);
+    captureScreen([self](bool ok, const std::string& path) { self->onScreenShot(ok, path); }, kScreenshotFile);
+}
+
+void ActivityFrame::onScreenShot(bool, const std::string&) {
+    enableSceneTouch();
+    homeButton->setVisible(true);
+    cameraButton->setVisible(true);
+    nextButton->setVisible(true);
+    showSoundBtn();
+}
+
+void ActivityFrame::moreappCheck() {
+    if (Services::settings().getBool("MoreAppClick", false)) {
+        moreGamesPending = false;
+        return;
+    }
+    runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
+}
+
+void ActivityFrame::levelComplete() {
+    if (table_.popupLevel == 0) {
+        logWarning("%s has no level-complete popup", table_.className);
+        return;
+    }
+    playEffect("sounds/star-particles-2.mp3", false);
+    if (LevelUp* popup = LevelUp::createLevelUp(nullptr, this, table_.popupLevel)) {
+        addChild(popup, kPopupZ);
+        popup->showLevel();
+        if (table_.next == Destination::None) popup->returncapture();
+    }
+    for (Node* button : {static_cast<Node*>(moreGamesButton), static_cast<Node*>(nextButton),
+                         static_cast<Node*>(homeButton), static_cast<Node*>(cameraButton)})
+        button->setScale(0);
+    hideSoundBtn();
+}

@@ -1,0 +1,143 @@
+#pragma once
+// What the four activity scenes share: their factories, the scene file and its timeline, the
+// top row of buttons on the right edge (more games, home, sound, camera, next), the pointing-
+// hand hint, the finger trail and the completion burst, the exit dialog, the interstitial on
+// entry, the touch head that serves the top buttons before the activity's own tools, the
+// screenshot, and the level-complete step. Each activity is a subclass that names its row of
+// the activity table; the frame does everything the same way from the row's values.
+//
+//   class GamePlaySceneCake : public ActivityFrame {
+//   public:
+//       static engine::Scene* scene() { return physicsScene<GamePlaySceneCake>(); }
+//       static GamePlaySceneCake* create(engine::PhysicsWorld* world) {
+//           return engine::createAutoreleased<GamePlaySceneCake>(world);
+//       }
+//       GamePlaySceneCake() : ActivityFrame(Activity::Cake) {}
+//   };
+//
+// An activity's own touch handler starts with the frame's head:
+//
+//   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override {
+//       engine::Vec2 point;
+//       if (!touchHead(touch, point)) return false;
+//       ... the activity's tools ...
+//   }
+
+#include <string>
+#include <vector>
+
+#include "activities/frame/activity_table.h"
+#include "engine/core/event.h"
+#include "engine/core/geometry.h"
+#include "engine/core/layer.h"
+#include "engine/core/scene.h"
+#include "promotion/load_ad.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class ParticleSystem;
+class PhysicsContact;
+class PhysicsWorld;
+class Sprite;
+class Timeline;
+class Touch;
+}  // namespace engine
+
+class exitMenu;
+
+class ActivityFrame : public engine::Layer, public loadAd {
+public:
+    /// Tools dragged to this height or above have entered the top row's band.
+    static constexpr float kTopBandY = 544.f;
+    /// True when `point` lies in the top band (y of 544 or more).
+    static bool isInTopBand(const engine::Vec2& point) { return point.y >= kTopBandY; }
+    /// `point` held just at the band's edge when it lies above it.
+    static engine::Vec2 heldBelowTopBand(engine::Vec2 point);
+
+    /// The activity's row of the table.
+    const ActivityTable& table() const { return table_; }
+
+    /// Builds the activity without a physics world (the make-up scene).
+    bool init() override;
+    /// Builds the activity in a scene with `world` (cleaning, activity 3, kitchen).
+    bool init(engine::PhysicsWorld* world);
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    /// Handled as a touch end.
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /// Readings of the accelerometer; the activities do nothing with them.
+    virtual void onAcceleration(engine::Acceleration* acceleration, engine::Event* event);
+
+    /// Keeps `world` and puts a static edge frame the size of the screen on the layer.
+    void setPhyWorld(engine::PhysicsWorld* world);
+    bool onContactBegin(engine::PhysicsContact& contact);
+    bool onContactPreSolve(engine::PhysicsContact& contact);
+    void onContactPostSolve(engine::PhysicsContact& contact);
+
+    /// Polls "MoreAppClick" every 2 s until the more-apps screen has been closed, then lets
+    /// touches through again.
+    void moreappCheck();
+    /// End of a screen capture (whatever its result): buttons and the touch gate come back.
+    void onScreenShot(bool succeeded, const std::string& path);
+    /// The level-complete step: the popup of the table's level over the activity, the top
+    /// row taken away. The activity calls it at the end of its last sequence. Nothing happens
+    /// for an activity without a popup.
+    void levelComplete();
+
+protected:
+    explicit ActivityFrame(Activity activity);
+
+    /// The head of every touch-began handler: false when the touch is to be ignored (gate
+    /// closed, more-apps screen open). Otherwise moves the trail to `point` (layer space)
+    /// and serves the top buttons; the activity's own tests follow.
+    bool touchHead(engine::Touch* touch, engine::Vec2& point);
+
+    /// Scene factories of the activities: a plain scene, or one with a physics world whose
+    /// layer is built with that world.
+    template <class T>
+    static engine::Scene* plainScene() {
+        engine::Scene* scene = engine::Scene::create();
+        if (T* layer = T::create()) scene->addChild(layer);
+        return scene;
+    }
+    template <class T>
+    static engine::Scene* physicsScene() {
+        engine::Scene* scene = engine::Scene::createWithPhysics();
+        if (T* layer = T::create(scene->getPhysicsWorld())) scene->addChild(layer);
+        return scene;
+    }
+
+    engine::Node* sceneRoot = nullptr;          // child of the layer
+    engine::Timeline* sceneTimeline = nullptr;  // runs on sceneRoot
+    engine::Sprite* moreGamesButton = nullptr;  // children of the layer
+    engine::Sprite* homeButton = nullptr;
+    engine::Sprite* cameraButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* hintHand = nullptr;  // child of the layer once set up
+    exitMenu* exitDialog = nullptr;      // child of the layer, made on entry
+    engine::ParticleSystem* trailParticle = nullptr;
+    engine::ParticleSystem* burstParticle = nullptr;
+    engine::Node* progressBar = nullptr;   // in the scene file, when the table names one
+    engine::Node* progressFill = nullptr;  // child of progressBar
+    engine::PhysicsWorld* physicsWorld = nullptr;  // not owned: the scene's
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;  // owned by the dispatcher
+    bool moreGamesPending = false;
+
+private:
+    bool build(engine::PhysicsWorld* world);
+    void buildSceneContent();
+    void buildTopRow();
+    void setUpHintHand();
+    void addContent();
+    void pressHome();
+    void pressNext();
+    void pressMoreGames();
+    void pressCamera();
+
+    const ActivityTable& table_;
+    std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
+};

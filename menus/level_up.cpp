@@ -1,0 +1,144 @@
+#include "menus/level_up.h"
+
+#include "activities/frame/activity_scenes.h"
+#include "activities/frame/more_apps.h"
+#include "engine/assets/particle_system.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
+#include "engine/core/menu.h"
+#include "engine/core/touch.h"
+#include "engine/services/services.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kPopupFile = "levelUpMenu.csb";
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+
+ParticleSystem* particleChild(Node* root, const char* name) {
+    auto* system = dynamic_cast<ParticleSystem*>(root->getChildByName(name));
+    if (!system) logWarning("%s has no particle system \"%s\"", kPopupFile, name);
+    return system;
+}
+
+bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+}  // namespace
+
+LevelUp* LevelUp::createLevelUp(Menu* menu, Node* layer, int level) {
+    return createAutoreleased<LevelUp>(menu, layer, level);
+}
+
+bool LevelUp::init(Menu* menu, Node* layer, int level) {
+    if (!Layer::init()) return false;
+    levelNumber = level;
+    openerLayer = layer;
+
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+
+    popupReady = false;
+    popupRoot = SceneFile::loadNode(kPopupFile);
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    popupRoot->setPosition(480, 320);
+    popupRoot->setAnchorPoint({0.5f, 0.5f});
+    popupRoot->setScale(1.0f);
+    addChild(popupRoot, 15);
+    popupRoot->setGlobalZOrder(10);
+    popupTimeline = SceneFile::loadTimeline(kPopupFile);
+    popupRoot->runAction(popupTimeline);
+
+    homeButton = popupRoot->getChildByName("home");
+    replayButton = popupRoot->getChildByName("replay");
+    nextButton = popupRoot->getChildByName("next");
+    moreGamesButton = popupRoot->getChildByName("moreGames");
+    popupPanel = popupRoot->getChildByName("popup");
+    if (!homeButton || !replayButton || !nextButton || !moreGamesButton || !popupPanel)
+        logWarning("%s lacks one of \"home\", \"replay\", \"next\", \"moreGames\", \"popup\"", kPopupFile);
+    if (moreGamesButton) {
+        moreGamesButton->setVisible(false);
+        moreGamesButton->setScale(0);
+    }
+    hearts[0] = particleChild(popupRoot, "heart0");
+    hearts[1] = particleChild(popupRoot, "heart1");
+    stars = particleChild(popupRoot, "star");
+    for (ParticleSystem* system : {hearts[0], hearts[1], stars})
+        if (system) system->stopSystem();
+    return true;
+}
+
+void LevelUp::showLevel() {
+    ParticleSystem* heart0 = hearts[0];
+    ParticleSystem* heart1 = hearts[1];
+    ParticleSystem* star = stars;
+    Timeline* timeline = popupTimeline;
+    runAction(Sequence::create({
+        CallFunc::create([this, timeline] {
+            playEffect("sounds/when-sparkles-drop.mp3", false);
+            timeline->play("ToyRewardGiven", false);
+        }),
+        DelayTime::create(0.33),
+        CallFunc::create([heart0] { if (heart0) heart0->resetSystem(); }),
+        DelayTime::create(0.15),
+        CallFunc::create([heart1] { if (heart1) heart1->resetSystem(); }),
+        DelayTime::create(1.0),
+        CallFunc::create([this, star, timeline] {
+            if (star) star->resetSystem();
+            playEffect("sounds/congratulation.mp3", false);
+            timeline->play("TextAni", true);
+            popupReady = true;
+        }),
+    }));
+}
+
+void LevelUp::returncapture() {
+    if (popupPanel) {
+        if (Node* text = popupPanel->getChildByName("Text")) text->setVisible(false);
+        if (Node* text = popupPanel->getChildByName("Text1")) text->setVisible(true);
+    }
+    if (nextButton) nextButton->setVisible(false);
+}
+
+void LevelUp::runSceneNumber(int n) {
+    const ActivityTable* row = activityTableFor(n);
+    if (!row) return;
+    runScene(activityScene(row->activity));
+}
+
+bool LevelUp::onTouchBegan(Touch* touch, Event*) {
+    if (!popupReady) return false;
+    // The buttons' boxes are in the popup root's space; the touch is taken there too.
+    Vec2 point = popupRoot->convertToNodeSpace(touch->getLocation());
+    playEffect(kSelectionSound, false);
+    SettingsStore& settings = Services::settings();
+    EventDispatcher& events = Director::instance().eventDispatcher();
+
+    if (hits(homeButton, point)) {
+        settings.setBool("showInterAd", true);
+        events.removeAllEventListeners();
+        runScene(sceneFor(Destination::Selection));
+    } else if (hits(replayButton, point)) {
+        events.removeAllEventListeners();
+        runSceneNumber(levelNumber);
+    } else if (hits(nextButton, point) && nextButton->isVisible()) {
+        settings.setBool("showInterAd", true);
+        events.removeAllEventListeners();
+        runSceneNumber(levelNumber + 1);
+    }
+    if (hits(moreGamesButton, point)) {
+        stopAllEffect();
+        playEffect(kSelectionSound, false);
+        settings.setBool("MoreAppClick", false);
+        openMoreApps(this);
+    }
+    return false;
+}
