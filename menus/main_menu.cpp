@@ -193,8 +193,11 @@ bool MainMenu::hits(const Node* node, const Vec2& touch) {
 // --- Touches ------------------------------------------------------------------------------
 
 bool MainMenu::onTouchBegan(Touch* touch, Event*) {
-    logDebug(" __ %d  __ e = %d", isSceneTouchEnable() ? 1 : 0, menuBusy ? 1 : 0);
-    if (menuBusy) return false;
+    const bool gateOpen = isSceneTouchEnable();
+    logDebug(" __ %d  __ e = %d", gateOpen ? 1 : 0, menuBusy ? 1 : 0);
+    // A closed gate means a dialog over the menu (the exit dialog) has the touch: its buttons
+    // lie over the menu's, and a tap on its "no" must not also press play.
+    if (menuBusy || !gateOpen) return false;
     const Vec2 world = touch->getLocation();
     trailParticle->setPosition(convertToNodeSpace(world));
     trailParticle->resetSystem();

@@ -4,7 +4,8 @@
 // privacy come in with the intro; the menu starts the music, the sound button, the exit
 // dialog, asks for the banner and starts the more-apps feed once per launch.
 //
-// Its single-touch listener tests every button in a fixed order (privacy, more games, play,
+// Its single-touch listener ignores touches while the menu is busy or the touch gate is
+// closed, and otherwise tests every button in a fixed order (privacy, more games, play,
 // title, rate us, then the rate-us answers yes and no); each test that passes acts, and the
 // later ones still run unless the button ends the touch. While the privacy panel or the
 // more-apps screen is open the menu is busy and polls every 2 s for them to close.

@@ -249,6 +249,32 @@ TEST_F(MainMenuTest, RateUsAnswersArmAfterHalfASecondAndEachDisarmsItself) {
     EXPECT_EQ(sceneName(), "MainMenu");
 }
 
+TEST_F(MainMenuTest, TapOnTheExitDialogDoesNotReachTheButtonsBelowIt) {
+    MainMenu* m = enter();
+    driver.advance(3.0);
+    driver.key(KeyCode::Back);
+    driver.advance(1.0);
+    exitMenu* dialog = overlays<exitMenu>().front();
+    ASSERT_TRUE(dialog->isShown());
+    // A place where the dialog's "no" lies over the play button.
+    const Vec2 overlap{540, 168};
+    Node* no = dialog->findDescendant("no");
+    ASSERT_NE(no, nullptr);
+    ASSERT_TRUE(no->getBoundingBox().containsPoint(no->getParent()->convertToNodeSpace(overlap)));
+    ASSERT_TRUE(node("mainMenu/playBtn")->getBoundingBox().containsPoint(overlap));
+    driver.tap(overlap);
+    EXPECT_FALSE(dialog->isShown());
+    EXPECT_FALSE(m->isBusy());
+    driver.advance(1.0);
+    EXPECT_EQ(sceneName(), "MainMenu");
+    driver.tap(overlap);  // the gate opens 1.5 s after the dialog went
+    driver.advance(2.0);
+    EXPECT_EQ(sceneName(), "MainMenu");
+    driver.tap(overlap);
+    driver.advance(1.6);
+    EXPECT_EQ(sceneName(), "GamePlaySceneSelection");
+}
+
 TEST_F(MainMenuTest, EveryTouchRestartsTheTrailEvenOffTheButtons) {
     enter();
     ParticleSystem* trail = overlays<ParticleSystem>().front();
