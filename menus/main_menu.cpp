@@ -82,7 +82,6 @@ bool MainMenu::init() {
 
     Sprite* topStrip = Sprite::create("black.png");
     topStrip->setAnchorPoint({0, 1});
-    topStrip->setScale(1, 1);
     topStrip->setPosition(0, 640);
     addChild(topStrip, 30);
 
@@ -115,9 +114,8 @@ bool MainMenu::init() {
         moreGamesButton->setOpacity(0);
     }
     for (int n = 1; n <= 2; ++n) {
-        std::string name = "char" + std::to_string(n);
-        characters[n - 1] = child(menuRoot, name.c_str());
-        characterTimelines[n - 1] = runPaused(characters[n - 1], ("mainChar" + std::to_string(n) + ".csb").c_str());
+        Node* character = child(menuRoot, ("char" + std::to_string(n)).c_str());
+        characterTimelines[n - 1] = runPaused(character, ("mainChar" + std::to_string(n) + ".csb").c_str());
     }
     titleNode = child(menuRoot, "title");
     titleTimeline = runPaused(titleNode, "Maintitle.csb");

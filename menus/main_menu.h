@@ -85,12 +85,11 @@ private:
     engine::Node* titleNode = nullptr;
     engine::Node* rateUsButton = nullptr;
     engine::Node* privacyButton = nullptr;
-    engine::Node* characters[2] = {nullptr, nullptr};
     engine::Timeline* playTimeline = nullptr;
     engine::Timeline* moreGamesTimeline = nullptr;
     engine::Timeline* titleTimeline = nullptr;
     engine::Timeline* rateUsTimeline = nullptr;
-    engine::Timeline* characterTimelines[2] = {nullptr, nullptr};
+    engine::Timeline* characterTimelines[2] = {nullptr, nullptr};  // on "char1", "char2"
 
     // The rate-us dialog of "rateusland.csb" (a child of the layer).
     engine::Node* rateDialog = nullptr;

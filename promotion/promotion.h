@@ -67,9 +67,8 @@ public:
 
     /// Download tasks finished (either way) since the client was made.
     std::int32_t finishedTasks() const { return finishedTaskCount; }
+    /// Names of the last more-apps feed read.
     const std::vector<std::string>& moreAppNameList() const { return moreAppNames; }
-    const std::vector<std::string>& moreAppLinkList() const { return moreAppLinks; }
-    const std::vector<std::string>& bannerNameList() const { return bannerNames; }
 
 private:
     /// How one picture batch names its settings keys.
