@@ -125,7 +125,11 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
 
     logDebug("p 22");
     SettingsStore& settings = Services::settings();
-    for (std::size_t i = 0; i < moreAppNames.size(); ++i) {
+    if (moreAppNames.size() > kMaxStoredGames)
+        logWarning("promotion: the more-apps feed lists %zu games; the first %zu are kept", moreAppNames.size(),
+                   kMaxStoredGames);
+    const std::size_t stored = std::min(moreAppNames.size(), kMaxStoredGames);
+    for (std::size_t i = 0; i < stored; ++i) {
         logDebug("p 22 %zu", i);
         std::string index = std::to_string(i);
         settings.setString("moregameName" + index, moreAppNames[i]);

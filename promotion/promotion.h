@@ -64,6 +64,10 @@ public:
     static constexpr const char* kDefaultBase = "https://promo.zorbeta.net";
     /// Pictures the more-apps screen shows.
     static constexpr int kMoreAppTiles = 11;
+    /// Games of a more-apps feed whose names and links are stored; a feed listing more is
+    /// cut there, so a broken feed cannot fill the settings store (written whole at every
+    /// change) with thousands of keys that nothing reads.
+    static constexpr std::size_t kMaxStoredGames = 100;
 
     /// Download tasks finished (either way) since the client was made.
     std::int32_t finishedTasks() const { return finishedTaskCount; }

@@ -549,7 +549,7 @@ TEST_F(BadFeed, TenMegabyteFeedIsRefusedWhole) {
     EXPECT_EQ(besideDownloads(), Strings{"downloads"});
 }
 
-TEST_F(BadFeed, TenThousandGamesStoreEveryNameAndFetchElevenPictures) {
+TEST_F(BadFeed, TenThousandGamesKeepTheFirstHundredAndFetchElevenPictures) {
     std::vector<Game> many;
     for (int i = 0; i < 10000; ++i) {
         std::string n = std::to_string(i);
@@ -558,9 +558,11 @@ TEST_F(BadFeed, TenThousandGamesStoreEveryNameAndFetchElevenPictures) {
     for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", "picture");
     server.serve("/mobileGameAd2.xml", moreAppsFeed(many));
     ASSERT_TRUE(fetchMoreApps(11));
-    EXPECT_EQ(text("moregameName9999"), "G9999");
-    EXPECT_EQ(text("moregamelinkget9999"), "market://details?id=g9999");
-    EXPECT_EQ(Promotion::shared()->moreAppNameList().size(), 10000u);
+    EXPECT_EQ(text("moregameName99"), "G99");
+    EXPECT_EQ(text("moregamelinkget99"), "market://details?id=g99");
+    EXPECT_EQ(text("moregameName100", "absent"), "absent");
+    EXPECT_EQ(text("moregamelinkget9999", "absent"), "absent");
+    EXPECT_EQ(Promotion::shared()->moreAppNameList().size(), 10000u);  // read whole, stored in part
     EXPECT_EQ(downloadedFiles().size(), 11u);
     EXPECT_EQ(server.requests("/img/11.png"), 0);
     EXPECT_EQ(besideDownloads(), Strings{"downloads"});
