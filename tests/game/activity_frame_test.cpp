@@ -164,6 +164,9 @@ TEST_P(ActivityFrameTest, InvisibleMoreGamesButtonOpensTheScreenAndHoldsTouchesU
 
 TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) {
     ActivityFrame* frame = enterActivity();
+    // The sound button's picture reaches over (910, 200) and would take the touch first; put
+    // away, the spot reaches the frame's own buttons.
+    frame->hideSoundBtn();
     driver.tap(GetParam().deadSpot);
     driver.advance(1.0);
     EXPECT_EQ(sceneName(), GetParam().className);
@@ -172,14 +175,16 @@ TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) 
     EXPECT_EQ(number("HandPointerPosition", -1), -1);
     EXPECT_EQ(moreAppsScreen(), nullptr);
 
-    press(GetParam().cameraSpot);
     if (!GetParam().cameraWorks) {
+        press(GetParam().cameraSpot);
         EXPECT_TRUE(flag("touchState"));
         release(GetParam().cameraSpot);
         driver.step(2);
         EXPECT_FALSE(screenshotWritten());
         return;
     }
+    frame->showSoundBtn();
+    press(GetParam().cameraSpot);
     // The capture runs with the gate closed and the buttons out of the picture.
     EXPECT_FALSE(flag("touchState", true));
     EXPECT_FALSE(node("homeButton")->isVisible());
