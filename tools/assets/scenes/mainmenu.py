@@ -202,11 +202,11 @@ def title():
         s = f"sparkle{i + 1}"
         d = 40 * i  # each twinkles in its own moment of the loop
         sparkle_tracks += [
-            track(s, "scale", key(0, 0), key(46 + 6 * i, 0, "backOut"), key(62 + 6 * i, 1),
+            track(s, "scale", key(0, 0), key(40 + 6 * i, 0, "backOut"), key(56 + 6 * i, 1),
                   key(80, 1), key(100 + d, 1, "sineInOut"), key(130 + d, 0.55, "sineInOut"), key(160 + d, 1),
                   key(320, 1), key(330, 1, "sineOut"), key(345, 1.4, "sineIn"), key(390, 1)),
-            track(s, "rotation", key(0, 0), key(80, 0), key(100 + d, 0, "sineInOut"), key(160 + d, 90),
-                  key(320, 90), key(330, 0, "sineInOut"), key(390, 360)),
+            track(s, "rotation", key(0, 0), key(80, 0), key(100 + d, 0, "sineInOut"), key(160 + d, 45, "sineInOut"),
+                  key(220 + d, 0), key(330, 0, "sineInOut"), key(390, 360)),
         ]
     return scene(
         node("title",
