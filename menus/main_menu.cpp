@@ -1,11 +1,54 @@
 #include "menus/main_menu.h"
 
+#include "engine/assets/particle_system.h"
 #include "engine/assets/scene_file.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/core/touch.h"
+#include "engine/services/services.h"
+#include "menus/game_play_scene_selection.h"
+#include "menus/zintaro_policy.h"
 #include "promotion/exit_menu.h"
+#include "promotion/game_play.h"
+#include "promotion/promotion.h"
+#include "promotion/root.h"
 
 using namespace engine;
+
+namespace {
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+constexpr const char* kStoreLink = "market://details?id=net.zorbeta.tavilomerix";
+constexpr int kBanner = 1;
+
+/// Runs the timeline of `file` on `node`, held on frame 0; null (logged) without a node.
+Timeline* runPaused(Node* node, const char* file) {
+    if (!node) {
+        logError("main menu: no node for the timeline of %s", file);
+        return nullptr;
+    }
+    Timeline* timeline = SceneFile::loadTimeline(file);
+    node->runAction(timeline);
+    timeline->gotoFrameAndPause(0);
+    return timeline;
+}
+
+void play(Timeline* timeline, const char* animation, bool loop) {
+    if (timeline) timeline->play(animation, loop);
+}
+
+Node* child(Node* parent, const char* name) {
+    Node* node = parent->getChildByName(name);
+    if (!node) logError("main menu: the scene file has no \"%s\"", name);
+    return node;
+}
+}  // namespace
 
 Scene* MainMenu::scene() {
     Scene* scene = Scene::create();
@@ -13,24 +56,251 @@ Scene* MainMenu::scene() {
     return scene;
 }
 
+MainMenu* MainMenu::create() { return createAutoreleased<MainMenu>(); }
+MainMenu::MainMenu() = default;
+MainMenu::~MainMenu() = default;
+
 bool MainMenu::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
+    SettingsStore& settings = Services::settings();
+
+    // The more-apps feed once per launch: start-up clears "dDone".
+    if (!settings.getBool("dDone", false)) {
+        settings.setBool("dDone", true);
+        Promotion::shared()->callforMoreApps();
+    }
+    Root::shared()->showAds(kBanner);
+
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+
+    Sprite* topStrip = Sprite::create("black.png");
+    topStrip->setAnchorPoint({0, 1});
+    topStrip->setScale(1, 1);
+    topStrip->setPosition(0, 640);
+    addChild(topStrip, 30);
+
+    moreGamesActive = playActive = privacyActive = true;
+    settings.setInt("levelCount", 0);
+    menuBusy = titleReady = false;
+    settings.setBool("internetoff", false);
+
+    trailParticle = ParticleSystem::create("particles/moveParticle.plist");
+
     menuRoot = SceneFile::loadNode("mainMenu.csb");
     addChild(menuRoot, 0);
-    menuTimeline = SceneFile::loadTimeline("mainMenu.csb");
-    menuRoot->runAction(menuTimeline);
-    if (menuTimeline->hasAnimation("ani")) menuTimeline->play("ani", true);
-    addSoundButton(910, 180, this);
-    playbackGroundMusic("bg.mp3");
+    menuTimeline = runPaused(menuRoot, "mainMenu.csb");
+
+    privacyButton = child(menuRoot, "privacybtn");
+    if (privacyButton) {
+        privacyButton->setScale(0);
+        privacyButton->setVisible(false);
+        privacyButton->setOpacity(0);
+    }
+    playButton = child(menuRoot, "playBtn");
+    playTimeline = runPaused(playButton, "MainplayBtn.csb");
+    playParticle = playButton ? playButton->findByPath("play/playexp") : nullptr;
+    if (auto* particle = dynamic_cast<ParticleSystem*>(playParticle)) particle->stopSystem();
+
+    moreGamesButton = child(menuRoot, "moreGames");
+    moreGamesTimeline = runPaused(moreGamesButton, "MainmoreFun.csb");
+    if (moreGamesButton) {
+        moreGamesButton->setVisible(false);
+        moreGamesButton->setOpacity(0);
+    }
+    for (int n = 1; n <= 2; ++n) {
+        std::string name = "char" + std::to_string(n);
+        characters[n - 1] = child(menuRoot, name.c_str());
+        characterTimelines[n - 1] = runPaused(characters[n - 1], ("mainChar" + std::to_string(n) + ".csb").c_str());
+    }
+    titleNode = child(menuRoot, "title");
+    titleTimeline = runPaused(titleNode, "Maintitle.csb");
+    rateUsButton = child(menuRoot, "rateUs");
+    rateUsTimeline = runPaused(rateUsButton, "Mainrateus.csb");
+
+    rateDialog = SceneFile::loadNode("rateusland.csb");
+    rateDialog->setPosition(480, 320);
+    rateDialog->setAnchorPoint({0.5f, 0.5f});
+    addChild(rateDialog, 2);
+    rateDialogTimeline = runPaused(rateDialog, "rateusland.csb");
+    rateYes = child(rateDialog, "yes");
+    rateNo = child(rateDialog, "no");
+    rateNoActive = rateYesActive = false;
     return true;
 }
 
 void MainMenu::onEnter() {
-    Layer::onEnter();
+    playbackGroundMusic("bg.mp3");
+    addSoundButton(250, 35, this);
+    trailParticle->setPosition(480, 320);
+    addChild(trailParticle.get(), 6);
+    trailParticle->stopSystem();
     exitDialog = exitMenu::createExitMenu(nullptr, this);
     if (exitDialog) {
         exitDialog->setGlobalZOrder(10);
         addChild(exitDialog, 30);
     }
+    Layer::onEnter();
+}
+
+void MainMenu::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    menuBusy = false;
+    runAction(Sequence::create({
+        DelayTime::create(0.5),
+        CallFunc::create([this] {
+            playEffect("sounds/welcome.mp3", false);
+            charAni();
+        }),
+        DelayTime::create(0.4),
+        CallFunc::create([this] {
+            for (Timeline* t : {moreGamesTimeline, rateUsTimeline, titleTimeline, playTimeline}) play(t, "inComing", false);
+            play(menuTimeline, "ani", true);
+        }),
+        DelayTime::create(2.0),
+        CallFunc::create([this] {
+            for (Timeline* t : {playTimeline, moreGamesTimeline, rateUsTimeline, titleTimeline}) play(t, "ani", true);
+            titleReady = true;
+        }),
+    }));
+}
+
+void MainMenu::charAni() {
+    auto both = [this](const char* animation) {
+        return CallFunc::create([this, animation] {
+            for (Timeline* t : characterTimelines) play(t, animation, false);
+        });
+    };
+    runAction(RepeatForever::create(
+        Sequence::create({both("ani1"), DelayTime::create(4.0), both("ani2"), DelayTime::create(4.0)})));
+}
+
+void MainMenu::after(double seconds, std::function<void()> then) {
+    runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create(std::move(then))}));
+}
+
+bool MainMenu::hits(const Node* node, const Vec2& touch) {
+    if (!node || !node->getParent()) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(touch));
+}
+
+// --- Touches ------------------------------------------------------------------------------
+
+bool MainMenu::onTouchBegan(Touch* touch, Event*) {
+    logDebug(" __ %d  __ e = %d", isSceneTouchEnable() ? 1 : 0, menuBusy ? 1 : 0);
+    if (menuBusy) return false;
+    const Vec2 world = touch->getLocation();
+    trailParticle->setPosition(convertToNodeSpace(world));
+    trailParticle->resetSystem();
+
+    if (privacyActive && hits(privacyButton, world)) pressPrivacy();
+    if (moreGamesActive && hits(moreGamesButton, world)) pressMoreGames();
+    if (playActive && hits(playButton, world)) {
+        pressPlay();
+        return false;
+    }
+    if (titleReady && hits(titleNode, world)) pressTitle();
+    if (hits(rateUsButton, world)) showRateUs();
+    if (rateYesActive && hits(rateYes, world)) answerRateUs(true);
+    if (rateNoActive && hits(rateNo, world)) {
+        answerRateUs(false);
+        return true;
+    }
+    return true;
+}
+
+void MainMenu::onTouchMoved(Touch* touch, Event*) { trailParticle->setPosition(convertToNodeSpace(touch->getLocation())); }
+
+void MainMenu::onTouchEnded(Touch*, Event*) { trailParticle->stopSystem(); }
+
+void MainMenu::pressPrivacy() {
+    stopAllEffect();
+    menuBusy = true;
+    disableSceneTouch();
+    moreGamesActive = playActive = false;
+    playEffect(kSelectionSound, false);
+    Services::settings().setBool("privacyload", false);
+    if (zintaroPolicy* panel = zintaroPolicy::createzintaroPolicy(nullptr, this)) {
+        addChild(panel, 3);
+        panel->showpolicyBg();
+    }
+    privacyActive = false;
+    privacyload();
+}
+
+void MainMenu::pressMoreGames() {
+    stopAllEffect();
+    playEffect(kSelectionSound, false);
+    moreGamesActive = playActive = privacyActive = false;
+    Services::settings().setBool("MoreAppClick", false);
+    if (GamePlay* screen = GamePlay::scene(1, 2)) addChild(screen, 31);
+    morefunload();
+}
+
+void MainMenu::pressPlay() {
+    stopAllEffect();
+    playEffect(kSelectionSound, false);
+    if (auto* particle = dynamic_cast<ParticleSystem*>(playParticle)) particle->resetSystem();
+    menuBusy = true;
+    play(playTimeline, "outGoing", false);
+    Services::settings().setBool("firstLoad", false);
+    // From here nothing of the scene reacts: touches, keys and the sound button go dead.
+    Director::instance().eventDispatcher().removeAllEventListeners();
+    stopAllActions();
+    stopAllEffect();
+    after(1.5, [this] {
+        playEffect(kSelectionSound, false);
+        runScene(GamePlaySceneSelection::scene());
+    });
+}
+
+void MainMenu::pressTitle() {
+    titleReady = false;
+    playEffect("welcome.mp3", false);
+    play(titleTimeline, "touchani", false);
+    titleNode->runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { titleReady = true; })}));
+}
+
+void MainMenu::showRateUs() {
+    play(rateDialogTimeline, "rateusShow", false);
+    menuBusy = true;
+    after(0.5, [this] {
+        menuBusy = false;
+        rateNoActive = rateYesActive = true;
+    });
+}
+
+void MainMenu::answerRateUs(bool yes) {
+    if (yes) Services::links().open(kStoreLink);
+    play(rateDialogTimeline, "rateusout", false);
+    menuBusy = true;
+    after(0.5, [this] { menuBusy = false; });
+    (yes ? rateYesActive : rateNoActive) = false;
+}
+
+// --- Waiting for the overlays -------------------------------------------------------------
+
+void MainMenu::privacyload() { pollUntilClosed("privacyload", &MainMenu::privacyload); }
+
+void MainMenu::morefunload() { pollUntilClosed("MoreAppClick", &MainMenu::morefunload); }
+
+void MainMenu::pollUntilClosed(const char* key, void (MainMenu::*again)()) {
+    menuBusy = true;
+    if (Services::settings().getBool(key, false)) {
+        rearm();
+        return;
+    }
+    after(2.0, [this, again] { (this->*again)(); });
+}
+
+void MainMenu::rearm() {
+    menuBusy = false;
+    enableSceneTouch();
+    moreGamesActive = playActive = privacyActive = true;
 }

@@ -62,7 +62,11 @@ bool GamePlay::init() {
         logDebug("10");
         for (int i = 0; i < kTileCount; ++i) {
             if (!tiles[i]) continue;
+            // A picture that cannot be shown (still downloading, failed, not a picture, no
+            // game for this tile) leaves the pack's placeholder rather than an empty tile.
+            const std::string placeholder = tiles[i]->getPicturePath();
             tiles[i]->setTexture(settings.getString("ImagePathmoregameName" + std::to_string(i) + ".jpg", ""));
+            if (!tiles[i]->getTexture()) tiles[i]->setTexture(placeholder);
         }
     }
     logDebug("13");

@@ -229,14 +229,19 @@ TEST_F(MoreAppsTest, EmptyLinksReachTheOpenerOnlyFromTheFirstEightTiles) {
     EXPECT_EQ(refused[0].first, "");
 }
 
-TEST_F(MoreAppsTest, TilesWithoutAGameOfTheFeedCannotBeHit) {
+TEST_F(MoreAppsTest, TilesWithoutAPictureKeepThePlaceholder) {
     serveFeed(3);
     download();
+    Services::settings().setString("ImagePathmoregameName1.jpg", dataDir() + "notYetDownloaded.jpg");
     open();
-    EXPECT_NE(tile(2)->getTexture(), nullptr);
-    EXPECT_EQ(tile(3)->getTexture(), nullptr);  // no picture path was stored for it
-    EXPECT_TRUE(tile(3)->getBoundingBox().isEmpty());
-    driver.tap({290, 192});  // tile 3
+    EXPECT_EQ(tile(0)->getPicturePath(), dataDir() + "moregameName0.jpg");
+    for (int i : {1, 3, 10}) {
+        EXPECT_EQ(tile(i)->getPicturePath(), "promotion/moreapps/tile.png") << i;
+        EXPECT_NE(tile(i)->getTexture(), nullptr) << i;
+    }
+    driver.tap({480, 388});  // tile 1: its game is known, only the picture is missing
+    EXPECT_EQ(opened(), Strings{"market://details?id=game.1"});
+    driver.tap({290, 192});  // tile 3: no game of the feed, so no link
     EXPECT_EQ(opened(), Strings{});
 }
 

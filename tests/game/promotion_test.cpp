@@ -605,24 +605,23 @@ TEST_F(BadFeed, ForeignLinksAreStoredAsReceivedAndRefusedWhenTapped) {
     EXPECT_EQ(refused, foreign);
 }
 
-TEST_F(BadFeed, PictureThatIsNotAPictureLeavesItsTileBlankAndDead) {
+TEST_F(BadFeed, PictureThatIsNotAPictureLeavesThePlaceholderOnItsTile) {
     std::vector<Game> all = games(2);
     server.serve("/img/0.png", pngBytes(downloads, 10));
     server.serve("/img/1.png", "<html>not a picture</html>");
     server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
     ASSERT_TRUE(fetchMoreApps(2));
     EXPECT_TRUE(flag("downloadmoreapps"));
+    EXPECT_EQ(fileText(downloads + "moregameName1.jpg"), "<html>not a picture</html>");
 
     GamePlay* screen = openScreen();
     auto* good = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_0"));
     auto* bad = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
     ASSERT_TRUE(good && bad);
-    EXPECT_NE(good->getTexture(), nullptr);
-    EXPECT_EQ(bad->getTexture(), nullptr);
-    driver.tap({480, 388});  // tile 1
-    EXPECT_TRUE(links->opened().empty());
-    driver.tap({290, 388});  // tile 0
-    EXPECT_EQ(links->opened(), Strings{"market://details?id=game.0"});
+    EXPECT_EQ(good->getPicturePath(), downloads + "moregameName0.jpg");
+    EXPECT_EQ(good->getContentSize(), Size(8, 6));
+    EXPECT_EQ(bad->getPicturePath(), "promotion/moreapps/tile.png");
+    EXPECT_NE(bad->getTexture(), nullptr);
 }
 
 // --- Requests, as the canned client records them --------------------------------------------

@@ -1,0 +1,272 @@
+// The main menu on the real pack, reached as every launch reaches it: through the loading
+// scene and its fade.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/assets/particle_system.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
+#include "engine/services/services.h"
+#include "menus/main_menu.h"
+#include "promotion/exit_menu.h"
+#include "promotion/game_play.h"
+#include "promotion/promotion.h"
+#include "tests/game/support/game_test.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kStoreLink = "market://details?id=net.zorbeta.tavilomerix";
+
+class MainMenuTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        delete Promotion::s_instance;
+        Promotion::s_instance = nullptr;
+        for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
+    }
+
+    /// Launches the game and runs until the main menu's entry transition has finished.
+    MainMenu* enter() {
+        launch();
+        return reachMenu();
+    }
+    MainMenu* reachMenu() {
+        for (int frame = 0; frame < 200 && (sceneName() != "MainMenu" || director.isInTransition()); ++frame) driver.step();
+        EXPECT_EQ(sceneName(), "MainMenu");
+        EXPECT_FALSE(director.isInTransition());
+        soundsStarted();
+        services->host().takeCalls();
+        return menu();
+    }
+    MainMenu* menu() const { return dynamic_cast<MainMenu*>(mainLayer()); }
+    /// The centre of a node's box, in design space.
+    Vec2 centre(const std::string& path) const {
+        Node* n = node(path);
+        EXPECT_NE(n, nullptr) << path;
+        if (!n) return {};
+        Size s = n->getContentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    void tap(const std::string& path) { driver.tap(centre(path)); }
+    /// Children of the menu layer of the given class.
+    template <class T>
+    std::vector<T*> overlays() const {
+        std::vector<T*> found;
+        for (Node* n : mainLayer()->getChildren())
+            if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
+        return found;
+    }
+    bool effectStarted(const std::string& path) {
+        Strings started = soundsStarted();
+        return std::find(started.begin(), started.end(), path) != started.end();
+    }
+};
+
+TEST_F(MainMenuTest, BuildAsksForTheBannerAndTheFeedOncePerLaunch) {
+    Services::settings().setInt("levelCount", 3);
+    Services::settings().setBool("internetoff", true);
+    launch();
+    std::size_t startUpRequests = services->http().sent().size();  // start-up's own two
+    reachMenu();
+    EXPECT_TRUE(flag("dDone"));
+    ASSERT_EQ(services->http().sent().size(), startUpRequests + 1);
+    EXPECT_EQ(services->http().sent().back().url, "https://promo.zorbeta.net/mobileGameAd2.xml");
+    EXPECT_EQ(number("levelCount", -1), 0);
+    EXPECT_FALSE(flag("internetoff", true));
+
+    // The home buttons build the menu again in the same launch: no new request.
+    services->host().takeCalls();
+    Services::settings().setBool("internetoff", true);
+    director.replaceScene(MainMenu::scene(), 0.5);
+    driver.advance(1.0);
+    EXPECT_EQ(services->http().sent().size(), startUpRequests + 1);
+    EXPECT_FALSE(flag("internetoff", true));
+    const auto calls = services->host().takeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].name, "showAd");
+    EXPECT_EQ(calls[0].arguments, std::vector<HostValue>{HostValue(1)});
+}
+
+TEST_F(MainMenuTest, EntryStartsMusicSoundButtonTrailAndExitDialog) {
+    launch();
+    for (int frame = 0; frame < 200 && sceneName() != "MainMenu"; ++frame) driver.step();
+    EXPECT_TRUE(effectStarted("bg.mp3"));  // as the fade begins
+    MainMenu* m = reachMenu();
+    std::vector<exitMenu*> dialogs = overlays<exitMenu>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->getLocalZOrder(), 30);
+    EXPECT_FLOAT_EQ(dialogs[0]->getGlobalZOrder(), 10.f);
+    std::vector<ParticleSystem*> trails = overlays<ParticleSystem>();
+    ASSERT_EQ(trails.size(), 1u);
+    EXPECT_FALSE(trails[0]->isActive());
+    EXPECT_EQ(trails[0]->getPosition(), Vec2(480, 320));
+    EXPECT_EQ(trails[0]->getLocalZOrder(), 6);
+    EXPECT_FALSE(m->isBusy());
+    driver.key(KeyCode::Back);
+    EXPECT_TRUE(dialogs[0]->isShown());
+}
+
+TEST_F(MainMenuTest, IntroBringsTheButtonsInAndArmsTheTitleLast) {
+    MainMenu* m = enter();
+    EXPECT_TRUE(m->isPlayArmed());
+    EXPECT_TRUE(m->isMoreGamesArmed());
+    EXPECT_TRUE(m->isPrivacyArmed());
+    EXPECT_FALSE(m->isTitleReady());
+    EXPECT_FALSE(node("mainMenu/moreGames")->isVisible());
+    EXPECT_TRUE(node("mainMenu/privacybtn")->getBoundingBox().isEmpty());
+
+    driver.advance(0.5);
+    EXPECT_TRUE(effectStarted("sounds/welcome.mp3"));
+    driver.advance(0.4);
+    EXPECT_TRUE(node("mainMenu/moreGames")->isVisible());  // its "inComing" shows it again
+    driver.advance(1.9);
+    EXPECT_FALSE(m->isTitleReady());
+    driver.advance(0.1);
+    EXPECT_TRUE(m->isTitleReady());
+}
+
+TEST_F(MainMenuTest, TitleAnswersOnlyAfterTheIntroAndOncePerTwoSeconds) {
+    MainMenu* m = enter();
+    driver.advance(1.0);
+    tap("mainMenu/title");
+    EXPECT_FALSE(effectStarted("welcome.mp3"));
+    driver.advance(2.0);
+    ASSERT_TRUE(m->isTitleReady());
+    tap("mainMenu/title");
+    EXPECT_TRUE(effectStarted("welcome.mp3"));
+    driver.advance(1.5);
+    tap("mainMenu/title");
+    EXPECT_FALSE(effectStarted("welcome.mp3"));
+    driver.advance(0.5);
+    tap("mainMenu/title");
+    EXPECT_TRUE(effectStarted("welcome.mp3"));
+}
+
+TEST_F(MainMenuTest, PlayRightAfterTheFadeEndsTheMenuAtOnce) {
+    MainMenu* m = enter();
+    const double pressed = driver.virtualTime();
+    tap("mainMenu/playBtn");
+    EXPECT_TRUE(m->isBusy());
+    EXPECT_FALSE(flag("firstLoad", true));
+    EXPECT_EQ(director.eventDispatcher().listenerCount(), 0u);  // touches, keys, sound button
+    EXPECT_EQ(m->getNumberOfRunningActions(), 1u);             // only the wait for the switch
+    auto* burst = dynamic_cast<ParticleSystem*>(node("mainMenu/playBtn/play/playexp"));
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->isActive());
+
+    driver.key(KeyCode::Back);
+    tap("mainMenu/moreGames");
+    EXPECT_TRUE(overlays<GamePlay>().empty());
+    EXPECT_FALSE(overlays<exitMenu>().front()->isShown());
+    soundsStarted();
+    driver.advance(1.45 - (driver.virtualTime() - pressed));
+    EXPECT_EQ(sceneName(), "MainMenu");
+    driver.advance(0.05);
+    EXPECT_EQ(soundsStarted(), Strings{"sounds/selection.mp3"});
+    EXPECT_TRUE(director.isInTransition());
+    EXPECT_EQ(sceneName(), "GamePlaySceneSelection");
+}
+
+TEST_F(MainMenuTest, MoreGamesWhileInvisibleOpensTheScreenAndTheMenuWaitsForIt) {
+    MainMenu* m = enter();
+    ASSERT_FALSE(node("mainMenu/moreGames")->isVisible());
+    tap("mainMenu/moreGames");
+    ASSERT_EQ(overlays<GamePlay>().size(), 1u);
+    EXPECT_EQ(overlays<GamePlay>()[0]->getLocalZOrder(), 31);
+    EXPECT_FALSE(flag("MoreAppClick", true));
+    EXPECT_TRUE(m->isBusy());
+    EXPECT_FALSE(m->isPlayArmed() || m->isMoreGamesArmed() || m->isPrivacyArmed());
+
+    // Closed half a second in: the poll finds it at 2 s, not earlier.
+    driver.advance(0.5);
+    driver.tap({878, 520});  // the screen's close button
+    ASSERT_TRUE(flag("MoreAppClick"));
+    driver.advance(1.3);
+    EXPECT_TRUE(m->isBusy());
+    driver.advance(0.2);
+    EXPECT_FALSE(m->isBusy());
+    EXPECT_TRUE(m->isPlayArmed() && m->isMoreGamesArmed() && m->isPrivacyArmed());
+    EXPECT_TRUE(flag("touchState"));
+}
+
+TEST_F(MainMenuTest, PrivacyAnswersOnceItsButtonHasASizeAndTheMenuWaitsForThePanel) {
+    MainMenu* m = enter();
+    Services::settings().setBool("privacyload", true);  // left from an earlier panel
+    tap("mainMenu/privacybtn");                          // still scaled to 0
+    EXPECT_FALSE(m->isBusy());
+    driver.advance(1.0);  // the root's "ani" gives it its size
+    ASSERT_FALSE(node("mainMenu/privacybtn")->getBoundingBox().isEmpty());
+    tap("mainMenu/privacybtn");
+    EXPECT_TRUE(m->isBusy());
+    EXPECT_FALSE(flag("touchState", true));
+    EXPECT_FALSE(flag("privacyload", true));  // written false first: the first poll waits
+    EXPECT_FALSE(m->isPlayArmed() || m->isMoreGamesArmed() || m->isPrivacyArmed());
+
+    driver.advance(3.0);
+    EXPECT_TRUE(m->isBusy());  // the panel is still open
+    driver.tap({926.2f, 45.63f});  // its cross
+    ASSERT_TRUE(flag("privacyload"));
+    driver.advance(2.0);
+    EXPECT_FALSE(m->isBusy());
+    EXPECT_TRUE(m->isPlayArmed() && m->isMoreGamesArmed() && m->isPrivacyArmed());
+    EXPECT_TRUE(flag("touchState"));
+}
+
+TEST_F(MainMenuTest, RateUsAnswersArmAfterHalfASecondAndEachDisarmsItself) {
+    MainMenu* m = enter();
+    driver.advance(3.0);
+    tap("mainMenu/rateUs");
+    EXPECT_TRUE(m->isBusy());
+    EXPECT_FALSE(m->isRateYesArmed());
+    driver.advance(0.5);
+    EXPECT_FALSE(m->isBusy());
+    ASSERT_TRUE(m->isRateYesArmed() && m->isRateNoArmed());
+    tap("rateus/no");
+    EXPECT_TRUE(m->isBusy());
+    EXPECT_FALSE(m->isRateNoArmed());
+    EXPECT_TRUE(m->isRateYesArmed());  // only "no" is disarmed by "no"
+    driver.advance(0.5);
+    EXPECT_FALSE(m->isBusy());
+
+    // Shown again, and again while it is shown: each tap plays it from the start.
+    tap("mainMenu/rateUs");
+    driver.advance(1.0);
+    ASSERT_FLOAT_EQ(node("rateus/yes")->getPositionY(), 206.f);
+    tap("mainMenu/rateUs");
+    EXPECT_GT(node("rateus/yes")->getPositionY(), 640.f);
+    driver.advance(1.0);
+    tap("rateus/yes");
+    EXPECT_EQ(services->links().takeOpened(), Strings{kStoreLink});
+    EXPECT_FALSE(m->isRateYesArmed());
+    EXPECT_TRUE(m->isRateNoArmed());
+    EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, EveryTouchRestartsTheTrailEvenOffTheButtons) {
+    enter();
+    ParticleSystem* trail = overlays<ParticleSystem>().front();
+    driver.touchDown({100, 500});
+    EXPECT_TRUE(trail->isActive());
+    EXPECT_EQ(trail->getPosition(), Vec2(100, 500));
+    driver.touchMove({140, 470});
+    EXPECT_EQ(trail->getPosition(), Vec2(140, 470));
+    driver.touchUp({140, 470});
+    EXPECT_FALSE(trail->isActive());
+}
+
+TEST_F(MainMenuTest, SoundButtonSitsLowLeftAndTogglesTheMusic) {
+    enter();
+    driver.tap({250, 35});
+    EXPECT_FALSE(flag("soundState", true));
+    EXPECT_EQ(services->links().opened(), Strings{});
+}
+
+}  // namespace
+}  // namespace game::test
