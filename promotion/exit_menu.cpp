@@ -35,6 +35,7 @@ void exitMenu::loadDefault() {
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
     Director::instance().eventDispatcher().addEventListenerWithFixedPriority(keys, 3);
+    keyListener = keys;
 
     backdropNode = SceneFile::loadNode("Armatures/black.csb");
     backdropNode->setPosition(480, 320);
@@ -58,6 +59,15 @@ void exitMenu::loadDefault() {
     if (!textNode || !yesButton || !noButton)
         logError("exitMenu.csb lacks \"text\", \"text/yes\" or \"text/no\"; the dialog cannot be answered");
     logDebug("EM 55");
+}
+
+void exitMenu::cleanup() {
+    if (keyListener) Director::instance().eventDispatcher().removeEventListener(keyListener.get());
+    Layer::cleanup();
+}
+
+exitMenu::~exitMenu() {
+    if (keyListener) Director::instance().eventDispatcher().removeEventListener(keyListener.get());
 }
 
 void exitMenu::onKeyReleased(KeyCode key, Event*) {

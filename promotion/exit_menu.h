@@ -2,6 +2,7 @@
 // The quit dialog that the back key opens. Hidden until the back key is released; a second
 // back key or "no" hides it, "yes" ends the app. While shown, the touch gate is closed.
 
+#include "engine/core/event_listener.h"
 #include "engine/core/layer.h"
 #include "engine/core/event.h"
 
@@ -26,6 +27,9 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
     bool isShown() const { return dialogShown; }
+    /// Removes the back-key listener with the dialog, so that it never outlives it.
+    void cleanup() override;
+    ~exitMenu() override;
 
 private:
     void hideDialog(bool byBackKey);
@@ -39,4 +43,5 @@ private:
     engine::Node* yesButton = nullptr;
     engine::Node* noButton = nullptr;
     bool dialogShown = false;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener;  // fixed priority, not tied to the layer
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/file_lookup.h"
 #include "engine/assets/property_list.h"
 #include "engine/assets/resource_reader.h"
 #include "engine/core/log.h"
@@ -123,7 +122,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
                 beside = path_.substr(0, slash + 1) + config_.textureFile;
             // Ask for the picture beside the file only when it is there, so that a picture found
             // by its own name is not first reported missing.
-            bool useBeside = !beside.empty() && FileLookup::instance().exists(beside);
+            bool useBeside = !beside.empty() && provider->hasPicture(beside);
             t = provider->textureForPath(useBeside ? beside : config_.textureFile);
         }
         texture_ = t;

@@ -60,6 +60,8 @@ public:
     /// The shared texture of the picture `path`, loading it on first use; null (logged once
     /// per name) when the file is missing, refused or not a readable picture.
     Texture* textureForPath(const std::string& path) override;
+    /// True when `path` resolves to a file through the cache's lookup (nothing is logged).
+    bool hasPicture(const std::string& path) const override { return files_.exists(path); }
     /// The cached texture of `path`, or null when it is not in the cache (nothing is loaded).
     Texture* cachedTexture(const std::string& path) const;
 

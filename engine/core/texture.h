@@ -67,6 +67,8 @@ public:
     /// The shared texture for `path` (looked up through the search path), or null when the
     /// picture is missing or unreadable (the provider logs that once).
     virtual Texture* textureForPath(const std::string& path) = 0;
+    /// True when a picture file `path` can be found (nothing is loaded or logged).
+    virtual bool hasPicture(const std::string& path) const { return false; }
 
     /// The provider in use, or null (then every sprite picture is missing).
     static TextureProvider* current();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -164,6 +165,9 @@ TEST_P(ActivityFrameTest, InvisibleMoreGamesButtonOpensTheScreenAndHoldsTouchesU
 
 TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) {
     ActivityFrame* frame = enterActivity();
+    // The sound button's picture reaches over (910, 200) and would take the touch first; put
+    // away, the spot reaches the frame's own buttons.
+    frame->hideSoundBtn();
     driver.tap(GetParam().deadSpot);
     driver.advance(1.0);
     EXPECT_EQ(sceneName(), GetParam().className);
@@ -172,14 +176,16 @@ TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) 
     EXPECT_EQ(number("HandPointerPosition", -1), -1);
     EXPECT_EQ(moreAppsScreen(), nullptr);
 
-    press(GetParam().cameraSpot);
     if (!GetParam().cameraWorks) {
+        press(GetParam().cameraSpot);
         EXPECT_TRUE(flag("touchState"));
         release(GetParam().cameraSpot);
         driver.step(2);
         EXPECT_FALSE(screenshotWritten());
         return;
     }
+    frame->showSoundBtn();
+    press(GetParam().cameraSpot);
     // The capture runs with the gate closed and the buttons out of the picture.
     EXPECT_FALSE(flag("touchState", true));
     EXPECT_FALSE(node("homeButton")->isVisible());
@@ -282,13 +288,6 @@ protected:
         }
         return sceneName() == name && !director.isInTransition();
     }
-    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
-    /// listener is removed first, then the new scene is made and faded in.
-    void leaveFor(const std::function<Scene*()>& make) {
-        director.eventDispatcher().removeAllEventListeners();
-        director.replaceScene(make(), 0.5);
-    }
-
     Vec2 selectButton(int n) const {
         Node* b = node("selection/select" + std::to_string(n));
         EXPECT_NE(b, nullptr);
@@ -296,12 +295,14 @@ protected:
         Rect box = b->getBoundingBox();
         return b->getParent()->convertToWorldSpace({box.midX(), box.midY()});
     }
-    /// From the main menu to the activity selection. The main menu has no play button yet,
-    /// so the switch is made as its play button will make it.
+    /// From the main menu to the activity selection through its play button.
     void playFromMainMenu() {
         ASSERT_EQ(sceneName(), "MainMenu");
-        leaveFor([&] { return GamePlaySceneSelection::scene(); });
-        ASSERT_TRUE(settle("GamePlaySceneSelection", 1.0));
+        Node* play = node("mainMenu/playBtn");
+        ASSERT_NE(play, nullptr);
+        Rect box = play->getBoundingBox();
+        driver.tap(play->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+        ASSERT_TRUE(settle("GamePlaySceneSelection", 3.0));
     }
     /// On the selection screen: waits for the buttons, then picks activity `n`.
     void pick(int n, const char* activity) {
@@ -338,7 +339,25 @@ TEST_F(FlowTest, FromLaunchThroughEveryActivityAndBack) {
     tapAndSettle(next, "GamePlaySceneCleaning");
     tapAndSettle(next, "GamePlaySceneLevel3");
     tapAndSettle(next, "GamePlaySceneCake");
-    tapAndSettle(home, "GamePlaySceneSelection");
+
+    // The kitchen finishes: its popup's home leads to the selection, which asks for the
+    // interstitial on entry.
+    auto* kitchen = dynamic_cast<ActivityFrame*>(mainLayer());
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->levelComplete();
+    driver.advance(1.5);
+    Node* popupHome = nullptr;
+    for (Node* child : kitchen->getChildren())
+        if (dynamic_cast<LevelUp*>(child)) popupHome = child->findByPath("levelUpMenu/home");
+    ASSERT_NE(popupHome, nullptr);
+    services->host().takeCalls();
+    tapAndSettle(popupHome->getParent()->convertToWorldSpace(popupHome->getPosition()), "GamePlaySceneSelection");
+    EXPECT_FALSE(flag("showInterAd", true));
+    std::vector<HostCall> calls = services->host().takeCalls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const HostCall& c) { return c.name == "loadAd" && c.arguments == std::vector<HostValue>{2}; }),
+              1);
+
     tapAndSettle({470, 35}, "MainMenu");
     EXPECT_TRUE(flag("touchState"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
 #include "engine/services/services.h"
@@ -72,6 +73,22 @@ TEST_F(ExitDialogTest, YesEndsTheAppWithExitVisibleFalse) {
     EXPECT_TRUE(director.hasEnded());
     EXPECT_FALSE(flag("exitVisible", true));
     EXPECT_EQ(director.getRunningScene(), nullptr) << "the scenes are torn down";
+}
+
+TEST_F(ExitDialogTest, TheBackKeyListenerGoesWithItsDialog) {
+    toMainMenu();
+    std::size_t before = director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard);
+    {
+        RefPtr<exitMenu> extra(exitMenu::createExitMenu(nullptr, mainLayer()));
+        EXPECT_EQ(director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard), before + 1);
+    }
+    driver.step();  // the autoreleased dialog dies here
+    EXPECT_EQ(director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard), before);
+    // A scene replaced without clearing the listeners first leaves no back-key handler behind.
+    director.replaceScene(Scene::create());
+    driver.advance(1.0);
+    EXPECT_EQ(director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard), 0u);
+    driver.key(KeyCode::Back);  // reaches nothing, and nothing dangles (the sanitizer build checks)
 }
 
 TEST_F(ExitDialogTest, OtherKeysDoNothingAndEveryHostOpensTheGate) {
