@@ -298,7 +298,9 @@ def main_menu():
 # above the screen and hidden.
 
 PANEL_AT = (480, 352)
-RATE_BUTTONS = {"yes": (392, 206), "no": (568, 206)}
+# The answers sit in the panel's lower corners, clear of the play button beneath the dialog
+# (its box is x 395 to 565), which the menu tests first.
+RATE_BUTTONS = {"yes": (315, 206), "no": (645, 206)}
 LIFT = 720  # how far above its place a piece waits off screen
 
 
