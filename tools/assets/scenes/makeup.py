@@ -151,6 +151,10 @@ BUTTON_X, BUTTON_YS, BUTTON_OUT = 60, (500, 416, 332, 248), -80
 # Snipping places: the tips of the open blades on each long lock (figure (80, 175) and (224, 175)).
 LOCK1, LOCK2 = (365, 325), (579, 325)
 BRUSH_OUT = (-100, BRUSH[1])
+# A cut lock drops from where it hung (the middle of its picture in the girl's figure) to the
+# floor, turning, and fades: (from, to, turn).
+CUT1 = ((400, 275), (372, 40), -70)
+CUT2 = ((540, 275), (570, 40), 70)
 
 
 def figure_to_world(p):
@@ -199,6 +203,8 @@ def make_up():
                position=SHOWER, z=5),
         sprite("scissor", "makeUp/scissor.png", position=SCISSOR, z=5),
         sprite("brush", "makeUp/brush.png", position=BRUSH_OUT, z=5),
+        sprite("cutLock1", "makeUp/girl/lockLeft.png", position=CUT1[0], visible=False, z=4),
+        sprite("cutLock2", "makeUp/girl/lockRight.png", position=CUT2[0], visible=False, z=4),
         particle("hairFall", "particles/makeUpHairFall.plist", position=(470, 390), z=6),
         particle("starParticle", "particles/makeUpSparkle.plist", position=(470, 420), z=6),
         particle("shineStar", "particles/makeUpShine.plist", position=(470, 400), z=6),
@@ -252,6 +258,14 @@ def make_up():
                   key(325, LOCK2), key(370, LOCK2, "sineInOut"), key(420, SCISSOR)),
             track("scissor", "rotation", *sc_rot, key(150, 0), *snips(180, 290, 0), key(325, 180), *snips(330, 370, 180),
                   key(420, 0)),
+            # The game hides each lock on the girl as the scissors close on it (frames 290 and 370):
+            # a copy of it falls to the floor from there and fades.
+            *[t for name, (a, b, turn), at in (("cutLock1", CUT1, 290), ("cutLock2", CUT2, 370)) for t in (
+                track(name, "visible", key(0, False), key(at, True), key(419, False)),
+                track(name, "position", key(at, a, "quadIn"), key(at + 36, b)),
+                track(name, "rotation", key(at, 0, "quadIn"), key(at + 36, turn)),
+                track(name, "opacity", key(at, 255), key(at + 36, 255), key(at + 48, 0)),
+            )],
             track("bookBtn", "visible", key(0, False), key(430, True), key(565, False)),
             track("bookBtn", "scale", key(430, 1, "sineInOut"), key(440, 1.15, "sineInOut"), key(450, 1, "sineInOut"),
                   key(460, 1.15, "sineInOut"), key(470, 1), key(540, 1, "sineIn"), key(560, 0.3)),

@@ -21,14 +21,14 @@ EFFECTS = {
         {"synth": [2.0, "whitenoise"], "effects": ["highpass", 1200, "lowpass", 8000, "tremolo", 9, 20] + loop_fade(2.0)},
         {"synth": [2.0, "brownnoise"], "effects": ["lowpass", 700] + loop_fade(2.0), "volume": 0.35},
     ]},
-    # Scissors snipping: two metal clicks a little apart, five times a second-and-a-bit.
+    # Scissors snipping: a metal click pair twice in 0.7 s (a silent layer carries the loop to its full length).
     "sounds/makeUp/scissor.mp3": {"level": {"rms": -22}, "layers": [
         layer for t in (0.0, 0.35) for layer in (
             {"synth": [0.04, "whitenoise"], "effects": ["highpass", 3500] + fq(0.04, 0.035), "at": t},
             {"synth": [0.05, "sine", 2600], "effects": fq(0.05, 0.045), "at": t + 0.06, "volume": 0.5},
             {"synth": [0.03, "whitenoise"], "effects": ["highpass", 5000] + fq(0.03, 0.025), "at": t + 0.08, "volume": 0.6},
         )
-    ] + [{"synth": [0.7, "sine", 1], "effects": ["vol", 0], "volume": 0.0}]},
+    ] + [{"synth": [0.35, "sine", 1], "effects": ["vol", 0], "at": 0.35, "volume": 0.0}]},
     # The colour brush: a soft, wet swish back and forth.
     "sounds/makeUp/colour-rubing.mp3": {"level": {"rms": -24}, "layers": [
         {"synth": [1.2, "pinknoise"], "effects": ["bandpass", 1200, 900, "tremolo", 1.7, 85] + loop_fade(1.2)},
