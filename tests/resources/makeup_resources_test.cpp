@@ -240,6 +240,40 @@ TEST_F(MakeUpResources, TheScissorsReachEachLockWhenTheGameCutsItAway) {
     EXPECT_NEAR(o.node("scissor")->getPositionY(), 135.63f, 0.5f);
 }
 
+struct Seen {
+    int frame;
+    const char* node;
+    bool seen;  // shown and at least partly on the screen
+};
+
+// What the child sees at the moments the game reaches: the book and its button only from the
+// book step until the book goes, the brush only once the colour comes, the category buttons
+// only after the hair, a cut lock only while it falls.
+const Seen kSeen[] = {
+    {20, "bookBtn", false},     {450, "bookBtn", true},    {590, "bookBtn", false},  {20, "book", false},
+    {500, "book", true},        {500, "book/page1", true}, {500, "book/page2", true}, {590, "book", false},
+    {20, "brush", false},       {590, "brush", false},     {1310, "brush", true},    {1470, "brush", true},
+    {1310, "btn1", false},      {1470, "btn1", true},      {1470, "btn4", true},     {120, "cutLock1", false},
+    {300, "cutLock1", true},    {380, "cutLock2", true},   {420, "cutLock2", false}, {590, "cutLock1", false},
+    {20, "comb", true},         {1470, "comb", true},      {1310, "scissor", true},  {1310, "shower", true},
+};
+
+TEST_F(MakeUpResources, EachThingIsSeenOnlyWhileItsStepIsOn) {
+    Opened o = open("makeUp.csb");
+    const Rect screen(0, 0, 960, 640);
+    for (const Seen& s : kSeen) {
+        o.at(s.frame);
+        Node* n = o.node(s.node);
+        ASSERT_NE(n, nullptr) << s.node;
+        bool seen = shown(n) && overlaps(worldBox(n), screen);
+        EXPECT_EQ(seen, s.seen) << s.node << " at frame " << s.frame << " " << describe(worldBox(n));
+    }
+    o.at(500);
+    Rect page1 = worldBox(o.node("book/page1")), page2 = worldBox(o.node("book/page2"));
+    EXPECT_FALSE(overlaps(page1, page2)) << "the two colour pages must be told apart by a tap";
+    EXPECT_TRUE(inside(page1, kPlayArea) && inside(page2, kPlayArea)) << describe(page1) << " " << describe(page2);
+}
+
 // --- Timing and loops ----------------------------------------------------------------------------
 
 struct Timing {

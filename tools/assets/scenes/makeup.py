@@ -172,11 +172,13 @@ def hint(start, rest, dy=8, wiggle=6):
     return pos, rot
 
 
-def snips(start, end, base):
+def snips(start, end):
+    """The upper blade closing onto the lower one (28 degrees) and opening again, six times a
+    second."""
     keys = []
     for f in range(start, end, 10):
-        keys += [key(f, base, "sineInOut"), key(f + 5, base - 16, "sineInOut")]
-    return keys + [key(end, base)]
+        keys += [key(f, 0, "quadIn"), key(f + 5, 28, "quadOut")]
+    return keys + [key(end, 0)]
 
 
 def make_up():
@@ -201,7 +203,9 @@ def make_up():
         sprite("shower", "makeUp/shower.png",
                particle("showerParticle", "particles/makeUpWater.plist", position=(38, 74)),
                position=SHOWER, z=5),
-        sprite("scissor", "makeUp/scissor.png", position=SCISSOR, z=5),
+        sprite("scissor", "makeUp/scissor.png",
+               sprite("scissorTop", "makeUp/scissorTop.png", position=(52, 35), anchor=(round(52 / 120, 4), 0.5)),
+               position=SCISSOR, z=5),
         sprite("brush", "makeUp/brush.png", position=BRUSH_OUT, z=5),
         sprite("cutLock1", "makeUp/girl/lockLeft.png", position=CUT1[0], visible=False, z=4),
         sprite("cutLock2", "makeUp/girl/lockRight.png", position=CUT2[0], visible=False, z=4),
@@ -256,8 +260,10 @@ def make_up():
             # snip, and come back to their place.
             track("scissor", "position", *sc_pos, key(150, SCISSOR, "sineInOut"), key(180, LOCK1), key(290, LOCK1, "sineInOut"),
                   key(325, LOCK2), key(370, LOCK2, "sineInOut"), key(420, SCISSOR)),
-            track("scissor", "rotation", *sc_rot, key(150, 0), *snips(180, 290, 0), key(325, 180), *snips(330, 370, 180),
+            track("scissor", "rotation", *sc_rot, key(150, 0), key(290, 0, "sineInOut"), key(325, 180), key(370, 180, "sineInOut"),
                   key(420, 0)),
+            track("scissor/scissorTop", "rotation", key(100, 0), key(110, 8, "sineInOut"), key(120, 0, "sineInOut"),
+                  key(130, 8, "sineInOut"), key(140, 0), *snips(180, 290), *snips(330, 370)),
             # The game hides each lock on the girl as the scissors close on it (frames 290 and 370):
             # a copy of it falls to the floor from there and fades.
             *[t for name, (a, b, turn), at in (("cutLock1", CUT1, 290), ("cutLock2", CUT2, 370)) for t in (
