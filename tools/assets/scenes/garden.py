@@ -11,9 +11,16 @@ starts and ends), 2330, 2430, 2530, 2630 (flower 1 to 4 at home, the ones before
 vase), 50 of the panel (every button at rest), 20 of the panel (every button gone) and 20 of
 each player (standing at rest)."""
 
-from scene_files import animation, key, nested, node, particle, picture_box, scene, sprite, track
+from scene_files import animation, key, nested, node, particle, picture_box, scene, sprite
+from scene_files import track as _track
 
 G = "garden"
+
+
+def track(path, prop, *keys):
+    """A track whose keys at one frame collapse into the last of them (a hold that ends where
+    the next move begins reads better in the description than in the file)."""
+    return _track(path, prop, *dedupe(keys))
 
 
 def part(name, picture, origin, pivot=None, *children, **props):
@@ -286,7 +293,7 @@ def scene_tracks():
                 key(ra + 45, (-7, 48)), key(ra + 60, (-7, 44)), key(ra + 75, (-7, 48)), key(ra + 90, (-7, 44)),
                 key(ra + 105, (-7, 48)), key(rb, (-7, 44)))]
     for w in ("bike/wheel1", "bike/wheel2"):
-        t.append(track(w, "rotation", key(0, 0), key(s3 + 10, 0), key(e3, 540), key(ra, 0), key(ra + 30, 270),
+        t.append(track(w, "rotation", key(0, -540), key(s3 + 10, -540), key(e3, 0), key(ra, 0), key(ra + 30, 270),
                        key(ra + 90, -270), key(rb, 0), key(ds, 0, "sineIn"), key(de, 540)))
     # The two watching children step aside for the book and come back for the garden.
     bs, be = a["bookCome"]
@@ -472,7 +479,7 @@ def flower_tracks():
         slot, angle = VASE_SLOTS[i]
         home = FLOWER_HOME[i]
         above = (VASE_AT[0], VASE_AT[1] + 120)
-        t.append(track(name, "position", key(0, home), key(ms - 1, home), key(ms, above, "quadIn"), key(me, slot)))
+        t.append(track(name, "position", key(0, home), key(ms, home), key(ms + 1, above, "quadIn"), key(me, slot)))
         s, e = ani
         t.append(track(name, "rotation", key(0, 0), key(s, 0, "sineInOut"), key(s + 15, -7, "sineInOut"),
                        key(s + 45, 7, "sineInOut"), key(e, 0), key(ms, 0, "sineOut"), key(me, angle),
