@@ -90,22 +90,22 @@ def note_tracks(name, x0, y0, start):
 
 
 def player_ball():
-    # The girl bounces the ball with her arm: down and up twice a second... once per loop.
+    # The girl tosses the ball up from her hand and catches it, once a second.
     s, e = PLAY
-    ball_rest = (56, 118)
+    ball_rest = (52, 58)
     return scene(
         kid("charPlay1", "ball", sprite("ball", f"{G}/ball.png", position=ball_rest)),
         animations=[animation("play", *PLAY), animation("breathing", *BREATH)],
         tracks=[
-            track("figure/arm", "rotation", key(0, 0), key(s, 0, "sineIn"), key(s + 12, 28, "sineOut"),
-                  key(s + 30, 0, "sineInOut"), key(e, 0)),
-            track("figure/ball", "position", key(0, ball_rest), key(s, ball_rest, "quadIn"), key(s + 24, (56, -6), "quadOut"),
-                  key(e, ball_rest)),
-            track("figure/ball", "scale", key(0, (1, 1)), key(s + 22, (1, 1)), key(s + 24, (1.15, 0.85)),
-                  key(s + 28, (1, 1))),
-            track("figure", "scale", key(0, (1, 1)), key(s, (1, 1)), key(s + 12, (1.02, 0.97), "sineInOut"),
-                  key(s + 30, (1, 1)), *breath(*BREATH)),
-            track("figure/head", "rotation", key(0, 0), key(s, 0, "sineInOut"), key(s + 24, -5, "sineInOut"),
+            track("figure/arm", "rotation", key(0, 0), key(s, 0, "sineOut"), key(s + 10, -40, "sineIn"),
+                  key(s + 16, -10, "sineInOut"), key(s + 44, -10, "sineOut"), key(s + 52, -30, "sineInOut"), key(e, 0)),
+            track("figure/ball", "position", key(0, ball_rest), key(s, ball_rest, "sineIn"), key(s + 12, (70, 110), "quadOut"),
+                  key(s + 30, (76, 236), "quadIn"), key(s + 50, (64, 96), "sineOut"), key(e, ball_rest)),
+            track("figure/ball", "rotation", key(0, 0), key(s + 12, 0), key(s + 30, 120, "sineInOut"), key(s + 50, 0)),
+            track("figure", "scale", key(0, (1, 1)), key(s, (1, 1), "sineOut"), key(s + 8, (1.03, 0.96), "sineInOut"),
+                  key(s + 18, (0.99, 1.02), "sineInOut"), key(s + 52, (1.02, 0.97), "sineInOut"), key(e, (1, 1)),
+                  *breath(*BREATH)),
+            track("figure/head", "rotation", key(0, 0), key(s + 12, 0, "sineInOut"), key(s + 30, -10, "sineInOut"),
                   key(e, 0)),
             track("figure/head/eyes", "visible", *blinks(120, 180)),
         ],
@@ -239,7 +239,7 @@ FLOWER_ANCHOR = (0.5, 0.2)        # 32 units above the stem's foot
 FLOWER_HOME = [(x, SOIL_Y + 32) for x in SPOTS]
 VASE_AT = (490, 275)
 STOOL_AT = (490, 170)
-VASE_SLOTS = [((468, 278), -16), ((484, 286), -5), ((498, 286), 6), ((513, 278), 17)]
+VASE_SLOTS = [((468, 300), -16), ((484, 308), -5), ((498, 308), 6), ((513, 300), 17)]
 PENCIL_HOMES = [(64.94, 403.12), (64.94, 335.02), (64.94, 266.93), (64.94, 198.83), (64.94, 130.74),
                 (64.94, 62.64)]
 # Where the child rubs each colour in (boxes in the scene's space): the wall, the balloon, the
@@ -408,7 +408,7 @@ def garden_tracks():
         f = start
         can.append(key(f, rest, "sineInOut"))
         for sp in spots:
-            over = (sp + 78, SOIL_Y + 150)
+            over = (sp + 8, SOIL_Y + 118)
             can += [key(f + 14, over), key(f + 52, over, "sineInOut")]
             can_rot += [key(f, 0, "sineInOut"), key(f + 14, -32), key(f + 48, -32, "sineInOut"), key(f + 58, 0)]
             pours.append((f + 14, sp))
@@ -417,7 +417,7 @@ def garden_tracks():
         if after:
             can += [key(f + 14, after), key(end, after), *hint_bob(*a["showerAni2"], after)]
         else:
-            can += [key(f + 2, (spots[-1] + 78, SOIL_Y + 150), "backIn"), key(end, (OFF_RIGHT, SOIL_Y + 150))]
+            can += [key(f + 2, (spots[-1] + 8, SOIL_Y + 118), "backIn"), key(end, (OFF_RIGHT, SOIL_Y + 118))]
     t.append(track("shower", "position", *dedupe(can)))
     t.append(track("shower", "rotation", *dedupe(can_rot)))
     for d in range(4):
@@ -426,7 +426,7 @@ def garden_tracks():
             for rep in range(2):
                 f0 = f + 4 * d + 16 * rep
                 x = sp - 12 + 8 * d
-                pos += [key(f0, (x, SOIL_Y + 96), "quadIn"), key(f0 + 14, (x, SOIL_Y + 10))]
+                pos += [key(f0, (x, SOIL_Y + 104), "quadIn"), key(f0 + 14, (x - 6, SOIL_Y + 10))]
                 op += [key(f0, 0), key(f0 + 1, 255), key(f0 + 14, 255), key(f0 + 15, 0)]
         t += [track(f"drop{d + 1}", "position", *pos), track(f"drop{d + 1}", "opacity", *op)]
     # The clock pops in and its hands race while the sprouts grow into flowers.
