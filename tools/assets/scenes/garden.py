@@ -117,14 +117,14 @@ def player_drum():
     return scene(
         kid("charPlay2", "drum",
             sprite("drum", f"{G}/drum.png", position=(6, 46)),
-            sprite("stick", f"{G}/stick.png", position=(40, 112), anchor=(0.5, 0.1), rotation=-30),
+            sprite("stick", f"{G}/stick.png", position=(46, 64), anchor=(0.5, 0.1), rotation=-30),
             sprite("note1", f"{G}/note.png", position=(-60, 200), opacity=0),
             sprite("note2", f"{G}/note.png", position=(60, 220), opacity=0)),
         animations=[animation("play", *PLAY), animation("breathing", *BREATH)],
         tracks=[
             # Two beats per loop: the stick comes down on the drum and the arm follows it.
-            track("figure/stick", "rotation", key(0, -30), key(s, -30, "quadIn"), key(s + 10, -95, "quadOut"),
-                  key(s + 20, -30, "quadIn"), key(s + 40, -95, "quadOut"), key(s + 50, -30), key(e, -30)),
+            track("figure/stick", "rotation", key(0, -30), key(s, -30, "quadIn"), key(s + 10, -100, "quadOut"),
+                  key(s + 20, -30, "quadIn"), key(s + 40, -100, "quadOut"), key(s + 50, -30), key(e, -30)),
             track("figure/arm", "rotation", key(0, 0), key(s, 0, "quadIn"), key(s + 10, 20, "quadOut"),
                   key(s + 20, 0, "quadIn"), key(s + 40, 20, "quadOut"), key(s + 50, 0), key(e, 0)),
             track("figure/drum", "scale", key(0, 1), key(s + 10, 1), key(s + 12, 1.08), key(s + 18, 1),
