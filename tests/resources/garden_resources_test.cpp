@@ -357,6 +357,7 @@ TEST_F(GardenResources, PencilsRestWhereTheGameReturnsThemAndTheirSpotsAreNearTh
     Opened& s = g.scene;
     s.at(s.end("bookCome"));
     Rect page = worldBox(s.node("book/page"));
+    EXPECT_TRUE(inside(page, kPlayArea)) << "the open book at " << describe(page);
     for (const PencilStep& p : kPencils) {
         Node* pencil = s.node(numbered("pencil", p.pencil));
         Node* target = s.node(numbered("dummyColor", p.pencil));
@@ -431,6 +432,35 @@ TEST_F(GardenResources, OnEachFlowerFrameThatFlowerIsHomeAndTheOnesBeforeItAreIn
         Node* handle = s.node(numbered("dummyFlr", i + 1));
         handle->setScale(1);
         EXPECT_TRUE(overlaps(box(handle), box(s.node(numbered("flr", i + 1))))) << "dummyFlr" << i + 1;
+    }
+}
+
+struct Placement {
+    const char* node;
+    const char* during;  // an animation: its first and last frames are checked
+};
+
+// What the child sees and presses stays in the play area, clear of the banner and the top
+// buttons' column.
+const Placement kPlacements[] = {
+    {"char1", "musicCome"}, {"char2", "musicCome"},   {"char1", "timeClock"},  {"char2", "flowerDone"},
+    {"clock", "timeClock"}, {"vase", "flowerAni1"},   {"stool", "flowerDone"}, {"bar", "slideAni"},
+    {"btns/btn4", "slideAni"}, {"flr4", "flowerAni4"}, {"digger", "diggerAni2"}, {"shower", "showerAni2"},
+};
+
+TEST_F(GardenResources, WhatTheChildSeesStaysInThePlayArea) {
+    Garden g;
+    Opened& s = g.scene;
+    g.inner[0]->gotoFrameAndPause(50);  // the button panel at rest
+    for (const Placement& p : kPlacements) {
+        for (int f : {s.start(p.during), (s.start(p.during) + s.end(p.during)) / 2}) {
+            s.at(f);
+            Node* n = s.node(p.node);
+            ASSERT_NE(n, nullptr) << p.node;
+            if (!shown(n)) continue;
+            EXPECT_TRUE(inside(worldBox(n), kPlayArea)) << p.node << " on frame " << f << " at "
+                                                       << describe(worldBox(n));
+        }
     }
 }
 

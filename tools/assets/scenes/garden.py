@@ -232,7 +232,7 @@ A = {
 }
 
 PLAYER_AT = (480, 60)
-CHAR_AT = [(92, 40), (792, 40)]
+CHAR_AT = [(92, 40), (776, 40)]
 SPOTS = [250, 370, 610, 730]      # x of the four planting spots, on the bed
 SOIL_Y = 112                      # where the flowers' stems stand
 FLOWER_ANCHOR = (0.5, 0.2)        # 32 units above the stem's foot
