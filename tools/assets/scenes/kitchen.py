@@ -25,6 +25,10 @@ FLOUR, SUGAR, EGG, JUG = (749.26, 171), (168.79, 211), (190.27, 173), (199.3, 18
 TIN, JUG2 = (221.5, 147), (145.59, 187)
 SALTS = [(770.78, 152), (200.85, 134), (75.29, 131)]
 
+PICKS = [("flour", "flourAni1", FLOUR), ("sugar", "sugarAni", SUGAR), ("egg", "eggAni", EGG), ("jug", "jugAni", JUG),
+         ("bowlShape", "bowlAni", TIN), ("jug2", "jugAni2", JUG2), ("salt1", "saltAni1", SALTS[0]),
+         ("salt2", "saltAni2", SALTS[1]), ("salt3", "saltAni3", SALTS[2])]
+
 BOWL = (490, 170)          # under the hint hand at (504, 251)
 OVEN = (450, 215)
 BTN_OVEN = (362, 112)      # under the hint hand at (360, 160)
@@ -56,6 +60,9 @@ ANIMS = [
     ("saltAni3", 3580, 3640), ("saltMove3", 3640, 3740), ("stoveOn", 3740, 4140), ("soupDone", 4140, 4200),
     ("soupDecCome", 4200, 4260), ("soupDOne", 4260, 4320),
 ]
+# A hint loop ends two frames before the step that follows it starts, so its last frame still
+# shows the item at rest and the loop closes on itself.
+ANIMS = [(n, s, e - 2 if "Ani" in n else e) for n, s, e in ANIMS]
 A = {name: (s, e) for name, s, e in ANIMS}
 
 
@@ -333,6 +340,14 @@ def kitchen_tracks():
         add(f"btn{i + 4}", "position", key(s, (CAT_X, CAT_Y[i]), "backIn"), key(s + 30 + 10 * i, (CAT_OFF_X, CAT_Y[i])))
     add("steam", "visible", key(s + 10, True))
     add("steam", "position", key(s + 10, (DISH[0], 340)))
+
+    # every picked item holds still at its home through its hint animation
+    for item, hint, home in PICKS:
+        s, e = A[hint]
+        keys = t.setdefault((item, "position"), [])
+        for f in (s, e):
+            if not any(k["frame"] == f for k in keys):
+                keys.append(key(f, home))
 
     out = []
     for (path, prop), keys in t.items():
