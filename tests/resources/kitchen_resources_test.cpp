@@ -341,6 +341,44 @@ TEST_F(KitchenResources, EveryAnimationVisiblyMovesSomething) {
     }
 }
 
+struct Joint {
+    const char* file;
+    const char* from;  // the scene holds this animation's last frame...
+    const char* to;    // ...until this one starts, which must begin from the same picture
+};
+
+// The steps in the order the game plays them; the chefs alternate their two animations.
+const Joint kJoints[] = {
+    {kScene, "toolCome", "flourAni1"},   {kScene, "flourMove", "sugarAni"},    {kScene, "sugarMove", "eggCome"},
+    {kScene, "eggCome", "eggAni"},       {kScene, "eggMove", "jugAni"},        {kScene, "jugMove", "spoonCome"},
+    {kScene, "spoonCome", "spoonAni"},   {kScene, "mix", "ovenCome"},          {kScene, "ovenCome", "bowlAni"},
+    {kScene, "bowlMove", "ovenOn"},      {kScene, "ovenOn", "ovenDone"},       {kScene, "ovenDone", "fruitCome1"},
+    {kScene, "fruitCome1", "knifeAni1"}, {kScene, "knifeMove1", "fruitCome2"}, {kScene, "fruitCome2", "knifeAni2"},
+    {kScene, "knifeMove2", "cuttingDone"}, {kScene, "cuttingDone", "decCakeCome"},
+    {kScene, "cakedecDone", "fruitCome3"}, {kScene, "fruitCome3", "knifeAni3"}, {kScene, "knifeMove3", "fruitCome4"},
+    {kScene, "fruitCome4", "knifeAni4"}, {kScene, "knifeMove4", "fruitCome5"}, {kScene, "fruitCome5", "knifeAni5"},
+    {kScene, "knifeMove5", "cutingDone"}, {kScene, "cutingDone", "stoveCome"},  {kScene, "stoveCome", "jugAni2"},
+    {kScene, "jugMove2", "saltCome"},    {kScene, "saltCome", "saltAni1"},     {kScene, "saltMove1", "saltAni2"},
+    {kScene, "saltMove2", "saltAni3"},   {kScene, "saltMove3", "stoveOn"},     {kScene, "stoveOn", "soupDone"},
+    {kScene, "soupDone", "soupDecCome"}, {kScene, "soupDecCome", "soupDOne"},
+    {kScene, "knifeAni1", "knifeAni1"},  {kScene, "spoonAni", "spoonAni"},     {kScene, "bowlAni", "bowlAni"},
+    {"level4Char1.csb", "ani1", "breathing"}, {"level4Char1.csb", "breathing", "ani1"},
+    {"level4Char2.csb", "ani1", "breathing"}, {"level4Char2.csb", "breathing", "ani1"},
+};
+
+TEST_F(KitchenResources, EachStepStartsWhereTheOneBeforeLeftOff) {
+    for (const Joint& j : kJoints) {
+        Opened o = open(j.file);
+        const AnimationInfo* from = o.info(j.from);
+        const AnimationInfo* to = o.info(j.to);
+        ASSERT_TRUE(from && to) << j.from << " " << j.to;
+        o.at(from->endFrame);
+        std::string end = looks(o.root.get());
+        o.at(to->startFrame);
+        EXPECT_EQ(end, looks(o.root.get())) << j.file << ": the end of " << j.from << " and the start of " << j.to;
+    }
+}
+
 // --- The decoration stages ---------------------------------------------------------------------
 
 struct Stage {
