@@ -110,6 +110,18 @@ def kitchen_tracks():
     def add(path, prop, *keys):
         t.setdefault((path, prop), []).extend(keys)
 
+    def stream(picture, start, end, mouth, bottom):
+        """The stream falling from a pouring item's mouth onto what it pours into, shown while it
+        pours."""
+        add("stream", "visible", key(start, True), key(end, False))
+        add("stream", "picture", key(start, K + picture))
+        add("stream", "position", key(start, mouth))
+        add("stream", "scale", key(start, (1, 0.1), "sineOut"), key(start + 10, (1, (mouth[1] - bottom) / 120)),
+            key(end - 8, (1, (mouth[1] - bottom) / 120), "sineIn"), key(end, (1, 0.1)))
+
+    add("stream", "visible", key(0, False))
+    add("stream", "scale", key(0, (1, 0.1)))
+
     # the intro: the bowl rises onto the counter, the flour and the sugar slide in
     s, e = A["toolCome"]
     add("bowl", "position", key(0, (BOWL[0], -120), "backOut"), key(30, BOWL))
@@ -126,6 +138,7 @@ def kitchen_tracks():
     add("flour", "rotation", key(0, 0), *rot)
     add("bowl/fill", "visible", key(s + 40, True))
     add("bowl/fill", "picture", key(0, K + "fillFlour.png"))
+    stream("streamFlour.png", s + 24, e - 40, (527, 268), BOWL[1] + 40)
     add("bowl/fill", "scale", key(0, 0.3), key(s + 40, 0.3, "sineOut"), key(s + 80, 1))
 
     # sugar
@@ -136,6 +149,7 @@ def kitchen_tracks():
     add("sugar", "position", *pos)
     add("sugar", "rotation", key(0, 0), *rot)
     add("bowl/fill", "picture", key(s + 50, K + "fillSugar.png"))
+    stream("streamSugar.png", s + 24, e - 40, (458, 268), BOWL[1] + 40)
 
     # egg
     s, e = A["eggCome"]
@@ -160,6 +174,7 @@ def kitchen_tracks():
     add("jug", "position", *pos)
     add("jug", "rotation", key(0, 0), *rot)
     add("bowl/fill", "picture", key(s + 45, K + "fillMilk.png"))
+    stream("streamMilk.png", s + 24, e - 40, (467, 337), BOWL[1] + 40)
 
     # stirring
     spoon_rest = (612, 190)
@@ -286,6 +301,7 @@ def kitchen_tracks():
     add("jug2", "position", *pos)
     add("jug2", "rotation", key(0, 0), *rot)
     add("fryPan/fill", "visible", key(s + 40, True))
+    stream("streamWater.png", s + 24, e - 40, (367, 427), PAN[1] + 20)
     add("fryPan/fill", "picture", key(s + 80, K + "panVeg.png"))
     s, e = A["saltCome"]
     for i, (home, side) in enumerate(zip(SALTS, (OFF_R, OFF_L, OFF_L))):
@@ -304,6 +320,7 @@ def kitchen_tracks():
             f += 12
         shake += [key(e - 30, over, "sineIn"), key(e, off(home, OFF_R if home[0] > 480 else OFF_L))]
         add(f"salt{n}", "position", *shake)
+        stream("streamSalt.png", s + 20, e - 30, (over[0] + 14, 330), PAN[1] + 20)
         add(f"salt{n}", "rotation", key(s, 0, "sineOut"), key(s + 14, 160), key(e - 30, 160, "sineInOut"), key(e - 10, 0))
     s, e = A["stoveOn"]
     add("btnStove", "scale", key(0, 1), key(s, 1, "quadOut"), key(s + 8, 0.82, "backOut"), key(s + 24, 1))
@@ -388,6 +405,7 @@ def kitchen():
         sprite("steam", K + "steam.png", position=(PAN[0] - 10, 340), visible=False, opacity=0),
         sprite("bowl", K + "bowl.png", sprite("fill", K + "fillFlour.png", position=(80, 70), visible=False),
                position=(BOWL[0], -120)),
+        sprite("stream", K + "streamFlour.png", position=(BOWL[0], 260), anchor=(0.5, 1), visible=False),
         sprite("bowlShape", K + "bowlShape.png", position=off(TIN, OFF_L)),
         sprite("spoon", K + "spoon.png", position=(612, -120)),
         sprite("flour", K + "flour.png", position=off(FLOUR, OFF_R)),
