@@ -162,6 +162,7 @@ def kitchen_tracks():
         key(s + 22, (BOWL[0], 246), "sineIn"), key(s + 32, (BOWL[0], 232)))
     add("egg", "rotation", key(s, 0), key(s + 32, 0, "sineInOut"), key(s + 38, -10, "sineInOut"), key(s + 44, 10))
     add("egg", "opacity", key(0, 255), key(s + 40, 255), key(s + 52, 0))
+    add("egg", "picture", key(0, K + "egg.png"), key(s + 34, K + "eggCracked.png"))
     add("egg", "scale", key(0, 1), key(s + 40, 1), key(s + 52, (1.3, 0.6)))
     add("bowl/fill", "picture", key(s + 46, K + "fillEgg.png"))
     add("jug", "position", key(0, off(JUG, OFF_L)), key(s + 60, off(JUG, OFF_L), "backOut"), key(e, JUG))
@@ -218,7 +219,7 @@ def kitchen_tracks():
     glow = [key(0, 0), key(s + 10, 0, "sineInOut")]
     f = s + 10
     while f + 80 <= e - 20:
-        glow += [key(f + 40, 230, "sineInOut"), key(f + 80, 140, "sineInOut")]
+        glow += [key(f + 40, 255, "sineInOut"), key(f + 80, 170, "sineInOut")]
         f += 80
     glow += [key(e - 20, 180, "sineIn"), key(e, 0)]
     add("oevn/glow", "opacity", *glow)
@@ -356,7 +357,8 @@ def kitchen_tracks():
     for i in range(3):
         add(f"btn{i + 4}", "position", key(s, (CAT_X, CAT_Y[i]), "backIn"), key(s + 30 + 10 * i, (CAT_OFF_X, CAT_Y[i])))
     add("steam", "visible", key(s + 10, True))
-    add("steam", "position", key(s + 10, (DISH[0], 340)))
+    add("steam", "position", key(s + 10, (DISH[0], 330), "sineOut"), key(e, (DISH[0], 350)))
+    add("steam", "opacity", key(s + 10, 0, "sineOut"), key(s + 30, 230))
 
     # every picked item holds still at its home through its hint animation
     for item, hint, home in PICKS:
