@@ -253,6 +253,7 @@ TOOL_REST = [(312, 200), (672, 200)]   # digger blade tip, over spots 1-2 and 3-
 BAG_REST = [(312, 270), (672, 270)]
 CAN_REST = [(320, 280), (680, 280)]
 CLOCK_AT = (490, 430)
+SHINES = [(420, 380), (560, 400), (440, 250), (545, 230), (490, 440)]  # around the vase
 
 
 def hint_bob(start, end, rest, up=8):
@@ -464,6 +465,16 @@ def dedupe(keys):
 def flower_tracks():
     a = A
     t = []
+    # Twinkles pop around the grown flowers as they come into view, and around the full vase.
+    zs0, ze0 = a["zommInFlowerCome"]
+    fs0, fe0 = a["flowerDone"]
+    for i, _ in enumerate(SHINES):
+        d = 6 * i
+        t.append(track(f"shine{i + 1}", "scale", key(0, 0), key(zs0 + d, 0, "backOut"), key(zs0 + d + 14, 1.1, "sineIn"),
+                       key(zs0 + d + 28, 0), key(fs0 + d, 0, "backOut"), key(fs0 + d + 16, 1.3, "sineIn"),
+                       key(fs0 + d + 36, 0)))
+        t.append(track(f"shine{i + 1}", "rotation", key(0, 0), key(zs0 + d, 0), key(zs0 + d + 28, 90), key(fs0 + d, 0),
+                       key(fs0 + d + 36, 120)))
     zs, ze = a["zommInFlowerCome"]
     t += [track("vase", "position", key(0, (OFF_RIGHT, VASE_AT[1])), key(zs, (OFF_RIGHT, VASE_AT[1]), "backOut"),
                 key(zs + 40, VASE_AT)),
@@ -534,6 +545,7 @@ def garden_scene():
         nested("btns", "level3_Btns.csb"),
         sprite("bar", f"{G}/bar.png", sprite("bar1", f"{G}/barFill.png", position=(8, 20), anchor=(0, 0.5)),
                position=(480, 522)),
+        *[sprite(f"shine{i + 1}", f"{G}/shine.png", position=p, scale=0) for i, p in enumerate(SHINES)],
         particle("starParticle", "particles/gardenStars.plist", position=(480, 300)),
         size=(960, 640),
     )
