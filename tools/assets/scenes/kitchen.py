@@ -200,8 +200,15 @@ def kitchen_tracks():
 
     # to the oven: the bowl goes, the filled tin and the oven come
     s, e = A["ovenCome"]
-    add("bowl", "position", key(s, BOWL, "sineIn"), key(s + 40, off(BOWL, OFF_L)))
-    add("bowlShape", "position", key(0, off(TIN, OFF_L)), key(s + 30, off(TIN, OFF_L), "backOut"), key(s + 70, TIN))
+    # the empty tin slides in, the bowl tips the batter into it and goes
+    add("bowlShape", "position", key(0, off(TIN, OFF_L)), key(s, off(TIN, OFF_L), "backOut"), key(s + 24, TIN))
+    add("bowlShape", "picture", key(0, K + "tinEmpty.png"), key(s + 50, K + "bowlShape.png"))
+    over = (TIN[0] + 110, 290)
+    add("bowl", "position", key(s, BOWL, "sineInOut"), key(s + 22, over), key(s + 62, over, "sineIn"),
+        key(e - 6, off(BOWL, OFF_L)))
+    add("bowl", "rotation", key(0, 0), key(s, 0, "sineOut"), key(s + 26, -95), key(s + 58, -95, "sineInOut"),
+        key(s + 70, 0))
+    stream("streamBatter.png", s + 26, s + 58, (TIN[0] + 40, 282), TIN[1] + 20)
     add("oevn", "position", key(0, off(OVEN, OFF_R + 80)), key(s + 10, off(OVEN, OFF_R + 80), "backOut"), key(e - 10, OVEN))
     add("btnOven", "position", key(0, off(BTN_OVEN, OFF_R)), key(s + 10, off(BTN_OVEN, OFF_R), "backOut"),
         key(e - 10, BTN_OVEN))
