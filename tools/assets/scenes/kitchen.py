@@ -489,21 +489,32 @@ def blinks(*frames):
     return keys
 
 
-def chef_scene(folder, wave_sign, blink_at):
-    # "ani1" (0-130, 2.2 s): waves hello with a little head tilt and a hop.
-    # "breathing" (140-260, 2 s): one slow breath in and out, and a blink.
+def chef_scene(folder, style, blink_at):
+    """"ani1" (0-130, 2.2 s): the girl waves hello with a little head tilt and a hop; the boy
+    lifts his hand out cheerfully and nods twice with two little hops. "breathing" (140-260, 2 s): one slow
+    breath in and out, and a blink."""
+    feet = (FIG[0] / 2, 0)
+    if style == "wave":
+        moves = [
+            track("figure/arm", "rotation", key(0, 0, "sineInOut"), key(25, -110, "sineInOut"), key(40, -85, "sineInOut"),
+                  key(55, -115, "sineInOut"), key(70, -85, "sineInOut"), key(85, -115, "sineInOut"), key(110, 0)),
+            track("figure/head", "rotation", key(0, 0, "sineInOut"), key(30, -6, "sineInOut"), key(90, -6, "sineInOut"),
+                  key(115, 0)),
+            track("figure", "position", key(0, feet), key(96, feet, "quadOut"), key(108, (feet[0], 12), "quadIn"),
+                  key(120, feet)),
+        ]
+    else:
+        moves = [
+            track("figure/arm", "rotation", key(0, 0, "backOut"), key(20, -70), key(100, -70, "sineInOut"), key(125, 0)),
+            track("figure/head", "rotation", key(0, 0), key(24, 0, "sineInOut"), key(36, 7, "sineInOut"), key(48, -2, "sineInOut"),
+                  key(60, 7, "sineInOut"), key(74, 0)),
+            track("figure", "position", key(0, feet), key(30, feet, "quadOut"), key(40, (feet[0], 10), "quadIn"), key(50, feet),
+                  key(60, feet, "quadOut"), key(70, (feet[0], 10), "quadIn"), key(80, feet)),
+        ]
     return scene(
         chef(folder),
         animations=[animation("ani1", 0, 130), animation("breathing", 140, 260)],
-        tracks=[
-            track("figure/arm", "rotation", key(0, 0, "sineInOut"), key(25, -110 * wave_sign, "sineInOut"),
-                  key(40, -85 * wave_sign, "sineInOut"), key(55, -115 * wave_sign, "sineInOut"),
-                  key(70, -85 * wave_sign, "sineInOut"), key(85, -115 * wave_sign, "sineInOut"),
-                  key(110, 0)),
-            track("figure/head", "rotation", key(0, 0, "sineInOut"), key(30, -6 * wave_sign, "sineInOut"),
-                  key(90, -6 * wave_sign, "sineInOut"), key(115, 0)),
-            track("figure", "position", key(0, (FIG[0] / 2, 0)), key(96, (FIG[0] / 2, 0), "quadOut"),
-                  key(108, (FIG[0] / 2, 12), "quadIn"), key(120, (FIG[0] / 2, 0))),
+        tracks=moves + [
             track("figure", "scale", key(0, 1), key(140, 1, "sineInOut"), key(200, (1.012, 1.02), "sineInOut"),
                   key(260, 1)),
             track("figure/head/eyes", "visible", *blinks(*blink_at)),
@@ -514,6 +525,6 @@ def chef_scene(folder, wave_sign, blink_at):
 FILES = {
     "scenes/level4.csb": scene(kitchen(), animations=[animation(n, s, e) for n, s, e in ANIMS], tracks=kitchen_tracks(),
                         last_frame=4320),
-    "scenes/level4Char1.csb": chef_scene("char1", 1, (50, 180, 230)),
-    "scenes/level4Char2.csb": chef_scene("char2", 1, (15, 160, 245)),
+    "scenes/level4Char1.csb": chef_scene("char1", "wave", (50, 180, 230)),
+    "scenes/level4Char2.csb": chef_scene("char2", "nod", (15, 160, 245)),
 }
