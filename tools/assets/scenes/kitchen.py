@@ -11,7 +11,7 @@ loops back to it. Things that are not in play wait outside the screen (the categ
 hit-tested even when hidden, so they only enter the play area while their dish is decorated).
 
 Lengths (60 frames a second) fit the waits of the game: a pour ("flourMove", "sugarMove",
-"jugMove", "jugMove2", "saltMove1..3") plays 1.7 to 2 s of the 3.3 s the pouring sound runs,
+"jugMove", "jugMove2", "saltMove1..3") plays 1.7 to 2.1 s of the 3.3 s the pouring sound runs,
 "mix" 3.7 s of 5 s, "ovenOn" 5.67 s like the timer, "stoveOn" 6.67 s like the stove sound, a cut
 1.7 s of the 3 s the knife sounds; a "Come"/"Done" 0.6 to 1.5 s inside the 1 to 2 s after it.
 The chefs' "ani1" and "breathing" last at most 2.2 s, inside the 2.33 s the idle loop gives."""
