@@ -426,6 +426,12 @@ TEST_F(KitchenResources, CategoryButtonsComeIntoReachOnlyForTheirDish) {
         EXPECT_TRUE(overlaps(worldBox(dish), worldBox(o.node("rect")))) << s.dish << " is not under the drop zone";
         EXPECT_TRUE(worldBox(o.node("rect")).containsPoint(o.node("handP")->getPosition()))
             << "decorations fly to the drop marker, which lies outside the drop zone";
+        // a released preview goes back to (150, 300): there it must not count as dropped
+        Node* preview = o.node("selecItem");
+        Vec2 held = preview->getPosition();
+        preview->setPosition({150, 300});
+        EXPECT_FALSE(overlaps(worldBox(preview), worldBox(o.node("rect")))) << "a released decoration lands on the dish";
+        preview->setPosition(held);
     }
 }
 

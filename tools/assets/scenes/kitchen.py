@@ -11,7 +11,7 @@ loops back to it. Things that are not in play wait outside the screen (the categ
 hit-tested even when hidden, so they only enter the play area while their dish is decorated).
 
 Lengths (60 frames a second) fit the waits of the game: a pour ("flourMove", "sugarMove",
-"jugMove", "jugMove2", "saltMove1..3") plays 1.7 to 2 s of the 3.3 s the pouring sound runs,
+"jugMove", "jugMove2", "saltMove1..3") plays 1.7 to 2.1 s of the 3.3 s the pouring sound runs,
 "mix" 3.7 s of 5 s, "ovenOn" 5.67 s like the timer, "stoveOn" 6.67 s like the stove sound, a cut
 1.7 s of the 3 s the knife sounds; a "Come"/"Done" 0.6 to 1.5 s inside the 1 to 2 s after it.
 The chefs' "ani1" and "breathing" last at most 2.2 s, inside the 2.33 s the idle loop gives."""
@@ -200,8 +200,15 @@ def kitchen_tracks():
 
     # to the oven: the bowl goes, the filled tin and the oven come
     s, e = A["ovenCome"]
-    add("bowl", "position", key(s, BOWL, "sineIn"), key(s + 40, off(BOWL, OFF_L)))
-    add("bowlShape", "position", key(0, off(TIN, OFF_L)), key(s + 30, off(TIN, OFF_L), "backOut"), key(s + 70, TIN))
+    # the empty tin slides in, the bowl tips the batter into it and goes
+    add("bowlShape", "position", key(0, off(TIN, OFF_L)), key(s, off(TIN, OFF_L), "backOut"), key(s + 24, TIN))
+    add("bowlShape", "picture", key(0, K + "tinEmpty.png"), key(s + 50, K + "bowlShape.png"))
+    over = (TIN[0] + 110, 290)
+    add("bowl", "position", key(s, BOWL, "sineInOut"), key(s + 22, over), key(s + 62, over, "sineIn"),
+        key(e - 6, off(BOWL, OFF_L)))
+    add("bowl", "rotation", key(0, 0), key(s, 0, "sineOut"), key(s + 26, -95), key(s + 58, -95, "sineInOut"),
+        key(s + 70, 0))
+    stream("streamBatter.png", s + 26, s + 58, (TIN[0] + 40, 282), TIN[1] + 20)
     add("oevn", "position", key(0, off(OVEN, OFF_R + 80)), key(s + 10, off(OVEN, OFF_R + 80), "backOut"), key(e - 10, OVEN))
     add("btnOven", "position", key(0, off(BTN_OVEN, OFF_R)), key(s + 10, off(BTN_OVEN, OFF_R), "backOut"),
         key(e - 10, BTN_OVEN))
@@ -482,21 +489,32 @@ def blinks(*frames):
     return keys
 
 
-def chef_scene(folder, wave_sign, blink_at):
-    # "ani1" (0-130, 2.2 s): waves hello with a little head tilt and a hop.
-    # "breathing" (140-260, 2 s): one slow breath in and out, and a blink.
+def chef_scene(folder, style, blink_at):
+    """"ani1" (0-130, 2.2 s): the girl waves hello with a little head tilt and a hop; the boy
+    lifts his hand out cheerfully and nods twice with two little hops. "breathing" (140-260, 2 s): one slow
+    breath in and out, and a blink."""
+    feet = (FIG[0] / 2, 0)
+    if style == "wave":
+        moves = [
+            track("figure/arm", "rotation", key(0, 0, "sineInOut"), key(25, -110, "sineInOut"), key(40, -85, "sineInOut"),
+                  key(55, -115, "sineInOut"), key(70, -85, "sineInOut"), key(85, -115, "sineInOut"), key(110, 0)),
+            track("figure/head", "rotation", key(0, 0, "sineInOut"), key(30, -6, "sineInOut"), key(90, -6, "sineInOut"),
+                  key(115, 0)),
+            track("figure", "position", key(0, feet), key(96, feet, "quadOut"), key(108, (feet[0], 12), "quadIn"),
+                  key(120, feet)),
+        ]
+    else:
+        moves = [
+            track("figure/arm", "rotation", key(0, 0, "backOut"), key(20, -70), key(100, -70, "sineInOut"), key(125, 0)),
+            track("figure/head", "rotation", key(0, 0), key(24, 0, "sineInOut"), key(36, 7, "sineInOut"), key(48, -2, "sineInOut"),
+                  key(60, 7, "sineInOut"), key(74, 0)),
+            track("figure", "position", key(0, feet), key(30, feet, "quadOut"), key(40, (feet[0], 10), "quadIn"), key(50, feet),
+                  key(60, feet, "quadOut"), key(70, (feet[0], 10), "quadIn"), key(80, feet)),
+        ]
     return scene(
         chef(folder),
         animations=[animation("ani1", 0, 130), animation("breathing", 140, 260)],
-        tracks=[
-            track("figure/arm", "rotation", key(0, 0, "sineInOut"), key(25, -110 * wave_sign, "sineInOut"),
-                  key(40, -85 * wave_sign, "sineInOut"), key(55, -115 * wave_sign, "sineInOut"),
-                  key(70, -85 * wave_sign, "sineInOut"), key(85, -115 * wave_sign, "sineInOut"),
-                  key(110, 0)),
-            track("figure/head", "rotation", key(0, 0, "sineInOut"), key(30, -6 * wave_sign, "sineInOut"),
-                  key(90, -6 * wave_sign, "sineInOut"), key(115, 0)),
-            track("figure", "position", key(0, (FIG[0] / 2, 0)), key(96, (FIG[0] / 2, 0), "quadOut"),
-                  key(108, (FIG[0] / 2, 12), "quadIn"), key(120, (FIG[0] / 2, 0))),
+        tracks=moves + [
             track("figure", "scale", key(0, 1), key(140, 1, "sineInOut"), key(200, (1.012, 1.02), "sineInOut"),
                   key(260, 1)),
             track("figure/head/eyes", "visible", *blinks(*blink_at)),
@@ -507,6 +525,6 @@ def chef_scene(folder, wave_sign, blink_at):
 FILES = {
     "scenes/level4.csb": scene(kitchen(), animations=[animation(n, s, e) for n, s, e in ANIMS], tracks=kitchen_tracks(),
                         last_frame=4320),
-    "scenes/level4Char1.csb": chef_scene("char1", 1, (50, 180, 230)),
-    "scenes/level4Char2.csb": chef_scene("char2", 1, (15, 160, 245)),
+    "scenes/level4Char1.csb": chef_scene("char1", "wave", (50, 180, 230)),
+    "scenes/level4Char2.csb": chef_scene("char2", "nod", (15, 160, 245)),
 }
