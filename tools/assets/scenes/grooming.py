@@ -15,7 +15,20 @@ Positions are in the design space (960 x 640, origin bottom left); the play area
 y 0-544. The hint hand points down from 40 units above its spot, so the things it points at
 (germs, body, mouth, ear hole, hoof, nail holes) sit 40 units below the spots the game uses."""
 
-from scene_files import animation, key, nested, node, particle, picture_box, scene, sprite, track
+from scene_files import animation, key, nested, node, particle, picture_box, scene, sprite
+from scene_files import track as _track
+
+
+def track(path, prop, *keys):
+    """A track whose keys are built in loops: where two keys fall on one frame (the end of one
+    move is the start of the next), the later one stands."""
+    kept = []
+    for k in keys:
+        if kept and kept[-1]["frame"] == k["frame"]:
+            kept[-1] = k
+        else:
+            kept.append(k)
+    return _track(path, prop, *kept)
 
 DESIGN = (960, 640)
 OFF_LEFT = -80
@@ -411,7 +424,7 @@ def hoof_tracks():
         t += [track(f"oldNail{i + 1}", "position", key(a + 28, h, "quadIn"), key(a + 40, (h[0] + 30, h[1] + 40)),
                     key(a + 49, (h[0] + 40, h[1] + 70)), key(a + 50, h)),
               track(f"oldNail{i + 1}", "opacity", key(a + 40, 255), key(a + 49, 0),
-                    key(NAIL_FRAMES[i], 0), key(NAIL_FRAMES[i] + 1, 255), key(HOOF[f"nailMove{i + 1}"][0], 255),
+                    key(NAIL_FRAMES[i] - 1, 0), key(NAIL_FRAMES[i], 255), key(HOOF[f"nailMove{i + 1}"][0], 255),
                     key(HOOF[f"nailMove{i + 1}"][0] + 1, 0)),
               track(f"oldNail{i + 1}", "picture", key(0, "grooming/oldNail.png"), key(a + 50, "grooming/target.png")),
               track(f"oldNail{i + 1}", "rotation", key(a + 28, 0), key(a + 49, 90))]
