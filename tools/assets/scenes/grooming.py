@@ -192,7 +192,10 @@ def horse():
                                     part("eyes", f"{h}/eyesShut.png", POLL, visible=False),
                                     bone("lipsBone", MOUTH, POLL,
                                          part("lips", f"{h}/lips.png", MOUTH),
-                                         part("lipDust", f"{h}/lipDust.png", MOUTH)))),
+                                         part("lipDust", f"{h}/lipDust.png", MOUTH),
+                                         sprite("gargle", f"{h}/gargle.png", position=(2, -4), visible=False),
+                                         sprite("spray", f"{h}/spray.png", position=(-14, -2), anchor=(1, 0.5),
+                                                visible=False)))),
                           node("dirtBone",
                                part("horseDust", f"{h}/dust.png", FEET),
                                part("horseSoap", f"{h}/soap.png", FEET, opacity=0),
@@ -221,6 +224,16 @@ def horse():
                      track("centreBone/bodyBone/neckBone/faceBone/lipsBone", "scale",
                            key(390, (1, 1)), *[key(410 + 6 * i, (1, 1.35) if i % 2 else (1, 0.85), "sineInOut") for i in range(1, 11)],
                            key(476, (1.3, 1.3), "quadOut"), key(490, (1, 1))),
+                     track("centreBone/bodyBone/neckBone/faceBone/lipsBone/gargle", "visible", key(0, False), key(412, True),
+                           key(472, False)),
+                     track("centreBone/bodyBone/neckBone/faceBone/lipsBone/gargle", "scale",
+                           *[key(412 + 6 * i, 1.2 if i % 2 else 0.8, "sineInOut") for i in range(11)]),
+                     track("centreBone/bodyBone/neckBone/faceBone/lipsBone/spray", "visible", key(0, False), key(476, True),
+                           key(506, False)),
+                     track("centreBone/bodyBone/neckBone/faceBone/lipsBone/spray", "scale", key(476, 0.3, "quadOut"),
+                           key(490, 1.2), key(506, 1.5)),
+                     track("centreBone/bodyBone/neckBone/faceBone/lipsBone/spray", "opacity", key(476, 255), key(494, 255),
+                           key(506, 0)),
                  ])
 
 
