@@ -291,6 +291,36 @@ TEST_F(GroomingResources, WhatTheHandPointsAtLiesUnderItsSpot) {
     }
 }
 
+struct Cover {
+    const char* animation;  // pose: the end of this animation ("" for frame 0)
+    const char* layer;      // a layer the game fades while the tool rubs...
+    const char* target;     // ...the box the tool must touch, which the layer must lie on
+};
+
+// Rubbing the target must visibly change what is under the tool: each faded layer lies on
+// the box its stage counts rubs in.
+const Cover kCovers[] = {
+    {"", "Char2/centreBone/bodyBone/dirtBone/horseDust", "dummy"},
+    {"", "Char2/centreBone/bodyBone/dirtBone/horseSoap", "dummy"},
+    {"", "Char2/centreBone/bodyBone/dirtBone/horseDrops", "dummy"},
+    {"horseIn", "Char2/centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust", "teethDummy"},
+    {"zoomIn", "earZoom/earDust", "earDummy"},
+    {"", "working1/footDust", "dummy"},
+};
+
+TEST_F(GroomingResources, EachFadedLayerLiesWhereItsToolRubs) {
+    Activity a;
+    for (const Cover& c : kCovers) {
+        if (*c.animation) a.scene.atEnd(c.animation);
+        Node* layer = a.node(c.layer);
+        Node* target = a.node(c.target);
+        ASSERT_TRUE(layer && target) << c.layer;
+        Rect l = worldBox(layer), t = worldBox(target);
+        EXPECT_TRUE(l.intersectsRect(t)) << c.layer << " " << describe(l) << " is off " << c.target << " " << describe(t);
+        EXPECT_TRUE(kPlayArea.intersectsRect(l)) << c.layer;
+    }
+}
+
 // --- Pauses ----------------------------------------------------------------------------------
 
 struct Pause {
