@@ -1,6 +1,6 @@
-"""The grooming activity: "Level2.csb" (the stable, the tool buttons, the girl, the horse, the
+"""The grooming activity: "Level2.csb" (the stable, the tool buttons, the stable child, the horse, the
 germs, the tooth brush, the ear close-up, the tools and the hoof close-up nested in it),
-"Level2Bg.csb", "Level2Char1.csb" (the girl), "Level2Char2.csb" (the horse and its bone chain
+"Level2Bg.csb", "Level2Char1.csb" (the stable child), "Level2Char2.csb" (the horse and its bone chain
 with the dirt, foam, drop, germ and lip layers the game fades) and "Level2Working1.csb" (the hoof
 close-up: old and new horseshoe, old nails, new nails, nail remover and hammer).
 
@@ -101,12 +101,13 @@ def background():
         animations=[animation("ani", 0, 480)], tracks=tracks)
 
 
-# --- The girl -------------------------------------------------------------------------------
+# --- The stable child --------------------------------------------------------------------------
 #
-# The salon girl of the title screen, in her own figure space (260 x 390, feet at the bottom):
+# The stable child (a cap, dungarees, a horse brush in the waving hand), in their own figure
+# space (260 x 390, feet at the bottom):
 # shadow, body, head turning about the neck with closed eyes for blinks, waving arm.
 
-GIRL = "mainmenu/girl"
+GIRL = "grooming/child"
 GIRL_SIZE = (260, 390)
 GIRL_NECK = (130, 206)
 GIRL_SHOULDER = (162, 226)
@@ -125,9 +126,9 @@ def girl():
                      part("arm", f"{GIRL}/arm.png", feet, GIRL_SHOULDER),
                      position=(w / 2, 0)),
                 size=GIRL_SIZE, anchor=(0.5, 0))
-    up = -1  # her waving arm is on the right of the picture: it rises turning anticlockwise
+    up = -1  # the waving arm is on the right of the picture: it rises turning anticlockwise
     # "breathing" (0-200, 3.3 s): two slow breaths and a blink.
-    # "ani1" (210-410, 3.3 s): lifts her arm and waves to the horse three times, head tilted.
+    # "ani1" (210-410, 3.3 s): lifts the brush arm and waves to the horse three times, head tilted.
     # "ani2" (420-590, 2.8 s): crouches and hops twice for joy, then looks around.
     feet_at = (w / 2, 0)
     return scene(root,
