@@ -68,17 +68,17 @@ std::vector<FormatCase> formatCases() {
 constexpr int kW = 7, kH = 5;
 
 std::string encode(const FormatCase& c) {
-    PngSpec spec;
-    spec.width = kW;
-    spec.height = kH;
-    spec.colourType = c.colourType;
-    spec.bitDepth = c.bitDepth;
-    spec.interlaced = c.interlaced;
-    spec.palette = c.palette;
-    spec.paletteAlpha = c.paletteAlpha;
+    PngShape shape;
+    shape.width = kW;
+    shape.height = kH;
+    shape.colourType = c.colourType;
+    shape.bitDepth = c.bitDepth;
+    shape.interlaced = c.interlaced;
+    shape.palette = c.palette;
+    shape.paletteAlpha = c.paletteAlpha;
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) c.store(spec.rows, x, y);
-    return writePng(spec);
+        for (int x = 0; x < kW; ++x) c.store(shape.rows, x, y);
+    return writePng(shape);
 }
 
 void expectPixels(const DecodedImage& image, const std::function<Rgba(int, int)>& expected,
@@ -108,19 +108,19 @@ TEST(PngDecoder, PalettesWithTransparencyAndSubByteSamplesDecode) {
     // A 2-bit palette of four colours, the first fully transparent, the third half.
     const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 61, 43, 79};
     const std::vector<uint8_t> alpha = {0, 255, 128};
-    PngSpec spec;
-    spec.width = kW;
-    spec.height = kH;
-    spec.colourType = 3;
-    spec.bitDepth = 2;
-    spec.palette = palette;
-    spec.paletteAlpha = alpha;
+    PngShape shape;
+    shape.width = kW;
+    shape.height = kH;
+    shape.colourType = 3;
+    shape.bitDepth = 2;
+    shape.palette = palette;
+    shape.paletteAlpha = alpha;
     for (int y = 0; y < kH; ++y) {
         std::vector<int> samples;
         for (int x = 0; x < kW; ++x) samples.push_back((x + y) % 4);
-        packSamples(spec.rows, samples, 2);
+        packSamples(shape.rows, samples, 2);
     }
-    std::string file = writePng(spec);
+    std::string file = writePng(shape);
     DecodedImage image;
     std::string error;
     ASSERT_TRUE(PngDecoder().decode(bytesOf(file), file.size(), image, error)) << error;
@@ -130,7 +130,7 @@ TEST(PngDecoder, PalettesWithTransparencyAndSubByteSamplesDecode) {
     }, "palette 2-bit");
 
     // A 1-bit grey picture: a checker board of black and white.
-    PngSpec bits;
+    PngShape bits;
     bits.width = kW;
     bits.height = kH;
     bits.colourType = 0;

@@ -22,7 +22,7 @@ void appendBigEndian32(std::string& out, uint32_t v) {
 
 }  // namespace
 
-std::string writePng(const PngSpec& spec) {
+std::string writePng(const PngShape& shape) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -38,28 +38,28 @@ std::string writePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colourType,
+                 shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+    if (shape.colourType == PNG_COLOR_TYPE_PALETTE) {
         std::vector<png_color> colours;
-        for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-            colours.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+        for (std::size_t i = 0; i + 2 < shape.palette.size(); i += 3)
+            colours.push_back({shape.palette[i], shape.palette[i + 1], shape.palette[i + 2]});
         png_set_PLTE(png, info, colours.data(), int(colours.size()));
-        if (!spec.paletteAlpha.empty())
-            png_set_tRNS(png, info, const_cast<png_bytep>(spec.paletteAlpha.data()),
-                         int(spec.paletteAlpha.size()), nullptr);
+        if (!shape.paletteAlpha.empty())
+            png_set_tRNS(png, info, const_cast<png_bytep>(shape.paletteAlpha.data()),
+                         int(shape.paletteAlpha.size()), nullptr);
     }
     png_write_info(png, info);
     std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (spec.rows.size() != rowBytes * std::size_t(spec.height)) {
-        ADD_FAILURE() << "test picture rows hold " << spec.rows.size() << " bytes, want "
-                      << rowBytes * spec.height;
+    if (shape.rows.size() != rowBytes * std::size_t(shape.height)) {
+        ADD_FAILURE() << "test picture rows hold " << shape.rows.size() << " bytes, want "
+                      << rowBytes * shape.height;
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    for (int y = 0; y < spec.height; ++y)
-        rowPointers.push_back(const_cast<png_bytep>(spec.rows.data() + rowBytes * std::size_t(y)));
+    for (int y = 0; y < shape.height; ++y)
+        rowPointers.push_back(const_cast<png_bytep>(shape.rows.data() + rowBytes * std::size_t(y)));
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -67,11 +67,11 @@ std::string writePng(const PngSpec& spec) {
 }
 
 std::string writeRgbaPng(int width, int height, const std::vector<uint8_t>& rgba) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.rows = rgba;
-    return writePng(spec);
+    PngShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.rows = rgba;
+    return writePng(shape);
 }
 
 std::vector<uint8_t> patternRgba(int width, int height) {

@@ -8,7 +8,7 @@
 
 namespace engine::test {
 
-struct PngSpec {
+struct PngShape {
     int width = 1;
     int height = 1;
     int colourType = 6;      // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -19,8 +19,8 @@ struct PngSpec {
     std::vector<uint8_t> paletteAlpha;      // tRNS entries (colour type 3)
 };
 
-/// The PNG file for `spec` (empty, with a test failure, when libpng refuses it).
-std::string writePng(const PngSpec& spec);
+/// The PNG file for `shape` (empty, with a test failure, when libpng refuses it).
+std::string writePng(const PngShape& shape);
 
 /// An RGBA 8-bit PNG of `width` x `height` from `rgba` (rows top to bottom).
 std::string writeRgbaPng(int width, int height, const std::vector<uint8_t>& rgba);
