@@ -21,9 +21,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "tests/resources/support/pack_fixture.h"
+#include "tests/resources/support/scene_probe.h"
 
 namespace engine::test {
 namespace {
+
+using namespace probe;
 
 using GardenResources = PackTest;
 
@@ -73,32 +76,6 @@ struct Garden {
 
 /// A node's bounding box in its parent's space: what the game hit-tests.
 Rect box(const Node* n) { return n->getBoundingBox(); }
-
-Rect worldBox(const Node* n) {
-    const Size& s = n->getContentSize();
-    return n->getNodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
-}
-
-bool shown(const Node* n) {
-    for (const Node* p = n; p; p = p->getParent())
-        if (!p->isVisible() || p->getScaleX() == 0.f || p->getScaleY() == 0.f) return false;
-    return n->getDisplayedOpacity() > 0;
-}
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.minX() >= outer.minX() - 0.5f && inner.maxX() <= outer.maxX() + 0.5f &&
-           inner.minY() >= outer.minY() - 0.5f && inner.maxY() <= outer.maxY() + 0.5f;
-}
-
-std::string describe(const Rect& r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.minX(), r.maxX(), r.minY(), r.maxY());
-    return text;
-}
 
 /// A shown node whose box reaches into the play area.
 bool onStage(const Node* n) { return shown(n) && overlaps(worldBox(n), kPlayArea); }

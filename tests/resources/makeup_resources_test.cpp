@@ -23,9 +23,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "tests/resources/support/pack_fixture.h"
+#include "tests/resources/support/scene_probe.h"
 
 namespace engine::test {
 namespace {
+
+using namespace probe;
 
 using MakeUpResources = PackTest;
 
@@ -48,47 +51,12 @@ Opened open(const std::string& file) {
     return o;
 }
 
-Rect worldBox(const Node* n) {
-    const Size& s = n->getContentSize();
-    return n->getNodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
-}
-
-bool shown(const Node* n) {
-    for (const Node* p = n; p; p = p->getParent())
-        if (!p->isVisible() || p->getScaleX() == 0.f || p->getScaleY() == 0.f) return false;
-    return n->getDisplayedOpacity() > 0;
-}
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
 bool inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
     return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
            inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
 }
 
 bool contains(const Rect& r, Vec2 p) { return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY(); }
-
-std::string describe(const Rect& r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.minX(), r.maxX(), r.minY(), r.maxY());
-    return text;
-}
-
-/// What a person sees of a tree: each shown node's box, turn, opacity and picture.
-std::string looks(Node* n, const std::string& path = "") {
-    if (!shown(n)) return path + ":hidden;";
-    Rect box = worldBox(n);
-    char text[160];
-    std::snprintf(text, sizeof text, "%s:%.1f,%.1f,%.1f,%.1f,%.0f,%u", path.c_str(), box.minX(), box.minY(), box.size.width,
-                  box.size.height, n->getRotation(), unsigned(n->getDisplayedOpacity()));
-    std::string out = text;
-    if (const auto* s = dynamic_cast<const Sprite*>(n)) out += "," + s->getPicturePath();
-    out += ";";
-    for (Node* c : n->getChildren()) out += looks(c, path + "/" + c->getName());
-    return out;
-}
 
 struct PictureSize {
     bool ok = false;

@@ -27,36 +27,18 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "tests/resources/support/pack_fixture.h"
+#include "tests/resources/support/scene_probe.h"
 
 namespace engine::test {
 namespace {
+
+using namespace probe;
 
 using SpineResources = PackTest;
 
 const Rect kScreen(0, 0, 960, 640);
 
 // --- Helpers -------------------------------------------------------------------------------------
-
-/// One scene file built and its own timeline running on it, placed as the game places it.
-struct Opened {
-    RefPtr<Node> root;
-    Timeline* timeline = nullptr;
-
-    /// Shows frame `frame` of the timeline (and holds it).
-    void at(int frame) const { timeline->gotoFrameAndPause(frame); }
-    /// Shows the first or the last frame of animation `name`.
-    void atStart(const std::string& name) const { at(timeline->getAnimationInfo(name)->startFrame); }
-    void atEnd(const std::string& name) const { at(timeline->getAnimationInfo(name)->endFrame); }
-    Node* node(const std::string& path) const { return root->findByPath(path); }
-};
-
-Opened open(const std::string& file) {
-    Opened o;
-    o.root = RefPtr<Node>(SceneFile::loadNode(file));
-    o.timeline = SceneFile::loadTimeline(file);
-    o.root->runAction(o.timeline);
-    return o;
-}
 
 /// The game builds the dialogs and the more-games screen at (480, 320), anchored in the middle.
 Opened openCentred(const std::string& file) {
@@ -66,63 +48,12 @@ Opened openCentred(const std::string& file) {
     return o;
 }
 
-/// Runs the timeline of `file` on the node at `path` of `host` (as the menu does with its
-/// buttons and characters) and returns it.
-Timeline* runOn(const Opened& host, const std::string& path, const std::string& file) {
-    Node* n = host.node(path);
-    if (!n) return nullptr;
-    Timeline* t = SceneFile::loadTimeline(file);
-    n->runAction(t);
-    return t;
-}
-
-Rect worldBox(const Node* n) {
-    const Size& s = n->getContentSize();
-    return n->getNodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
-}
-
-/// A node a person can see: it and every parent visible, not transparent, not scaled away.
-bool shown(const Node* n) {
-    for (const Node* p = n; p; p = p->getParent())
-        if (!p->isVisible() || p->getScaleX() == 0.f || p->getScaleY() == 0.f) return false;
-    return n->getDisplayedOpacity() > 0;
-}
-
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.minX() >= outer.minX() - 0.5f && inner.maxX() <= outer.maxX() + 0.5f &&
-           inner.minY() >= outer.minY() - 0.5f && inner.maxY() <= outer.maxY() + 0.5f;
-}
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
-std::string describe(const Rect& r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.minX(), r.maxX(), r.minY(), r.maxY());
-    return text;
-}
-
 /// Names of the nodes among `boxes` whose boxes overlap, "a/b" per pair.
 std::vector<std::string> overlappingPairs(const std::vector<std::pair<std::string, Rect>>& boxes) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
             if (overlaps(boxes[i].second, boxes[j].second)) out.push_back(boxes[i].first + "/" + boxes[j].first);
-    return out;
-}
-
-/// What a person sees of a tree: each shown node's place, size, turn, opacity and picture.
-std::string looks(Node* n, const std::string& path = "") {
-    if (!shown(n)) return path + ":hidden;";
-    Rect box = worldBox(n);
-    char text[160];
-    std::snprintf(text, sizeof text, "%s:%.1f,%.1f,%.1f,%.1f,%.0f,%u", path.c_str(), box.minX(), box.minY(), box.size.width,
-                  box.size.height, n->getRotation(), unsigned(n->getDisplayedOpacity()));
-    std::string out = text;
-    if (const auto* s = dynamic_cast<const Sprite*>(n)) out += "," + s->getPicturePath();
-    out += ";";
-    for (Node* c : n->getChildren()) out += looks(c, path + "/" + c->getName());
     return out;
 }
 

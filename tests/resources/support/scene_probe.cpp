@@ -1,0 +1,64 @@
+#include "tests/resources/support/scene_probe.h"
+
+#include <cstdio>
+
+#include "engine/core/sprite.h"
+
+namespace engine::test::probe {
+
+Opened open(const std::string& file) {
+    Opened o;
+    o.root = RefPtr<Node>(SceneFile::loadNode(file));
+    o.timeline = SceneFile::loadTimeline(file);
+    o.root->runAction(o.timeline);
+    return o;
+}
+
+Timeline* runOn(const Opened& host, const std::string& path, const std::string& file) {
+    Node* n = host.node(path);
+    if (!n) return nullptr;
+    Timeline* t = SceneFile::loadTimeline(file);
+    n->runAction(t);
+    return t;
+}
+
+Rect worldBox(const Node* n) {
+    const Size& s = n->getContentSize();
+    return n->getNodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
+}
+
+bool shown(const Node* n) {
+    for (const Node* p = n; p; p = p->getParent())
+        if (!p->isVisible() || p->getScaleX() == 0.f || p->getScaleY() == 0.f) return false;
+    return n->getDisplayedOpacity() > 0;
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.minX() >= outer.minX() - 0.5f && inner.maxX() <= outer.maxX() + 0.5f &&
+           inner.minY() >= outer.minY() - 0.5f && inner.maxY() <= outer.maxY() + 0.5f;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+std::string describe(const Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.minX(), r.maxX(), r.minY(), r.maxY());
+    return text;
+}
+
+std::string looks(Node* n, const std::string& path) {
+    if (!shown(n)) return path + ":hidden;";
+    Rect box = worldBox(n);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s:%.1f,%.1f,%.1f,%.1f,%.0f,%u", path.c_str(), box.minX(), box.minY(), box.size.width,
+                  box.size.height, n->getRotation(), unsigned(n->getDisplayedOpacity()));
+    std::string out = text;
+    if (const auto* s = dynamic_cast<const Sprite*>(n)) out += "," + s->getPicturePath();
+    out += ";";
+    for (Node* c : n->getChildren()) out += looks(c, path + "/" + c->getName());
+    return out;
+}
+
+}  // namespace engine::test::probe
