@@ -113,9 +113,9 @@ def _write_json(rule, out, work):
 
 
 def _load(path):
-    spec = importlib.util.spec_from_file_location("scene_" + os.path.basename(path)[:-3], path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("scene_" + os.path.basename(path)[:-3], path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
