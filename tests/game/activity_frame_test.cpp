@@ -63,26 +63,10 @@ class ActivityFrameTest : public GameTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
-        launch();
-        ASSERT_TRUE(settle("MainMenu", 5.0));
+        launchToMainMenu();
     }
 
-    /// Steps frames until `name` runs with no fade left, for at most `seconds`.
-    bool settle(const std::string& name, double seconds) {
-        for (int i = driver.framesFor(seconds); i > 0; --i) {
-            if (sceneName() == name && !director.isInTransition()) return true;
-            driver.step();
-        }
-        return sceneName() == name && !director.isInTransition();
-    }
 
-    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
-    /// listener is removed first, then the new scene is made and faded in.
-    void leaveFor(const std::function<Scene*()>& make) {
-        director.eventDispatcher().removeAllEventListeners();
-        director.replaceScene(make(), 0.5);
-    }
 
     /// Switches to the activity under test and waits for its entry transition to end.
     ActivityFrame* enterActivity() {
@@ -281,13 +265,6 @@ using namespace engine;
 
 class FlowTest : public GameTest {
 protected:
-    bool settle(const std::string& name, double seconds) {
-        for (int i = driver.framesFor(seconds); i > 0; --i) {
-            if (sceneName() == name && !director.isInTransition()) return true;
-            driver.step();
-        }
-        return sceneName() == name && !director.isInTransition();
-    }
     Vec2 selectButton(int n) const {
         Node* b = node("selection/select" + std::to_string(n));
         EXPECT_NE(b, nullptr);

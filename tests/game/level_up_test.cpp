@@ -23,25 +23,10 @@ class LevelUpTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
-        launch();
-        ASSERT_TRUE(settle("MainMenu", 5.0));
+        launchToMainMenu();
     }
 
-    bool settle(const std::string& name, double seconds) {
-        for (int i = driver.framesFor(seconds); i > 0; --i) {
-            if (sceneName() == name && !director.isInTransition()) return true;
-            driver.step();
-        }
-        return sceneName() == name && !director.isInTransition();
-    }
 
-    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
-    /// listener is removed first, then the new scene is made and faded in.
-    void leaveFor(const std::function<Scene*()>& make) {
-        director.eventDispatcher().removeAllEventListeners();
-        director.replaceScene(make(), 0.5);
-    }
 
     /// Enters the activity made by `make` and has it finish at once: its popup opens.
     LevelUp* finish(Scene* (*make)()) {

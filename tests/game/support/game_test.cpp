@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -53,6 +54,25 @@ void GameTest::TearDown() {
 void GameTest::launch() {
     salon_native_start(nullptr);
     ASSERT_TRUE(Application::launch());
+}
+
+bool GameTest::settle(const std::string& name, double seconds) {
+    for (int i = driver.framesFor(seconds); i > 0; --i) {
+        if (sceneName() == name && !director.isInTransition()) return true;
+        driver.step();
+    }
+    return sceneName() == name && !director.isInTransition();
+}
+
+void GameTest::leaveFor(const std::function<Scene*()>& make) {
+    director.eventDispatcher().removeAllEventListeners();
+    director.replaceScene(make(), 0.5);
+}
+
+void GameTest::launchToMainMenu() {
+    for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
+    launch();
+    ASSERT_TRUE(settle("MainMenu", 5.0));
 }
 
 Node* GameTest::mainLayer() const {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/headless/headless_driver.h"
 #include "engine/headless/headless_services.h"
 #include "tests/support/engine_test.h"
@@ -43,6 +45,13 @@ protected:
     std::string text(const char* key, const std::string& fallback = "") const;
     /// Paths of the effects and music started since the last call.
     std::vector<std::string> soundsStarted();
+    /// Steps frames until `name` runs with no fade left, for at most `seconds`.
+    bool settle(const std::string& name, double seconds);
+    /// Leaves the running scene for the one `make` builds, as the game's screens do: every
+    /// listener is removed first, then the new scene is made and faded in.
+    void leaveFor(const std::function<engine::Scene*()>& make);
+    /// Launches with the host answering the three ad calls and waits for the main menu.
+    void launchToMainMenu();
     /// The writable directory of this test (ends with '/').
     const std::string& dataDir() const { return dataDir_; }
 
