@@ -27,7 +27,7 @@
 namespace game::test {
 
 class GameTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
