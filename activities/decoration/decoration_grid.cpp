@@ -112,7 +112,9 @@ DecorationGrid::Began DecorationGrid::touchBegan(const Vec2& point) {
             return {true, false};
         }
     }
-    if (!gridPanel) return {};
+    // The arrows and thumbnails are on screen only while the panel is open; a closed panel
+    // lets the touch through to whatever lies at those places.
+    if (!gridPanel || !gridPanel->isVisible()) return {};
     if (upArrow && upArrow->isVisible() && hits(upArrow, point)) {
         page(+1);
         return {true, false};
@@ -121,7 +123,6 @@ DecorationGrid::Began DecorationGrid::touchBegan(const Vec2& point) {
         page(-1);
         return {true, false};
     }
-    if (!gridPanel->isVisible()) return {};
     for (int r = 0; r < table.rowCount; ++r) {
         for (int c = 0; c < table.columnCount; ++c) {
             Sprite* thumb = thumbnail(currentFolder, r, c);
