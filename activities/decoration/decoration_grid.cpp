@@ -40,6 +40,11 @@ Node* child(Node* parent, const char* name, const char* owner) {
 DecorationGrid::DecorationGrid(ActivityFrame& layer, Node* sceneRoot, const DecorationGridTable& table)
     : table(table), layer_(layer) {
     gridPanel = child(sceneRoot, "grid", "scene");
+    if (!gridPanel && sceneRoot) {
+        // An empty stand-in keeps the thumbnails owned; nothing of the grid shows.
+        gridPanel = Node::create();
+        sceneRoot->addChild(gridPanel);
+    }
     if (gridPanel) gridPanel->setVisible(false);
     upArrow = child(gridPanel, "up", "grid");
     downArrow = child(gridPanel, "down", "grid");
@@ -57,7 +62,7 @@ DecorationGrid::DecorationGrid(ActivityFrame& layer, Node* sceneRoot, const Deco
             thumb->setTag(n);
             thumb->setVisible(false);
             if (gridPanel) gridPanel->addChild(thumb, kThumbnailZ);
-            folder.push_back(thumb);
+            folder.push_back(thumb);  // owned by gridPanel
         }
     }
     applyTargets.assign(table.folderCount, nullptr);

@@ -81,7 +81,8 @@ public:
 
     /// Looks up "grid" with "up" and "down", "btn1".., and for the kitchen "selecItem",
     /// "rect" and "handP" in `sceneRoot`; makes every thumbnail. The panel, the preview and
-    /// the drop marker start hidden. `layer` must outlive the grid (it is its owner).
+    /// the drop marker start hidden. `layer` must outlive the grid (it is its owner) and
+    /// `sceneRoot` (not null) holds the thumbnails for the scene's life.
     DecorationGrid(ActivityFrame& layer, engine::Node* sceneRoot, const DecorationGridTable& table);
 
     /// Category button, "up", "down", thumbnail, in this order; the first that applies wins.
