@@ -107,30 +107,31 @@ public:
     /// Folder path + [ "small/" ] + (index + 1) + ".png".
     std::string picturePath(int folder, int index, bool small) const;
 
-    const DecorationGridTable& table;
-    Hooks hooks;
+    // Every node pointer below is a non-owning view of a node of the activity's scene tree.
+    const DecorationGridTable& table;  ///< the activity's row
+    Hooks hooks;                       ///< set by the activity after construction
 
-    engine::Node* gridPanel = nullptr;
-    engine::Node* upArrow = nullptr;    // "up", child of gridPanel
-    engine::Node* downArrow = nullptr;  // "down"
-    std::vector<engine::Node*> categoryButtons;
-    int firstCategory = 0;
-    std::vector<std::string> gridFolders;
-    std::vector<std::vector<engine::Sprite*>> thumbnails;  // [folder][row * columns + column]
-    int currentFolder = 0;
-    int currentRow = 0;
-    std::vector<engine::Sprite*> applyTargets;  // one per folder, set by the activity
-    engine::Node* sparkle = nullptr;             // fly-in: restarted on arrival
+    engine::Node* gridPanel = nullptr;                     ///< "grid"; holds the thumbnails
+    engine::Node* upArrow = nullptr;                       ///< "up", child of gridPanel
+    engine::Node* downArrow = nullptr;                     ///< "down", child of gridPanel
+    std::vector<engine::Node*> categoryButtons;            ///< "btn1".. in order
+    int firstCategory = 0;                                 ///< button index of folder 0
+    std::vector<std::string> gridFolders;                  ///< prefix + i + "/"
+    std::vector<std::vector<engine::Sprite*>> thumbnails;  ///< [folder][row * columns + column]
+    int currentFolder = 0;                                 ///< folder shown by the panel
+    int currentRow = 0;                                    ///< row shown, shared by all folders
+    std::vector<engine::Sprite*> applyTargets;             ///< one per folder, set by the activity
+    engine::Node* sparkle = nullptr;                       ///< fly-in: restarted on arrival
 
     // Kitchen drag-and-drop.
-    engine::Sprite* dragPreview = nullptr;  // "selecItem"
-    engine::Node* dropZone = nullptr;       // "rect"
-    engine::Node* dropMarker = nullptr;     // "handP"
-    engine::Vec2 dropMarkerPosition;        // where an applied preview flies
-    int pickedFolder = 0;
-    int pickedIndex = 0;
-    bool itemPicked = false;
-    bool itemDragging = false;
+    engine::Sprite* dragPreview = nullptr;  ///< "selecItem", the dragged small picture
+    engine::Node* dropZone = nullptr;       ///< "rect", where a preview is applied
+    engine::Node* dropMarker = nullptr;     ///< "handP", shown while dragging
+    engine::Vec2 dropMarkerPosition;        ///< where an applied preview flies
+    int pickedFolder = 0;                   ///< folder of the dragged pick
+    int pickedIndex = 0;                    ///< 0-based index of the last pick in its folder
+    bool itemPicked = false;                ///< a pick is being dragged...
+    bool itemDragging = false;              ///< ...under the finger
 
     /// Where a released preview goes back to.
     static constexpr engine::Vec2 kPreviewHome{150, 300};
