@@ -136,6 +136,13 @@ TEST_F(GardenTest, IntroLeavesTheButtonsDeadForThreeSecondsAndOnlyTheArmedOneAns
     EXPECT_FALSE(scene("charPlay2")->isVisible());
     EXPECT_FALSE(scene("charPlay3")->isVisible());
     EXPECT_FALSE(scene("bar")->isVisible());
+    EXPECT_EQ(fill(*this), 0.f);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(scene("book/color" + std::to_string(i))->getOpacity(), 0) << i;
+    for (int i = 1; i <= 4; ++i) {
+        Node* handle = scene("dummyFlr" + std::to_string(i));
+        EXPECT_FALSE(handle->isVisible());
+        EXPECT_EQ(handle->getScale(), 0.f);
+    }
 
     // Every button is pressed once a frame: the first answers 3.0 s after the entry fade,
     // the later ones never, and the start voice comes first.
