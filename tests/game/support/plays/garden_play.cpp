@@ -4,6 +4,10 @@
 
 #include "tests/game/support/plays/garden_play.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/core/layer.h"
 #include "menus/level_up.h"
 #include "tests/game/support/plays/plays.h"
@@ -72,11 +76,34 @@ bool rubPencil(GameTest& t, int i) {
     return true;
 }
 
+namespace {
+/// What each garden tap leaves in the bed: holes dug, seeds covered, sprouts, grown flowers.
+struct GardenMark {
+    std::vector<std::string> nodes;
+    bool byScale;  // shown by scale 1 (else by opacity 255), hidden before
+};
+const std::array<GardenMark, 6> kGardenMarks = {{
+    {{"hole1", "hole2"}, false},
+    {{"hole3", "hole4"}, false},
+    {{"mound1", "mound2"}, false},
+    {{"mound3", "mound4"}, false},
+    {{"sprout1", "sprout2"}, true},
+    {{"flr1", "flr2", "flr3", "flr4"}, true},
+}};
+
+bool marked(const Node* n, bool byScale) { return byScale ? n->getScale() >= 0.99f : n->getOpacity() == 255; }
+}  // namespace
+
 bool tapGarden(GameTest& t, int s) {
     Node* tool = sceneNode(t, kGardenTools[s]);
     if (!tool) return false;
+    const GardenMark& mark = kGardenMarks[s];
+    for (const std::string& n : mark.nodes)
+        if (Node* node = sceneNode(t, n)) EXPECT_FALSE(marked(node, mark.byScale)) << n << " before garden tap " << s + 1;
     t.driver.tap(centreOf(tool));
     t.driver.advance(kGardenSeconds[s]);
+    for (const std::string& n : mark.nodes)
+        if (Node* node = sceneNode(t, n)) EXPECT_TRUE(marked(node, mark.byScale)) << n << " after garden tap " << s + 1;
     return true;
 }
 
