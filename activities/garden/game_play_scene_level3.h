@@ -1,10 +1,26 @@
 #pragma once
-// Activity 3: play buttons, a colouring book and a flower garden.
-// For now the scene is the activity frame with this activity's row of the table: scene file,
-// particles, top row, hint hand, exit dialog, interstitial, screenshot and level-complete
-// step. Its tools and stages join this class.
+// Activity 3: play buttons, a colouring book and a flower garden, on the activity frame.
+//
+// Four movements, each armed by the end of the one before:
+// - four play buttons, held in turn: a player plays while the progress bar fills (10 s, the
+//   fourth 20 s); lifting the finger pauses the fill and the next press goes on from there;
+// - six pencils, dragged onto the picture book and rubbed until the bar is full, each paints
+//   one colour;
+// - six garden taps: the digger twice, the seed bag twice, the watering can twice, then a
+//   clock while the flowers grow;
+// - four flowers, picked in turn and dragged into the vase; the fourth opens the
+//   level-complete popup of level 3.
+// The stages are the rows of garden_steps.h; their scripts are played by playScript().
+
+#include <array>
 
 #include "activities/frame/activity_frame.h"
+#include "activities/garden/garden_cues.h"
+#include "activities/garden/garden_steps.h"
+
+namespace engine {
+class FiniteTimeAction;
+}
 
 class GamePlaySceneLevel3 : public ActivityFrame {
 public:
@@ -14,4 +30,76 @@ public:
     static GamePlaySceneLevel3* create(engine::PhysicsWorld* world) { return engine::createAutoreleased<GamePlaySceneLevel3>(world); }
 
     GamePlaySceneLevel3() : ActivityFrame(Activity::Level3) {}
+
+    bool init(engine::PhysicsWorld* world);
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    /// The idle loop of the two watching children, endless on the layer (6.666 s a round).
+    void charAni();
+
+private:
+    bool findContent();
+
+    // Play buttons
+    void pressPlayButton(int k);
+    void releasePlayButtons();
+    // Pencils
+    void pickUpPencil(int i);
+    void dragPencils(const engine::Vec2& point);
+    void rubPencil(int i);
+    void sendPencilHome(int i);
+    void releasePencils();
+    // Garden and flowers
+    void tapGardenStep(const garden::GardenStep& step);
+    void startFlowerStage();
+    bool pickUpFlower(const engine::Vec2& point);
+    void dragFlower(const engine::Vec2& point);
+    void dropFlowerInVase(int i);
+    void sendFlowerHome(int i);
+    void releaseFlower();
+
+    // Scripts
+    /// The actions of `script`, in order, ready to be put into a sequence.
+    std::vector<engine::FiniteTimeAction*> actionsFor(const garden::Script& script);
+    void playCue(const garden::Cue& cue);
+    void armNext(garden::Arm what, int index);
+    engine::Timeline* timelineOf(garden::On on, int which = 0) const;
+    void pulse(engine::Node* node);
+    void completionBurst();
+    void happyVoice();
+    /// Puts the hint hand at `spot`, bobbing, shown.
+    void showHintAt(const engine::Vec2& spot);
+
+    // Nodes of the scene file; the scene graph owns them.
+    engine::ParticleSystem* starParticle = nullptr;
+    std::array<engine::Node*, 3> players{};
+    std::array<engine::Timeline*, 3> playerTimelines{};
+    std::array<engine::Node*, 2> characters{};
+    std::array<engine::Timeline*, 2> characterTimelines{};
+    engine::Node* buttonPanel = nullptr;
+    engine::Timeline* buttonTimeline = nullptr;
+    std::array<engine::Node*, 4> playButtons{};
+    engine::Node* vaseTarget = nullptr;
+    std::array<engine::Node*, 4> flowers{};
+    std::array<engine::Node*, 4> flowerHandles{};
+    std::array<engine::Node*, 6> pencils{};
+    std::array<engine::Node*, 6> colourLayers{};
+    std::array<engine::Node*, 6> colourTargets{};
+    std::array<engine::Node*, 6> gardenTools{};  // the tool of each garden tap: digger, seed bag, watering can
+
+    // Activity state
+    std::array<bool, 4> playArmed{};
+    std::array<bool, 4> playHeld{};
+    std::array<bool, garden::kStepFlags> stepArmed{};  // pencils 0..5, garden taps 6..11
+    std::array<bool, garden::kStepFlags> stepHeld{};   // pencils being dragged
+    std::array<bool, 4> flowerArmed{};
+    std::array<bool, 4> flowerHeld{};
+    int currentFlower = 0;
+    bool rubbingSoundOn = false;
+    std::array<engine::Vec2, 4> flowerHomes{};
 };

@@ -1,0 +1,460 @@
+#include "activities/garden/game_play_scene_level3.h"
+
+#include <string>
+
+#include "engine/assets/particle_system.h"
+#include "engine/assets/scene_file.h"
+#include "engine/assets/timeline.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/sprite.h"
+#include "engine/core/touch.h"
+
+using namespace engine;
+using namespace garden;
+
+namespace {
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+constexpr const char* kHoldIt = "sounds/party/speaking/hold-it.mp3";
+constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
+constexpr const char* kFlowerDrop = "sounds/tool/drag.mp3";
+constexpr const char* kCompletion = "sounds/completion.mp3";
+constexpr const char* kStartVoice = "sounds/level3/speaking/start.mp3";
+constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
+
+bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+bool overlaps(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+
+Node* child(Node* parent, const std::string& name, const char* file) {
+    Node* n = parent ? parent->getChildByName(name) : nullptr;
+    if (!n) logWarning("GamePlaySceneLevel3: %s has no \"%s\"", file, name.c_str());
+    return n;
+}
+
+/// Loads `file`'s timeline and runs it on `node` (the node where the file is nested).
+Timeline* runTimelineOf(Node* node, const std::string& file) {
+    if (!node) return nullptr;
+    Timeline* timeline = SceneFile::loadTimeline(file);
+    node->runAction(timeline);
+    return timeline;
+}
+}  // namespace
+
+// --- Build and entry ------------------------------------------------------------------------
+
+bool GamePlaySceneLevel3::init(PhysicsWorld* world) {
+    if (!ActivityFrame::init(world)) return false;
+    findContent();
+    return true;
+}
+
+bool GamePlaySceneLevel3::findContent() {
+    const char* file = table().sceneFile;
+    starParticle = dynamic_cast<ParticleSystem*>(child(sceneRoot, "starParticle", file));
+    if (starParticle) starParticle->stopSystem();
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        players[i] = child(sceneRoot, "charPlay" + n, file);
+        playerTimelines[i] = runTimelineOf(players[i], "level3_CharPaly" + n + ".csb");
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        characters[i] = child(sceneRoot, "char" + n, file);
+        characterTimelines[i] = runTimelineOf(characters[i], "level3_Char" + n + ".csb");
+    }
+
+    buttonPanel = child(sceneRoot, "btns", file);
+    buttonTimeline = runTimelineOf(buttonPanel, "level3_Btns.csb");
+    for (int k = 0; k < 4; ++k) playButtons[k] = child(buttonPanel, kPlayButtons[k].button, "level3_Btns.csb");
+
+    if (progressFill) progressFill->setScaleX(0);
+
+    vaseTarget = child(sceneRoot, "dummyFlower", file);
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        flowers[i] = child(sceneRoot, "flr" + n, file);
+        if (flowers[i]) flowers[i]->setOpacity(255);
+        flowerHandles[i] = child(sceneRoot, "dummyFlr" + n, file);
+        if (flowerHandles[i]) {
+            flowerHandles[i]->setOpacity(255);
+            flowerHandles[i]->setVisible(false);
+            flowerHandles[i]->setScale(0);
+        }
+    }
+
+    Node* book = child(sceneRoot, "book", file);
+    for (int i = 0; i < 6; ++i) {
+        const PencilStep& row = kPencils[i];
+        pencils[i] = child(sceneRoot, row.pencil, file);
+        if (pencils[i]) pencils[i]->setOpacity(255);
+        colourLayers[i] = child(book, row.colour, file);
+        if (colourLayers[i]) colourLayers[i]->setOpacity(0);
+        colourTargets[i] = child(sceneRoot, row.target, file);
+    }
+    for (int s = 0; s < 6; ++s) gardenTools[s] = child(sceneRoot, kGardenSteps[s].tool, file);
+    return true;
+}
+
+void GamePlaySceneLevel3::onEnter() {
+    // The frame adds the scene, its particles and the hint hand, then the exit dialog.
+    ActivityFrame::onEnter();
+    for (int i = 1; i < 3; ++i)
+        if (players[i]) players[i]->setVisible(false);
+}
+
+void GamePlaySceneLevel3::onEnterTransitionDidFinish() {
+    ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
+    runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([this] { playEffect(kStartVoice, false); }),
+                                DelayTime::create(0.5), CallFunc::create([this] { playCue(once("btnCome", On::Panel)); }),
+                                DelayTime::create(2.0), CallFunc::create([this] {
+                                    playCue(looping(On::Panel, "btnAni1"));
+                                    playArmed[0] = true;
+                                })}));
+}
+
+void GamePlaySceneLevel3::charAni() {
+    auto both = [this](const char* first, const char* second) {
+        if (characterTimelines[0]) characterTimelines[0]->play(first, false);
+        if (characterTimelines[1]) characterTimelines[1]->play(second, false);
+    };
+    runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(1.0), CallFunc::create([both] { both("ani1", "breathing"); }), DelayTime::create(3.333),
+         CallFunc::create([both] { both("breathing", "ani1"); }), DelayTime::create(2.333)})));
+}
+
+// --- Touches ----------------------------------------------------------------------------------
+
+bool GamePlaySceneLevel3::onTouchBegan(Touch* touch, Event*) {
+    Vec2 point;
+    if (!touchHead(touch, point)) return false;
+
+    for (int k = 0; k < 4; ++k)
+        if (playArmed[k] && hits(playButtons[k], point)) pressPlayButton(k);
+    for (int i = 0; i < 6; ++i)
+        if (stepArmed[i] && hits(pencils[i], point)) pickUpPencil(i);
+    for (int s = 0; s < 6; ++s)
+        if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point)) tapGardenStep(kGardenSteps[s]);
+    pickUpFlower(point);
+    return true;
+}
+
+void GamePlaySceneLevel3::onTouchMoved(Touch* touch, Event* event) {
+    ActivityFrame::onTouchMoved(touch, event);
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    dragFlower(point);
+    dragPencils(point);
+}
+
+void GamePlaySceneLevel3::onTouchEnded(Touch* touch, Event* event) {
+    ActivityFrame::onTouchEnded(touch, event);
+    releasePlayButtons();
+    releasePencils();
+    releaseFlower();
+}
+
+// --- Play buttons -----------------------------------------------------------------------------
+
+void GamePlaySceneLevel3::pressPlayButton(int k) {
+    const PlayButtonStep& row = kPlayButtons[k];
+    playEffect(kSelectionSound, false);
+    buttonTimeline->gotoFrameAndPause(50);
+    for (const Cue& cue : row.whileHeld) playCue(cue);
+    if (progressBar) progressBar->setVisible(true);
+    playHeld[k] = true;
+    if (!progressFill) return;
+    const float filled = progressFill->getScaleX();
+    playEffect(row.voice, false);
+
+    std::vector<FiniteTimeAction*> steps = {
+        CallFunc::create([this] { playEffect(kHoldIt, false); }),
+        ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f),
+        CallFunc::create([this, k] {
+            progressBar->setVisible(false);
+            progressFill->setScaleX(0);
+            playHeld[k] = false;
+        }),
+        CallFunc::create([this, k] {
+            burstParticle->resetSystem();
+            playArmed[k] = false;
+        }),
+        CallFunc::create([this] { happyVoice(); }),
+        CallFunc::create([this] { stopAllEffect(); }),
+    };
+    std::vector<FiniteTimeAction*> after = actionsFor(row.afterFill);
+    steps.insert(steps.end(), after.begin(), after.end());
+    progressFill->runAction(Sequence::create(steps));
+}
+
+void GamePlaySceneLevel3::releasePlayButtons() {
+    for (int k = 0; k < 4; ++k) {
+        if (!progressFill || progressFill->getScaleX() >= 1.f || !playHeld[k]) continue;
+        stopAllEffect();
+        playHeld[k] = false;
+        buttonTimeline->gotoFrameAndPause(50);
+        for (const Cue& cue : kPlayButtons[k].releasedEarly) playCue(cue);
+        progressFill->stopAllActions();
+    }
+}
+
+// --- Pencils ------------------------------------------------------------------------------------
+
+void GamePlaySceneLevel3::pickUpPencil(int i) {
+    playEffect(kSelectionSound, false);
+    pencils[i]->stopAllActions();
+    stepHeld[i] = true;
+    showHintAt(kPencils[i].hintSpot);
+}
+
+void GamePlaySceneLevel3::dragPencils(const Vec2& point) {
+    for (int i = 0; i < 6; ++i) {
+        if (!stepArmed[i] || !stepHeld[i]) continue;
+        Node* pencil = pencils[i];
+        if (isInTopBand(pencil->getPosition())) {
+            sendPencilHome(i);
+            trailParticle->stopSystem();
+            continue;
+        }
+        pencil->setPosition(point);
+        trailParticle->stopSystem();
+        if (overlaps(pencil, colourTargets[i])) rubPencil(i);
+    }
+}
+
+void GamePlaySceneLevel3::rubPencil(int i) {
+    const PencilStep& row = kPencils[i];
+    hintHand->setVisible(false);
+    if (!rubbingSoundOn) {
+        rubbingSoundOn = true;
+        playEffect(kPencilRub, true);
+    }
+    if (starParticle && !starParticle->isActive()) {
+        starParticle->resetSystem();
+        starParticle->setPosition(colourTargets[i]->getPosition());
+    }
+    if (!progressFill) return;
+    Node* colour = colourLayers[i];
+    if (progressFill->getScaleX() < 1.f) {
+        if (colour && colour->getOpacity() < 255) colour->setOpacity(uint8_t(colour->getOpacity() + 1));
+        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kRubStep));
+        progressBar->setVisible(true);
+        return;
+    }
+
+    // The bar is full: the colour is done.
+    stopAllEffect();
+    progressFill->setScaleX(0);
+    progressBar->setVisible(false);
+    rubbingSoundOn = false;
+    if (colour) colour->setOpacity(255);
+    if (starParticle) starParticle->stopSystem();
+    completionBurst();
+    stepHeld[i] = false;
+    stepArmed[i] = false;
+    std::vector<FiniteTimeAction*> steps = {MoveTo::create(kHomeSeconds, row.rest), DelayTime::create(0.2),
+                                            CallFunc::create([this] { happyVoice(); }), DelayTime::create(1.0)};
+    std::vector<FiniteTimeAction*> next = actionsFor(row.handOver);
+    steps.insert(steps.end(), next.begin(), next.end());
+    pencils[i]->runAction(Sequence::create(steps));
+}
+
+void GamePlaySceneLevel3::sendPencilHome(int i) {
+    disableSceneTouch();
+    stepHeld[i] = false;
+    stopAllEffect();
+    rubbingSoundOn = false;
+    hintHand->setVisible(false);
+    Node* pencil = pencils[i];
+    pencil->runAction(Sequence::create({MoveTo::create(kHomeSeconds, kPencils[i].rest), DelayTime::create(0.2),
+                                        CallFunc::create([this, pencil] {
+                                            pulse(pencil);
+                                            enableSceneTouch();
+                                        })}));
+}
+
+void GamePlaySceneLevel3::releasePencils() {
+    for (int i = 0; i < 6; ++i) {
+        if (!stepHeld[i]) continue;
+        if (starParticle) starParticle->stopSystem();
+        sendPencilHome(i);  // what is painted and the fill stay
+    }
+}
+
+// --- Garden -------------------------------------------------------------------------------------
+
+void GamePlaySceneLevel3::tapGardenStep(const GardenStep& step) {
+    playEffect(kSelectionSound, false);
+    stepArmed[step.flag] = false;
+    hintHand->setVisible(false);
+    runAction(Sequence::create(actionsFor(step.work)));
+}
+
+void GamePlaySceneLevel3::startFlowerStage() {
+    sceneTimeline->play("flowerAni1", true);
+    flowerArmed[0] = true;
+    for (int i = 0; i < 4; ++i) {
+        if (flowers[i]) flowerHomes[i] = flowers[i]->getPosition();
+        if (flowerHandles[i]) flowerHandles[i]->setScale(1);
+    }
+}
+
+// --- Flowers ------------------------------------------------------------------------------------
+
+bool GamePlaySceneLevel3::pickUpFlower(const Vec2& point) {
+    for (int i = 0; i < 4; ++i) {
+        if (!flowerArmed[i] || !hits(flowerHandles[i], point)) continue;
+        playEffect(kSelectionSound, false);
+        flowers[i]->setVisible(true);
+        sceneTimeline->gotoFrameAndPause(kFlowerFrames[i]);
+        currentFlower = i;
+        flowerHeld[i] = true;
+        showHintAt(kFlowerHintSpot);
+        return true;
+    }
+    return false;
+}
+
+void GamePlaySceneLevel3::dragFlower(const Vec2& point) {
+    const int i = currentFlower;
+    if (!flowerArmed[i] || !flowerHeld[i]) return;
+    Node* flower = flowers[i];
+    if (isInTopBand(flower->getPosition())) {
+        sendFlowerHome(i);
+        trailParticle->stopSystem();
+        return;
+    }
+    flower->setPosition(point);
+    trailParticle->stopSystem();
+    if (overlaps(flower, vaseTarget)) dropFlowerInVase(i);
+}
+
+void GamePlaySceneLevel3::dropFlowerInVase(int i) {
+    hintHand->setVisible(false);
+    flowerHeld[i] = false;
+    flowerArmed[i] = false;
+    const std::string move = "flowerMove" + std::to_string(i + 1);
+    FiniteTimeAction* then = nullptr;
+    if (i < 3) {
+        then = CallFunc::create([this, i] {
+            happyVoice();
+            burstParticle->resetSystem();
+            flowerArmed[i + 1] = true;
+            sceneTimeline->play("flowerAni" + std::to_string(i + 2), true);
+        });
+    } else {
+        then = CallFunc::create([this] {
+            runAction(Sequence::create({CallFunc::create([this] {
+                                            playEffect(kCompletion, false);
+                                            burstParticle->resetSystem();
+                                            happyVoice();
+                                        }),
+                                        DelayTime::create(0.7), CallFunc::create([this] { sceneTimeline->play("flowerDone", false); }),
+                                        DelayTime::create(1.5), CallFunc::create([this] { levelComplete(); })}));
+        });
+    }
+    runAction(Sequence::create({CallFunc::create([this, move] {
+                                    sceneTimeline->play(move, false);
+                                    playEffect(kFlowerDrop, false);
+                                }),
+                                DelayTime::create(1.0), then}));
+}
+
+void GamePlaySceneLevel3::sendFlowerHome(int i) {
+    flowerHeld[i] = false;
+    disableSceneTouch();
+    hintHand->setVisible(false);
+    flowers[i]->runAction(MoveTo::create(kHomeSeconds, flowerHomes[i]));
+    const std::string hint = "flowerAni" + std::to_string(i + 1);
+    runAction(Sequence::create({DelayTime::create(0.2), CallFunc::create([this, hint] {
+                                    sceneTimeline->play(hint, false);
+                                    enableSceneTouch();
+                                })}));
+}
+
+void GamePlaySceneLevel3::releaseFlower() {
+    if (flowerHeld[currentFlower]) sendFlowerHome(currentFlower);
+}
+
+// --- Scripts ------------------------------------------------------------------------------------
+
+std::vector<FiniteTimeAction*> GamePlaySceneLevel3::actionsFor(const Script& script) {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(script.size());
+    for (const Cue& cue : script) {
+        if (cue.kind == Cue::Kind::Wait)
+            out.push_back(DelayTime::create(cue.seconds));
+        else
+            out.push_back(CallFunc::create([this, cue] { playCue(cue); }));
+    }
+    return out;
+}
+
+Timeline* GamePlaySceneLevel3::timelineOf(On on, int which) const {
+    switch (on) {
+        case On::Scene: return sceneTimeline;
+        case On::Panel: return buttonTimeline;
+        case On::Player1: return playerTimelines[0];
+        case On::Player2: return playerTimelines[1];
+        case On::Player3: return playerTimelines[2];
+        case On::Characters: return characterTimelines[which];
+    }
+    return nullptr;
+}
+
+void GamePlaySceneLevel3::playCue(const Cue& cue) {
+    const int timelines = cue.on == On::Characters ? 2 : 1;
+    switch (cue.kind) {
+        case Cue::Kind::Wait: break;
+        case Cue::Kind::PlayOnce:
+        case Cue::Kind::PlayLooping:
+            for (int t = 0; t < timelines; ++t)
+                if (Timeline* timeline = timelineOf(cue.on, t)) timeline->play(cue.name, cue.kind == Cue::Kind::PlayLooping);
+            break;
+        case Cue::Kind::PauseOn:
+            for (int t = 0; t < timelines; ++t)
+                if (Timeline* timeline = timelineOf(cue.on, t)) timeline->gotoFrameAndPause(cue.frame);
+            break;
+        case Cue::Kind::Sound: playEffect(cue.name, false); break;
+        case Cue::Kind::LoopSound: playEffect(cue.name, true); break;
+        case Cue::Kind::StopSounds: stopAllEffect(); break;
+        case Cue::Kind::CompletionBurst: completionBurst(); break;
+        case Cue::Kind::HappyVoice: happyVoice(); break;
+        case Cue::Kind::CharactersIdle: charAni(); break;
+        case Cue::Kind::ArmNext: armNext(cue.arm, cue.index); break;
+    }
+}
+
+void GamePlaySceneLevel3::armNext(Arm what, int index) {
+    switch (what) {
+        case Arm::PlayButton: playArmed[index] = true; break;
+        case Arm::Pencil:
+            pulse(pencils[index]);
+            stepArmed[index] = true;
+            break;
+        case Arm::GardenStep: stepArmed[index] = true; break;
+        case Arm::FlowerStage: startFlowerStage(); break;
+    }
+}
+
+void GamePlaySceneLevel3::pulse(Node* node) { scaleUpDown(node, 0.3f, 1.1f, 1.f); }
+
+void GamePlaySceneLevel3::completionBurst() {
+    playEffect(kCompletion, false);
+    burstParticle->resetSystem();
+}
+
+void GamePlaySceneLevel3::happyVoice() {
+    const std::string voice = "sounds/expressions/" + std::to_string(randomNumber() % 9) + ".mp3";
+    playEffect(voice.c_str(), false);
+}
+
+void GamePlaySceneLevel3::showHintAt(const Vec2& spot) {
+    // The bob moves from where it starts, so it starts again at the new spot.
+    hintHand->stopAllActions();
+    hintHand->setPosition(spot);
+    shakeNodeEase(hintHand, 0, -5, 0.5);
+    hintHand->setVisible(true);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The stages of activity 3 as tables: the four hold-to-fill play buttons, the six pencils of
+// the picture book and the six garden taps. GamePlaySceneLevel3 has one mechanism for each
+// kind of stage and reads everything that differs from these rows.
+
+#include <array>
+
+#include "activities/garden/garden_cues.h"
+#include "engine/core/geometry.h"
+
+namespace garden {
+
+/// A play button: held down, it makes its player play while the progress bar fills.
+struct PlayButtonStep {
+    const char* button;       ///< child of "btns"
+    Script whileHeld;         ///< started at the press
+    const char* voice;        ///< spoken at the press
+    double fillSeconds;       ///< time to fill an empty bar
+    Script afterFill;         ///< the two sounds and the end actions, after the bar is full
+    Script releasedEarly;     ///< the finger lifted before the bar was full
+};
+
+/// A pencil of the picture book: dragged onto its spot and rubbed until the bar is full.
+struct PencilStep {
+    const char* pencil;       ///< child of the scene
+    const char* target;       ///< the box it is rubbed on
+    const char* colour;       ///< the colour layer, child of "book"
+    engine::Vec2 hintSpot;    ///< where the hint hand points while it is held
+    engine::Vec2 rest;        ///< its place beside the book
+    Script handOver;          ///< after the cheer: what comes next
+};
+
+/// A garden tap: a tap on the tool plays its work and then arms the next tap.
+struct GardenStep {
+    int flag;                 ///< its entry of the step flags
+    const char* tool;         ///< child of the scene
+    Script work;              ///< everything after the tap
+};
+
+extern const std::array<PlayButtonStep, 4> kPlayButtons;
+extern const std::array<PencilStep, 6> kPencils;
+extern const std::array<GardenStep, 6> kGardenSteps;
+
+/// Entries of the step flags: the pencils first, then the garden taps.
+constexpr int kFirstGardenFlag = 6;
+constexpr int kStepFlags = kFirstGardenFlag + 6;
+
+/// Scene timeline frames where flower 1..4 is at home and the ones before it are in the vase.
+constexpr std::array<int, 4> kFlowerFrames = {2330, 2430, 2530, 2630};
+/// Where the hint hand points while a flower is held: the vase.
+constexpr engine::Vec2 kFlowerHintSpot{499, 366};
+
+/// Horizontal scale of the progress fill gained per counted rub of a pencil.
+constexpr double kRubStep = 0.004;
+
+}  // namespace garden
