@@ -71,6 +71,24 @@ TEST_F(KitchenTest, FullPlayFromTheSelectionEndsOnTheLevelFourPopupWithoutNext) 
     EXPECT_TRUE(play.waitForIntro());
 }
 
+TEST_F(KitchenTest, TheChefsTakeTurnsWavingWhileTheOtherBreathes) {
+    enterKitchen();
+    double entered = driver.virtualTime();
+    Node* arms[2] = {play.part("char1/figure/arm"), play.part("char2/figure/arm")};
+    ASSERT_TRUE(arms[0] && arms[1]);
+    auto waving = [&](int chef) { return std::fabs(arms[chef]->getRotation()) > 30.f; };
+    // 1 s in, the first chef's "ani1" and the second's "breathing"; 3.333 s later the other
+    // way round; 2.333 s later the round begins again.
+    for (double round : {0.0, 6.666}) {
+        driver.advance(entered + round + 1.5 - driver.virtualTime());
+        EXPECT_TRUE(waving(0)) << round;
+        EXPECT_FALSE(waving(1)) << round;
+        driver.advance(entered + round + 4.833 - driver.virtualTime());
+        EXPECT_FALSE(waving(0)) << round;
+        EXPECT_TRUE(waving(1)) << round;
+    }
+}
+
 TEST_F(KitchenTest, SugarBeforeTheFlourDoesNothing) {
     enterKitchen();
     ASSERT_TRUE(play.waitForIntro());
