@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/core/geometry.h"
 #include "engine/core/node.h"
+#include "engine/core/sprite.h"
 #include "tests/game/support/plays/plays.h"
 
 namespace game::test {
@@ -198,7 +199,7 @@ const std::vector<Cooking>& soupCooking() {
 }
 
 /// Plays one cooking step and checks its timings; false when it went wrong.
-bool cook(KitchenPlay& play, GameTest& t, const Cooking& c) {
+bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     if (!play.onlyOpen(c.step)) {
         ADD_FAILURE() << "step " << int(c.step) << " (" << c.item << ") is not the only one open";
         return false;
@@ -226,7 +227,9 @@ bool cook(KitchenPlay& play, GameTest& t, const Cooking& c) {
         return ok && play.noneOpen();
     }
     ok = play.expectOpen(at, c.nextAt, c.next) && ok;
-    if (c.voice) EXPECT_TRUE(play.heard(std::string(kSpeaking) + c.voice)) << c.voice << " with the opening";
+    if (c.voice) {
+        EXPECT_TRUE(play.heard(std::string(kSpeaking) + c.voice)) << c.voice << " with the opening";
+    }
     // The oven and stove buttons are pointed at when they open (the hand bobs 5 units down).
     Node* hand = t.node("hintHand");
     bool pointed = c.next == KitchenStep::Oven || c.next == KitchenStep::Stove;
@@ -241,15 +244,111 @@ bool cook(KitchenPlay& play, GameTest& t, const Cooking& c) {
 
 }  // namespace
 
+bool KitchenPlay::cookTheCake() {
+    for (const Cooking& c : cakeCooking())
+        if (!cookOne(*this, t, c)) return false;
+    return true;
+}
+
+bool KitchenPlay::cookTheSoup() {
+    for (const Cooking& c : soupCooking())
+        if (!cookOne(*this, t, c)) return false;
+    return true;
+}
+
+namespace {
+const char* const kDecorationTargets[6] = {"palateCake/item1", "palateCake/item2", "palateCake/item3",
+                                           "soup", "soup/item2", "soup/item3"};
+}
+
+bool KitchenPlay::decorate(int folder, int row, int column) {
+    Node* panel = part("grid");
+    if (!panel) return false;
+    t.driver.advance(0.3);
+    tap("btn" + std::to_string(folder + 1));
+    if (!panel->isVisible()) {
+        ADD_FAILURE() << "btn" << folder + 1 << " did not open the grid";
+        return false;
+    }
+    // The panel opens on the row last shown; "up" goes to the next row.
+    auto shownIndex = [&]() -> int {
+        for (Node* c : panel->getChildren())
+            if (c->isVisible() && c->getTag() % 3 == column && dynamic_cast<Sprite*>(c) &&
+                static_cast<Sprite*>(c)->getPicturePath().find("deco/item_" + std::to_string(folder) + "/small/") == 0)
+                return c->getTag();
+        return -1;
+    };
+    for (int tries = 0; shownIndex() != row * 3 + column && tries < 2; ++tries) tap("grid/up");
+    int index = shownIndex();
+    if (index != row * 3 + column) {
+        ADD_FAILURE() << "row " << row << " of folder " << folder << " is not shown";
+        return false;
+    }
+    Node* thumb = nullptr;
+    for (Node* c : panel->getChildren())
+        if (c->isVisible() && c->getTag() == index && c != part("grid/up") && c != part("grid/down")) thumb = c;
+    Rect box = thumb->getBoundingBox();
+    Vec2 from = panel->convertToWorldSpace({box.midX(), box.midY()});
+    Vec2 to = centre("rect");
+    forget();
+    t.driver.touchDown(from);
+    Node* preview = part("selecItem");
+    std::string number = std::to_string(index + 1) + ".png";
+    std::string folderPath = "deco/item_" + std::to_string(folder) + "/";
+    EXPECT_TRUE(preview && preview->isVisible() &&
+                static_cast<Sprite*>(preview)->getPicturePath() == folderPath + "small/" + number)
+        << "the preview of " << folderPath << number;
+    EXPECT_FALSE(panel->isVisible()) << "the grid closes on a pick";
+    double dropped = t.driver.virtualTime();
+    t.driver.touchMove(to);
+    listen();
+    t.driver.touchUp(to);
+    listen();
+    bool ok = expectSound(dropped, 0.9, kChime);
+    auto* target = dynamic_cast<Sprite*>(part(kDecorationTargets[folder]));
+    EXPECT_TRUE(target && target->isVisible() && target->getPicturePath() == folderPath + number)
+        << kDecorationTargets[folder] << " does not show " << folderPath << number;
+    return ok && target && target->getPicturePath() == folderPath + number;
+}
+
+bool KitchenPlay::pressTick(int dish) {
+    std::string name = "tickBtn" + std::to_string(dish);
+    Node* tick = part(name);
+    if (!tick || !tick->isVisible()) {
+        ADD_FAILURE() << name << " is not shown";
+        return false;
+    }
+    double at = tap(name);
+    EXPECT_FALSE(tick->isVisible());
+    EXPECT_EQ(tick->getScaleX(), 0.f);
+    bool ok = expectSound(at, 0.5, kChime);
+    if (dish == 1) {
+        ok = expectOpen(at, 2.5, KitchenStep::Cut3) && ok;
+        EXPECT_TRUE(heard(std::string(kSpeaking) + "cut vegetables.mp3"));
+        return ok && onlyOpen(KitchenStep::Cut3);
+    }
+    return expectSound(at, 1.5, "sounds/star-particles-2.mp3") && ok;
+}
+
 bool playKitchen(GameTest& t) {
     KitchenPlay play(t);
     if (!play.kitchen() || !play.waitForIntro()) {
         ADD_FAILURE() << "the kitchen's intro did not open the flour step";
         return false;
     }
-    for (const Cooking& c : cakeCooking())
-        if (!cook(play, t, c)) return false;
-    return false;
+    if (!play.cookTheCake()) return false;
+    // One item in each of the cake's categories; the tick comes with the third.
+    for (int folder : {0, 1, 2}) {
+        if (!play.decorate(folder, folder % 2, folder)) return false;
+        EXPECT_EQ(play.part("tickBtn1")->isVisible(), folder == 2) << "cake tick after folder " << folder;
+    }
+    if (!play.pressTick(1) || !play.cookTheSoup()) return false;
+    // The soup from its second category on; the first thumbnail of the second row of folder 4.
+    for (int folder : {4, 3, 5}) {
+        if (!play.decorate(folder, folder == 4 ? 1 : 0, folder == 4 ? 0 : 2)) return false;
+        EXPECT_EQ(play.part("tickBtn2")->isVisible(), folder == 5) << "soup tick after folder " << folder;
+    }
+    return play.pressTick(2);
 }
 
 }  // namespace game::test

@@ -30,6 +30,17 @@ public:
 
     /// Runs on until the intro has opened the flour step (2.3 s after the entry fade).
     bool waitForIntro();
+    /// From the flour step to the cake's decoration (its buttons in reach), every step timed.
+    bool cookTheCake();
+    /// From the third cut to the soup's decoration, every step timed.
+    bool cookTheSoup();
+    /// Opens the category of `folder`, pages to `row` and drags the thumbnail of `column`
+    /// onto the dish; checks that the category's target shows the picture. Runs on until the
+    /// decoration's burst (0.9 s after the drop) has come.
+    bool decorate(int folder, int row, int column);
+    /// Presses the tick of the cake (1) or the soup (2) and checks what follows, in time: the
+    /// cake's third cut opening, or the soup's level-complete popup.
+    bool pressTick(int dish);
     /// Picks `item`, moves it onto the middle of `target` and lifts the finger; `held` (when
     /// given) runs while the item is in the hand. Returns the time of the move that dropped it
     /// (the moment its sequence starts).
