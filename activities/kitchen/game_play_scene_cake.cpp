@@ -71,7 +71,7 @@ void GamePlaySceneCake::buildKitchen() {
     }
     draggingFlags.assign(draggableUtensils().size(), false);
     for (const TapUtensil& u : tapUtensils()) tapNodes.push_back(child(sceneRoot, u.name));
-    for (const char* shown : {"cuttingBoard", "stove"}) child(sceneRoot, shown);  // moved by the timeline only
+    for (const char* animated : {"cuttingBoard", "stove"}) child(sceneRoot, animated);  // moved by the timeline only
 
     tickButtons[0] = child(sceneRoot, "tickBtn1");
     tickButtons[1] = child(sceneRoot, "tickBtn2");
