@@ -325,3 +325,10 @@ void ActivityFrame::levelComplete() {
         button->setScale(0);
     hideSoundBtn();
 }
+
+void ActivityFrame::completionBurst() {
+    playEffect("sounds/completion.mp3", false);
+    if (burstParticle) burstParticle->resetSystem();
+}
+
+void ActivityFrame::stopFingerTrail() { trailParticle->stopSystem(); }

@@ -87,6 +87,10 @@ public:
     /// row taken away. The activity calls it at the end of its last sequence. Nothing happens
     /// for an activity without a popup.
     void levelComplete();
+    /// The completion burst: "sounds/completion.mp3" and a restart of the burst particle.
+    void completionBurst();
+    /// Stops the finger trail's emission (while a tool or an item is being dragged).
+    void stopFingerTrail();
 
 protected:
     explicit ActivityFrame(Activity activity);
