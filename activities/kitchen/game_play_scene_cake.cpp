@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activities/decoration/decoration_grid.h"
 #include "activities/kitchen/kitchen_utensils.h"
 #include "engine/assets/particle_system.h"
 #include "engine/assets/scene_file.h"
@@ -17,7 +18,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kCompletion = "sounds/completion.mp3";
 constexpr double kShelfReturn = 0.4;
 constexpr double kShelfPause = 0.2;
 
@@ -49,6 +49,10 @@ std::string randomVoice(const char* folder, int low, int high) {
 }
 }  // namespace
 
+GamePlaySceneCake::GamePlaySceneCake() : ActivityFrame(Activity::Cake) {}
+
+GamePlaySceneCake::~GamePlaySceneCake() = default;
+
 bool GamePlaySceneCake::init(PhysicsWorld* world) {
     if (!ActivityFrame::init(world)) return false;
     buildKitchen();
@@ -79,17 +83,16 @@ void GamePlaySceneCake::buildKitchen() {
     hide(tickButtons[1]);
     if (tickButtons[1]) tickButtons[1]->setLocalZOrder(1);
 
-    palateCake = child(sceneRoot, "palateCake");
-    soup = child(sceneRoot, "soup");
-    if (palateCake) {
-        if (Node* top = child(palateCake, "item1")) top->setVisible(true);
-        hide(child(palateCake, "item2"));
-        hide(child(palateCake, "item3"));
+    // The grid hides its panel, the preview and the drop marker; the dishes' targets start as
+    // the category table says.
+    grid = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::Cake));
+    child(sceneRoot, "gridBtns");
+    for (const KitchenCategory& c : kitchenCategories()) {
+        auto* target = dynamic_cast<Sprite*>(child(sceneRoot, c.target));
+        if (target) target->setVisible(c.visibleAtStart);
+        grid->applyTargets[c.folder] = target;
     }
-    if (soup) {
-        hide(child(soup, "item2"));
-        hide(child(soup, "item3"));
-    }
+    grid->hooks.applied = [this](int folder, int) { applyDecoration(folder); };
 }
 
 void GamePlaySceneCake::onEnterTransitionDidFinish() {
@@ -158,7 +161,7 @@ void GamePlaySceneCake::toolCompletion() {
     stopAllEffect();
     burstParticle->resetSystem();
     playEffect(randomVoice("sounds/tool/speaking/", 0, 8).c_str(), false);
-    playEffect(kCompletion, false);
+    playEffect("sounds/completion.mp3", false);
 }
 
 void GamePlaySceneCake::cutCompletion() {
@@ -166,9 +169,36 @@ void GamePlaySceneCake::cutCompletion() {
     playEffect(randomVoice("sounds/expressions/", 0, 8).c_str(), false);
 }
 
-void GamePlaySceneCake::completionBurst() {
-    playEffect(kCompletion, false);
-    burstParticle->resetSystem();
+// --- decorations ---------------------------------------------------------------------------------
+
+void GamePlaySceneCake::applyDecoration(int folder) {
+    decorations.apply(folder);
+    // Both dishes are looked at on every apply: a tick already pressed stays at scale 0, so
+    // showing it again changes nothing that can be seen or hit.
+    if (decorations.decorated(KitchenDish::Cake)) {
+        cakeTickReady = true;
+        if (tickButtons[0]) tickButtons[0]->setVisible(true);
+    }
+    if (decorations.decorated(KitchenDish::Soup)) {
+        soupTickReady = true;
+        if (tickButtons[1]) tickButtons[1]->setVisible(true);
+    }
+}
+
+bool GamePlaySceneCake::pressTick(KitchenDish dish, const Vec2& world) {
+    bool cake = dish == KitchenDish::Cake;
+    bool& ready = cake ? cakeTickReady : soupTickReady;
+    Node* tick = tickButtons[cake ? 0 : 1];
+    if (!ready || !holds(tick, world)) return false;
+    playEffect("sounds/selection.mp3", false);
+    ready = false;
+    grid->gridFunOut();
+    tick->stopAllActions();
+    tick->setVisible(false);
+    tick->setScale(0);
+    stopFingerTrail();
+    runScript(cake ? cakeTickScript() : soupTickScript());
+    return true;
 }
 
 // --- touches -----------------------------------------------------------------------------------
@@ -176,7 +206,11 @@ void GamePlaySceneCake::completionBurst() {
 bool GamePlaySceneCake::onTouchBegan(Touch* touch, Event*) {
     Vec2 point;
     if (!touchHead(touch, point)) return false;
+    DecorationGrid::Began decoration = grid->touchBegan(point);
+    if (decoration.handled) return decoration.claimed;
     Vec2 world = touch->getLocation();
+    for (KitchenDish dish : {KitchenDish::Cake, KitchenDish::Soup})
+        if (pressTick(dish, world)) return false;
     for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
         if (pickUtensil(row, world)) return true;
     for (const TapUtensil& item : tapUtensils())
@@ -187,12 +221,14 @@ bool GamePlaySceneCake::onTouchBegan(Touch* touch, Event*) {
 
 void GamePlaySceneCake::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);
+    grid->touchMoved(convertToNodeSpace(touch->getLocation()));
     for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
         if (draggingFlags[row] && isReady(draggableUtensils()[row].step)) dragUtensil(row, touch->getLocation());
 }
 
 void GamePlaySceneCake::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
+    grid->touchEnded();
     for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
         if (draggingFlags[row]) returnToShelf(row);
 }
@@ -218,7 +254,7 @@ void GamePlaySceneCake::placeHintHand(const Vec2& place) {
 void GamePlaySceneCake::dragUtensil(std::size_t row, const Vec2& world) {
     const DraggableUtensil& u = draggableUtensils()[row];
     Node* item = draggableNodes[row];
-    trailParticle->stopSystem();
+    stopFingerTrail();
     // Where the item would go: it never enters the top band, it goes home from its edge.
     Vec2 local = item->getParent()->convertToNodeSpace(world);
     if (isInTopBand(local)) {
@@ -253,7 +289,7 @@ bool GamePlaySceneCake::tapUtensil(const TapUtensil& item, const Vec2& world) {
     playEffect(item.pressSound, false);
     readyFlags[std::size_t(item.step)] = false;
     hintHand->setVisible(false);
-    trailParticle->stopSystem();
+    stopFingerTrail();
     runScript(finishScript(item.step));
     return true;
 }

@@ -9,16 +9,24 @@
 // or dragged into the top band; a tap item starts its step at once. What follows each step is
 // a script of kitchen_steps.h run as one action sequence on the layer, whose last beat opens
 // the next step.
+//
+// Twice the cooking stops for a decoration over the decoration grid (kitchen_decorations.h):
+// the cake after the second cut, the soup after the stove. When each of a dish's three
+// categories has had a picture its tick shows; the cake's tick opens the third cut, the
+// soup's ends the activity with the level-complete popup.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "activities/frame/activity_frame.h"
+#include "activities/kitchen/kitchen_decorations.h"
 #include "activities/kitchen/kitchen_steps.h"
 
 namespace engine {
 class FiniteTimeAction;
 }
+class DecorationGrid;
 struct DraggableUtensil;
 struct TapUtensil;
 
@@ -29,7 +37,8 @@ public:
     /// The layer, built in a scene with `world`; autoreleased, null when the build fails.
     static GamePlaySceneCake* create(engine::PhysicsWorld* world) { return engine::createAutoreleased<GamePlaySceneCake>(world); }
 
-    GamePlaySceneCake() : ActivityFrame(Activity::Cake) {}
+    GamePlaySceneCake();
+    ~GamePlaySceneCake() override;
 
     using ActivityFrame::init;
     /// The frame, then the kitchen's scene content in its start states.
@@ -43,6 +52,8 @@ public:
 
     /// True while `step` is the open one (its item reacts).
     bool isReady(KitchenStep step) const { return readyFlags[std::size_t(step)]; }
+    /// True while the tick of `dish` is shown and may be pressed.
+    bool isTickReady(KitchenDish dish) const { return dish == KitchenDish::Cake ? cakeTickReady : soupTickReady; }
 
 private:
     void buildKitchen();
@@ -60,7 +71,11 @@ private:
 
     void toolCompletion();
     void cutCompletion();
-    void completionBurst();
+
+    /// An item of `folder` reaches its dish: its category is done, and a dish whose three
+    /// categories are done shows its tick.
+    void applyDecoration(int folder);
+    bool pressTick(KitchenDish dish, const engine::Vec2& world);
 
     engine::Node* characters[2] = {nullptr, nullptr};         // children of sceneRoot
     engine::Timeline* characterTimelines[2] = {nullptr, nullptr};
@@ -70,7 +85,9 @@ private:
     std::array<bool, kKitchenStepCount> readyFlags{};
     std::vector<bool> draggingFlags;            // by row of draggableUtensils()
 
+    std::unique_ptr<DecorationGrid> grid;
+    DecorationProgress decorations;  // categoryPending
+    bool cakeTickReady = false;
+    bool soupTickReady = false;
     engine::Node* tickButtons[2] = {nullptr, nullptr};  // "tickBtn1" (cake), "tickBtn2" (soup)
-    engine::Node* palateCake = nullptr;
-    engine::Node* soup = nullptr;
 };
