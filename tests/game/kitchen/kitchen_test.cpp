@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "activities/kitchen/game_play_scene_cake.h"
 #include "engine/core/node.h"
+#include "engine/core/sprite.h"
 #include "menus/level_up.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/kitchen_play.h"
@@ -205,6 +207,65 @@ TEST_F(KitchenTest, TheKnifeCutsOnlyWhileACutIsOpen) {
     driver.advance(1.0);
     EXPECT_FALSE(play.heard("sounds/decoPizza/press-button.mp3"));
     EXPECT_TRUE(play.noneOpen());
+}
+
+TEST_F(KitchenTest, ACakeTickNeedsEachOfTheThreeCakeCategories) {
+    enterKitchen();
+    ASSERT_TRUE(play.waitForIntro());
+    ASSERT_TRUE(play.cookTheCake());
+    GamePlaySceneCake* kitchen = play.kitchen();
+    // Three pictures of the cake's second category: the newest one shows, no tick.
+    for (int column : {0, 1, 2}) ASSERT_TRUE(play.decorate(1, 0, column));
+    EXPECT_FALSE(play.part("tickBtn1")->isVisible());
+    EXPECT_FALSE(kitchen->isTickReady(KitchenDish::Cake));
+    EXPECT_EQ(static_cast<Sprite*>(play.part("palateCake/item2"))->getPicturePath(), "deco/item_1/3.png");
+    // The tick does nothing before it is shown, even where it lies.
+    play.tapAt(play.centre("tickBtn1"));
+    driver.advance(3.0);
+    EXPECT_TRUE(play.noneOpen());
+    ASSERT_TRUE(play.decorate(0, 1, 2));
+    EXPECT_FALSE(play.part("tickBtn1")->isVisible());
+    ASSERT_TRUE(play.decorate(2, 0, 0));
+    EXPECT_TRUE(play.part("tickBtn1")->isVisible());
+    EXPECT_TRUE(kitchen->isTickReady(KitchenDish::Cake));
+    EXPECT_FALSE(kitchen->isTickReady(KitchenDish::Soup));
+    EXPECT_TRUE(play.pressTick(1));
+}
+
+TEST_F(KitchenTest, APreviewLetGoOffTheDishGoesBackAndDecoratesNothing) {
+    enterKitchen();
+    ASSERT_TRUE(play.waitForIntro());
+    ASSERT_TRUE(play.cookTheCake());
+    driver.advance(0.3);
+    play.tap("btn3");
+    Node* preview = play.part("selecItem");
+    Node* topping = play.part("palateCake/item3");
+    driver.touchDown(node("kitchen/grid")->convertToWorldSpace({76, 199}));  // the middle slot
+    ASSERT_TRUE(preview->isVisible());
+    driver.touchMove({150, 450});
+    double released = driver.virtualTime();
+    driver.touchUp({150, 450});
+    EXPECT_FALSE(flag("touchState", true));
+    play.expectAt(released, 0.25, [&] { return !preview->isVisible(); }, "the preview put away");
+    EXPECT_EQ(preview->getPosition(), Vec2(150, 300));
+    EXPECT_TRUE(flag("touchState"));
+    EXPECT_FALSE(topping->isVisible());
+    EXPECT_FALSE(play.part("tickBtn1")->isVisible());
+}
+
+TEST_F(KitchenTest, UnderThePopupNeitherTheTopRowNorTheDecorationsAnswer) {
+    enterKitchen();
+    ASSERT_TRUE(playKitchen(*this));
+    driver.advance(2.0);
+    for (Vec2 p : {Vec2{910, 40}, Vec2{910, 110}, Vec2{910, 250}}) driver.tap(p);
+    driver.advance(1.0);
+    EXPECT_EQ(sceneName(), "GamePlaySceneCake");
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "GalleryImageName.png"));
+    // The popup lets touches through, but the soup's buttons left the screen with "soupDOne"
+    // (the cake's long before): where they stood, nothing opens.
+    for (float y : {420.f, 310.f, 200.f}) driver.tap({790, y});
+    EXPECT_FALSE(play.part("grid")->isVisible());
+    EXPECT_EQ(popup()->getLocalZOrder(), 31);
 }
 
 }  // namespace
