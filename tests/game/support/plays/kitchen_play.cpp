@@ -17,7 +17,14 @@ using namespace engine;
 
 namespace {
 constexpr double kFrame = 1.0 / 30.0;
+
+const char* stepName(KitchenStep step) {
+    static const char* const names[] = {"flour", "sugar", "egg", "jug", "spoon", "cake tin", "oven", "cut 1",
+                                        "cut 2", "cut 3", "cut 4", "cut 5", "water", "salt 1", "salt 2",
+                                        "salt 3", "stove"};
+    return step < KitchenStep::Count ? names[int(step)] : "none";
 }
+}  // namespace
 
 GamePlaySceneCake* KitchenPlay::kitchen() const { return dynamic_cast<GamePlaySceneCake*>(t.mainLayer()); }
 
@@ -109,7 +116,7 @@ bool KitchenPlay::expectSound(double from, double seconds, const std::string& pa
 
 bool KitchenPlay::expectOpen(double from, double seconds, KitchenStep step) {
     return expectAt(from, seconds, [&] { return kitchen() && kitchen()->isReady(step); },
-                    "step " + std::to_string(int(step)) + " opening");
+                    std::string("the ") + stepName(step) + " step opening");
 }
 
 bool KitchenPlay::waitForIntro() {
@@ -201,7 +208,7 @@ const std::vector<Cooking>& soupCooking() {
 /// Plays one cooking step and checks its timings; false when it went wrong.
 bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     if (!play.onlyOpen(c.step)) {
-        ADD_FAILURE() << "step " << int(c.step) << " (" << c.item << ") is not the only one open";
+        ADD_FAILURE() << "the " << stepName(c.step) << " step is not the only one open";
         return false;
     }
     // While a bowl ingredient is held the hint hand shows over the bowl; other items hide it.
@@ -233,7 +240,7 @@ bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     // The oven and stove buttons are pointed at when they open (the hand bobs 5 units down).
     Node* hand = t.node("hintHand");
     bool pointed = c.next == KitchenStep::Oven || c.next == KitchenStep::Stove;
-    EXPECT_EQ(hand && hand->isVisible(), pointed) << "hint hand when step " << int(c.next) << " opens";
+    EXPECT_EQ(hand && hand->isVisible(), pointed) << "hint hand when the " << stepName(c.next) << " step opens";
     if (pointed && hand) {
         Vec2 expected = c.next == KitchenStep::Oven ? Vec2{360, 160} : Vec2{531, 325};
         EXPECT_NEAR(hand->getPositionX(), expected.x, 0.01f);
