@@ -69,8 +69,9 @@ TEST_F(KitchenTest, FullPlayFromTheSelectionEndsOnTheLevelFourPopupWithoutNext) 
     ASSERT_NE(replay, nullptr);
     driver.tap(replay->getParent()->convertToWorldSpace(replay->getPosition()));
     ASSERT_TRUE(settle("GamePlaySceneCake", 1.5));
-    ASSERT_NE(mainLayer(), shown->getParent());
     EXPECT_TRUE(play.waitForIntro());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_FALSE(play.part("palateCake/item2")->isVisible());
 }
 
 TEST_F(KitchenTest, TheChefsTakeTurnsWavingWhileTheOtherBreathes) {
