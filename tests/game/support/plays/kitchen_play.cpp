@@ -225,6 +225,12 @@ bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     checks.emplace_back(c.completionAt, kChime);
     std::sort(checks.begin(), checks.end());
     for (const auto& [time, path] : checks) ok = play.expectSound(at, time, path) && ok;
+    // With the chime, a happy voice: the tools' own set, or an exclamation after a cut.
+    bool cut = std::string(c.item) == "knife";
+    std::string voices = cut ? "sounds/expressions/" : "sounds/tool/speaking/";
+    std::vector<std::string> all = play.heard();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& p) { return p.rfind(voices, 0) == 0; }))
+        << "no voice from " << voices << " after " << c.item;
     if (!play.noneOpen()) {
         ADD_FAILURE() << "a step is open while " << c.item << " is at work";
         ok = false;
