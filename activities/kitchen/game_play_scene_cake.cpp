@@ -255,7 +255,7 @@ void GamePlaySceneCake::dragUtensil(std::size_t row, const Vec2& world) {
     const DraggableUtensil& u = draggableUtensils()[row];
     Node* item = draggableNodes[row];
     stopFingerTrail();
-    // Where the item would go: it never enters the top band, it goes home from its edge.
+    // A touch in the top band sends the item home from where it is: it is never drawn there.
     Vec2 local = item->getParent()->convertToNodeSpace(world);
     if (isInTopBand(local)) {
         returnToShelf(row);
@@ -276,11 +276,12 @@ void GamePlaySceneCake::returnToShelf(std::size_t row) {
     disableSceneTouch();
     hintHand->setVisible(false);
     stopAllEffect();
-    draggableNodes[row]->runAction(Sequence::create(
-        {MoveTo::create(kShelfReturn, u.home), DelayTime::create(kShelfPause), CallFunc::create([this, hint = u.hintAnimation] {
-             sceneTimeline->play(hint, true);
-             enableSceneTouch();
-         })}));
+    auto again = CallFunc::create([this, hint = u.hintAnimation] {
+        sceneTimeline->play(hint, true);
+        enableSceneTouch();
+    });
+    draggableNodes[row]->runAction(
+        Sequence::create({MoveTo::create(kShelfReturn, u.home), DelayTime::create(kShelfPause), again}));
 }
 
 bool GamePlaySceneCake::tapUtensil(const TapUtensil& item, const Vec2& world) {

@@ -68,7 +68,8 @@ std::array<KitchenScript, kKitchenStepCount> makeFinishScripts() {
     at(KitchenStep::Egg) = {once("eggMove"), sound(kTool + "egg-crack.mp3"), wait(1.333), wait(2.0),
                             beat(Kind::ToolDone), wait(1.5), loop("jugAni"), open(KitchenStep::Jug)};
     at(KitchenStep::Jug) = join({pour("jugMove", "pouring-liquid.mp3"),
-                                 {wait(1.2), once("spoonCome"), wait(1.0), loop("spoonAni"), open(KitchenStep::Spoon)}});
+                                 {wait(1.2), once("spoonCome"), wait(1.0), loop("spoonAni"),
+                                  open(KitchenStep::Spoon)}});
     at(KitchenStep::Spoon) = {wait(0.3), once("mix"), soundLoop(kTool + "mix.mp3"), wait(5.0), beat(Kind::ToolDone),
                               wait(1.5), once("ovenCome"), wait(2.0), loop("bowlAni"), open(KitchenStep::Bowl)};
     at(KitchenStep::Bowl) = {wait(0.3), once("bowlMove"), sound(kTool + "drag.mp3"), wait(1.0), beat(Kind::ToolDone),
@@ -79,7 +80,8 @@ std::array<KitchenScript, kKitchenStepCount> makeFinishScripts() {
                              open(KitchenStep::Cut1)};
     for (int n = 1; n <= 5; ++n) at(cutStep(n)) = cut(n);
     at(KitchenStep::Water) = join({pour("jugMove2", "pouring-liquid.mp3"),
-                                   {wait(1.2), once("saltCome"), wait(1.0), loop("saltAni1"), open(KitchenStep::Salt1)}});
+                                   {wait(1.2), once("saltCome"), wait(1.0), loop("saltAni1"),
+                                    open(KitchenStep::Salt1)}});
     for (int n = 1; n <= 3; ++n) at(saltStep(n)) = salt(n);
     // The soup decoration follows; no step opens.
     at(KitchenStep::Stove) = {wait(0.3), once("stoveOn"), soundLoop(kTool + "stove.mp3"), wait(6.666),

@@ -80,10 +80,12 @@ bool KitchenPlay::onlyOpen(KitchenStep step) const {
 
 bool KitchenPlay::noneOpen() const { return onlyOpen(KitchenStep::Count); }
 
-bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool()>& happened, const std::string& what) {
+bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool()>& happened,
+                           const std::string& what) {
     runUpTo(from + seconds - kFrame);
     if (happened()) {
-        ADD_FAILURE() << what << " came early: " << t.driver.virtualTime() - from << " s instead of " << seconds << " s";
+        ADD_FAILURE() << what << " came early: " << t.driver.virtualTime() - from << " s instead of " << seconds
+                      << " s";
         return false;
     }
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +96,8 @@ bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool
             return std::fabs(at - seconds) <= kFrame + 1e-6;
         }
     }
-    ADD_FAILURE() << what << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds << " s)";
+    ADD_FAILURE() << what << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds
+                  << " s)";
     return false;
 }
 
@@ -105,7 +108,8 @@ bool KitchenPlay::expectSound(double from, double seconds, const std::string& pa
     for (int i = 0; i < 3 && heardAt(path) < 0; ++i) t.driver.step();
     double stamp = heardAt(path);
     if (stamp < 0) {
-        ADD_FAILURE() << path << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds << " s)";
+        ADD_FAILURE() << path << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds
+                      << " s)";
         return false;
     }
     double at = stamp - from;
