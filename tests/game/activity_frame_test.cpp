@@ -169,6 +169,7 @@ TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) 
         return;
     }
     frame->showSoundBtn();
+    soundsStarted();  // the activity's own intro may have spoken meanwhile
     press(GetParam().cameraSpot);
     // The capture runs with the gate closed and the buttons out of the picture.
     EXPECT_FALSE(flag("touchState", true));

@@ -1,0 +1,296 @@
+#include "activities/kitchen/game_play_scene_cake.h"
+
+#include <string>
+
+#include "activities/decoration/decoration_grid.h"
+#include "activities/kitchen/kitchen_utensils.h"
+#include "engine/assets/particle_system.h"
+#include "engine/assets/scene_file.h"
+#include "engine/assets/timeline.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/sprite.h"
+#include "engine/core/touch.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kShelfReturn = 0.4;
+constexpr double kShelfPause = 0.2;
+
+/// `node`, looked up below `root`, or null with a log line naming what is missing.
+Node* child(Node* root, const char* path) {
+    Node* n = root->findByPath(path);
+    if (!n) logWarning("GamePlaySceneCake: level4.csb has no \"%s\"", path);
+    return n;
+}
+
+void hide(Node* n) {
+    if (n) n->setVisible(false);
+}
+
+/// True when `node`'s box (in its parent's space) holds the touch at `world`.
+bool holds(const Node* node, const Vec2& world) {
+    return node && node->getParent() &&
+           node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+}
+
+/// True when the boxes of `a` and `b` (siblings, or under parents placed alike) meet.
+bool meet(const Node* a, const Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+/// A numbered voice line: `folder` + k + ".mp3", k from `low` to `high`.
+std::string randomVoice(const char* folder, int low, int high) {
+    return std::string(folder) + std::to_string(randomInRange(low, high)) + ".mp3";
+}
+}  // namespace
+
+GamePlaySceneCake::GamePlaySceneCake() : ActivityFrame(Activity::Cake) {}
+
+GamePlaySceneCake::~GamePlaySceneCake() = default;
+
+bool GamePlaySceneCake::init(PhysicsWorld* world) {
+    if (!ActivityFrame::init(world)) return false;
+    buildKitchen();
+    return true;
+}
+
+void GamePlaySceneCake::buildKitchen() {
+    for (int n = 0; n < 2; ++n) {
+        std::string name = "char" + std::to_string(n + 1);
+        characters[n] = child(sceneRoot, name.c_str());
+        if (!characters[n]) continue;
+        characterTimelines[n] = SceneFile::loadTimeline("level4Char" + std::to_string(n + 1) + ".csb");
+        characters[n]->runAction(characterTimelines[n]);
+        characterTimelines[n]->gotoFrameAndPause(0);
+    }
+
+    for (const DraggableUtensil& u : draggableUtensils()) {
+        draggableNodes.push_back(child(sceneRoot, u.name));
+        draggableTargets.push_back(child(sceneRoot, u.target));
+    }
+    draggingFlags.assign(draggableUtensils().size(), false);
+    for (const TapUtensil& u : tapUtensils()) tapNodes.push_back(child(sceneRoot, u.name));
+    for (const char* animated : {"cuttingBoard", "stove"}) child(sceneRoot, animated);  // moved by the timeline only
+
+    tickButtons[0] = child(sceneRoot, "tickBtn1");
+    tickButtons[1] = child(sceneRoot, "tickBtn2");
+    hide(tickButtons[0]);
+    hide(tickButtons[1]);
+    if (tickButtons[1]) tickButtons[1]->setLocalZOrder(1);
+
+    // The grid hides its panel, the preview and the drop marker; the dishes' targets start as
+    // the category table says.
+    grid = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::Cake));
+    child(sceneRoot, "gridBtns");
+    for (const KitchenCategory& c : kitchenCategories()) {
+        auto* target = dynamic_cast<Sprite*>(child(sceneRoot, c.target));
+        if (target) target->setVisible(c.visibleAtStart);
+        grid->applyTargets[c.folder] = target;
+    }
+    grid->hooks.applied = [this](int folder, int) { applyDecoration(folder); };
+}
+
+void GamePlaySceneCake::onEnterTransitionDidFinish() {
+    ActivityFrame::onEnterTransitionDidFinish();
+    startIdleLoop();
+    runScript(introScript());
+}
+
+void GamePlaySceneCake::startIdleLoop() {
+    auto play = [this](const char* first, const char* second) {
+        return CallFunc::create([this, first, second] {
+            if (characterTimelines[0]) characterTimelines[0]->play(first, false);
+            if (characterTimelines[1]) characterTimelines[1]->play(second, false);
+        });
+    };
+    runAction(RepeatForever::create(Sequence::create({DelayTime::create(1.0), play("ani1", "breathing"),
+                                                      DelayTime::create(3.333), play("breathing", "ani1"),
+                                                      DelayTime::create(2.333)})));
+}
+
+// --- scripts -----------------------------------------------------------------------------------
+
+void GamePlaySceneCake::runScript(const KitchenScript& script) {
+    std::vector<FiniteTimeAction*> steps;
+    for (const KitchenBeat& beat : script) steps.push_back(beatAction(beat));
+    if (!steps.empty()) runAction(Sequence::create(steps));
+}
+
+FiniteTimeAction* GamePlaySceneCake::beatAction(const KitchenBeat& beat) {
+    using Kind = KitchenBeat::Kind;
+    switch (beat.kind) {
+        case Kind::Wait:
+            return DelayTime::create(beat.seconds);
+        case Kind::PlayOnce:
+        case Kind::PlayLoop: {
+            bool loop = beat.kind == Kind::PlayLoop;
+            return CallFunc::create([this, name = beat.name, loop] { sceneTimeline->play(name, loop); });
+        }
+        case Kind::Sound:
+        case Kind::SoundLoop: {
+            bool loop = beat.kind == Kind::SoundLoop;
+            return CallFunc::create([this, path = beat.name, loop] { playEffect(path.c_str(), loop); });
+        }
+        case Kind::StopEffects:
+            return CallFunc::create([this] { stopAllEffect(); });
+        case Kind::ToolDone:
+            return CallFunc::create([this] { toolCompletion(); });
+        case Kind::CutDone:
+            return CallFunc::create([this] { cutCompletion(); });
+        case Kind::Burst:
+            return CallFunc::create([this] { completionBurst(); });
+        case Kind::ShowHintHand:
+            return CallFunc::create([this] { hintHand->setVisible(true); });
+        case Kind::Open:
+            return CallFunc::create([this, step = beat.step] {
+                readyFlags[std::size_t(step)] = true;
+                if (const char* voice = openingVoice(step)) playEffect(voice, false);
+            });
+        case Kind::LevelComplete:
+            return CallFunc::create([this] { levelComplete(); });
+    }
+    return DelayTime::create(0);
+}
+
+void GamePlaySceneCake::toolCompletion() {
+    stopAllEffect();
+    burstParticle->resetSystem();
+    playEffect(randomVoice("sounds/tool/speaking/", 0, 8).c_str(), false);
+    playEffect("sounds/completion.mp3", false);
+}
+
+void GamePlaySceneCake::cutCompletion() {
+    completionBurst();
+    playEffect(randomVoice("sounds/expressions/", 0, 8).c_str(), false);
+}
+
+// --- decorations ---------------------------------------------------------------------------------
+
+void GamePlaySceneCake::applyDecoration(int folder) {
+    decorations.apply(folder);
+    // Both dishes are looked at on every apply: a tick already pressed stays at scale 0, so
+    // showing it again changes nothing that can be seen or hit.
+    if (decorations.decorated(KitchenDish::Cake)) {
+        cakeTickReady = true;
+        if (tickButtons[0]) tickButtons[0]->setVisible(true);
+    }
+    if (decorations.decorated(KitchenDish::Soup)) {
+        soupTickReady = true;
+        if (tickButtons[1]) tickButtons[1]->setVisible(true);
+    }
+}
+
+bool GamePlaySceneCake::pressTick(KitchenDish dish, const Vec2& world) {
+    bool cake = dish == KitchenDish::Cake;
+    bool& ready = cake ? cakeTickReady : soupTickReady;
+    Node* tick = tickButtons[cake ? 0 : 1];
+    if (!ready || !holds(tick, world)) return false;
+    playEffect("sounds/selection.mp3", false);
+    ready = false;
+    grid->gridFunOut();
+    tick->stopAllActions();
+    tick->setVisible(false);
+    tick->setScale(0);
+    stopFingerTrail();
+    runScript(cake ? cakeTickScript() : soupTickScript());
+    return true;
+}
+
+// --- touches -----------------------------------------------------------------------------------
+
+bool GamePlaySceneCake::onTouchBegan(Touch* touch, Event*) {
+    Vec2 point;
+    if (!touchHead(touch, point)) return false;
+    DecorationGrid::Began decoration = grid->touchBegan(point);
+    if (decoration.handled) return decoration.claimed;
+    Vec2 world = touch->getLocation();
+    for (KitchenDish dish : {KitchenDish::Cake, KitchenDish::Soup})
+        if (pressTick(dish, world)) return false;
+    for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
+        if (pickUtensil(row, world)) return true;
+    for (const TapUtensil& item : tapUtensils())
+        if (tapUtensil(item, world)) return false;
+    // Claimed, so that the moves and the end reach the finger trail.
+    return true;
+}
+
+void GamePlaySceneCake::onTouchMoved(Touch* touch, Event* event) {
+    ActivityFrame::onTouchMoved(touch, event);
+    grid->touchMoved(convertToNodeSpace(touch->getLocation()));
+    for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
+        if (draggingFlags[row] && isReady(draggableUtensils()[row].step)) dragUtensil(row, touch->getLocation());
+}
+
+void GamePlaySceneCake::onTouchEnded(Touch* touch, Event* event) {
+    ActivityFrame::onTouchEnded(touch, event);
+    grid->touchEnded();
+    for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
+        if (draggingFlags[row]) returnToShelf(row);
+}
+
+bool GamePlaySceneCake::pickUtensil(std::size_t row, const Vec2& world) {
+    const DraggableUtensil& u = draggableUtensils()[row];
+    if (!isReady(u.step) || !holds(draggableNodes[row], world)) return false;
+    playEffect("sounds/selection.mp3", false);
+    draggingFlags[row] = true;
+    sceneTimeline->gotoFrameAndPause(u.pickFrame);
+    placeHintHand(u.hintHandAt);
+    hintHand->setVisible(u.hintHandShown);
+    return true;
+}
+
+void GamePlaySceneCake::placeHintHand(const Vec2& place) {
+    // The bob moves the hand from where it was when the bob started: it starts again here.
+    hintHand->stopAllActions();
+    hintHand->setPosition(place);
+    shakeNodeEase(hintHand, 0, -5, 0.5);
+}
+
+void GamePlaySceneCake::dragUtensil(std::size_t row, const Vec2& world) {
+    const DraggableUtensil& u = draggableUtensils()[row];
+    Node* item = draggableNodes[row];
+    stopFingerTrail();
+    // A touch in the top band sends the item home from where it is: it is never drawn there.
+    Vec2 local = item->getParent()->convertToNodeSpace(world);
+    if (isInTopBand(local)) {
+        returnToShelf(row);
+        return;
+    }
+    item->setPosition(local);
+    if (!meet(item, draggableTargets[row])) return;
+    // Dropped: the item stays where it is; the pour animation takes it from there.
+    hintHand->setVisible(false);
+    readyFlags[std::size_t(u.step)] = false;
+    draggingFlags[row] = false;
+    runScript(finishScript(u.step));
+}
+
+void GamePlaySceneCake::returnToShelf(std::size_t row) {
+    const DraggableUtensil& u = draggableUtensils()[row];
+    draggingFlags[row] = false;
+    disableSceneTouch();
+    hintHand->setVisible(false);
+    stopAllEffect();
+    auto again = CallFunc::create([this, hint = u.hintAnimation] {
+        sceneTimeline->play(hint, true);
+        enableSceneTouch();
+    });
+    draggableNodes[row]->runAction(
+        Sequence::create({MoveTo::create(kShelfReturn, u.home), DelayTime::create(kShelfPause), again}));
+}
+
+bool GamePlaySceneCake::tapUtensil(const TapUtensil& item, const Vec2& world) {
+    std::size_t row = std::size_t(&item - tapUtensils().data());
+    if (!isReady(item.step) || !holds(tapNodes[row], world)) return false;
+    playEffect(item.pressSound, false);
+    readyFlags[std::size_t(item.step)] = false;
+    hintHand->setVisible(false);
+    stopFingerTrail();
+    runScript(finishScript(item.step));
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The kitchen's cooking steps in their fixed order and the timed sequences between them,
+// written as data: a script of beats (waits, animations of the kitchen's timeline, sounds,
+// the two completion steps, the opening of the next step) that GamePlaySceneCake turns into
+// one action sequence on its layer.
+//
+//   const KitchenScript& s = finishScript(KitchenStep::Flour);   // what follows the flour
+//   // wait 0.3, "flourMove" once, the pouring sound looping, wait 3.333, tool completion,
+//   // wait 1.5, "sugarAni" looping, the sugar step opens with its voice line
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+/// The steps in the order they are played. Each has a ready flag; only the current one is set.
+enum class KitchenStep {
+    Flour, Sugar, Egg, Jug, Spoon, Bowl, Oven,
+    Cut1, Cut2, Cut3, Cut4, Cut5,
+    Water, Salt1, Salt2, Salt3, Stove,
+    Count
+};
+constexpr std::size_t kKitchenStepCount = std::size_t(KitchenStep::Count);
+
+/// The `n`-th cut (1 to 5) and the `n`-th salt (1 to 3).
+constexpr KitchenStep cutStep(int n) { return KitchenStep(int(KitchenStep::Cut1) + n - 1); }
+constexpr KitchenStep saltStep(int n) { return KitchenStep(int(KitchenStep::Salt1) + n - 1); }
+
+/// The voice line played when `step` opens, or null.
+const char* openingVoice(KitchenStep step);
+
+/// One beat of a script.
+struct KitchenBeat {
+    enum class Kind {
+        Wait,           ///< `seconds` pass
+        PlayOnce,       ///< the timeline animation `name`, once
+        PlayLoop,       ///< the timeline animation `name`, looping
+        Sound,          ///< the effect `name`, once
+        SoundLoop,      ///< the effect `name`, looping (until effects are stopped)
+        StopEffects,    ///< every effect stops
+        ToolDone,       ///< tool completion: effects stop, the burst, a tool voice, the chime
+        CutDone,        ///< cut completion: the chime, the burst, an expression voice
+        Burst,          ///< the completion burst alone: the chime and the burst
+        ShowHintHand,   ///< the hint hand shows where the last pick placed it
+        Open,           ///< `step` becomes ready and its voice line plays
+        LevelComplete,  ///< the level-complete popup
+    };
+    Kind kind;
+    double seconds = 0;
+    std::string name;
+    KitchenStep step = KitchenStep::Count;
+};
+using KitchenScript = std::vector<KitchenBeat>;
+
+/// After the entry fade: the start voice, the utensils come in, the flour step opens.
+const KitchenScript& introScript();
+/// What follows when `step` is finished (its item dropped on its target, or tapped).
+const KitchenScript& finishScript(KitchenStep step);
+/// What follows the cake's tick: the cake goes, the third fruit comes, the third cut opens.
+const KitchenScript& cakeTickScript();
+/// What follows the soup's tick: the soup settles, the burst, the level-complete popup.
+const KitchenScript& soupTickScript();
