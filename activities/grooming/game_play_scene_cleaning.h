@@ -53,13 +53,14 @@ public:
     bool isNailHeld(int i) const { return i >= 0 && i < kNailFlags && nailHeld[i]; }
     /// The nail picked up last.
     int getCurrentNail() const { return currentNail; }
+    /// The timeline that `clip` names (the scene's, the hoof's, the horse's or the child's).
+    engine::Timeline* timelineOf(grooming::Clip clip) const;
 
 private:
     void buildContent();
     engine::Node* child(engine::Node* parent, const std::string& name);
     /// A node below the scene root by path, or null (logged once per path).
     engine::Node* nodeAt(const std::string& path);
-    engine::Timeline* timelineOf(grooming::Clip clip) const;
 
     // The step mechanism.
     bool pressed(const grooming::GroomingStep& step, const engine::Vec2& point);
