@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -360,6 +361,21 @@ TEST_F(GroomingTest, TheHoofCloseUpFadesInAfterTheEarBeforeTheSpongesHint) {
     double sponge = secondsUntil(start, [&] { return scene()->isStepArmed(14); }, 2.0);
     EXPECT_NEAR(sponge, 4.42, kFrame + 1e-6);
     EXPECT_TRUE(looping(Clip::Scene, "btn8"));
+
+    // While the hoof is sponged, the bar and the dust cloud draw over the close-up, and the
+    // close-up over the horse and the stable child.
+    play.pressAndRub(GroomingPlay::sponge, 20);
+    const std::vector<Node*>& order = node("Level2")->getChildren();
+    auto drawn = [&](const char* name) {
+        return std::find(order.begin(), order.end(), play.node(name)) - order.begin();
+    };
+    EXPECT_TRUE(play.node("bar")->isVisible());
+    EXPECT_GT(drawn("bar"), drawn("working1"));
+    EXPECT_GT(drawn("dustPart"), drawn("working1"));
+    EXPECT_LT(drawn("Char1"), drawn("working1"));
+    EXPECT_LT(drawn("Char2"), drawn("working1"));
+    EXPECT_TRUE(dynamic_cast<ParticleSystem*>(play.node("dustPart"))->isActive());
+    driver.touchUp(play.centre("dummy"));
 }
 
 TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
