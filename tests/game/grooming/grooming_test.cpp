@@ -397,8 +397,10 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
     play.tapStep("working1/newSteel", 5.62, 19);
 
     // Before the nails' button no nail reacts.
-    driver.tap(dish);
+    driver.touchDown(dish);
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(scene()->isNailHeld(i)) << i;
+    EXPECT_FALSE(hand()->isVisible());
+    driver.touchUp(dish);
     play.tapStep("btn10", 2.0, -1);
     EXPECT_TRUE(scene()->isNailArmed(0));
     for (int i = 1; i < 9; ++i) EXPECT_FALSE(scene()->isNailArmed(i)) << i;
