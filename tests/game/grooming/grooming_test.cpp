@@ -149,6 +149,32 @@ TEST_F(GroomingTest, StartStateAndNothingReactsDuringTheIntro) {
     EXPECT_TRUE(handAt({645, 175}));
 }
 
+TEST_F(GroomingTest, TheChildAndTheHorseTakeTurnsWithTheirIdleAnimations) {
+    enter();
+    double start = driver.virtualTime();
+    struct Turn {
+        Clip clip;
+        const char* animation;
+        double at;  // seconds after the entry fade
+    };
+    // The child: 1 s, breathing, 3.5 s, ani1, 3.5 s, ani2, 3 s, again. The horse: 1 s,
+    // breathing, 3.5 s, ani1, 3 s, again.
+    const Turn turns[] = {{Clip::Child, "breathing", 1.0}, {Clip::Horse, "breathing", 1.0},
+                          {Clip::Child, "ani1", 4.5},      {Clip::Horse, "ani1", 4.5},
+                          {Clip::Child, "ani2", 8.0},      {Clip::Horse, "breathing", 8.5},
+                          {Clip::Child, "breathing", 12.0}, {Clip::Horse, "ani1", 12.0}};
+    for (const Turn& turn : turns) {
+        Timeline* t = timeline(turn.clip);
+        double at = driver.virtualTime() - start;
+        double started = turn.at <= at ? at
+                                       : secondsUntil(start, [&] {
+                                             return t->isPlaying() && t->getCurrentAnimationName() == turn.animation;
+                                         }, turn.at - at + 0.5);
+        EXPECT_NEAR(started, turn.at, kFrame + 1e-6) << turn.animation << " at " << turn.at;
+        EXPECT_EQ(t->getCurrentAnimationName(), turn.animation) << turn.at;
+    }
+}
+
 TEST_F(GroomingTest, SoapPressedAndReleasedWithoutMovingGoesStraightBack) {
     playToSoap();
     driver.touchDown(play.centre("btn2"));
