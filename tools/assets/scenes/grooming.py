@@ -354,6 +354,9 @@ def activity():
         node("Level2",
              nested("bg", "Level2Bg.csb"),
              nested("Char2", "Level2Char2.csb", position=HORSE_AT, z=1),
+             # The child, the horse and the hoof close-up share z-order 1 and draw in this order,
+             # so that the close-up covers both, and the progress bar and the dust cloud, which
+             # the game puts at z-order 1, draw over the close-up.
              nested("Char1", "Level2Char1.csb", position=(758, 22), scale=0.75, z=1),
              node("dummy", position=(350, 170), size=(300, 160)),
              node("teethDummy", position=(266, 190), size=(80, 70)),
