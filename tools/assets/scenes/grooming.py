@@ -354,7 +354,10 @@ def activity():
         node("Level2",
              nested("bg", "Level2Bg.csb"),
              nested("Char2", "Level2Char2.csb", position=HORSE_AT, z=1),
-             nested("Char1", "Level2Char1.csb", position=(758, 22), scale=0.75, z=2),
+             # The child, the horse and the hoof close-up share z-order 1 and draw in this order,
+             # so that the close-up covers both, and the progress bar and the dust cloud, which
+             # the game puts at z-order 1, draw over the close-up.
+             nested("Char1", "Level2Char1.csb", position=(758, 22), scale=0.75, z=1),
              node("dummy", position=(350, 170), size=(300, 160)),
              node("teethDummy", position=(266, 190), size=(80, 70)),
              sprite("paste", "grooming/paste.png", position=(PASTE_REST[0], -80), z=2),
@@ -362,7 +365,7 @@ def activity():
                     sprite("blob", "grooming/pasteBlob.png", position=(34, 50), visible=False),
                     position=(BRUSH_REST[0], -60), z=2),
              sprite("toothBrush2", "grooming/toothBrushPaste.png", position=BRUSH_REST, visible=False, z=5),
-             nested("working1", "Level2Working1.csb", visible=False, opacity=0, z=2),
+             nested("working1", "Level2Working1.csb", visible=False, opacity=0, z=1),
              sprite("earZoom", "grooming/earZoom.png",
                     sprite("earDust", "grooming/earDust.png", position=(150, 104)),
                     position=EAR_AT, scale=0, z=3),

@@ -1,0 +1,477 @@
+#include "activities/grooming/game_play_scene_cleaning.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/assets/particle_system.h"
+#include "engine/assets/scene_file.h"
+#include "engine/assets/timeline.h"
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/sprite.h"
+#include "engine/core/touch.h"
+
+using namespace engine;
+using namespace grooming;
+
+namespace {
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+constexpr const char* kCompletionSound = "sounds/completion.mp3";
+constexpr const char* kHappyVoices = "sounds/expressions/";
+constexpr int kHappyVoiceCount = 9;
+constexpr int kHoofNumber = 1;  // the hoof close-up is "working" + 1, its file "Level2Working" + 1
+
+/// `worldPoint` in the space of `node`'s parent, where its bounding box lies.
+Vec2 inParentOf(const Node* node, const Vec2& worldPoint) {
+    return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
+}
+
+/// Runs `file`'s timeline on `node`; null when there is no node.
+Timeline* runTimeline(Node* node, const std::string& file) {
+    if (!node) return nullptr;
+    Timeline* timeline = SceneFile::loadTimeline(file);
+    node->runAction(timeline);
+    return timeline;
+}
+}  // namespace
+
+bool GamePlaySceneCleaning::init(PhysicsWorld* world) {
+    if (!ActivityFrame::init(world)) return false;
+    buildContent();
+    return true;
+}
+
+Node* GamePlaySceneCleaning::child(Node* parent, const std::string& name) {
+    Node* found = parent ? parent->getChildByName(name) : nullptr;
+    if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", name.c_str());
+    return found;
+}
+
+Node* GamePlaySceneCleaning::nodeAt(const std::string& path) {
+    auto cached = nodesByPath_.find(path);
+    if (cached != nodesByPath_.end()) return cached->second;
+    Node* found = sceneRoot->findByPath(path);
+    if (found) {
+        nodesByPath_.emplace(path, found);
+    } else if (missingPaths_.insert(path).second) {
+        logWarning("GamePlaySceneCleaning: no node \"%s\" in %s", path.c_str(), table().sceneFile);
+    }
+    return found;
+}
+
+void GamePlaySceneCleaning::buildContent() {
+    currentNail = 0;
+    std::copy(kNailFrames.begin(), kNailFrames.end(), nailFrames.begin());
+    std::copy(kNailHintSpots.begin(), kNailHintSpots.end(), nailHintSpots.begin());
+
+    // The nested files' own timelines, each run on the node the file was nested as.
+    bgTimeline = runTimeline(child(sceneRoot, "bg"), "Level2Bg.csb");
+    if (bgTimeline) bgTimeline->play("ani", true);
+    char1Node = child(sceneRoot, "Char1");
+    char1Timeline = runTimeline(char1Node, "Level2Char1.csb");
+    if (char1Timeline) char1Timeline->gotoFrameAndPause(0);
+    horseNode = child(sceneRoot, "Char2");
+    horseTimeline = runTimeline(horseNode, "Level2Char2.csb");
+    if (horseTimeline) horseTimeline->gotoFrameAndPause(0);
+    hoofNode = child(sceneRoot, "working" + std::to_string(kHoofNumber));
+    hoofTimeline = runTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
+    if (hoofNode) {
+        hoofNode->setVisible(false);
+        hoofNode->setOpacity(0);
+    }
+
+    for (int i = 0; i < 11; ++i) {
+        toolButtons[i] = child(sceneRoot, "btn" + std::to_string(i + 1));
+        buttonItems[i] = child(toolButtons[i], "item");
+    }
+    for (int i = 0; i < 3; ++i) {
+        germs[i] = child(sceneRoot, "jerm" + std::to_string(i + 1));
+        if (germs[i]) germs[i]->setVisible(false);
+    }
+
+    magnifier = child(sceneRoot, "magnifier");
+    screenWater = child(sceneRoot, "screenWater");
+    if (screenWater) {
+        screenWater->setOpacity(255);
+        screenWater->setVisible(false);
+    }
+    toothBrushShelf = child(sceneRoot, "toothBrush1");
+    if (toothBrushShelf) toothBrushShelf->setVisible(true);
+    toothBrushHand = child(sceneRoot, "toothBrush2");
+    if (toothBrushHand) toothBrushHand->setVisible(false);
+    toothPaste = child(sceneRoot, "paste");
+    earZoom = child(sceneRoot, "earZoom");
+    earDirt = child(earZoom, "earDust");
+    if (earDirt) earDirt->setOpacity(255);
+    earTarget = child(sceneRoot, "earDummy");
+    teethTarget = child(sceneRoot, "teethDummy");
+    earBud = child(sceneRoot, "earBud");
+    oldHorseshoe = child(hoofNode, "oldSteel");
+    newHorseshoe = child(hoofNode, "newSteel");
+    nailRemover = child(hoofNode, "nailRemover");
+    hammer = child(hoofNode, "hammer");
+    hoofDirt = child(hoofNode, "footDust");
+    if (hoofDirt) hoofDirt->setOpacity(255);
+    for (int i = 0; i < kNails; ++i) {
+        oldNails[i] = child(hoofNode, "oldNail" + std::to_string(i + 1));
+        nails[i] = child(hoofNode, "nail" + std::to_string(i + 1));
+    }
+
+    // The frame found the bar, its fill, and hid the bar.
+    if (progressBar) progressBar->setLocalZOrder(1);
+    bodyHitArea = child(sceneRoot, "dummy");
+
+    soap = child(sceneRoot, "soap");
+    shower = child(sceneRoot, "shower");
+    dryer = child(sceneRoot, "dryer");
+    towel = child(sceneRoot, "towel");
+    sponge = child(sceneRoot, "sponge");
+    for (Node* tool : {soap, shower, dryer, towel, sponge})
+        if (tool) tool->setVisible(false);
+    showerWater = dynamic_cast<ParticleSystem*>(child(shower, "showerPart"));
+    dryerAir = dynamic_cast<ParticleSystem*>(child(dryer, "dryerPart"));
+    soapFoam = dynamic_cast<ParticleSystem*>(child(sceneRoot, "soapPart"));
+    dustCloud = dynamic_cast<ParticleSystem*>(child(sceneRoot, "dustPart"));
+    brushFoam = dynamic_cast<ParticleSystem*>(child(sceneRoot, "brushPart"));
+    for (ParticleSystem* particles : {showerWater, dryerAir, soapFoam, dustCloud, brushFoam})
+        if (particles) particles->stopSystem();
+
+    // The layers on the horse, down its bone chain.
+    Node* body = child(child(child(horseNode, "centreBone"), "bodyBone"), "dirtBone");
+    horseDirt = child(body, "horseDust");
+    horseFoam = child(body, "horseSoap");
+    horseDrops = child(body, "horseDrops");
+    if (horseDirt) horseDirt->setOpacity(255);
+    if (horseFoam) horseFoam->setOpacity(0);
+    if (horseDrops) horseDrops->setOpacity(0);
+    for (int i = 0; i < 3; ++i) {
+        horseGerms[i] = child(body, "horseJerm" + std::to_string(i + 1));
+        if (horseGerms[i]) horseGerms[i]->setVisible(true);
+    }
+    Node* face = child(child(child(child(horseNode, "centreBone"), "bodyBone"), "neckBone"), "faceBone");
+    lipDirt = child(child(face, "lipsBone"), "lipDust");
+    if (lipDirt) lipDirt->setOpacity(255);
+}
+
+void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
+    ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
+    // The intro: the tools come in and the magnifier's button starts its hint.
+    runBeats({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
+    // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
+    runAction(RepeatForever::create(sequenceOf({wait(1.0), play("breathing", Clip::Child), wait(3.5),
+                                                play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
+                                                wait(3.0)},
+                                               this)));
+    runAction(RepeatForever::create(sequenceOf(
+        {wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse), wait(3.0)}, this)));
+}
+
+Timeline* GamePlaySceneCleaning::timelineOf(Clip clip) const {
+    switch (clip) {
+    case Clip::Scene: return sceneTimeline;
+    case Clip::Hoof: return hoofTimeline;
+    case Clip::Horse: return horseTimeline;
+    case Clip::Child: return char1Timeline;
+    }
+    return nullptr;
+}
+
+// --- Touches ------------------------------------------------------------------------------
+
+bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
+    Vec2 point;
+    if (!touchHead(touch, point)) return false;
+    // Every armed step whose node is under the finger acts; only one is armed at a time.
+    for (const GroomingStep& step : groomingSteps()) {
+        // A nail picked up ends the handler: the hammer's steps are not tested with it.
+        if (step.number == kStepAfterNails && pickUpNail(touch->getLocation())) return true;
+        if (!pressed(step, touch->getLocation())) continue;
+        if (step.kind == StepKind::Tap)
+            tapStep(step);
+        else
+            pickUp(step);
+    }
+    trailParticle->setPosition(point);
+    trailParticle->resetSystem();
+    return true;
+}
+
+void GamePlaySceneCleaning::onTouchMoved(Touch* touch, Event* event) {
+    ActivityFrame::onTouchMoved(touch, event);  // the finger trail follows
+    for (const GroomingStep& step : groomingSteps())
+        if (step.kind == StepKind::Rub && stepArmed[step.number] && stepHeld[step.number]) dragTool(step, touch);
+    if (nailArmed[currentNail] && nailHeld[currentNail]) dragNail(touch);
+}
+
+void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
+    ActivityFrame::onTouchEnded(touch, event);  // the finger trail stops
+    for (const GroomingStep& step : groomingSteps())
+        if (step.kind == StepKind::Rub && stepHeld[step.number]) sendBack(step);
+    if (nailHeld[currentNail]) returnNail(currentNail);
+}
+
+bool GamePlaySceneCleaning::pressed(const GroomingStep& step, const Vec2& worldPoint) {
+    if (!stepArmed[step.number]) return false;
+    Node* node = nodeAt(step.pressed);
+    return node && node->getBoundingBox().containsPoint(inParentOf(node, worldPoint));
+}
+
+void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
+    playEffect(kSelectionSound, false);
+    stepArmed[step.number] = false;
+    Node* runner = nodeAt(step.runner);
+    performAll(step.onPress, runner);
+    runBeats(step.sequence, runner);
+}
+
+void GamePlaySceneCleaning::pickUp(const GroomingStep& step) {
+    playEffect(kSelectionSound, false);
+    stepHeld[step.number] = true;  // the step stays armed
+    sceneTimeline->gotoFrameAndPause(step.pickUpFrame);
+    performAll(step.onPress, nodeAt(step.runner));
+    showHint(step.hintSpot);
+}
+
+void GamePlaySceneCleaning::dragTool(const GroomingStep& step, Touch* touch) {
+    Node* tool = nodeAt(step.runner);
+    if (!tool) return;
+    // The tool follows the finger until it has been taken into the top band; the next move
+    // then gives the drag up.
+    if (isInTopBand({0, tool->getPositionY()})) {
+        sendBack(step);
+        return;
+    }
+    tool->setPosition(inParentOf(tool, touch->getLocation()));
+    trailParticle->stopSystem();
+    if (step.dustFollowsFinger && dustCloud) {
+        dustCloud->setPosition(inParentOf(dustCloud, touch->getLocation()));
+        dustCloud->setLocalZOrder(1);
+    }
+    Node* target = nodeAt(step.target);
+    if (!target || !tool->getBoundingBox().intersectsRect(target->getBoundingBox())) return;
+    countRub(step);
+}
+
+void GamePlaySceneCleaning::countRub(const GroomingStep& step) {
+    if (progressBar) progressBar->setVisible(true);
+    hintHand->setVisible(false);
+    if (step.particle) {
+        auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
+        if (particles && !particles->isActive()) particles->resetSystem();
+    }
+    // The loop sound starts with the first rub of a press and plays until the finger lifts,
+    // on the target or off it.
+    if (!rubbingSoundOn && step.loopSound) {
+        rubbingSoundOn = true;
+        playEffect(step.loopSound, true);
+    }
+    if (!progressFill) return;
+    if (progressFill->getScaleX() < 1.0f) {
+        for (const Fade& fade : step.perRub) changeOpacity(fade.layer, fade.delta);
+        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kProgressPerRub));
+        if (progressBar) progressBar->setVisible(true);
+        return;
+    }
+    finishStage(step);
+}
+
+void GamePlaySceneCleaning::finishStage(const GroomingStep& step) {
+    stopAllEffect();
+    progressFill->setScaleX(0);
+    if (progressBar) progressBar->setVisible(false);
+    Node* tool = nodeAt(step.runner);
+    performAll(step.finalChange, tool);
+    rubbingSoundOn = false;
+    if (step.stopsParticle)
+        if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
+    playEffect(kCompletionSound, false);
+    burstParticle->resetSystem();
+    stepHeld[step.number] = false;
+    stepArmed[step.number] = false;
+    if (step.extraSound) playEffect(step.extraSound, false);
+    runBeats(step.sequence, tool);
+}
+
+void GamePlaySceneCleaning::sendBack(const GroomingStep& step) {
+    stepHeld[step.number] = false;
+    rubbingSoundOn = false;
+    if (step.stopsParticle)
+        if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
+    disableSceneTouch();
+    hintHand->setVisible(false);
+    stopAllEffect();
+    Node* tool = nodeAt(step.runner);
+    if (!tool) {
+        enableSceneTouch();
+        return;
+    }
+    // The step stays armed: pressing its button again picks the tool up where it went.
+    Beats back = {moveTo(step.rest.x, step.rest.y, 0.2)};
+    if (step.putBack) back.insert(back.end(), {show(step.putBack), hide(step.runner)});
+    back.insert(back.end(), {wait(0.2), loop(step.giveUpHint), openGate()});
+    runBeats(back, tool);
+}
+
+void GamePlaySceneCleaning::changeOpacity(const char* layer, int delta) {
+    Node* node = nodeAt(layer);
+    if (node) node->setOpacity(uint8_t(std::clamp(int(node->getOpacity()) + delta, 0, 255)));
+}
+
+// --- Nails --------------------------------------------------------------------------------
+
+bool GamePlaySceneCleaning::pickUpNail(const Vec2& worldPoint) {
+    for (int i = 0; i < kNails; ++i) {
+        Node* nail = nails[i];
+        if (!nailArmed[i] || !nail || !nail->getBoundingBox().containsPoint(inParentOf(nail, worldPoint))) continue;
+        playEffect(kSelectionSound, false);
+        if (hoofTimeline) hoofTimeline->gotoFrameAndPause(nailFrames[i]);
+        currentNail = i;
+        nailHeld[i] = true;  // the nail stays armed
+        showHint(nailHintSpots[i]);
+        return true;
+    }
+    return false;
+}
+
+void GamePlaySceneCleaning::dragNail(Touch* touch) {
+    int i = currentNail;
+    Node* nail = nails[i];
+    if (!nail) return;
+    if (isInTopBand({0, nail->getPositionY()})) {
+        returnNail(i);
+        return;
+    }
+    nail->setPosition(inParentOf(nail, touch->getLocation()));
+    trailParticle->stopSystem();
+    // Only its own hole takes a nail; one touch of the boxes drives it in.
+    Node* hole = oldNails[i];
+    if (!hole || !nail->getBoundingBox().intersectsRect(hole->getBoundingBox())) return;
+    hintHand->setVisible(false);
+    nailHeld[i] = false;
+    nailArmed[i] = false;
+    disableSceneTouch();
+    runBeats(nailDriven(i), this);
+}
+
+void GamePlaySceneCleaning::returnNail(int i) {
+    stopAllEffect();
+    disableSceneTouch();
+    rubbingSoundOn = false;
+    nailHeld[i] = false;
+    hintHand->setVisible(false);
+    if (nails[i]) nails[i]->runAction(MoveTo::create(0.2, kNailRest));
+    runBeats(nailReturn(i), this);
+}
+
+// --- Beats --------------------------------------------------------------------------------
+
+void GamePlaySceneCleaning::sparkle() {
+    stopAllEffect();
+    burstParticle->resetSystem();
+}
+
+void GamePlaySceneCleaning::playHappyVoice() {
+    std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
+    playEffect(path.c_str(), false);
+}
+
+void GamePlaySceneCleaning::showHint(const Vec2& at) {
+    // The bob moves the hand from where each of its halves started, so a hand moved while
+    // bobbing would be pulled back: the bob starts again from the new spot.
+    hintHand->stopAllActions();
+    hintHand->setPosition(at);
+    shakeNodeEase(hintHand, 0, -5, 0.5);
+    hintHand->setVisible(true);
+}
+
+void GamePlaySceneCleaning::perform(const Beat& beat, Node* runner) {
+    auto named = [&]() -> Node* { return nodeAt(beat.name); };
+    switch (beat.kind) {
+    case BeatKind::Wait: break;
+    case BeatKind::Play:
+    case BeatKind::Loop:
+        if (Timeline* timeline = timelineOf(beat.clip)) timeline->play(beat.name, beat.kind == BeatKind::Loop);
+        break;
+    case BeatKind::PauseOn: sceneTimeline->gotoFrameAndPause(beat.value); break;
+    case BeatKind::Sound: playEffect(beat.name.c_str(), false); break;
+    case BeatKind::LoopSound: playEffect(beat.name.c_str(), true); break;
+    case BeatKind::StopSounds: stopAllEffect(); break;
+    case BeatKind::Sparkle: sparkle(); break;
+    case BeatKind::Completion:
+        playEffect(kCompletionSound, false);
+        burstParticle->resetSystem();
+        break;
+    case BeatKind::Burst: burstParticle->resetSystem(); break;
+    case BeatKind::HappyVoice: playHappyVoice(); break;
+    case BeatKind::Hint: showHint(beat.at); break;
+    case BeatKind::HideHint: hintHand->setVisible(false); break;
+    case BeatKind::Arm:
+        if (beat.value >= 0 && beat.value < kStepFlags) stepArmed[beat.value] = true;
+        break;
+    case BeatKind::ArmNail:
+        if (beat.value >= 0 && beat.value < kNailFlags) nailArmed[beat.value] = true;
+        break;
+    case BeatKind::Show:
+        if (Node* n = named()) n->setVisible(true);
+        break;
+    case BeatKind::Hide:
+        if (Node* n = named()) n->setVisible(false);
+        break;
+    case BeatKind::Opacity:
+        if (Node* n = named()) n->setOpacity(uint8_t(std::clamp(beat.value, 0, 255)));
+        break;
+    case BeatKind::FadeIn:
+        if (Node* n = named()) n->runAction(FadeIn::create(beat.seconds));
+        break;
+    case BeatKind::FadeOut:
+        if (Node* n = named()) n->runAction(FadeOut::create(beat.seconds));
+        break;
+    case BeatKind::MoveTo:
+        if (runner) runner->setPosition(beat.at);
+        break;
+    case BeatKind::StillButton:
+        if (Node* n = named()) {
+            n->stopAllActions();
+            n->setScale(1);
+        }
+        break;
+    case BeatKind::OpenGate: enableSceneTouch(); break;
+    case BeatKind::CloseGate: disableSceneTouch(); break;
+    case BeatKind::LevelComplete: levelComplete(); break;
+    }
+}
+
+void GamePlaySceneCleaning::performAll(const Beats& beats, Node* runner) {
+    for (const Beat& beat : beats) perform(beat, runner);
+}
+
+FiniteTimeAction* GamePlaySceneCleaning::sequenceOf(const Beats& beats, Node* runner) {
+    std::vector<FiniteTimeAction*> steps;
+    steps.reserve(beats.size());
+    for (const Beat& beat : beats) {
+        if (beat.kind == BeatKind::Wait)
+            steps.push_back(DelayTime::create(beat.seconds));
+        else if (beat.kind == BeatKind::MoveTo)
+            steps.push_back(MoveTo::create(beat.seconds, beat.at));  // moves the node running the sequence
+        else
+            steps.push_back(CallFunc::create([this, beat, runner] { perform(beat, runner); }));
+    }
+    return Sequence::create(steps);
+}
+
+void GamePlaySceneCleaning::runBeats(const Beats& beats, Node* runner) {
+    if (beats.empty()) return;
+    if (runner) {
+        runner->runAction(sequenceOf(beats, runner));
+        return;
+    }
+    // The node that would run the sequence is missing from the scene file (logged when it
+    // was looked up): the layer runs it without the node's own moves, so the chain goes on.
+    Beats kept = beats;
+    for (Beat& beat : kept)
+        if (beat.kind == BeatKind::MoveTo) beat = wait(beat.seconds);
+    runAction(sequenceOf(kept, this));
+}
