@@ -308,6 +308,126 @@ TEST_P(MakeUpPageTest, TheSevenHairStagesColourTheHairOfTheChosenPage) {
 INSTANTIATE_TEST_SUITE_P(Pages, MakeUpPageTest, ::testing::Values(0, 1),
                          [](const auto& info) { return "Page" + std::to_string(info.param + 1); });
 
+// The hair done and the category buttons in.
+class MakeUpFaceTest : public MakeUpTest {
+protected:
+    GamePlaySceneMakeUp* enterAtMakeUp() {
+        GamePlaySceneMakeUp* s = enter();
+        EXPECT_TRUE(playHair(*this, 0));
+        soundsStarted();
+        return s;
+    }
+    void press(int category) { driver.tap(centreOf(*this, "btn" + std::to_string(category + 1))); }
+};
+
+// The three rubbed-in categories: button, tool, face target, face area and pointing hand.
+struct RubCase {
+    int category;
+    const char* tool;
+    const char* target;
+    const char* area;
+    const char* hand;
+};
+void PrintTo(const RubCase& c, std::ostream* os) { *os << c.tool; }
+
+class MakeUpRubTest : public MakeUpFaceTest, public ::testing::WithParamInterface<RubCase> {
+protected:
+    bool armed(GamePlaySceneMakeUp* s, int category) {
+        bool GamePlaySceneMakeUp::*flags[] = {&GamePlaySceneMakeUp::blushArmed, &GamePlaySceneMakeUp::eyeArmed,
+                                              &GamePlaySceneMakeUp::lipArmed};
+        return s->*flags[category];
+    }
+};
+
+TEST_P(MakeUpRubTest, ACategoryPressArmsTheHiddenToolWhichRubsItsTargetInOnTheTwoHundredTwentyFirstMove) {
+    const RubCase& c = GetParam();
+    GamePlaySceneMakeUp* s = enterAtMakeUp();
+    press(c.category);
+    EXPECT_TRUE(has(soundsStarted(), "sounds/selection.mp3"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(armed(s, i), i == c.category) << i;
+    Node* tool = sceneNode(*this, c.tool);
+    EXPECT_FALSE(tool->isVisible());
+    driver.advance(0.5);
+    EXPECT_TRUE(near(tool->getPosition(), {210, 300}));
+
+    // Nothing shows the tool, yet it is picked up where it waits.
+    driver.touchDown({210, 300});
+    EXPECT_TRUE(has(soundsStarted(), "sounds/selection.mp3"));
+    EXPECT_TRUE(sceneNode(*this, c.hand)->isVisible());
+    Vec2 area = centreOf(*this, c.area);
+    driver.rub(area, area + Vec2(2, 1), 220);
+    EXPECT_EQ(opacity(c.target), 220);
+    EXPECT_FALSE(sceneNode(*this, c.hand)->isVisible());
+    std::vector<std::string> sounds = soundsStarted();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sounds/makeUp/rubbing-sound.mp3"), 1);
+    EXPECT_TRUE(armed(s, c.category));
+
+    driver.touchMove(area);
+    EXPECT_EQ(opacity(c.target), 255);
+    EXPECT_FALSE(armed(s, c.category));
+    EXPECT_TRUE(particle("shineStar")->isActive());
+    EXPECT_TRUE(particle("shineStar")->isVisible());
+    sounds = soundsStarted();
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                            [](const std::string& p) { return p.rfind("sounds/expressions/", 0) == 0; }),
+              1);
+    driver.touchMove(area + Vec2(2, 1));  // done: the tool no longer follows
+    EXPECT_EQ(opacity(c.target), 255);
+    driver.touchUp(area);
+    EXPECT_TRUE(gateOpen());
+    driver.advance(0.3);
+    EXPECT_TRUE(near(tool->getPosition(), {210, 300}));
+    EXPECT_FALSE(tool->isVisible());
+}
+
+TEST_P(MakeUpRubTest, ReleasingOrTheTopBandSendsTheToolBackPulsingAndKeepsTheColour) {
+    const RubCase& c = GetParam();
+    GamePlaySceneMakeUp* s = enterAtMakeUp();
+    press(c.category);
+    driver.advance(0.5);
+    Node* tool = sceneNode(*this, c.tool);
+    Vec2 area = centreOf(*this, c.area);
+
+    driver.touchDown({210, 300});
+    driver.rub(area, area + Vec2(2, 1), 30);
+    driver.touchUp(area);
+    EXPECT_EQ(opacity(c.target), 30);
+    EXPECT_TRUE(gateOpen());  // closed and opened again at once
+    EXPECT_FALSE(sceneNode(*this, c.hand)->isVisible());
+    EXPECT_TRUE(armed(s, c.category));
+    driver.advance(0.25);
+    EXPECT_TRUE(near(tool->getPosition(), {210, 300}));
+    float scale = tool->getScale();
+    driver.advance(1.0);
+    EXPECT_NE(tool->getScale(), scale) << "the tool pulses again";
+
+    driver.touchDown({210, 300});
+    driver.touchMove({300, 560});
+    driver.touchMove({300, 580});  // taken back from the band
+    driver.touchMove(area);        // no longer held
+    EXPECT_EQ(opacity(c.target), 30);
+    driver.touchUp(area);
+    driver.advance(0.25);
+    EXPECT_TRUE(near(tool->getPosition(), {210, 300}));
+    EXPECT_TRUE(gateOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, MakeUpRubTest,
+                         ::testing::Values(RubCase{0, "blushOn", "blushOn", "rect", "handP0"},
+                                           RubCase{1, "eyeMakeUp", "eyeShade", "rect2", "handP1"},
+                                           RubCase{2, "lipStick", "lipsBone/lipStick", "rect3", "handP2"}),
+                         [](const auto& info) { return std::string(info.param.tool); });
+
+TEST_F(MakeUpFaceTest, TheLensButtonLeavesTheToolsArmedAsTheyWere) {
+    GamePlaySceneMakeUp* s = enterAtMakeUp();
+    press(1);
+    press(3);
+    EXPECT_FALSE(s->blushArmed);
+    EXPECT_TRUE(s->eyeArmed);
+    EXPECT_FALSE(s->lipArmed);
+    for (const char* hand : {"handP0", "handP1", "handP2", "handP3"}) EXPECT_FALSE(sceneNode(*this, hand)->isVisible());
+}
+
 TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
     enter();
     ASSERT_TRUE(goOnFromMakeUp(*this));
