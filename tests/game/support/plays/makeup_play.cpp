@@ -3,6 +3,7 @@
 #include "activities/makeup/game_play_scene_make_up.h"
 #include "engine/assets/timeline.h"
 #include "engine/core/node.h"
+#include "engine/core/sprite.h"
 #include "tests/game/support/plays/plays.h"
 
 namespace game::test {
@@ -88,9 +89,69 @@ bool playHair(GameTest& t, int page) {
     return armedAfter(t, 2.4, "blink");
 }
 
+Sprite* thumbnail(GameTest& t, int category, int row, int column) {
+    Node* grid = sceneNode(t, "grid");
+    if (!grid) return nullptr;
+    const std::string picture = "makeUp/item_" + std::to_string(category) + "/small/" +
+                                std::to_string(row * 3 + column + 1) + ".png";
+    for (Node* child : grid->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getPicturePath() == picture) return sprite;
+    return nullptr;
+}
+
+int shownRow(GameTest& t, int category) {
+    int shown = -1;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) {
+            Sprite* thumb = thumbnail(t, category, row, column);
+            if (thumb && thumb->isVisible()) {
+                if (shown != -1 && shown != row) return -2;  // two rows at once
+                shown = row;
+            }
+        }
+    return shown;
+}
+
+Vec2 centreOfNode(Node* n) {
+    Rect box = n->getBoundingBox();
+    return n->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+}
+
 bool playCategory(GameTest& t, int category, int row, int column) {
-    ADD_FAILURE() << "the decoration grid is not in the game yet";
-    return false;
+    static const char* const kTools[] = {"blushOn", "eyeMakeUp", "lipStick"};
+    static const char* const kAreas[] = {"rect", "rect2", "rect3"};
+    static const char* const kTargets[] = {"blushOn", "eyeShade", "lipsBone/lipStick", "lensBone/lens"};
+
+    t.driver.tap(centreOf(t, "btn" + std::to_string(category + 1)));
+    for (int pages = 0; pages < 4 && shownRow(t, category) != row; ++pages) t.driver.tap(centreOf(t, "grid/up"));
+    if (shownRow(t, category) != row) {
+        ADD_FAILURE() << "the grid of category " << category << " does not show row " << row;
+        return false;
+    }
+    Sprite* thumb = thumbnail(t, category, row, column);
+    t.driver.tap(centreOfNode(thumb));
+    EXPECT_FALSE(sceneNode(t, "grid")->isVisible());
+
+    auto* target = dynamic_cast<Sprite*>(faceNode(t, kTargets[category]));
+    const std::string picture =
+        "makeUp/item_" + std::to_string(category) + "/" + std::to_string(row * 3 + column + 1) + ".png";
+    if (category == 3) {
+        t.driver.advance(1.25);  // the flight, then the gate opens half a second after
+    } else {
+        t.driver.advance(0.55);
+        EXPECT_EQ(target->getOpacity(), 0) << picture;
+        t.driver.touchDown(kMakeUpToolRest);
+        Vec2 area = centreOf(t, kAreas[category]);
+        t.driver.rub(area, area + Vec2(2, 1), kRubbedInOpacity + 1);
+        t.driver.touchUp(area);
+        t.driver.advance(0.3);
+        EXPECT_FALSE(sceneNode(t, kTools[category])->isVisible());
+    }
+    bool on = target->getPicturePath() == picture && target->getOpacity() == 255 && target->isVisible();
+    EXPECT_TRUE(on) << kTargets[category] << " shows " << target->getPicturePath() << " at opacity "
+                    << int(target->getOpacity()) << ", not " << picture;
+    EXPECT_TRUE(t.flag("touchState", true));
+    return on;
 }
 
 }  // namespace makeup

@@ -8,6 +8,10 @@
 #include "engine/core/geometry.h"
 #include "tests/game/support/game_test.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace game::test::makeup {
 
 /// The girl's head, where the hair tools work (inside "dummyHead").
@@ -23,6 +27,13 @@ engine::Node* faceNode(GameTest& t, const std::string& path);
 engine::Vec2 centreOf(GameTest& t, const std::string& path);
 /// The scene animation last started, and whether the timeline is playing.
 std::string animation(GameTest& t);
+
+/// The thumbnail of `category`, `row`, `column` in the grid, or null.
+engine::Sprite* thumbnail(GameTest& t, int category, int row, int column);
+/// The row of `category` the grid shows (-1: none; -2: more than one).
+int shownRow(GameTest& t, int category);
+/// The centre of a node's box, in design space.
+engine::Vec2 centreOfNode(engine::Node* n);
 
 /// Picks the tool up at its place, rubs `moves` moves over the head and lifts the finger.
 void rubHead(GameTest& t, const std::string& tool, int moves);
