@@ -299,6 +299,10 @@ TEST_P(MakeUpPageTest, TheSevenHairStagesColourTheHairOfTheChosenPage) {
     for (bool armed : {s->combArmed, s->showerArmed, s->scissorArmed, s->bookArmed, s->pageArmed, s->colourCombArmed,
                        s->brushArmed})
         EXPECT_FALSE(armed);
+    // Both pages' layers were coloured in; only the chosen page's show.
+    for (const char* layer : {"hairColorBone1/hairColor1", "hairColorBone1/hairColor2", "hairColorBone2/hairColor3",
+                              "hairColorBone2/hairColor4"})
+        EXPECT_EQ(opacity(layer), 255) << layer;
     for (int i = 1; i <= 4; ++i) {
         Node* button = sceneNode(*this, "btn" + std::to_string(i));
         EXPECT_EQ(button->getPositionX(), 60.f) << "btn" << i;
