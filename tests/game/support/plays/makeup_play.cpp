@@ -1,6 +1,7 @@
 #include "tests/game/support/plays/makeup_play.h"
 
 #include "activities/makeup/game_play_scene_make_up.h"
+#include "engine/assets/particle_system.h"
 #include "engine/assets/timeline.h"
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
@@ -81,7 +82,13 @@ bool playHair(GameTest& t, int page) {
     EXPECT_EQ(faceNode(t, colours[page][0])->getOpacity(), 255);
     if (!armedAfter(t, 2.4, "bruhsAni")) return false;
 
-    rubHead(t, "brush", kMovesToFinish);
+    t.driver.touchDown(centreOf(t, "brush"));
+    t.driver.rub(kHeadA, kHeadB, kMovesToFinish - 1);
+    auto* sparkles = dynamic_cast<ParticleSystem*>(sceneNode(t, "starParticle"));
+    EXPECT_TRUE(sparkles && sparkles->isActive()) << "no sparkles while the colour is brushed in";
+    t.driver.touchMove(kHeadA);
+    t.driver.touchUp(kHeadA);
+    EXPECT_FALSE(sparkles && sparkles->isActive());
     EXPECT_EQ(faceNode(t, colours[page][1])->getOpacity(), 255);
     for (int p = 0; p < 2; ++p)
         for (const char* layer : colours[p])
