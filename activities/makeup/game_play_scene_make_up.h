@@ -1,10 +1,24 @@
 #pragma once
-// Activity 1, hair and make-up: a stylist works on a girl's hair, then her make-up.
-// For now the scene is the activity frame with this activity's row of the table: scene file,
-// particles, top row, hint hand, exit dialog, interstitial, screenshot and level-complete
-// step. Its tools and stages join this class.
+// Activity 1, hair and make-up: a stylist (character 1) works on a girl (character 2) while the
+// child drags the tools. The hair comes first, a fixed chain of stages (comb, shower, scissor,
+// the colour book and its two pages, colour comb, colour brush; hair_stages.h), then the
+// make-up: four category buttons, each with pictures to put on the girl's face (blush, eye
+// shadow and lipstick rubbed in with their tools, lenses flown in; makeup_categories.h).
+// Everything the four activities share (top row, hint hand, exit dialog, finger trail,
+// interstitial) is the frame's. The activity never ends by itself: home or next leave it.
+
+#include <array>
+#include <vector>
 
 #include "activities/frame/activity_frame.h"
+#include "activities/makeup/hair_stages.h"
+#include "activities/makeup/makeup_categories.h"
+
+namespace engine {
+class ParticleSystem;
+class Sprite;
+class Timeline;
+}  // namespace engine
 
 class GamePlaySceneMakeUp : public ActivityFrame {
 public:
@@ -14,4 +28,83 @@ public:
     static GamePlaySceneMakeUp* create() { return engine::createAutoreleased<GamePlaySceneMakeUp>(); }
 
     GamePlaySceneMakeUp() : ActivityFrame(Activity::MakeUp) {}
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    /// The characters' idle loop, forever on the layer: the stylist waves while the girl
+    /// breathes, then the other way round.
+    void girlAni();
+
+    /// The scene file's timeline (tests and tools look at what it plays).
+    engine::Timeline* timeline() const { return sceneTimeline; }
+
+    // The grid's hooks: a category button puts the tools away and arms its category; a pick
+    // gets the category's tool ready and its face target transparent before the picture goes on.
+    void putToolsAway(int category);
+    void prepareTool(int category, int pickedIndex);
+    /// The sprite on the girl's face that category `index` decorates.
+    engine::Sprite* faceTarget(int index) const { return faceTargets_[index]; }
+
+private:
+
+    void buildCharacters();
+    void buildHairTools();
+    void buildMakeUp();
+
+    void arm(const Arming& arming);
+    void happyVoice();
+    void completionBurst();
+    engine::Node* sceneChild(const char* name) const;
+    engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
+
+    // Hair stages, each row of hairStages() with its tool and particle at the same index.
+    void pickUp(const HairStage& stage);
+    void dragStage(std::size_t i, const engine::Vec2& point);
+    void finishStage(std::size_t i);
+    void sendBack(std::size_t i);
+    void cutHair();
+    void tapBook();
+    void choosePage(int page);
+    void changeLayer(HairLayer layer, int delta);
+
+    // Make-up tools, by category index 0 to 2.
+    void pickUpTool(int i);
+    void dragTool(int i, const engine::Vec2& point);
+    void releaseTool(int i);
+    void pulse(int i);
+
+public:
+    // The steps' flags: a stage may start (armed), its tool is being dragged (held).
+    bool combArmed = false, showerArmed = false, scissorArmed = false, bookArmed = false, pageArmed = false,
+         colourCombArmed = false, brushArmed = false;
+    bool combHeld = false, showerHeld = false, scissorHeld = false, colourCombHeld = false, brushHeld = false;
+    bool blushArmed = false, eyeArmed = false, lipArmed = false;
+    bool blushHeld = false, eyeHeld = false, lipHeld = false;
+    /// A looping tool sound has been started for the current drag.
+    bool rubbingSoundOn = false;
+
+private:
+    engine::Timeline* stylistTimeline_ = nullptr;
+    engine::Timeline* girlTimeline_ = nullptr;
+    engine::Node* stylistTool1_ = nullptr;
+    engine::Node* stylistTool2_ = nullptr;
+    std::array<engine::Node*, kHairLayerCount> hairLayers_{};
+    std::vector<engine::Node*> stageTools_;                  // by hairStages() row
+    std::vector<engine::ParticleSystem*> stageParticles_;    // by hairStages() row
+    engine::Node* dummyHead_ = nullptr;
+    engine::Node* book_ = nullptr;
+    engine::Node* bookBtn_ = nullptr;
+    std::array<engine::Node*, 2> pages_{};
+    std::array<engine::Node*, 2> ticks_{};
+
+    std::array<engine::Sprite*, 4> faceTargets_{};
+    std::array<engine::Node*, 3> makeUpTools_{};
+    std::array<engine::Node*, 4> faceAreas_{};   // "rect" to "rect4"
+    std::array<engine::Node*, 4> pointingHands_{};
+    std::array<engine::Node*, 4> categoryButtons_{};
+    engine::Node* grid_ = nullptr;
 };

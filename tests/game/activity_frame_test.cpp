@@ -130,7 +130,10 @@ TEST_P(ActivityFrameTest, InvisibleMoreGamesButtonOpensTheScreenAndHoldsTouchesU
     ASSERT_NE(moreAppsScreen(), nullptr);
     EXPECT_EQ(moreAppsScreen()->getLocalZOrder(), 31);
     EXPECT_FALSE(flag("MoreAppClick", true));
-    EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"sounds/selection.mp3"}));
+    // The press's own sound comes first (the make-up's intro starts speaking in the same frame).
+    std::vector<std::string> sounds = soundsStarted();
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front(), "sounds/selection.mp3");
 
     // While the screen is open the activity hears nothing, not even its home button.
     driver.tap(kHome);
