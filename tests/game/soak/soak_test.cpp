@@ -70,6 +70,7 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
                     ends[r].memory.rssBytes / 1024, ends[r].refs, ends[r].nodes, ends[r].textures);
 
     EXPECT_EQ(audit.faults(), std::vector<std::string>{});
+    EXPECT_EQ(audit.lingering(), std::vector<std::string>{});
     // The loading scene and the main menu, then 16 scene changes in every round.
     EXPECT_EQ(audit.audited(), 2 + 16 * rounds);
     // Each round ends on the same main menu with the same objects alive; the heap after the

@@ -48,18 +48,18 @@ SceneAudit::~SceneAudit() { director_.removeFrameHook(hook_); }
 
 void SceneAudit::attach() {
     director_.removeFrameHook(hook_);
-    hook_ = director_.addFrameHook(FramePhase::Start, [this] { onFrameStart(); });
+    hook_ = director_.addFrameHook(FramePhase::End, [this] { onFrameEnd(); });
     wasInTransition_ = false;
     hadScene_ = false;
     previousPictures_.clear();
     previousName_.clear();
 }
 
-void SceneAudit::onFrameStart() {
+void SceneAudit::onFrameEnd() {
     Scene* scene = director_.getRunningScene();
     bool inTransition = director_.isInTransition();
-    // The frame after a fade ended, or after the first scene came in: the scene before has
-    // been destroyed and the autorelease pool drained.
+    // The frame in which a fade ended (the scene before has been destroyed) or the first
+    // scene came in. No input has reached the new scene yet: the fade kept it away.
     if (scene && !inTransition && (wasInTransition_ || !hadScene_)) audit(scene);
     wasInTransition_ = inTransition;
     hadScene_ = scene != nullptr;
@@ -117,7 +117,7 @@ void SceneAudit::audit(Scene* scene) {
                         " texture(s) alive that neither the cache nor the scene holds");
     for (const std::string& path : previousPictures_)
         if (!pictures.count(path) && cache.cachedTexture(path))
-            fault(name, "the scene before's picture " + path + " is still cached");
+            lingering_.push_back(name + " (after " + previousName_ + "): " + path + " is still cached");
     previousPictures_ = std::move(pictures);
     previousName_ = name;
 }
