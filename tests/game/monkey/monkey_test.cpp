@@ -55,7 +55,7 @@ class MonkeyTest : public GameTest {};
 TEST_F(MonkeyTest, BoundedRunOverTheWholeGame) {
     MonkeyOptions o;
     o.seed = std::uint64_t(envNumber("SALON_MONKEY_SEED", 20261223));
-    o.events = 30000;
+    o.events = 60000;
     long refsBefore = engine::Ref::liveCount();
     MonkeyResult r = Monkey(*this, o).run();
     report("bounded", o, r);
