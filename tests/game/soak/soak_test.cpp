@@ -54,6 +54,7 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
     launchToMainMenu();
     auto started = std::chrono::steady_clock::now();
     std::vector<RoundEnd> ends;
+    ends.reserve(std::size_t(rounds));  // its own growth would count as the game's
     for (int r = 0; r < rounds; ++r) {
         ASSERT_TRUE(playWholeGame(*this)) << "round " << r + 1;
         freshRecorders();
