@@ -86,6 +86,19 @@ TEST_F(MonkeyTest, SameSeedReplaysTheSameRun) {
     EXPECT_NE(Monkey(*this, o).run().digest, first.digest);
 }
 
+TEST_F(MonkeyTest, SceneLeftWithoutAListenerIsFound) {
+    MonkeyOptions o;
+    o.seed = 5;
+    o.events = 20000;
+    // A main menu whose listeners are all taken away as soon as they are there.
+    o.onFrame = [this] {
+        if (sceneName() == "MainMenu") director.eventDispatcher().removeAllEventListeners();
+    };
+    MonkeyResult r = Monkey(*this, o).run();
+    EXPECT_EQ(r.faults, std::vector<std::string>{"MainMenu has had no listener for 60 s of game time"});
+    EXPECT_LT(r.events, o.events);  // the run stopped there
+}
+
 TEST_F(MonkeyTest, LongRun) {
     long events = envNumber("SALON_MONKEY_EVENTS", 0);
     if (events == 0) GTEST_SKIP() << "set SALON_MONKEY_EVENTS (./test --long runs 1,000,000)";

@@ -113,6 +113,7 @@ void Monkey::note(const std::string& event) {
 }
 
 void Monkey::onFrameEnd() {
+    if (options_.onFrame) options_.onFrame();
     Director& d = game_.director;
     std::string scene = game_.sceneName();
     if (scene.empty() || scene == "Splash" || d.eventDispatcher().activeListenerCount() > 0) {

@@ -12,6 +12,7 @@
 // the seed) and so the trace digest of what the game showed after every event.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct MonkeyOptions {
     long events = 1000;
     /// Game time a scene other than the loading scene may go without any listener.
     double stuckSeconds = 60.0;
+    /// Called at the end of every frame (tests of the monkey itself break the game here).
+    std::function<void()> onFrame;
 };
 
 struct MonkeyResult {
