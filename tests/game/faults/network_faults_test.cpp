@@ -175,7 +175,9 @@ TEST_P(NetworkFault, GamePlaysOnAndTheMoreAppsScreenStillWorks) {
             EXPECT_EQ(text("moregameName0", "absent"), "absent");
             break;
         case Misbehaviour::Garbage:
-            EXPECT_EQ(server.requests("/junk/0"), 1);
+            // Fetched once per feed answer: the main menu may have asked again before the
+            // first answer was in.
+            EXPECT_GE(server.requests("/junk/0"), 1);
             EXPECT_TRUE(flag("downloadmoreapps"));  // the noise did arrive, as files
             break;
     }
