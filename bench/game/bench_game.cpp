@@ -11,7 +11,7 @@
 //   asset pack       its size on disk; its pictures against their decoded size
 //
 //   bench_game              runs all of them and prints the table
-//   bench_game --rounds N   rounds of the full play (default 3)
+//   bench_game --rounds N   rounds of the headless full play (default 10)
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -241,6 +241,6 @@ int main(int argc, char** argv) {
     if (mode == "--cold-start") return bench::coldStart(startedAt);
     if (mode == "--idle-memory") return bench::idleMemory();
     if (mode == "--play-memory") return bench::playMemory();
-    int rounds = mode == "--rounds" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    int rounds = mode == "--rounds" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
     return bench::all(rounds);
 }
