@@ -37,7 +37,22 @@ bool pick(GameTest& t, int n, const char* activity) {
     return tapNodeTowards(t, "selection/select" + std::to_string(n), activity, "selection pick");
 }
 
-/// The kitchen's level-complete popup, opened as its last step does, then left through its home.
+/// The level-complete popup over the running activity, left through its home button.
+bool leaveLevelUpHome(GameTest& t) {
+    t.driver.advance(1.5);  // it ignores touches while it celebrates
+    Node* home = nullptr;
+    if (Node* layer = t.mainLayer())
+        for (Node* child : layer->getChildren())
+            if (dynamic_cast<LevelUp*>(child)) home = child->findByPath("levelUpMenu/home");
+    if (!home) {
+        ADD_FAILURE() << t.sceneName() << " shows no level-complete popup with a home button";
+        return false;
+    }
+    return tapTowards(t, home->getParent()->convertToWorldSpace(home->getPosition()), "GamePlaySceneSelection",
+                      "popup home");
+}
+
+/// The kitchen's level-complete popup, opened as its last step does, then left.
 bool finishKitchen(GameTest& t) {
     auto* kitchen = dynamic_cast<ActivityFrame*>(t.mainLayer());
     if (!kitchen) {
@@ -45,16 +60,7 @@ bool finishKitchen(GameTest& t) {
         return false;
     }
     kitchen->levelComplete();
-    t.driver.advance(1.5);
-    Node* home = nullptr;
-    for (Node* child : kitchen->getChildren())
-        if (dynamic_cast<LevelUp*>(child)) home = child->findByPath("levelUpMenu/home");
-    if (!home) {
-        ADD_FAILURE() << "the kitchen's level-complete popup has no home button";
-        return false;
-    }
-    return tapTowards(t, home->getParent()->convertToWorldSpace(home->getPosition()), "GamePlaySceneSelection",
-                      "popup home");
+    return leaveLevelUpHome(t);
 }
 
 /// The walk through every screen with the activity frame alone.
@@ -92,7 +98,13 @@ bool playWholeGame(GameTest& t) {
         ADD_FAILURE() << "a round starts on the main menu, the game shows " << t.sceneName();
         return false;
     }
-    // The round of the frame-only activities; the scripted whole-game play goes here.
+    // The round of the frame-only activities. Once the activities' plays exist, this line
+    // becomes the whole-game play (with "plays/plays.h" included):
+    //   return tapNodeTowards(t, "mainMenu/playBtn", "GamePlaySceneSelection", "main menu play") &&
+    //          pick(t, 1, "GamePlaySceneMakeUp") && playMakeUp(t) && goOnFromMakeUp(t) &&
+    //          playGrooming(t) && goOnFromGrooming(t) && playLevel3(t) && goOnFromLevel3(t) &&
+    //          playKitchen(t) && leaveLevelUpHome(t) &&
+    //          tapTowards(t, kSelectionHome, "MainMenu", "selection home");
     return walkEveryScreen(t);
 }
 
