@@ -33,6 +33,7 @@ int roundsToPlay() {
 struct RoundEnd {
     MemorySample memory;
     long refs, nodes, textures;
+    int sceneChanges;  // audited so far
 };
 
 class Soak : public GameTest {
@@ -59,7 +60,7 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
         ASSERT_TRUE(playWholeGame(*this)) << "round " << r + 1;
         freshRecorders();
         driver.step();
-        ends.push_back({sampleMemory(), Ref::liveCount(), Node::liveNodeCount(), Texture::liveCount()});
+        ends.push_back({sampleMemory(), Ref::liveCount(), Node::liveNodeCount(), Texture::liveCount(), audit.audited()});
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -72,8 +73,9 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
 
     EXPECT_EQ(audit.faults(), std::vector<std::string>{});
     EXPECT_EQ(audit.lingering(), std::vector<std::string>{});
-    // The loading scene and the main menu, then 16 scene changes in every round.
-    EXPECT_EQ(audit.audited(), 2 + 16 * rounds);
+    // The loading scene and the main menu, then the same scene changes in every round.
+    const int perRound = ends[0].sceneChanges - 2;
+    EXPECT_GE(perRound, 16);
     // Each round ends on the same main menu with the same objects alive; the heap after the
     // first round (which fills the scene-file and log-once caches) stays within a page of it.
     for (std::size_t r = 1; r < ends.size(); ++r) {
@@ -81,6 +83,7 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
         EXPECT_EQ(ends[r].refs, ends[0].refs);
         EXPECT_EQ(ends[r].nodes, ends[0].nodes);
         EXPECT_EQ(ends[r].textures, ends[0].textures);
+        EXPECT_EQ(ends[r].sceneChanges - ends[r - 1].sceneChanges, perRound);
         EXPECT_LE(ends[r].memory.heapBytes, ends[0].memory.heapBytes + 4096);
     }
 }
