@@ -54,9 +54,12 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
     const std::string& verb = w[0];
     std::size_t args = w.size() - 1;
 
+    // Points far off the screen are allowed, but only within what a float holds exactly
+    // enough to be a place (a larger number would turn into infinity).
     auto point = [&](std::size_t first, engine::Vec2& out) {
         double x, y;
         if (!toNumber(w[first], x) || !toNumber(w[first + 1], y)) return false;
+        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) return false;
         out = {float(x), float(y)};
         return true;
     };
@@ -69,14 +72,14 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
         c.kind = ScriptCommand::Kind::Wait;
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
         if (args != 2) return fail(verb + " needs X and Y");
-        if (!point(1, c.a)) return fail(verb + ": X and Y must be numbers");
+        if (!point(1, c.a)) return fail(verb + ": X and Y must be numbers from -1e6 to 1e6");
         c.kind = verb == "tap" ? ScriptCommand::Kind::Tap
                  : verb == "down" ? ScriptCommand::Kind::Down
                  : verb == "move" ? ScriptCommand::Kind::Move
                                   : ScriptCommand::Kind::Up;
     } else if (verb == "rub") {
         if (args != 5) return fail("rub needs X1 Y1 X2 Y2 N");
-        if (!point(1, c.a) || !point(3, c.b)) return fail("rub: the coordinates must be numbers");
+        if (!point(1, c.a) || !point(3, c.b)) return fail("rub: the coordinates must be numbers from -1e6 to 1e6");
         if (!toCount(w[5], c.count))
             return fail("rub: N must be a whole number from 0 to " + std::to_string(kMaxRubMoves));
         c.kind = ScriptCommand::Kind::Rub;
@@ -100,6 +103,31 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
     }
     result.command = c;
     return result;
+}
+
+void forEachScriptLine(std::string_view text, const std::function<bool(std::string_view, int)>& line) {
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (!line(text.substr(start, end - start), ++number)) return;
+        start = end + 1;
+    }
+}
+
+ParsedScript parseScript(std::string_view text) {
+    ParsedScript script;
+    forEachScriptLine(text, [&script](std::string_view line, int number) {
+        ParsedLine parsed = parseScriptLine(line, number);
+        if (!parsed.ok()) {
+            script.error = parsed.error;
+            return false;
+        }
+        if (parsed.command) script.commands.push_back(*parsed.command);
+        return true;
+    });
+    return script;
 }
 
 }  // namespace salon

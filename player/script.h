@@ -10,9 +10,11 @@
 //   screenshot FILE       render the current frame offscreen to a PNG
 //   dump                  write one JSON state line to the report
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
@@ -40,8 +42,25 @@ struct ParsedLine {
 /// Parses one script line. `lineNumber` counts from 1 and goes into messages.
 ParsedLine parseScriptLine(std::string_view text, int lineNumber);
 
+/// Calls `line` for every line of `text` with its number (from 1), as std::getline splits a
+/// stream: lines end at '\n', and a last line without one counts too. Stops when `line`
+/// returns false.
+void forEachScriptLine(std::string_view text, const std::function<bool(std::string_view, int)>& line);
+
+/// A whole script held in memory: its commands up to the first bad line.
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // the first bad line's message, as ParsedLine gives it
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses every line of `text`; stops at the first bad one.
+ParsedScript parseScript(std::string_view text);
+
 /// The longest wait and the most rub moves one command may ask for.
 inline constexpr double kMaxWaitSeconds = 24 * 3600.0;
 inline constexpr int kMaxRubMoves = 1000000;
+/// The farthest a point's coordinate may lie from the origin, in design units.
+inline constexpr double kMaxCoordinate = 1e6;
 
 }  // namespace salon

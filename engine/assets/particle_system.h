@@ -61,6 +61,8 @@ public:
     /// Whether the file loaded (false for a damaged or missing one).
     bool isLoaded() const { return loaded_; }
     const std::string& getFilePath() const { return path_; }
+    /// The particles' picture, or null when the file names none that loads.
+    Texture* getTexture() const { return texture_.get(); }
 
     void onEnter() override;
     void onExit() override;

@@ -157,6 +157,13 @@ std::size_t EventDispatcher::activeListenerCount() const {
                                      [this](const auto& l) { return isActive(l.get()); }));
 }
 
+std::vector<EventListener*> EventDispatcher::registeredListeners() const {
+    std::vector<EventListener*> out;
+    for (const auto& l : listeners_)
+        if (l->registered_) out.push_back(l.get());
+    return out;
+}
+
 bool EventDispatcher::isActive(const EventListener* l) const {
     if (!l->registered_ || !l->enabled_) return false;
     return !l->node_ || l->node_->isRunning();

@@ -50,6 +50,8 @@ public:
     std::size_t listenerCount(EventListener::Kind kind) const;
     /// Listeners that would be served now (registered, enabled, node running).
     std::size_t activeListenerCount() const;
+    /// Every registered listener, in order of registration (tests look at what they are tied to).
+    std::vector<EventListener*> registeredListeners() const;
     /// Touches currently down.
     std::size_t activeTouches() const { return touches_.size(); }
     /// Forgets every touch that is down (their later phases are dropped). The director does

@@ -1,11 +1,18 @@
 #include "engine/core/texture.h"
 
+#include <atomic>
+
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 TextureProvider* g_provider = nullptr;
+std::atomic<long> g_liveTextures{0};
 }
+
+Texture::Texture() { ++g_liveTextures; }
+Texture::~Texture() { --g_liveTextures; }
+long Texture::liveCount() { return g_liveTextures.load(); }
 
 Texture* Texture::createLazy(const std::string& path, int width, int height, PixelLoader loader) {
     auto* t = new Texture();

@@ -49,8 +49,13 @@ public:
     TextureBackendData* backendData() const { return backend_.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> data) { backend_ = std::move(data); }
 
+    /// Textures alive now, in or out of any cache (tests show pictures die with their scene).
+    static long liveCount();
+
+    ~Texture() override;
+
 private:
-    Texture() = default;
+    Texture();
     std::string path_;
     int width_ = 0;
     int height_ = 0;

@@ -62,6 +62,9 @@ TEST(Script, BadLinesNameTheLineAndTheFault) {
         {"dump now", "line 4: dump takes no arguments"},
         {"screenshot", "line 4: screenshot needs one file name"},
         {"wait 100000", "line 4: wait: 100000 s is longer than a day"},
+        {"tap 1e300 0", "line 4: tap: X and Y must be numbers"},  // no float holds it
+        {"up 0 -2000000", "line 4: up: X and Y must be numbers"},
+        {"rub 0 0 1e39 0 3", "line 4: rub: the coordinates must be numbers"},
     };
     for (const Case& c : cases) {
         ParsedLine p = parseScriptLine(c.text, 4);
@@ -69,6 +72,25 @@ TEST(Script, BadLinesNameTheLineAndTheFault) {
         EXPECT_FALSE(p.command) << c.text;
         EXPECT_EQ(p.error.rfind(c.message, 0), 0u) << c.text << " gave: " << p.error;
     }
+}
+
+TEST(Script, WholeBufferParsesLineByLineAndStopsAtTheFirstBadLine) {
+    ParsedScript good = parseScript("wait 1\r\n# comment\n\ntap 1 2\ndump");
+    ASSERT_TRUE(good.ok()) << good.error;
+    ASSERT_EQ(good.commands.size(), 3u);
+    EXPECT_EQ(good.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(good.commands[1].line, 4);
+    EXPECT_EQ(good.commands[2].kind, ScriptCommand::Kind::Dump);  // the last line has no newline
+    EXPECT_EQ(good.commands[2].line, 5);
+
+    ParsedScript bad = parseScript("tap 1 2\nwait\ndump\n");
+    EXPECT_EQ(bad.error, "line 2: wait needs one number of seconds");
+    EXPECT_EQ(bad.commands.size(), 1u);
+
+    EXPECT_TRUE(parseScript("").commands.empty());
+    int lines = 0;
+    forEachScriptLine("a\n\nb\n", [&](std::string_view, int) { return ++lines, true; });
+    EXPECT_EQ(lines, 3);  // as std::getline: no line after the last newline
 }
 
 }  // namespace

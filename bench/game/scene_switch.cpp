@@ -1,0 +1,90 @@
+#include "bench/game/scene_switch.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <vector>
+
+#include "engine/assets/file_lookup.h"
+#include "engine/assets/particle_system.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/core/progress_timer.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+
+namespace bench {
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+void texturesOf(Node* node, std::set<Texture*>& out) {
+    Texture* t = nullptr;
+    if (auto* s = dynamic_cast<Sprite*>(node)) t = s->getTexture();
+    if (auto* p = dynamic_cast<ParticleSystem*>(node)) t = p->getTexture();
+    if (t) out.insert(t);
+    if (auto* bar = dynamic_cast<ProgressTimer*>(node))
+        if (bar->getSprite()) texturesOf(bar->getSprite(), out);
+    for (Node* child : node->getChildren()) texturesOf(child, out);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+/// Builds the scene and decodes every picture it shows; gives the pictures' files.
+double buildOnce(Scene* (*make)(), std::vector<std::string>* files) {
+    TextureCache::instance().removeAllTextures();
+    auto start = Clock::now();
+    Scene* scene = make();
+    std::set<Texture*> textures;
+    texturesOf(scene, textures);
+    for (Texture* t : textures) t->ensurePixels();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (files) {
+        for (Texture* t : textures) {
+            ResolvedFile f = FileLookup::instance().find(t->path());
+            if (f.found) files->push_back(f.fullPath);
+        }
+    }
+    AutoreleasePool::instance().drain();
+    TextureCache::instance().removeAllTextures();
+    return ms;
+}
+
+double decodeWithLibpng(const std::vector<std::string>& files) {
+    auto start = Clock::now();
+    std::vector<png_byte> pixels;
+    for (const std::string& path : files) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) continue;
+        image.format = PNG_FORMAT_RGBA;
+        pixels.resize(PNG_IMAGE_SIZE(image));
+        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+SwitchCost measureSceneSwitch(Scene* (*make)(), int rounds) {
+    SwitchCost cost;
+    std::vector<std::string> files;
+    buildOnce(make, &files);  // scene files parsed and cached, as after the first visit
+    cost.pictures = int(files.size());
+    std::vector<double> engine, png;
+    for (int i = 0; i < rounds; ++i) {
+        engine.push_back(buildOnce(make, nullptr));
+        png.push_back(decodeWithLibpng(files));
+    }
+    cost.engineMs = median(engine);
+    cost.pngMs = median(png);
+    return cost;
+}
+
+}  // namespace bench
