@@ -96,7 +96,8 @@ std::string numbered(const std::string& stem, int i) { return stem + std::to_str
 // --- Names -----------------------------------------------------------------------------------------
 
 std::vector<SceneContract> contracts() {
-    SceneContract scene{kScene};
+    SceneContract scene;
+    scene.file = kScene;
     scene.nodes = {"starParticle", "charPlay1", "charPlay2", "charPlay3", "char1", "char2", "btns", "btns/btn1",
                    "btns/btn2", "btns/btn3", "btns/btn4", "bar", "bar/bar1", "dummyFlower", "book", "seed", "digger",
                    "shower"};
@@ -122,9 +123,9 @@ std::vector<SceneContract> contracts() {
     scene.frames = {0, 300, 2330, 2430, 2530, 2630};
     std::vector<SceneContract> all = {scene};
     all.push_back({"level3_Btns.csb", {"btn1", "btn2", "btn3", "btn4"},
-                   {"btnCome", "btnAni1", "btnAni2", "btnAni3", "btnAni4"}, {20, 50}});
-    for (int i = 1; i <= 3; ++i) all.push_back({numbered("level3_CharPaly", i) + ".csb", {}, {"play", "breathing"}, {20}});
-    for (int i = 1; i <= 2; ++i) all.push_back({numbered("level3_Char", i) + ".csb", {}, {"ani1", "breathing"}, {0}});
+                   {"btnCome", "btnAni1", "btnAni2", "btnAni3", "btnAni4"}, {20, 50}, {}});
+    for (int i = 1; i <= 3; ++i) all.push_back({numbered("level3_CharPaly", i) + ".csb", {}, {"play", "breathing"}, {20}, {}});
+    for (int i = 1; i <= 2; ++i) all.push_back({numbered("level3_Char", i) + ".csb", {}, {"ani1", "breathing"}, {0}, {}});
     return all;
 }
 
@@ -284,7 +285,9 @@ TEST_F(GardenResources, EachPlayerStandsInThePlayAreaAtRestOnFrame20) {
         Node* p = g.scene.node(numbered("charPlay", i));
         EXPECT_TRUE(shown(p) && inside(worldBox(p), kPlayArea)) << "charPlay" << i << " at " << describe(worldBox(p));
         for (int j = 1; j <= 3; ++j)
-            if (j != i) EXPECT_FALSE(onStage(g.scene.node(numbered("charPlay", j)))) << "charPlay" << j;
+            if (j != i) {
+                EXPECT_FALSE(onStage(g.scene.node(numbered("charPlay", j)))) << "charPlay" << j;
+            }
     }
 }
 

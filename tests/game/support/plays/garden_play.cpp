@@ -99,11 +99,15 @@ bool tapGarden(GameTest& t, int s) {
     if (!tool) return false;
     const GardenMark& mark = kGardenMarks[s];
     for (const std::string& n : mark.nodes)
-        if (Node* node = sceneNode(t, n)) EXPECT_FALSE(marked(node, mark.byScale)) << n << " before garden tap " << s + 1;
+        if (Node* node = sceneNode(t, n)) {
+            EXPECT_FALSE(marked(node, mark.byScale)) << n << " before garden tap " << s + 1;
+        }
     t.driver.tap(centreOf(tool));
     t.driver.advance(kGardenSeconds[s]);
     for (const std::string& n : mark.nodes)
-        if (Node* node = sceneNode(t, n)) EXPECT_TRUE(marked(node, mark.byScale)) << n << " after garden tap " << s + 1;
+        if (Node* node = sceneNode(t, n)) {
+            EXPECT_TRUE(marked(node, mark.byScale)) << n << " after garden tap " << s + 1;
+        }
     return true;
 }
 
