@@ -35,6 +35,8 @@ void setTimelinePlaying(Timeline* timeline, const char* animation, bool loop) {
 
 // --- Build ----------------------------------------------------------------------------------
 
+GamePlaySceneMakeUp::~GamePlaySceneMakeUp() = default;
+
 bool GamePlaySceneMakeUp::init() {
     Services::settings().setInt("handOnScene", 2);
     if (!ActivityFrame::init()) return false;
@@ -129,13 +131,15 @@ void GamePlaySceneMakeUp::buildMakeUp() {
     }
     const auto& categories = makeUpCategories();
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        categoryButtons_[i] = sceneChild(categories[i].button);
         if (!categories[i].tool) continue;
         makeUpTools_[i] = sceneChild(categories[i].tool);
         if (makeUpTools_[i]) makeUpTools_[i]->setVisible(false);
     }
-    grid_ = sceneChild("grid");
-    if (grid_) grid_->setVisible(false);
+    // The grid opens on a category button; its picks go on the girl's face.
+    grid_ = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::MakeUp));
+    grid_->applyTargets.assign(faceTargets_.begin(), faceTargets_.end());
+    grid_->hooks.categoryPressed = [this](int folder) { putToolsAway(folder); };
+    grid_->hooks.beforePick = [this](int folder, int picked) { prepareTool(folder, picked); };
     for (int i = 0; i < 3; ++i)
         if (faceTargets_[i]) faceTargets_[i]->setOpacity(0);
     if (faceTargets_[3]) faceTargets_[3]->setVisible(true);
@@ -207,12 +211,10 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
         }
     }
 
+    // Category buttons and paging end the handler unclaimed; a pick goes on to the tools.
+    DecorationGrid::Began served = grid_->touchBegan(point);
+    if (served.handled && !served.claimed) return false;
     const auto& categories = makeUpCategories();
-    for (std::size_t i = 0; i < categories.size(); ++i) {
-        if (!inBox(categoryButtons_[i], p)) continue;
-        putToolsAway(int(i));
-        return false;
-    }
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].armed && inBox(makeUpTools_[i], p)) pickUpTool(i);
     return true;
@@ -410,7 +412,7 @@ void GamePlaySceneMakeUp::choosePage(int page) {
 // --- Make-up categories ----------------------------------------------------------------------
 
 void GamePlaySceneMakeUp::putToolsAway(int category) {
-    playEffect(kSelectionSound, false);
+    // The grid has played the button's sound.
     for (Node* tool : makeUpTools_) {
         if (!tool) continue;
         tool->runAction(MoveTo::create(0.5, kMakeUpToolRest));

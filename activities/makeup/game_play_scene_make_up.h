@@ -8,8 +8,10 @@
 // interstitial) is the frame's. The activity never ends by itself: home or next leave it.
 
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "activities/decoration/decoration_grid.h"
 #include "activities/frame/activity_frame.h"
 #include "activities/makeup/hair_stages.h"
 #include "activities/makeup/makeup_categories.h"
@@ -28,6 +30,7 @@ public:
     static GamePlaySceneMakeUp* create() { return engine::createAutoreleased<GamePlaySceneMakeUp>(); }
 
     GamePlaySceneMakeUp() : ActivityFrame(Activity::MakeUp) {}
+    ~GamePlaySceneMakeUp() override;
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -48,6 +51,8 @@ public:
     void prepareTool(int category, int pickedIndex);
     /// The sprite on the girl's face that category `index` decorates.
     engine::Sprite* faceTarget(int index) const { return faceTargets_[index]; }
+    /// The category buttons' picture grid (null only when the build failed early).
+    DecorationGrid* grid() const { return grid_.get(); }
 
 private:
 
@@ -105,6 +110,5 @@ private:
     std::array<engine::Node*, 3> makeUpTools_{};
     std::array<engine::Node*, 4> faceAreas_{};   // "rect" to "rect4"
     std::array<engine::Node*, 4> pointingHands_{};
-    std::array<engine::Node*, 4> categoryButtons_{};
-    engine::Node* grid_ = nullptr;
+    std::unique_ptr<DecorationGrid> grid_;
 };
