@@ -153,7 +153,9 @@ TEST_F(GardenTest, IntroLeavesTheButtonsDeadForThreeSecondsAndOnlyTheArmedOneAns
         for (const std::string& sound : soundsStarted()) heard.push_back(sound);
         for (const char* later : {"btns/btn2", "btns/btn3", "btns/btn4"}) EXPECT_FALSE(poke(later)) << later;
         if (poke("btns/btn1")) firstAnswer = f * kFrame;
-        if (f == driver.framesFor(1.0)) EXPECT_TRUE(contains(heard, "sounds/level3/speaking/start.mp3"));
+        if (f == driver.framesFor(1.0)) {
+            EXPECT_TRUE(contains(heard, "sounds/level3/speaking/start.mp3"));
+        }
     }
     EXPECT_NEAR(firstAnswer, 3.0, kFrame);
     EXPECT_TRUE(scene("bar")->isVisible());

@@ -75,7 +75,7 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
     EXPECT_EQ(audit.lingering(), std::vector<std::string>{});
     // The loading scene and the main menu, then the same scene changes in every round.
     const int perRound = ends[0].sceneChanges - 2;
-    EXPECT_GE(perRound, 16);
+    EXPECT_GE(perRound, 7);  // selection, four activities, selection, main menu
     // Each round ends on the same main menu with the same objects alive; the heap after the
     // first round (which fills the scene-file and log-once caches) stays within a page of it.
     for (std::size_t r = 1; r < ends.size(); ++r) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/event_dispatcher.h"
+#include "engine/headless/recording_audio.h"
 #include "engine/core/layer.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -101,7 +102,10 @@ std::string GameTest::text(const char* key, const std::string& fallback) const {
 
 std::vector<std::string> GameTest::soundsStarted() {
     std::vector<std::string> out;
-    for (const AudioEvent& e : services->audio().takeEvents())
+    // The installed audio, which a test may have exchanged for a recorder of its own.
+    auto* audio = dynamic_cast<RecordingAudio*>(&Services::audio());
+    if (!audio) return out;
+    for (const AudioEvent& e : audio->takeEvents())
         if (e.kind == AudioEvent::Kind::MusicPlay || e.kind == AudioEvent::Kind::EffectPlay) out.push_back(e.path);
     return out;
 }

@@ -43,7 +43,8 @@ public:
     bool flag(const char* key, bool fallback = false) const;
     int number(const char* key, int fallback = 0) const;
     std::string text(const char* key, const std::string& fallback = "") const;
-    /// Paths of the effects and music started since the last call.
+    /// Paths of the effects and music started since the last call, from the installed audio
+    /// recorder (none when the installed audio is not a recorder).
     std::vector<std::string> soundsStarted();
     /// Steps frames until `name` runs with no fade left, for at most `seconds`.
     bool settle(const std::string& name, double seconds);

@@ -1,16 +1,14 @@
 #include "tests/game/support/rounds/whole_game.h"
 
-#include "activities/frame/activity_frame.h"
 #include "engine/core/node.h"
 #include "menus/level_up.h"
+#include "tests/game/support/plays/plays.h"
 
 namespace game::test {
 namespace {
 
 using namespace engine;
 
-constexpr Vec2 kActivityHome{910, 110};
-constexpr Vec2 kActivityNext{910, 250};
 constexpr Vec2 kSelectionHome{470, 35};
 
 /// Taps `p` after a short pause and waits for `scene` to run settled.
@@ -52,37 +50,6 @@ bool leaveLevelUpHome(GameTest& t) {
                       "popup home");
 }
 
-/// The kitchen's level-complete popup, opened as its last step does, then left.
-bool finishKitchen(GameTest& t) {
-    auto* kitchen = dynamic_cast<ActivityFrame*>(t.mainLayer());
-    if (!kitchen) {
-        ADD_FAILURE() << "the kitchen is not an activity frame";
-        return false;
-    }
-    kitchen->levelComplete();
-    return leaveLevelUpHome(t);
-}
-
-/// The walk through every screen with the activity frame alone.
-bool walkEveryScreen(GameTest& t) {
-    return tapNodeTowards(t, "mainMenu/playBtn", "GamePlaySceneSelection", "main menu play") &&
-           pick(t, 1, "GamePlaySceneMakeUp") &&
-           tapTowards(t, kActivityHome, "GamePlaySceneSelection", "make-up home") &&
-           pick(t, 2, "GamePlaySceneCleaning") &&
-           tapTowards(t, kActivityHome, "MainMenu", "grooming home") &&
-           tapNodeTowards(t, "mainMenu/playBtn", "GamePlaySceneSelection", "main menu play") &&
-           pick(t, 3, "GamePlaySceneLevel3") &&
-           tapTowards(t, kActivityHome, "GamePlaySceneSelection", "activity 3 home") &&
-           pick(t, 4, "GamePlaySceneCake") &&
-           tapTowards(t, kActivityHome, "GamePlaySceneSelection", "kitchen home") &&
-           pick(t, 1, "GamePlaySceneMakeUp") &&
-           tapTowards(t, kActivityNext, "GamePlaySceneCleaning", "make-up next") &&
-           tapTowards(t, kActivityNext, "GamePlaySceneLevel3", "grooming next") &&
-           tapTowards(t, kActivityNext, "GamePlaySceneCake", "activity 3 next") &&
-           finishKitchen(t) &&
-           tapTowards(t, kSelectionHome, "MainMenu", "selection home");
-}
-
 }  // namespace
 
 bool nodeCentre(GameTest& t, const std::string& path, Vec2& centre) {
@@ -98,14 +65,14 @@ bool playWholeGame(GameTest& t) {
         ADD_FAILURE() << "a round starts on the main menu, the game shows " << t.sceneName();
         return false;
     }
-    // The round of the frame-only activities. Once the activities' plays exist, this line
-    // becomes the whole-game play (with "plays/plays.h" included):
-    //   return tapNodeTowards(t, "mainMenu/playBtn", "GamePlaySceneSelection", "main menu play") &&
-    //          pick(t, 1, "GamePlaySceneMakeUp") && playMakeUp(t) && goOnFromMakeUp(t) &&
-    //          playGrooming(t) && goOnFromGrooming(t) && playLevel3(t) && goOnFromLevel3(t) &&
-    //          playKitchen(t) && leaveLevelUpHome(t) &&
-    //          tapTowards(t, kSelectionHome, "MainMenu", "selection home");
-    return walkEveryScreen(t);
+    // Every activity played to its end and left through its way on; the kitchen's popup
+    // leads home to the selection, and the selection's home to the main menu.
+    return tapNodeTowards(t, "mainMenu/playBtn", "GamePlaySceneSelection", "main menu play") &&
+           pick(t, 1, "GamePlaySceneMakeUp") && playMakeUp(t) && goOnFromMakeUp(t) &&  //
+           playGrooming(t) && goOnFromGrooming(t) &&                                  //
+           playLevel3(t) && goOnFromLevel3(t) &&                                      //
+           playKitchen(t) && leaveLevelUpHome(t) &&
+           tapTowards(t, kSelectionHome, "MainMenu", "selection home");
 }
 
 }  // namespace game::test

@@ -6,12 +6,8 @@
 //   launchToMainMenu();
 //   for (int i = 0; i < 50; ++i) ASSERT_TRUE(playWholeGame(*this));
 //
-// Until the activities play themselves the round walks every screen with the frame only:
-// each activity entered from the selection and left through its home button, the next
-// buttons chaining all four, the kitchen's level-complete popup opened through
-// ActivityFrame::levelComplete() and left through its home. The whole-game play of the
-// scripted activities (tests/game/support/plays/plays.h) replaces that walk in
-// playWholeGame() alone; callers stay as they are.
+// Each activity is played to its end by its scripted play (tests/game/support/plays/plays.h)
+// and left through its way on: make-up's next, the popups' next, the kitchen's popup home.
 
 #include <string>
 
