@@ -1,6 +1,6 @@
 // Scenarios of the hair and make-up activity, entered from the activity selection: the scene
 // as built, the intro, the seven hair stages (with either page of the colour book), the
-// make-up tools and the way on to grooming.
+// make-up tools, the full play with every category, and the way on to grooming.
 
 #include <gtest/gtest.h>
 
@@ -430,6 +430,25 @@ TEST_F(MakeUpFaceTest, TheLensButtonLeavesTheToolsArmedAsTheyWere) {
     EXPECT_TRUE(s->eyeArmed);
     EXPECT_FALSE(s->lipArmed);
     for (const char* hand : {"handP0", "handP1", "handP2", "handP3"}) EXPECT_FALSE(sceneNode(*this, hand)->isVisible());
+}
+
+TEST_F(MakeUpTest, FullPlayPutsEveryCategoryOnTheFaceAndNextLeadsToGrooming) {
+    GamePlaySceneMakeUp* s = enter();
+    ASSERT_TRUE(playMakeUp(*this));
+    // Each category's pick (row = category, column = category % 3) is on, solid.
+    for (int category = 0; category < 4; ++category) {
+        Sprite* target = s->faceTarget(category);
+        ASSERT_NE(target, nullptr) << category;
+        EXPECT_EQ(target->getPicturePath(), "makeUp/item_" + std::to_string(category) + "/" +
+                                                std::to_string(category * 3 + category % 3 + 1) + ".png");
+        EXPECT_EQ(target->getOpacity(), 255) << category;
+        EXPECT_TRUE(target->isVisible()) << category;
+    }
+    // The grid closed after the last pick, and no tool is left waiting.
+    EXPECT_FALSE(sceneNode(*this, "grid")->isVisible());
+    EXPECT_FALSE(s->blushArmed || s->eyeArmed || s->lipArmed);
+    ASSERT_TRUE(goOnFromMakeUp(*this));
+    EXPECT_EQ(sceneName(), "GamePlaySceneCleaning");
 }
 
 TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
