@@ -30,6 +30,7 @@
 #include "promotion/game_play.h"
 #include "promotion/promotion.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/real_network.h"
 
 namespace game::test {
 namespace {
@@ -214,56 +215,25 @@ protected:
         downloads = dataDir() + "downloads/";
         fs::create_directories(downloads);
 
-        ServiceBackends b;
-        b.writableDirectory = downloads;
-        b.settings = std::make_unique<SettingsStore>(std::make_unique<MemorySettingsStorage>());
-        b.audio = std::make_unique<RecordingAudio>(FileLookup::instance().pathResolver());
-        b.host = std::make_unique<RecordingHost>();
-        auto recordedLinks = std::make_unique<RecordingLinks>();
-        links = recordedLinks.get();
-        b.links = std::move(recordedLinks);
-        HttpLimits limits;  // the default body cap of the game's client
-        limits.connectTimeout = 500ms;
-        limits.requestTimeout = 3s;
-        auto client = std::make_unique<CurlHttpClient>(limits);
-        http = client.get();
-        b.http = std::move(client);
-        DownloadLimits downloadLimits;
-        downloadLimits.connectTimeout = 500ms;
-        downloadLimits.transferTimeout = 3s;
-        downloadLimits.allowedDirectory = downloads;
-        b.downloaders = [this, downloadLimits] {
-            auto d = std::make_shared<CurlDownloader>(downloadLimits);
-            downloaders.push_back(d);
-            return d;
-        };
-        saved_ = Services::exchange(std::move(b));
+        net = std::make_unique<RealNetwork>(
+            RealNetwork::Options{downloads, std::make_unique<MemorySettingsStorage>(), 3s});
+        http = net->http;
+        links = net->links;
         setLaunchOptions({server.base(), ""});
     }
 
     void TearDown() override {
         director.reset();
-        ServiceBackends mine = Services::exchange(std::move(saved_));
-        mine = ServiceBackends();  // the HTTP client's thread is joined here
+        net.reset();                   // the HTTP client's thread is joined here
         delete Promotion::s_instance;  // and its downloader's here
         Promotion::s_instance = nullptr;
         setLaunchOptions({});
         GameTest::TearDown();
     }
 
-    /// Runs frames, waiting on the network between them, until `done` holds. Gives up after
-    /// five seconds of wall time so that a fault fails the test instead of hanging it.
-    bool runUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            http->waitForResults(2ms);
-            for (auto& weak : downloaders)
-                if (auto d = weak.lock()) d->waitForResults(2ms);
-            driver.step();
-        }
-        return true;
-    }
+    /// Runs frames, waiting on the network between them, until `done` holds (five seconds
+    /// of wall time at most).
+    bool runUntil(const std::function<bool()>& done) { return net->runUntil(driver, done); }
     std::int32_t finished() const { return Promotion::shared()->finishedTasks(); }
     bool fetchMoreApps(int pictures) {
         Promotion::shared()->callforMoreApps();
@@ -318,10 +288,9 @@ protected:
     std::string downloads;
     CurlHttpClient* http = nullptr;
     RecordingLinks* links = nullptr;
-    std::vector<std::weak_ptr<CurlDownloader>> downloaders;
+    std::unique_ptr<RealNetwork> net;
 
 private:
-    ServiceBackends saved_;
 };
 
 TEST_F(FeedOverNetwork, BigBannerStoresTwoNamesTheLinkAndDownloadsBothPictures) {

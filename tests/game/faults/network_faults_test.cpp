@@ -22,6 +22,7 @@
 #include "tests/game/faults/support/fault_server.h"
 #include "tests/game/faults/support/settings_on_disk.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/real_network.h"
 #include "tests/game/support/rounds/whole_game.h"
 
 namespace game::test {
@@ -48,36 +49,14 @@ protected:
         delete Promotion::s_instance;
         Promotion::s_instance = nullptr;
         const std::string dir = dataDir();
-        ServiceBackends b;
-        b.writableDirectory = dir;
-        b.settings = std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(dir));
-        b.audio = std::make_unique<RecordingAudio>(FileLookup::instance().pathResolver());
-        auto host = std::make_unique<RecordingHost>();
-        for (const char* m : {"loadAd", "showAd", "hideAd"}) host->answer(m, "(I)V");
-        b.host = std::move(host);
-        b.links = std::make_unique<RecordingLinks>();
-        HttpLimits limits;
-        limits.connectTimeout = 500ms;
-        limits.requestTimeout = kRequestTimeout;
-        auto client = std::make_unique<CurlHttpClient>(limits);
-        http = client.get();
-        b.http = std::move(client);
-        DownloadLimits downloadLimits;
-        downloadLimits.connectTimeout = 500ms;
-        downloadLimits.transferTimeout = kRequestTimeout;
-        downloadLimits.allowedDirectory = dir;
-        b.downloaders = [this, downloadLimits] {
-            auto d = std::make_shared<CurlDownloader>(downloadLimits);
-            downloaders.push_back(d);
-            return d;
-        };
-        saved_ = Services::exchange(std::move(b));
+        net = std::make_unique<RealNetwork>(
+            RealNetwork::Options{dir, std::make_unique<FileSettingsStorage>(dir), kRequestTimeout});
+        http = net->http;
     }
 
     void TearDown() override {
         director.reset();
-        ServiceBackends mine = Services::exchange(std::move(saved_));
-        mine = ServiceBackends();
+        net.reset();
         delete Promotion::s_instance;
         Promotion::s_instance = nullptr;
         setLaunchOptions({});
@@ -86,23 +65,8 @@ protected:
 
     /// Runs frames, waiting on the network between them, until `done` holds or five seconds
     /// of wall time have passed.
-    bool runUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            http->waitForResults(2ms);
-            for (auto& weak : downloaders)
-                if (auto d = weak.lock()) d->waitForResults(2ms);
-            driver.step();
-        }
-        return true;
-    }
-    bool networkQuiet() {
-        if (http->pendingCount() != 0) return false;
-        for (auto& weak : downloaders)
-            if (auto d = weak.lock(); d && d->pendingCount() != 0) return false;
-        return true;
-    }
+    bool runUntil(const std::function<bool()>& done) { return net->runUntil(driver, done); }
+    bool networkQuiet() { return net->quiet(); }
 
     /// The more-apps screen over the main menu: opened, looked at, closed through its cross.
     void openAndCloseMoreApps(bool expectPlaceholders) {
@@ -130,10 +94,7 @@ protected:
 
     FaultServer server;
     CurlHttpClient* http = nullptr;
-    std::vector<std::weak_ptr<CurlDownloader>> downloaders;
-
-private:
-    ServiceBackends saved_;
+    std::unique_ptr<RealNetwork> net;
 };
 
 const NetworkCase kCases[] = {{"ServerDown", Misbehaviour::Down},
