@@ -186,11 +186,6 @@ void GamePlaySceneMakeUp::happyVoice() {
     playEffect(voice.c_str(), false);
 }
 
-void GamePlaySceneMakeUp::completionBurst() {
-    playEffect("sounds/completion.mp3", false);
-    if (burstParticle) burstParticle->resetSystem();
-}
-
 // --- Touches ---------------------------------------------------------------------------------
 
 bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {

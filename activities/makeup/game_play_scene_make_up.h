@@ -62,7 +62,6 @@ private:
 
     void arm(const Arming& arming);
     void happyVoice();
-    void completionBurst();
     engine::Node* sceneChild(const char* name) const;
     engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
 

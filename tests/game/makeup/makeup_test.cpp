@@ -1,6 +1,6 @@
 // Scenarios of the hair and make-up activity, entered from the activity selection: the scene
 // as built, the intro, the seven hair stages (with either page of the colour book), the
-// make-up tools, the full play with every category, and the way on to grooming.
+// make-up tools and the way on to grooming.
 
 #include <gtest/gtest.h>
 
@@ -287,10 +287,11 @@ TEST_F(MakeUpCutTest, TheScissorCutsAtTheFirstTouchOfTheHead) {
     EXPECT_TRUE(sceneNode(*this, "bookBtn")->isVisible());
 }
 
-// The whole hair chain, once with each page of the colour book.
+// The whole play from the selection, once with each page of the colour book: the seven hair
+// stages, the four categories picked and rubbed in, then next to grooming.
 class MakeUpPageTest : public MakeUpTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(MakeUpPageTest, TheSevenHairStagesColourTheHairOfTheChosenPage) {
+TEST_P(MakeUpPageTest, FullPlayColoursTheHairOfTheChosenPageMakesHerUpAndGoesOnToGrooming) {
     GamePlaySceneMakeUp* s = enter();
     ASSERT_TRUE(playHair(*this, GetParam()));
     const std::string hand = "char1/centreBone/rightArmBone/rightArmBone1/rightHandBone/";
@@ -307,6 +308,15 @@ TEST_P(MakeUpPageTest, TheSevenHairStagesColourTheHairOfTheChosenPage) {
         Node* button = sceneNode(*this, "btn" + std::to_string(i));
         EXPECT_EQ(button->getPositionX(), 60.f) << "btn" << i;
     }
+
+    // Each category from another row and column: the row is shared, so each is paged to.
+    const int picks[4][2] = {{1, 2}, {3, 0}, {0, 1}, {2, 2}};
+    for (int category = 0; category < 4; ++category)
+        ASSERT_TRUE(playCategory(*this, category, picks[category][0], picks[category][1])) << category;
+    EXPECT_EQ(dynamic_cast<Sprite*>(sceneNode(*this, "lipStick"))->getPicturePath(), "makeUp/lipstick/2.png");
+
+    ASSERT_TRUE(goOnFromMakeUp(*this));
+    EXPECT_EQ(sceneName(), "GamePlaySceneCleaning");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MakeUpPageTest, ::testing::Values(0, 1),
@@ -432,23 +442,97 @@ TEST_F(MakeUpFaceTest, TheLensButtonLeavesTheToolsArmedAsTheyWere) {
     for (const char* hand : {"handP0", "handP1", "handP2", "handP3"}) EXPECT_FALSE(sceneNode(*this, hand)->isVisible());
 }
 
-TEST_F(MakeUpTest, FullPlayPutsEveryCategoryOnTheFaceAndNextLeadsToGrooming) {
-    GamePlaySceneMakeUp* s = enter();
-    ASSERT_TRUE(playMakeUp(*this));
-    // Each category's pick (row = category, column = category % 3) is on, solid.
-    for (int category = 0; category < 4; ++category) {
-        Sprite* target = s->faceTarget(category);
-        ASSERT_NE(target, nullptr) << category;
-        EXPECT_EQ(target->getPicturePath(), "makeUp/item_" + std::to_string(category) + "/" +
-                                                std::to_string(category * 3 + category % 3 + 1) + ".png");
-        EXPECT_EQ(target->getOpacity(), 255) << category;
-        EXPECT_TRUE(target->isVisible()) << category;
-    }
-    // The grid closed after the last pick, and no tool is left waiting.
+TEST_F(MakeUpFaceTest, PagingWrapsBothWaysAndTheRowStaysAcrossCategories) {
+    enterAtMakeUp();
+    press(0);
+    EXPECT_TRUE(sceneNode(*this, "grid")->isVisible());
+    EXPECT_EQ(shownRow(*this, 0), 0);
+    soundsStarted();
+    driver.tap(centreOf(*this, "grid/down"));
+    EXPECT_EQ(shownRow(*this, 0), 3);
+    EXPECT_EQ(soundsStarted(), std::vector<std::string>{"sounds/selection.mp3"});
+    driver.tap(centreOf(*this, "grid/up"));
+    EXPECT_EQ(shownRow(*this, 0), 0);
+    driver.tap(centreOf(*this, "grid/up"));
+    EXPECT_EQ(shownRow(*this, 0), 1);
+    press(2);
+    EXPECT_EQ(shownRow(*this, 2), 1);
+    EXPECT_EQ(shownRow(*this, 0), -1);
+}
+
+TEST_F(MakeUpFaceTest, APickOfBlushSwapsAtOnceAndTheGateStaysClosedHalfASecond) {
+    GamePlaySceneMakeUp* s = enterAtMakeUp();
+    press(0);
+    driver.tap(centreOfNode(thumbnail(*this, 0, 0, 1)));
+    auto* target = dynamic_cast<Sprite*>(faceNode(*this, "blushOn"));
+    EXPECT_EQ(target->getPicturePath(), "makeUp/item_0/2.png");
+    EXPECT_EQ(target->getOpacity(), 0);
+    EXPECT_EQ(node("flySprite"), nullptr);
     EXPECT_FALSE(sceneNode(*this, "grid")->isVisible());
-    EXPECT_FALSE(s->blushArmed || s->eyeArmed || s->lipArmed);
-    ASSERT_TRUE(goOnFromMakeUp(*this));
-    EXPECT_EQ(sceneName(), "GamePlaySceneCleaning");
+    EXPECT_TRUE(sceneNode(*this, "blushOn")->isVisible());
+    std::vector<std::string> sounds = soundsStarted();
+    EXPECT_TRUE(has(sounds, "star-particles-2.mp3"));
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                            [](const std::string& p) { return p.rfind("sounds/dressUp/speaking/", 0) == 0; }),
+              1);
+    EXPECT_FALSE(gateOpen());
+    driver.touchDown(kMakeUpToolRest);  // ignored while the picture is put on
+    EXPECT_FALSE(s->blushHeld);
+    driver.touchUp(kMakeUpToolRest);
+    driver.advance(0.45);
+    EXPECT_TRUE(gateOpen());
+    driver.touchDown(kMakeUpToolRest);
+    EXPECT_TRUE(s->blushHeld);
+    driver.touchUp(kMakeUpToolRest);
+}
+
+TEST_F(MakeUpFaceTest, ALensFliesInFromItsThumbnailWithTheGateClosedAllTheWay) {
+    enterAtMakeUp();
+    press(3);
+    Sprite* thumb = thumbnail(*this, 3, 0, 2);
+    Vec2 from = centreOfNode(thumb);
+    driver.tap(from);
+    Node* fly = node("flySprite");
+    ASSERT_NE(fly, nullptr);
+    EXPECT_NEAR(fly->getScale(), 0.3f, 0.02f);
+    auto* lens = dynamic_cast<Sprite*>(faceNode(*this, "lensBone/lens"));
+    EXPECT_NE(lens->getPicturePath(), "makeUp/item_3/3.png");
+    EXPECT_FALSE(gateOpen());
+    driver.tap(centreOf(*this, "btn1"));  // ignored during the flight
+    EXPECT_FALSE(sceneNode(*this, "grid")->isVisible());
+    driver.advance(0.7);
+    EXPECT_EQ(node("flySprite"), nullptr);
+    EXPECT_EQ(lens->getPicturePath(), "makeUp/item_3/3.png");
+    EXPECT_EQ(lens->getOpacity(), 255);
+    EXPECT_TRUE(particle("shineStar")->isActive());
+    EXPECT_FALSE(gateOpen());
+    driver.advance(0.5);
+    EXPECT_TRUE(gateOpen());
+}
+
+TEST_F(MakeUpFaceTest, AfterAnotherCategoryPressTheHiddenToolStillRubsInThePreviousPick) {
+    GamePlaySceneMakeUp* s = enterAtMakeUp();
+    press(2);
+    driver.tap(centreOfNode(thumbnail(*this, 2, 0, 0)));
+    driver.advance(0.55);
+    EXPECT_EQ(dynamic_cast<Sprite*>(sceneNode(*this, "lipStick"))->getPicturePath(), "makeUp/lipstick/1.png");
+    Vec2 lips = centreOf(*this, "rect3");
+    driver.touchDown(kMakeUpToolRest);
+    driver.rub(lips, lips + Vec2(1, 1), 40);
+    driver.touchUp(lips);
+    driver.advance(0.3);
+    EXPECT_EQ(opacity("lipsBone/lipStick"), 40);
+
+    press(2);  // the grid opens again; the tool is put away unseen but still armed
+    EXPECT_FALSE(sceneNode(*this, "lipStick")->isVisible());
+    EXPECT_TRUE(s->lipArmed);
+    driver.advance(0.5);
+    driver.touchDown(kMakeUpToolRest);
+    EXPECT_TRUE(s->lipHeld);
+    driver.rub(lips, lips + Vec2(1, 1), 20);
+    driver.touchUp(lips);
+    EXPECT_EQ(opacity("lipsBone/lipStick"), 60);
+    EXPECT_EQ(dynamic_cast<Sprite*>(faceNode(*this, "lipsBone/lipStick"))->getPicturePath(), "makeUp/item_2/1.png");
 }
 
 TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
