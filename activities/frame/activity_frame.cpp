@@ -177,6 +177,13 @@ void ActivityFrame::setUpHintHand() {
     addChild(hintHand, kHintHandZ);
 }
 
+void ActivityFrame::placeHintHand(const Vec2& spot) {
+    if (!hintHand) return;
+    hintHand->stopAllActions();
+    hintHand->setPosition(spot);
+    shakeNodeEase(hintHand, 0, -5, 0.5);
+}
+
 void ActivityFrame::setPhyWorld(PhysicsWorld* world) {
     physicsWorld = world;
     Size visible = Director::instance().getVisibleSize();

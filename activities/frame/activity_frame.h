@@ -95,6 +95,10 @@ public:
 protected:
     explicit ActivityFrame(Activity activity);
 
+    /// Puts the hint hand at `spot` (layer space), bobbing there. Its bob moves by an offset
+    /// from where the hand stood when the bob began, so the bob starts again at the spot.
+    void placeHintHand(const engine::Vec2& spot);
+
     /// The head of every touch-began handler: false when the touch is to be ignored (gate
     /// closed, more-apps screen open). Otherwise moves the trail to `point` (layer space)
     /// and serves the top buttons; the activity's own tests follow.

@@ -452,9 +452,6 @@ void GamePlaySceneLevel3::happyVoice() {
 }
 
 void GamePlaySceneLevel3::showHintAt(const Vec2& spot) {
-    // The bob moves from where it starts, so it starts again at the new spot.
-    hintHand->stopAllActions();
-    hintHand->setPosition(spot);
-    shakeNodeEase(hintHand, 0, -5, 0.5);
+    placeHintHand(spot);
     hintHand->setVisible(true);
 }

@@ -379,11 +379,7 @@ void GamePlaySceneCleaning::playHappyVoice() {
 }
 
 void GamePlaySceneCleaning::showHint(const Vec2& at) {
-    // The bob moves the hand from where each of its halves started, so a hand moved while
-    // bobbing would be pulled back: the bob starts again from the new spot.
-    hintHand->stopAllActions();
-    hintHand->setPosition(at);
-    shakeNodeEase(hintHand, 0, -5, 0.5);
+    placeHintHand(at);
     hintHand->setVisible(true);
 }
 

@@ -244,13 +244,6 @@ bool GamePlaySceneCake::pickUtensil(std::size_t row, const Vec2& world) {
     return true;
 }
 
-void GamePlaySceneCake::placeHintHand(const Vec2& place) {
-    // The bob moves the hand from where it was when the bob started: it starts again here.
-    hintHand->stopAllActions();
-    hintHand->setPosition(place);
-    shakeNodeEase(hintHand, 0, -5, 0.5);
-}
-
 void GamePlaySceneCake::dragUtensil(std::size_t row, const Vec2& world) {
     const DraggableUtensil& u = draggableUtensils()[row];
     Node* item = draggableNodes[row];

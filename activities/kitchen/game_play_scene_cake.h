@@ -65,8 +65,6 @@ private:
     bool pickUtensil(std::size_t row, const engine::Vec2& point);
     void dragUtensil(std::size_t row, const engine::Vec2& point);
     void returnToShelf(std::size_t row);
-    /// Puts the hint hand at `place`, bobbing there.
-    void placeHintHand(const engine::Vec2& place);
     bool tapUtensil(const TapUtensil& item, const engine::Vec2& point);
 
     void toolCompletion();

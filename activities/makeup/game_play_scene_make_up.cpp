@@ -242,10 +242,7 @@ void GamePlaySceneMakeUp::pickUp(const HairStage& stage) {
     playEffect(kSelectionSound, false);
     sceneTimeline->gotoFrameAndPause(stage.pickUpFrame);
     this->*stage.held = true;
-    // The bob moves the hand from where it stood when it began: it starts again at the spot.
-    hintHand->stopAllActions();
-    hintHand->setPosition(kHintSpot);
-    shakeNodeEase(hintHand, 0, -5, 0.5);
+    placeHintHand(kHintSpot);
     hintHand->setVisible(true);
 }
 
