@@ -36,11 +36,13 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-/// Builds the scene and decodes every picture it shows; gives the pictures' files.
+/// Builds the scene, enters it (some scenes add their content on entry) and decodes every
+/// picture it shows; gives the pictures' files.
 double buildOnce(Scene* (*make)(), std::vector<std::string>* files) {
     TextureCache::instance().removeAllTextures();
     auto start = Clock::now();
     Scene* scene = make();
+    scene->onEnter();
     std::set<Texture*> textures;
     texturesOf(scene, textures);
     for (Texture* t : textures) t->ensurePixels();
@@ -51,6 +53,7 @@ double buildOnce(Scene* (*make)(), std::vector<std::string>* files) {
             if (f.found) files->push_back(f.fullPath);
         }
     }
+    scene->onExit();
     AutoreleasePool::instance().drain();
     TextureCache::instance().removeAllTextures();
     return ms;
