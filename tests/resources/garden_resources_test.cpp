@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,24 +33,6 @@ const Rect kPlayArea(0, 0, 860, 544);
 const char* const kScene = "level3.csb";
 
 // --- Helpers -------------------------------------------------------------------------------------
-
-struct Opened {
-    RefPtr<Node> root;
-    Timeline* timeline = nullptr;
-
-    void at(int frame) const { timeline->gotoFrameAndPause(frame); }
-    int start(const std::string& name) const { return timeline->getAnimationInfo(name)->startFrame; }
-    int end(const std::string& name) const { return timeline->getAnimationInfo(name)->endFrame; }
-    Node* node(const std::string& path) const { return root->findByPath(path); }
-};
-
-Opened open(const std::string& file) {
-    Opened o;
-    o.root = RefPtr<Node>(SceneFile::loadNode(file));
-    o.timeline = SceneFile::loadTimeline(file);
-    o.root->runAction(o.timeline);
-    return o;
-}
 
 /// The activity: the scene with each nested file's own timeline running on its node, as the
 /// game runs them.
@@ -79,17 +60,6 @@ Rect box(const Node* n) { return n->getBoundingBox(); }
 
 /// A shown node whose box reaches into the play area.
 bool onStage(const Node* n) { return shown(n) && overlaps(worldBox(n), kPlayArea); }
-
-std::string looks(Node* n, const std::string& path = "") {
-    if (!shown(n)) return path + ":hidden;";
-    Rect b = worldBox(n);
-    char text[160];
-    std::snprintf(text, sizeof text, "%s:%.1f,%.1f,%.1f,%.1f,%.0f,%u", path.c_str(), b.minX(), b.minY(), b.size.width,
-                  b.size.height, n->getRotation(), unsigned(n->getDisplayedOpacity()));
-    std::string out = text;
-    for (Node* c : n->getChildren()) out += looks(c, path + "/" + c->getName());
-    return out;
-}
 
 std::string numbered(const std::string& stem, int i) { return stem + std::to_string(i); }
 
@@ -194,14 +164,8 @@ TEST_F(GardenResources, EveryAnimationVisiblyMovesSomething) {
     for (const Timing& t : kTimings) {
         Garden g;
         Opened o = std::string(t.file) == kScene ? g.scene : open(t.file);
-        const AnimationInfo* info = o.timeline->getAnimationInfo(t.animation);
-        ASSERT_NE(info, nullptr) << t.file << " " << t.animation;
-        std::set<std::string> seen;
-        for (int step = 0; step <= 12; ++step) {
-            o.at(info->startFrame + (info->endFrame - info->startFrame) * step / 12);
-            seen.insert(looks(o.root.get()));
-        }
-        EXPECT_GT(seen.size(), 2u) << t.file << " " << t.animation << " barely changes what is seen";
+        ASSERT_NE(o.info(t.animation), nullptr) << t.file << " " << t.animation;
+        EXPECT_GT(distinctLooks(o, t.animation), 2) << t.file << " " << t.animation << " barely changes what is seen";
     }
 }
 
@@ -237,10 +201,7 @@ const Joint kJoints[] = {
 TEST_F(GardenResources, LoopsCloseAndFollowingAnimationsJoinWithoutAJump) {
     for (const Joint& j : kJoints) {
         Opened o = open(j.file);
-        o.at(o.end(j.from));
-        std::string last = looks(o.root.get());
-        o.at(o.start(j.to));
-        EXPECT_EQ(last, looks(o.root.get())) << j.file << ": the end of " << j.from << " and the start of " << j.to;
+        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to)) << j.file << ": the end of " << j.from << " and the start of " << j.to;
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -403,13 +402,7 @@ TEST_F(GroomingResources, EveryAnimationVisiblyMovesSomething) {
         Opened o = open(file);
         if (std::string(file) == "Level2Working1.csb") o.root->setVisible(true);
         for (const std::string& name : o.timeline->getAnimationNames()) {
-            const AnimationInfo* info = o.timeline->getAnimationInfo(name);
-            std::set<std::string> seen;
-            for (int step = 0; step <= 12; ++step) {
-                o.at(info->startFrame + (info->endFrame - info->startFrame) * step / 12);
-                seen.insert(looks(o.root.get()));
-            }
-            EXPECT_GT(seen.size(), 2u) << file << " " << name << " barely changes what is seen";
+            EXPECT_GT(distinctLooks(o, name), 2) << file << " " << name << " barely changes what is seen";
         }
     }
 }
@@ -427,10 +420,7 @@ TEST_F(GroomingResources, HintLoopsCloseOnThemselves) {
     for (const Loop& l : loops) {
         Opened o = open(l.file);
         for (const std::string& name : l.names) {
-            o.atEnd(name);
-            std::string end = looks(o.root.get());
-            o.atStart(name);
-            EXPECT_EQ(end, looks(o.root.get())) << l.file << ": " << name << " jumps when it wraps";
+            EXPECT_TRUE(joinsWithoutJump(o, name, name)) << l.file << ": " << name << " jumps when it wraps";
         }
     }
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,22 +36,6 @@ using KitchenResources = PackTest;
 const Rect kScreen(0, 0, 960, 640);
 const Rect kPlayArea(0, 0, 860, 544);
 const char* const kScene = "level4.csb";
-
-struct Opened {
-    RefPtr<Node> root;
-    Timeline* timeline = nullptr;
-    void at(int frame) const { timeline->gotoFrameAndPause(frame); }
-    const AnimationInfo* info(const std::string& name) const { return timeline->getAnimationInfo(name); }
-    Node* node(const std::string& path) const { return root->findByPath(path); }
-};
-
-Opened open(const std::string& file) {
-    Opened o;
-    o.root = RefPtr<Node>(SceneFile::loadNode(file));
-    o.timeline = SceneFile::loadTimeline(file);
-    o.root->runAction(o.timeline);
-    return o;
-}
 
 struct Picture {
     bool ok = false;
@@ -292,15 +275,8 @@ TEST_F(KitchenResources, AnimationsFitTheTimeTheGameWaitsForThem) {
 TEST_F(KitchenResources, EveryAnimationVisiblyMovesSomething) {
     for (const char* file : {kScene, "level4Char1.csb", "level4Char2.csb"}) {
         Opened o = open(file);
-        for (const std::string& name : o.timeline->getAnimationNames()) {
-            const AnimationInfo* info = o.info(name);
-            std::set<std::string> seen;
-            for (int step = 0; step <= 12; ++step) {
-                o.at(info->startFrame + (info->endFrame - info->startFrame) * step / 12);
-                seen.insert(looks(o.root.get()));
-            }
-            EXPECT_GT(seen.size(), 1u) << file << " " << name << " changes nothing that is seen";
-        }
+        for (const std::string& name : o.timeline->getAnimationNames())
+            EXPECT_GT(distinctLooks(o, name), 1) << file << " " << name << " changes nothing that is seen";
     }
 }
 
@@ -332,13 +308,8 @@ const Joint kJoints[] = {
 TEST_F(KitchenResources, EachStepStartsWhereTheOneBeforeLeftOff) {
     for (const Joint& j : kJoints) {
         Opened o = open(j.file);
-        const AnimationInfo* from = o.info(j.from);
-        const AnimationInfo* to = o.info(j.to);
-        ASSERT_TRUE(from && to) << j.from << " " << j.to;
-        o.at(from->endFrame);
-        std::string end = looks(o.root.get());
-        o.at(to->startFrame);
-        EXPECT_EQ(end, looks(o.root.get())) << j.file << ": the end of " << j.from << " and the start of " << j.to;
+        ASSERT_TRUE(o.info(j.from) && o.info(j.to)) << j.from << " " << j.to;
+        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to)) << j.file << ": the end of " << j.from << " and the start of " << j.to;
     }
 }
 

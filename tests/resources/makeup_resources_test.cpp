@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,26 +34,6 @@ using MakeUpResources = PackTest;
 const Rect kPlayArea(0, 0, 860, 544);
 const std::string kFace = "char2/centreBone/bodyBone/neckBone/faceBone/";
 const std::string kHand = "char1/centreBone/rightArmBone/rightArmBone1/rightHandBone/";
-
-struct Opened {
-    RefPtr<Node> root;
-    Timeline* timeline = nullptr;
-    void at(int frame) const { timeline->gotoFrameAndPause(frame); }
-    Node* node(const std::string& path) const { return root->findByPath(path); }
-};
-
-Opened open(const std::string& file) {
-    Opened o;
-    o.root = RefPtr<Node>(SceneFile::loadNode(file));
-    o.timeline = SceneFile::loadTimeline(file);
-    o.root->runAction(o.timeline);
-    return o;
-}
-
-bool inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
-    return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
-           inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
-}
 
 bool contains(const Rect& r, Vec2 p) { return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY(); }
 
@@ -273,17 +252,9 @@ TEST_F(MakeUpResources, AnimationsLastAsLongAsTheGameGivesThemAndLoopsClose) {
         double seconds = (info->endFrame - info->startFrame) / o.timeline->getFps();
         EXPECT_GE(seconds, t.atLeast) << t.file << " " << t.animation;
         EXPECT_LE(seconds, t.atMost) << t.file << " " << t.animation;
-        std::set<std::string> seen;
-        for (int step = 0; step <= 12; ++step) {
-            o.at(info->startFrame + (info->endFrame - info->startFrame) * step / 12);
-            seen.insert(looks(o.root.get()));
-        }
-        EXPECT_GT(seen.size(), 1u) << t.file << " " << t.animation << " moves nothing";
+        EXPECT_GT(distinctLooks(o, t.animation), 1) << t.file << " " << t.animation << " moves nothing";
         if (t.loops) {
-            o.at(info->startFrame);
-            std::string first = looks(o.root.get());
-            o.at(info->endFrame);
-            EXPECT_EQ(first, looks(o.root.get())) << t.file << " " << t.animation << " jumps when it loops";
+            EXPECT_TRUE(joinsWithoutJump(o, t.animation, t.animation)) << t.file << " " << t.animation << " jumps when it loops";
         }
     }
 }

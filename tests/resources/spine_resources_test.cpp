@@ -184,14 +184,8 @@ TEST_F(SpineResources, AnimationsLastAsLongAsTheGameGivesThem) {
 TEST_F(SpineResources, EveryAnimationVisiblyMovesSomething) {
     for (const Timing& t : kTimings) {
         Opened o = open(t.file);
-        const AnimationInfo* info = o.timeline->getAnimationInfo(t.animation);
-        ASSERT_NE(info, nullptr) << t.file << " " << t.animation;
-        std::set<std::string> seen;
-        for (int step = 0; step <= 12; ++step) {
-            o.at(info->startFrame + (info->endFrame - info->startFrame) * step / 12);
-            seen.insert(looks(o.root.get()));
-        }
-        EXPECT_GT(seen.size(), 2u) << t.file << " " << t.animation << " barely changes what is seen";
+        ASSERT_NE(o.info(t.animation), nullptr) << t.file << " " << t.animation;
+        EXPECT_GT(distinctLooks(o, t.animation), 2) << t.file << " " << t.animation << " barely changes what is seen";
     }
 }
 
@@ -215,10 +209,7 @@ const Joint kJoints[] = {
 TEST_F(SpineResources, LoopsCloseAndFollowingAnimationsJoinWithoutAJump) {
     for (const Joint& j : kJoints) {
         Opened o = open(j.file);
-        o.atEnd(j.from);
-        std::string end = looks(o.root.get());
-        o.atStart(j.to);
-        EXPECT_EQ(end, looks(o.root.get())) << j.file << ": the end of " << j.from << " and the start of " << j.to;
+        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to)) << j.file << ": the end of " << j.from << " and the start of " << j.to;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/resources/support/scene_probe.h"
 
 #include <cstdio>
+#include <set>
 
 #include "engine/core/sprite.h"
 
@@ -33,9 +34,9 @@ bool shown(const Node* n) {
     return n->getDisplayedOpacity() > 0;
 }
 
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.minX() >= outer.minX() - 0.5f && inner.maxX() <= outer.maxX() + 0.5f &&
-           inner.minY() >= outer.minY() - 0.5f && inner.maxY() <= outer.maxY() + 0.5f;
+bool inside(const Rect& inner, const Rect& outer, float slack) {
+    return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
+           inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
@@ -59,6 +60,27 @@ std::string looks(Node* n, const std::string& path) {
     out += ";";
     for (Node* c : n->getChildren()) out += looks(c, path + "/" + c->getName());
     return out;
+}
+
+int distinctLooks(const Opened& o, const std::string& name) {
+    const AnimationInfo* info = o.timeline->getAnimationInfo(name);
+    if (!info) return 0;
+    std::set<std::string> seen;
+    for (int step = 0; step <= 12; ++step) {
+        o.at(info->startFrame + (info->endFrame - info->startFrame) * step / 12);
+        seen.insert(looks(o.root.get()));
+    }
+    return int(seen.size());
+}
+
+bool joinsWithoutJump(const Opened& o, const std::string& from, const std::string& to) {
+    const AnimationInfo* last = o.timeline->getAnimationInfo(from);
+    const AnimationInfo* next = o.timeline->getAnimationInfo(to);
+    if (!last || !next) return false;
+    o.at(last->endFrame);
+    std::string end = looks(o.root.get());
+    o.at(next->startFrame);
+    return end == looks(o.root.get());
 }
 
 }  // namespace engine::test::probe

@@ -23,6 +23,11 @@ struct Opened {
     void atStart(const std::string& name) const { at(timeline->getAnimationInfo(name)->startFrame); }
     void atEnd(const std::string& name) const { at(timeline->getAnimationInfo(name)->endFrame); }
     Node* node(const std::string& path) const { return root->findByPath(path); }
+    /// Animation `name` of the timeline, or null.
+    const AnimationInfo* info(const std::string& name) const { return timeline->getAnimationInfo(name); }
+    /// The first and the last frame of animation `name`.
+    int start(const std::string& name) const { return timeline->getAnimationInfo(name)->startFrame; }
+    int end(const std::string& name) const { return timeline->getAnimationInfo(name)->endFrame; }
 };
 
 /// Builds `file` and runs its timeline on it.
@@ -33,13 +38,19 @@ Timeline* runOn(const Opened& host, const std::string& path, const std::string& 
 Rect worldBox(const Node* n);
 /// A node a person can see: it and every parent visible, not transparent, not scaled away.
 bool shown(const Node* n);
-/// `inner` lies within `outer` (half a unit of slack).
-bool inside(const Rect& inner, const Rect& outer);
+/// `inner` lies within `outer`, give or take `slack` units.
+bool inside(const Rect& inner, const Rect& outer, float slack = 0.5f);
 /// The two boxes share some area.
 bool overlaps(const Rect& a, const Rect& b);
 /// "(x0..x1, y0..y1)" for messages.
 std::string describe(const Rect& r);
 /// What a person sees of a tree: each shown node's place, size, turn, opacity and picture.
 std::string looks(Node* n, const std::string& path = "");
+/// How many different looks of the whole tree animation `name` shows at 13 evenly spaced
+/// frames from its first to its last (0 when the timeline has no such animation).
+int distinctLooks(const Opened& o, const std::string& name);
+/// The whole tree looks the same at the last frame of `from` as at the first of `to` (an
+/// animation that loops, with `to` = `from`, closes on itself). False when either is missing.
+bool joinsWithoutJump(const Opened& o, const std::string& from, const std::string& to);
 
 }  // namespace engine::test::probe
