@@ -21,7 +21,6 @@ constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kHoldIt = "sounds/party/speaking/hold-it.mp3";
 constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
 constexpr const char* kFlowerDrop = "sounds/tool/drag.mp3";
-constexpr const char* kCompletion = "sounds/completion.mp3";
 constexpr const char* kStartVoice = "sounds/level3/speaking/start.mp3";
 constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
 
@@ -108,22 +107,16 @@ void GamePlaySceneLevel3::onEnter() {
 
 void GamePlaySceneLevel3::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
-    runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([this] { playEffect(kStartVoice, false); }),
-                                DelayTime::create(0.5), CallFunc::create([this] { playCue(once("btnCome", On::Panel)); }),
-                                DelayTime::create(2.0), CallFunc::create([this] {
-                                    playCue(looping(On::Panel, "btnAni1"));
-                                    playArmed[0] = true;
-                                })}));
+    playCues({wait(0.5), sound(kStartVoice), wait(0.5), play("btnCome", On::Panel), wait(2.0),
+              loop("btnAni1", On::Panel), arm(0, Arm::PlayButton)},
+             this);
 }
 
 void GamePlaySceneLevel3::charAni() {
-    auto both = [this](const char* first, const char* second) {
-        if (characterTimelines[0]) characterTimelines[0]->play(first, false);
-        if (characterTimelines[1]) characterTimelines[1]->play(second, false);
-    };
-    runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(1.0), CallFunc::create([both] { both("ani1", "breathing"); }), DelayTime::create(3.333),
-         CallFunc::create([both] { both("breathing", "ani1"); }), DelayTime::create(2.333)})));
+    runAction(RepeatForever::create(cueSequence({wait(1.0), play("ani1", On::Character1), play("breathing", On::Character2),
+                                                 wait(3.333), play("breathing", On::Character1),
+                                                 play("ani1", On::Character2), wait(2.333)},
+                                                *this, this)));
 }
 
 // --- Touches ----------------------------------------------------------------------------------
@@ -162,7 +155,7 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
     const PlayButtonStep& row = kPlayButtons[k];
     playEffect(kSelectionSound, false);
     buttonTimeline->gotoFrameAndPause(50);
-    for (const Cue& cue : row.whileHeld) playCue(cue);
+    performCues(row.whileHeld, this);
     if (progressBar) progressBar->setVisible(true);
     playHeld[k] = true;
     if (!progressFill) return;
@@ -181,10 +174,10 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
             burstParticle->resetSystem();
             playArmed[k] = false;
         }),
-        CallFunc::create([this] { happyVoice(); }),
+        CallFunc::create([this] { playHappyVoice(); }),
         CallFunc::create([this] { stopAllEffect(); }),
     };
-    std::vector<FiniteTimeAction*> after = actionsFor(row.afterFill);
+    std::vector<FiniteTimeAction*> after = cueActions(row.afterFill, *this, this);
     steps.insert(steps.end(), after.begin(), after.end());
     progressFill->runAction(Sequence::create(steps));
 }
@@ -195,7 +188,7 @@ void GamePlaySceneLevel3::releasePlayButtons() {
         stopAllEffect();
         playHeld[k] = false;
         buttonTimeline->gotoFrameAndPause(50);
-        for (const Cue& cue : kPlayButtons[k].releasedEarly) playCue(cue);
+        performCues(kPlayButtons[k].releasedEarly, this);
         progressFill->stopAllActions();
     }
 }
@@ -254,11 +247,7 @@ void GamePlaySceneLevel3::rubPencil(int i) {
     completionBurst();
     stepHeld[i] = false;
     stepArmed[i] = false;
-    std::vector<FiniteTimeAction*> steps = {MoveTo::create(kHomeSeconds, row.rest), DelayTime::create(0.2),
-                                            CallFunc::create([this] { happyVoice(); }), DelayTime::create(1.0)};
-    std::vector<FiniteTimeAction*> next = actionsFor(row.handOver);
-    steps.insert(steps.end(), next.begin(), next.end());
-    pencils[i]->runAction(Sequence::create(steps));
+    playCues(joinCues({{moveTo(row.rest, kHomeSeconds), wait(0.2), cue::cheer(), wait(1.0)}, row.handOver}), pencils[i]);
 }
 
 void GamePlaySceneLevel3::sendPencilHome(int i) {
@@ -268,11 +257,8 @@ void GamePlaySceneLevel3::sendPencilHome(int i) {
     rubbingSoundOn = false;
     hintHand->setVisible(false);
     Node* pencil = pencils[i];
-    pencil->runAction(Sequence::create({MoveTo::create(kHomeSeconds, kPencils[i].rest), DelayTime::create(0.2),
-                                        CallFunc::create([this, pencil] {
-                                            pulse(pencil);
-                                            enableSceneTouch();
-                                        })}));
+    // Arming the pencil again makes it pulse; it has stayed armed.
+    playCues({moveTo(kPencils[i].rest, kHomeSeconds), wait(0.2), arm(i, Arm::Pencil), openGate()}, pencil);
 }
 
 void GamePlaySceneLevel3::releasePencils() {
@@ -289,7 +275,7 @@ void GamePlaySceneLevel3::tapGardenStep(const GardenStep& step) {
     playEffect(kSelectionSound, false);
     stepArmed[step.flag] = false;
     hintHand->setVisible(false);
-    runAction(Sequence::create(actionsFor(step.work)));
+    playCues(step.work, this);
 }
 
 void GamePlaySceneLevel3::startFlowerStage() {
@@ -335,31 +321,12 @@ void GamePlaySceneLevel3::dropFlowerInVase(int i) {
     hintHand->setVisible(false);
     flowerHeld[i] = false;
     flowerArmed[i] = false;
-    const std::string move = "flowerMove" + std::to_string(i + 1);
-    FiniteTimeAction* then = nullptr;
-    if (i < 3) {
-        then = CallFunc::create([this, i] {
-            happyVoice();
-            burstParticle->resetSystem();
-            flowerArmed[i + 1] = true;
-            sceneTimeline->play("flowerAni" + std::to_string(i + 2), true);
-        });
-    } else {
-        then = CallFunc::create([this] {
-            runAction(Sequence::create({CallFunc::create([this] {
-                                            playEffect(kCompletion, false);
-                                            burstParticle->resetSystem();
-                                            happyVoice();
-                                        }),
-                                        DelayTime::create(0.7), CallFunc::create([this] { sceneTimeline->play("flowerDone", false); }),
-                                        DelayTime::create(1.5), CallFunc::create([this] { levelComplete(); })}));
-        });
-    }
-    runAction(Sequence::create({CallFunc::create([this, move] {
-                                    sceneTimeline->play(move, false);
-                                    playEffect(kFlowerDrop, false);
-                                }),
-                                DelayTime::create(1.0), then}));
+    Script drop = {play("flowerMove" + std::to_string(i + 1)), sound(kFlowerDrop), wait(1.0)};
+    if (i < 3)
+        drop.insert(drop.end(), {cue::cheer(), burst(), arm(i + 1, Arm::Flower), loop("flowerAni" + std::to_string(i + 2))});
+    else
+        drop.push_back(own(int(Own::LastFlowerDone)));
+    playCues(drop, this);
 }
 
 void GamePlaySceneLevel3::sendFlowerHome(int i) {
@@ -367,68 +334,43 @@ void GamePlaySceneLevel3::sendFlowerHome(int i) {
     disableSceneTouch();
     hintHand->setVisible(false);
     flowers[i]->runAction(MoveTo::create(kHomeSeconds, flowerHomes[i]));
-    const std::string hint = "flowerAni" + std::to_string(i + 1);
-    runAction(Sequence::create({DelayTime::create(0.2), CallFunc::create([this, hint] {
-                                    sceneTimeline->play(hint, false);
-                                    enableSceneTouch();
-                                })}));
+    playCues({wait(0.2), play("flowerAni" + std::to_string(i + 1)), openGate()}, this);
 }
 
 void GamePlaySceneLevel3::releaseFlower() {
     if (flowerHeld[currentFlower]) sendFlowerHome(currentFlower);
 }
 
-// --- Scripts ------------------------------------------------------------------------------------
+// --- Cues ---------------------------------------------------------------------------------------
 
-std::vector<FiniteTimeAction*> GamePlaySceneLevel3::actionsFor(const Script& script) {
-    std::vector<FiniteTimeAction*> out;
-    out.reserve(script.size());
-    for (const Cue& cue : script) {
-        if (cue.kind == Cue::Kind::Wait)
-            out.push_back(DelayTime::create(cue.seconds));
-        else
-            out.push_back(CallFunc::create([this, cue] { playCue(cue); }));
+std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
+    switch (On(on)) {
+        case On::Scene: return {sceneTimeline};
+        case On::Panel: return {buttonTimeline};
+        case On::Player1: return {playerTimelines[0]};
+        case On::Player2: return {playerTimelines[1]};
+        case On::Player3: return {playerTimelines[2]};
+        case On::Characters: return {characterTimelines[0], characterTimelines[1]};
+        case On::Character1: return {characterTimelines[0]};
+        case On::Character2: return {characterTimelines[1]};
     }
-    return out;
+    return {};
 }
 
-Timeline* GamePlaySceneLevel3::timelineOf(On on, int which) const {
-    switch (on) {
-        case On::Scene: return sceneTimeline;
-        case On::Panel: return buttonTimeline;
-        case On::Player1: return playerTimelines[0];
-        case On::Player2: return playerTimelines[1];
-        case On::Player3: return playerTimelines[2];
-        case On::Characters: return characterTimelines[which];
-    }
-    return nullptr;
-}
-
-void GamePlaySceneLevel3::playCue(const Cue& cue) {
-    const int timelines = cue.on == On::Characters ? 2 : 1;
-    switch (cue.kind) {
-        case Cue::Kind::Wait: break;
-        case Cue::Kind::PlayOnce:
-        case Cue::Kind::PlayLooping:
-            for (int t = 0; t < timelines; ++t)
-                if (Timeline* timeline = timelineOf(cue.on, t)) timeline->play(cue.name, cue.kind == Cue::Kind::PlayLooping);
+void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
+    switch (Own(cue.on)) {
+        case Own::CharactersIdle: charAni(); break;
+        // The last flower's end runs as a sequence of its own, started by the drop's.
+        case Own::LastFlowerDone:
+            playCues({cue::completionBurst(), cue::cheer(), wait(0.7), play("flowerDone"), wait(1.5), cue::levelComplete()},
+                     this);
             break;
-        case Cue::Kind::PauseOn:
-            for (int t = 0; t < timelines; ++t)
-                if (Timeline* timeline = timelineOf(cue.on, t)) timeline->gotoFrameAndPause(cue.frame);
-            break;
-        case Cue::Kind::Sound: playEffect(cue.name, false); break;
-        case Cue::Kind::LoopSound: playEffect(cue.name, true); break;
-        case Cue::Kind::StopSounds: stopAllEffect(); break;
-        case Cue::Kind::CompletionBurst: completionBurst(); break;
-        case Cue::Kind::HappyVoice: happyVoice(); break;
-        case Cue::Kind::CharactersIdle: charAni(); break;
-        case Cue::Kind::ArmNext: armNext(cue.arm, cue.index); break;
     }
 }
 
-void GamePlaySceneLevel3::armNext(Arm what, int index) {
-    switch (what) {
+void GamePlaySceneLevel3::armCue(const Cue& cue) {
+    const int index = cue.value;
+    switch (Arm(cue.on)) {
         case Arm::PlayButton: playArmed[index] = true; break;
         case Arm::Pencil:
             pulse(pencils[index]);
@@ -436,20 +378,11 @@ void GamePlaySceneLevel3::armNext(Arm what, int index) {
             break;
         case Arm::GardenStep: stepArmed[index] = true; break;
         case Arm::FlowerStage: startFlowerStage(); break;
+        case Arm::Flower: flowerArmed[index] = true; break;
     }
 }
 
 void GamePlaySceneLevel3::pulse(Node* node) { scaleUpDown(node, 0.3f, 1.1f, 1.f); }
-
-void GamePlaySceneLevel3::completionBurst() {
-    playEffect(kCompletion, false);
-    burstParticle->resetSystem();
-}
-
-void GamePlaySceneLevel3::happyVoice() {
-    const std::string voice = "sounds/expressions/" + std::to_string(randomNumber() % 9) + ".mp3";
-    playEffect(voice.c_str(), false);
-}
 
 void GamePlaySceneLevel3::showHintAt(const Vec2& spot) {
     placeHintHand(spot);

@@ -10,7 +10,6 @@
 #include "engine/core/action_instant.h"
 #include "engine/core/action_interval.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 
@@ -20,8 +19,6 @@ using namespace grooming;
 namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kCompletionSound = "sounds/completion.mp3";
-constexpr const char* kHappyVoices = "sounds/expressions/";
-constexpr int kHappyVoiceCount = 9;
 constexpr int kHoofNumber = 1;  // the hoof close-up is "working" + 1, its file "Level2Working" + 1
 
 /// `worldPoint` in the space of `node`'s parent, where its bounding box lies.
@@ -47,18 +44,6 @@ bool GamePlaySceneCleaning::init(PhysicsWorld* world) {
 Node* GamePlaySceneCleaning::child(Node* parent, const std::string& name) {
     Node* found = parent ? parent->getChildByName(name) : nullptr;
     if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", name.c_str());
-    return found;
-}
-
-Node* GamePlaySceneCleaning::nodeAt(const std::string& path) {
-    auto cached = nodesByPath_.find(path);
-    if (cached != nodesByPath_.end()) return cached->second;
-    Node* found = sceneRoot->findByPath(path);
-    if (found) {
-        nodesByPath_.emplace(path, found);
-    } else if (missingPaths_.insert(path).second) {
-        logWarning("GamePlaySceneCleaning: no node \"%s\" in %s", path.c_str(), table().sceneFile);
-    }
     return found;
 }
 
@@ -159,14 +144,14 @@ void GamePlaySceneCleaning::buildContent() {
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
     // The intro: the tools come in and the magnifier's button starts its hint.
-    runBeats({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
+    playCues({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
-    runAction(RepeatForever::create(sequenceOf({wait(1.0), play("breathing", Clip::Child), wait(3.5),
-                                                play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
-                                                wait(3.0)},
-                                               this)));
-    runAction(RepeatForever::create(sequenceOf(
-        {wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse), wait(3.0)}, this)));
+    runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
+                                                 play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
+                                                 wait(3.0)},
+                                                *this, this)));
+    runAction(RepeatForever::create(cueSequence(
+        {wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse), wait(3.0)}, *this, this)));
 }
 
 Timeline* GamePlaySceneCleaning::timelineOf(Clip clip) const {
@@ -223,15 +208,15 @@ void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
     playEffect(kSelectionSound, false);
     stepArmed[step.number] = false;
     Node* runner = nodeAt(step.runner);
-    performAll(step.onPress, runner);
-    runBeats(step.sequence, runner);
+    performCues(step.onPress, runner);
+    playCues(step.sequence, runner);
 }
 
 void GamePlaySceneCleaning::pickUp(const GroomingStep& step) {
     playEffect(kSelectionSound, false);
     stepHeld[step.number] = true;  // the step stays armed
     sceneTimeline->gotoFrameAndPause(step.pickUpFrame);
-    performAll(step.onPress, nodeAt(step.runner));
+    performCues(step.onPress, nodeAt(step.runner));
     showHint(step.hintSpot);
 }
 
@@ -283,7 +268,7 @@ void GamePlaySceneCleaning::finishStage(const GroomingStep& step) {
     progressFill->setScaleX(0);
     if (progressBar) progressBar->setVisible(false);
     Node* tool = nodeAt(step.runner);
-    performAll(step.finalChange, tool);
+    performCues(step.finalChange, tool);
     rubbingSoundOn = false;
     if (step.stopsParticle)
         if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
@@ -292,7 +277,7 @@ void GamePlaySceneCleaning::finishStage(const GroomingStep& step) {
     stepHeld[step.number] = false;
     stepArmed[step.number] = false;
     if (step.extraSound) playEffect(step.extraSound, false);
-    runBeats(step.sequence, tool);
+    playCues(step.sequence, tool);
 }
 
 void GamePlaySceneCleaning::sendBack(const GroomingStep& step) {
@@ -309,10 +294,10 @@ void GamePlaySceneCleaning::sendBack(const GroomingStep& step) {
         return;
     }
     // The step stays armed: pressing its button again picks the tool up where it went.
-    Beats back = {moveTo(step.rest.x, step.rest.y, 0.2)};
+    Cues back = {moveTo(step.rest.x, step.rest.y, 0.2)};
     if (step.putBack) back.insert(back.end(), {show(step.putBack), hide(step.runner)});
     back.insert(back.end(), {wait(0.2), loop(step.giveUpHint), openGate()});
-    runBeats(back, tool);
+    playCues(back, tool);
 }
 
 void GamePlaySceneCleaning::changeOpacity(const char* layer, int delta) {
@@ -353,7 +338,7 @@ void GamePlaySceneCleaning::dragNail(Touch* touch) {
     nailHeld[i] = false;
     nailArmed[i] = false;
     disableSceneTouch();
-    runBeats(nailDriven(i), this);
+    playCues(nailDriven(i), this);
 }
 
 void GamePlaySceneCleaning::returnNail(int i) {
@@ -363,111 +348,22 @@ void GamePlaySceneCleaning::returnNail(int i) {
     nailHeld[i] = false;
     hintHand->setVisible(false);
     if (nails[i]) nails[i]->runAction(MoveTo::create(0.2, kNailRest));
-    runBeats(nailReturn(i), this);
+    playCues(nailReturn(i), this);
 }
 
-// --- Beats --------------------------------------------------------------------------------
+// --- Cues ---------------------------------------------------------------------------------
 
-void GamePlaySceneCleaning::sparkle() {
-    stopAllEffect();
-    burstParticle->resetSystem();
-}
+std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(int on) { return {timelineOf(Clip(on))}; }
 
-void GamePlaySceneCleaning::playHappyVoice() {
-    std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
-    playEffect(path.c_str(), false);
+void GamePlaySceneCleaning::armCue(const Cue& cue) {
+    if (cue.on == kNailGroup) {
+        if (cue.value >= 0 && cue.value < kNailFlags) nailArmed[cue.value] = true;
+    } else if (cue.value >= 0 && cue.value < kStepFlags) {
+        stepArmed[cue.value] = true;
+    }
 }
 
 void GamePlaySceneCleaning::showHint(const Vec2& at) {
     placeHintHand(at);
     hintHand->setVisible(true);
-}
-
-void GamePlaySceneCleaning::perform(const Beat& beat, Node* runner) {
-    auto named = [&]() -> Node* { return nodeAt(beat.name); };
-    switch (beat.kind) {
-    case BeatKind::Wait: break;
-    case BeatKind::Play:
-    case BeatKind::Loop:
-        if (Timeline* timeline = timelineOf(beat.clip)) timeline->play(beat.name, beat.kind == BeatKind::Loop);
-        break;
-    case BeatKind::PauseOn: sceneTimeline->gotoFrameAndPause(beat.value); break;
-    case BeatKind::Sound: playEffect(beat.name.c_str(), false); break;
-    case BeatKind::LoopSound: playEffect(beat.name.c_str(), true); break;
-    case BeatKind::StopSounds: stopAllEffect(); break;
-    case BeatKind::Sparkle: sparkle(); break;
-    case BeatKind::Completion:
-        playEffect(kCompletionSound, false);
-        burstParticle->resetSystem();
-        break;
-    case BeatKind::Burst: burstParticle->resetSystem(); break;
-    case BeatKind::HappyVoice: playHappyVoice(); break;
-    case BeatKind::Hint: showHint(beat.at); break;
-    case BeatKind::HideHint: hintHand->setVisible(false); break;
-    case BeatKind::Arm:
-        if (beat.value >= 0 && beat.value < kStepFlags) stepArmed[beat.value] = true;
-        break;
-    case BeatKind::ArmNail:
-        if (beat.value >= 0 && beat.value < kNailFlags) nailArmed[beat.value] = true;
-        break;
-    case BeatKind::Show:
-        if (Node* n = named()) n->setVisible(true);
-        break;
-    case BeatKind::Hide:
-        if (Node* n = named()) n->setVisible(false);
-        break;
-    case BeatKind::Opacity:
-        if (Node* n = named()) n->setOpacity(uint8_t(std::clamp(beat.value, 0, 255)));
-        break;
-    case BeatKind::FadeIn:
-        if (Node* n = named()) n->runAction(FadeIn::create(beat.seconds));
-        break;
-    case BeatKind::FadeOut:
-        if (Node* n = named()) n->runAction(FadeOut::create(beat.seconds));
-        break;
-    case BeatKind::MoveTo:
-        if (runner) runner->setPosition(beat.at);
-        break;
-    case BeatKind::StillButton:
-        if (Node* n = named()) {
-            n->stopAllActions();
-            n->setScale(1);
-        }
-        break;
-    case BeatKind::OpenGate: enableSceneTouch(); break;
-    case BeatKind::CloseGate: disableSceneTouch(); break;
-    case BeatKind::LevelComplete: levelComplete(); break;
-    }
-}
-
-void GamePlaySceneCleaning::performAll(const Beats& beats, Node* runner) {
-    for (const Beat& beat : beats) perform(beat, runner);
-}
-
-FiniteTimeAction* GamePlaySceneCleaning::sequenceOf(const Beats& beats, Node* runner) {
-    std::vector<FiniteTimeAction*> steps;
-    steps.reserve(beats.size());
-    for (const Beat& beat : beats) {
-        if (beat.kind == BeatKind::Wait)
-            steps.push_back(DelayTime::create(beat.seconds));
-        else if (beat.kind == BeatKind::MoveTo)
-            steps.push_back(MoveTo::create(beat.seconds, beat.at));  // moves the node running the sequence
-        else
-            steps.push_back(CallFunc::create([this, beat, runner] { perform(beat, runner); }));
-    }
-    return Sequence::create(steps);
-}
-
-void GamePlaySceneCleaning::runBeats(const Beats& beats, Node* runner) {
-    if (beats.empty()) return;
-    if (runner) {
-        runner->runAction(sequenceOf(beats, runner));
-        return;
-    }
-    // The node that would run the sequence is missing from the scene file (logged when it
-    // was looked up): the layer runs it without the node's own moves, so the chain goes on.
-    Beats kept = beats;
-    for (Beat& beat : kept)
-        if (beat.kind == BeatKind::MoveTo) beat = wait(beat.seconds);
-    runAction(sequenceOf(kept, this));
 }

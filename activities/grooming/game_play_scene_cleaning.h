@@ -13,9 +13,7 @@
 // or dragging the tool into the top band, sends it back and keeps the progress.
 
 #include <array>
-#include <set>
 #include <string>
-#include <unordered_map>
 
 #include "activities/frame/activity_frame.h"
 #include "activities/grooming/grooming_beats.h"
@@ -59,8 +57,6 @@ public:
 private:
     void buildContent();
     engine::Node* child(engine::Node* parent, const std::string& name);
-    /// A node below the scene root by path, or null (logged once per path).
-    engine::Node* nodeAt(const std::string& path);
 
     // The step mechanism.
     bool pressed(const grooming::GroomingStep& step, const engine::Vec2& point);
@@ -79,13 +75,9 @@ private:
     void dragNail(engine::Touch* touch);
     void returnNail(int nail);
 
-    // Beats.
-    void perform(const grooming::Beat& beat, engine::Node* runner);
-    void performAll(const grooming::Beats& beats, engine::Node* runner);
-    engine::FiniteTimeAction* sequenceOf(const grooming::Beats& beats, engine::Node* runner);
-    void runBeats(const grooming::Beats& beats, engine::Node* runner);
-    void sparkle();
-    void playHappyVoice();
+    // Cues.
+    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    void armCue(const Cue& cue) override;
     void showHint(const engine::Vec2& at);
 
     // Nodes of the scene files (owned by the scene graph).
@@ -142,7 +134,4 @@ private:
     bool rubbingSoundOn = false;
     std::array<int, grooming::kNails> nailFrames{};
     std::array<engine::Vec2, grooming::kNails> nailHintSpots{};
-
-    std::unordered_map<std::string, engine::Node*> nodesByPath_;
-    std::set<std::string> missingPaths_;
 };

@@ -34,27 +34,27 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 2, .kind = StepKind::Tap, .pressed = "jerm1",
                      .onPress = {hideHint()},
                      .runner = "jerm1",
-                     .sequence = {fadeOut("jerm1", 1.5), wait(2.0), sparkle(), wait(0.22), happyVoice(), wait(1.0),
+                     .sequence = {fadeOut("jerm1", 1.5), wait(2.0), stopSounds(), burst(), wait(0.22), cheer(), wait(1.0),
                                   play("magMove2"), wait(1.0), show("jerm2"), hide(kGermMark + "2"), wait(1.0),
                                   hintAt(495, 300), arm(3)}});
     steps.push_back({.number = 3, .kind = StepKind::Tap, .pressed = "jerm2",
                      .onPress = {hideHint()},
                      .runner = "jerm2",
-                     .sequence = {fadeOut("jerm2", 1.5), wait(2.0), sparkle(), wait(0.22), happyVoice(), wait(1.0),
+                     .sequence = {fadeOut("jerm2", 1.5), wait(2.0), stopSounds(), burst(), wait(0.22), cheer(), wait(1.0),
                                   play("magMove3"), wait(1.0), show("jerm3"), hide(kGermMark + "3"), wait(1.0),
                                   hintAt(595, 270), arm(4)}});
     steps.push_back({.number = 4, .kind = StepKind::Tap, .pressed = "jerm3",
                      .onPress = {hideHint()},
                      .runner = "jerm3",
-                     .sequence = {fadeOut("jerm3", 1.5), wait(2.0), sparkle(), wait(0.22), happyVoice(), wait(1.0),
+                     .sequence = {fadeOut("jerm3", 1.5), wait(2.0), stopSounds(), burst(), wait(0.22), cheer(), wait(1.0),
                                   play("magOut"), wait(2.0), loop("btn2"), arm(5)}});
 
     // The bath: soap, shower, dryer, each rubbed over the horse's body.
     steps.push_back({.number = 5, .kind = StepKind::Rub, .pressed = "btn2",
                      .onPress = {hide("btn2/item"), show("soap")},
                      .runner = "soap",
-                     .sequence = {moveTo(67, 340, 0.2), show("btn2/item"), hide("soap"), sparkle(), wait(0.22),
-                                  happyVoice(), wait(0.5), loop("btn3"), arm(6)},
+                     .sequence = {moveTo(67, 340, 0.2), show("btn2/item"), hide("soap"), stopSounds(), burst(), wait(0.22),
+                                  cheer(), wait(0.5), loop("btn3"), arm(6)},
                      .pickUpFrame = 390, .target = "dummy", .particle = "soapPart", .stopsParticle = "soapPart",
                      .loopSound = kRub, .perRub = {{kHorseFoam, +1}},
                      .hintSpot = {500, 290}, .rest = {67, 340}, .putBack = "btn2/item", .giveUpHint = "btn2",
@@ -63,8 +63,8 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 6, .kind = StepKind::Rub, .pressed = "btn3",
                      .onPress = {hide("btn3/item"), show("shower")},
                      .runner = "shower",
-                     .sequence = {moveTo(50, 224, 0.2), show("btn3/item"), hide("shower"), sparkle(), wait(0.22),
-                                  happyVoice(), wait(1.0), sound("sounds/tool/dry.mp3"), loop("btn4"), arm(7)},
+                     .sequence = {moveTo(50, 224, 0.2), show("btn3/item"), hide("shower"), stopSounds(), burst(), wait(0.22),
+                                  cheer(), wait(1.0), sound("sounds/tool/dry.mp3"), loop("btn4"), arm(7)},
                      .pickUpFrame = 390, .target = "dummy", .particle = "shower/showerPart",
                      .stopsParticle = "shower/showerPart", .loopSound = "sounds/tool/shower.mp3",
                      .perRub = {{kHorseFoam, -1}, {kHorseDrops, +1}},
@@ -74,8 +74,8 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 7, .kind = StepKind::Rub, .pressed = "btn4",
                      .onPress = {hide("btn4/item"), show("dryer")},
                      .runner = "dryer",
-                     .sequence = {moveTo(50, 80, 0.2), show("btn4/item"), hide("dryer"), sparkle(), wait(0.22),
-                                  happyVoice(), wait(1.0), play("btnOut"), wait(2.0), sound("sounds/tool/brushss.mp3"),
+                     .sequence = {moveTo(50, 80, 0.2), show("btn4/item"), hide("dryer"), stopSounds(), burst(), wait(0.22),
+                                  cheer(), wait(1.0), play("btnOut"), wait(2.0), sound("sounds/tool/brushss.mp3"),
                                   loop("btn5"), arm(8)},
                      .pickUpFrame = 390, .target = "dummy", .particle = "dryer/dryerPart",
                      .stopsParticle = "dryer/dryerPart", .loopSound = "sounds/tool/dryer.mp3",
@@ -92,13 +92,13 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 9, .kind = StepKind::Tap, .pressed = "paste",
                      .onPress = {hideHint()},
                      .runner = "paste",
-                     .sequence = {play("pasteMove"), wait(3.5), sparkle(), wait(0.22), happyVoice(), wait(2.0),
+                     .sequence = {play("pasteMove"), wait(3.5), stopSounds(), burst(), wait(0.22), cheer(), wait(2.0),
                                   loop("brush1"), arm(10)}});
     steps.push_back({.number = 10, .kind = StepKind::Rub, .pressed = "toothBrush1",
                      .onPress = {hide("toothBrush1"), show("toothBrush2")},
                      .runner = "toothBrush2",
                      // The brush leaves off the bottom edge and stays there.
-                     .sequence = {moveTo(377, -290, 0.2), sparkle(), wait(0.22), happyVoice(), wait(0.5), wait(1.0),
+                     .sequence = {moveTo(377, -290, 0.2), stopSounds(), burst(), wait(0.22), cheer(), wait(0.5), wait(1.0),
                                   play("jug", Clip::Horse), loopSound("sounds/tool/jug.mp3"), wait(2.0),
                                   show("screenWater"), stopSounds(), wait(2.0), loop("btn6"), arm(11)},
                      .pickUpFrame = 875, .target = "teethDummy", .particle = "brushPart", .stopsParticle = "brushPart",
@@ -111,8 +111,8 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 11, .kind = StepKind::Rub, .pressed = "btn6",
                      .onPress = {hide("btn6/item"), show("towel")},
                      .runner = "towel",
-                     .sequence = {moveTo(61, 277, 0.2), show("btn6/item"), hide("towel"), sparkle(), wait(0.22),
-                                  happyVoice(), wait(0.5), wait(2.0), loop("btn7"), arm(12)},
+                     .sequence = {moveTo(61, 277, 0.2), show("btn6/item"), hide("towel"), stopSounds(), burst(), wait(0.22),
+                                  cheer(), wait(0.5), wait(2.0), loop("btn7"), arm(12)},
                      .pickUpFrame = 930, .target = "screenWater", .particle = nullptr, .stopsParticle = "brushPart",
                      .loopSound = "sounds/tool/towel.mp3", .perRub = {{"screenWater", -1}},
                      .hintSpot = {306, 270}, .rest = {377, 52}, .putBack = "btn6/item", .giveUpHint = "btn6",
@@ -127,7 +127,7 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 13, .kind = StepKind::Rub, .pressed = "earBud",
                      .onPress = {},
                      .runner = "earBud",
-                     .sequence = {moveTo(67, -340, 0.2), sparkle(), wait(0.22), happyVoice(), wait(1.0), play("btnOut1"),
+                     .sequence = {moveTo(67, -340, 0.2), stopSounds(), burst(), wait(0.22), cheer(), wait(1.0), play("btnOut1"),
                                   wait(1.0), fadeIn("working1", 1.5), wait(2.0), loop("btn8"), arm(14)},
                      .pickUpFrame = 1095, .target = "earDummy", .particle = "dustPart", .stopsParticle = "dustPart",
                      .loopSound = kRub, .perRub = {{"earZoom/earDust", -1}},
@@ -139,8 +139,8 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 14, .kind = StepKind::Rub, .pressed = "btn8",
                      .onPress = {hide("btn8/item"), show("sponge")},
                      .runner = "sponge",
-                     .sequence = {moveTo(67, 250, 0.2), show("btn8/item"), hide("sponge"), sparkle(), wait(0.22),
-                                  happyVoice(), wait(2.0), loop("btn9"), arm(15)},
+                     .sequence = {moveTo(67, 250, 0.2), show("btn8/item"), hide("sponge"), stopSounds(), burst(), wait(0.22),
+                                  cheer(), wait(2.0), loop("btn9"), arm(15)},
                      .pickUpFrame = 1320, .target = "dummy", .particle = "dustPart", .stopsParticle = "dustPart",
                      .loopSound = kRub, .perRub = {{"working1/footDust", -1}},
                      .hintSpot = {492, 276}, .rest = {67, 250}, .putBack = "btn8/item", .giveUpHint = "btn8",
@@ -153,18 +153,18 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 16, .kind = StepKind::Tap, .pressed = "working1/nailRemover",
                      .onPress = {hideHint()},
                      .runner = "working1/nailRemover",
-                     .sequence = {play("nailMove", Clip::Hoof), wait(14.0), sparkle(), wait(0.22), happyVoice(),
+                     .sequence = {play("nailMove", Clip::Hoof), wait(14.0), stopSounds(), burst(), wait(0.22), cheer(),
                                   wait(2.0), hintAt(490, 163), arm(17)}});
     steps.push_back({.number = 17, .kind = StepKind::Tap, .pressed = "working1/oldSteel",
                      .onPress = {hideHint()},
                      .runner = "working1/oldSteel",
-                     .sequence = {play("steelOut", Clip::Hoof), wait(1.4), sparkle(), wait(0.22), happyVoice(),
+                     .sequence = {play("steelOut", Clip::Hoof), wait(1.4), stopSounds(), burst(), wait(0.22), cheer(),
                                   wait(2.0), play("steelIn", Clip::Hoof), wait(2.0), loop("steelBlink", Clip::Hoof),
                                   arm(18)}});
     steps.push_back({.number = 18, .kind = StepKind::Tap, .pressed = "working1/newSteel",
                      .onPress = {hideHint(), pauseOn(1320)},
                      .runner = "working1/newSteel",
-                     .sequence = {play("steelMove", Clip::Hoof), wait(1.4), sparkle(), wait(0.22), happyVoice(),
+                     .sequence = {play("steelMove", Clip::Hoof), wait(1.4), stopSounds(), burst(), wait(0.22), cheer(),
                                   wait(2.0), wait(2.0), loop("btn10"), arm(19)}});
     steps.push_back({.number = 19, .kind = StepKind::Tap, .pressed = "btn10",
                      .onPress = {hideHint(), pauseOn(1320)},
@@ -179,9 +179,9 @@ std::vector<GroomingStep> makeSteps() {
     steps.push_back({.number = 21, .kind = StepKind::Tap, .pressed = "working1/hammer",
                      .onPress = {hideHint(), pauseOn(1320)},
                      .runner = "working1/hammer",
-                     // The sparkle stops the hammering; the close-up fades out during the last wait.
+                     // Stopping every sound ends the hammering; the close-up fades out during the last wait.
                      .sequence = {play("hammerMove", Clip::Hoof), loopSound("sounds/tool/wrench.mp3"), wait(11.0),
-                                  sparkle(), wait(0.22), happyVoice(), wait(2.0), fadeOut("working1", 1.5), wait(3.0),
+                                  stopSounds(), burst(), wait(0.22), cheer(), wait(2.0), fadeOut("working1", 1.5), wait(3.0),
                                   levelComplete()}});
     return steps;
 }
@@ -195,19 +195,19 @@ const std::vector<GroomingStep>& groomingSteps() {
     return steps;
 }
 
-Beats nailReturn(int nail) { return {wait(0.2), loop("nail" + nailNumber(nail), Clip::Hoof), openGate()}; }
+Cues nailReturn(int nail) { return {wait(0.2), loop("nail" + nailNumber(nail), Clip::Hoof), openGate()}; }
 
-Beats nailDriven(int nail) {
-    Beats beats = {play("nailMove" + nailNumber(nail), Clip::Hoof), sound("sounds/tool/drag.mp3"), wait(1.5)};
+Cues nailDriven(int nail) {
+    Cues cues = {play("nailMove" + nailNumber(nail), Clip::Hoof), sound("sounds/tool/drag.mp3"), wait(1.5)};
     if (nail + 1 < kNails) {
-        beats.insert(beats.end(), {stopSounds(), sound("sounds/completion.mp3"), happyVoice(), burst(),
+        cues.insert(cues.end(), {stopSounds(), sound("sounds/completion.mp3"), cheer(), burst(),
                                    loop("nail" + nailNumber(nail + 1), Clip::Hoof), armNail(nail + 1), openGate()});
     } else {
         // The last nail: the hammer's button starts its hint 2 s later.
-        beats.insert(beats.end(), {stopSounds(), sound("sounds/completion.mp3"), openGate(), burst(), happyVoice(),
+        cues.insert(cues.end(), {stopSounds(), sound("sounds/completion.mp3"), openGate(), burst(), cheer(),
                                    wait(2.0), loop("btn11"), arm(kStepAfterNails)});
     }
-    return beats;
+    return cues;
 }
 
 }  // namespace grooming

@@ -32,11 +32,11 @@ struct GroomingStep {
     StepKind kind;
     const char* pressed;  ///< node path of what is tapped or pressed
     /// Tap: what happens at once. Rub: the shows and hides of the pick-up.
-    Beats onPress = {};
+    Cues onPress = {};
     /// Tap: the node that runs `sequence`. Rub: the dragged tool (which runs its end).
     const char* runner;
     /// Tap: the sequence whose end arms the next step. Rub: the end sequence when the bar is full.
-    Beats sequence = {};
+    Cues sequence = {};
 
     // Rub stages only.
     int pickUpFrame = 0;              ///< the scene timeline is held on it while the tool is held
@@ -50,7 +50,7 @@ struct GroomingStep {
     /// Shown again (and the tool hidden) when the tool goes back; null: the tool stays shown.
     const char* putBack = nullptr;
     const char* giveUpHint = nullptr; ///< scene animation looped once the tool is back
-    Beats finalChange = {};                ///< applied when the bar is full
+    Cues finalChange = {};                ///< applied when the bar is full
     const char* extraSound = nullptr; ///< played when the bar is full
     bool dustFollowsFinger = false;   ///< the dust cloud is put under the finger on each move
 };
@@ -74,8 +74,8 @@ constexpr std::array<engine::Vec2, kNails> kNailHintSpots = {{
     {599, 299}, {589, 226}, {569, 175}, {526, 152}, {469, 136}, {415, 154}, {374, 191}, {350, 253}, {354, 298}}};
 
 /// The beats of nail i going back to the dish, run on the layer after its 0.2 s move.
-Beats nailReturn(int nail);
+Cues nailReturn(int nail);
 /// The beats of nail i dropped into its hole, run on the layer.
-Beats nailDriven(int nail);
+Cues nailDriven(int nail);
 
 }  // namespace grooming
