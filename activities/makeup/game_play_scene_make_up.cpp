@@ -28,9 +28,6 @@ bool inBox(const Node* node, const Vec2& point) { return node && node->getBoundi
 bool overlaps(const Node* a, const Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
-void setTimelinePlaying(Timeline* timeline, const char* animation, bool loop) {
-    if (timeline && animation) timeline->play(animation, loop);
-}
 }  // namespace
 
 // --- Build ----------------------------------------------------------------------------------
@@ -151,39 +148,36 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();
     for (Node* hand : pointingHands_) shakeNode(hand, 7, 0, 0.25);
     girlAni();
-    runAction(Sequence::create({
-        CallFunc::create([this] { playEffect("sounds/makeUp/speaking/start.mp3", false); }),
-        DelayTime::create(1.0),
-        CallFunc::create([this] { arm(combArming()); }),
-        DelayTime::create(1.0),
-    }));
+    playCues(joinCues({{cue::sound("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, combArming(), {cue::wait(1.0)}}),
+             this);
 }
 
 void GamePlaySceneMakeUp::girlAni() {
-    runAction(RepeatForever::create(Sequence::create({
-        DelayTime::create(1.0),
-        CallFunc::create([this] {
-            setTimelinePlaying(stylistTimeline_, "ani1", false);
-            setTimelinePlaying(girlTimeline_, "breathing", false);
-        }),
-        DelayTime::create(3.333),
-        CallFunc::create([this] {
-            setTimelinePlaying(girlTimeline_, "ani1", false);
-            setTimelinePlaying(stylistTimeline_, "breathing", false);
-        }),
-        DelayTime::create(2.333),
-    })));
+    using namespace cue;
+    runAction(RepeatForever::create(cueSequence({wait(1.0), play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
+                                                 wait(3.333), play("ani1", kGirlTimeline),
+                                                 play("breathing", kStylistTimeline), wait(2.333)},
+                                                *this, this)));
 }
 
-void GamePlaySceneMakeUp::arm(const Arming& arming) {
-    setTimelinePlaying(sceneTimeline, arming.hintAnimation, true);
-    if (arming.flag) this->*arming.flag = true;
-    if (arming.voice) playEffect(arming.voice, false);
+std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
+    switch (on) {
+        case kStylistTimeline: return {stylistTimeline_};
+        case kGirlTimeline: return {girlTimeline_};
+        default: return {sceneTimeline};
+    }
 }
 
-void GamePlaySceneMakeUp::happyVoice() {
-    std::string voice = "sounds/expressions/" + std::to_string(randomNumber() % 9) + ".mp3";
-    playEffect(voice.c_str(), false);
+void GamePlaySceneMakeUp::armCue(const Cue& cue) { this->*hairStepFlag(HairStep(cue.value)) = true; }
+
+void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
+    switch (MakeUpCue(cue.on)) {
+        case MakeUpCue::SwapStylistTool:
+            if (stylistTool2_) stylistTool2_->setVisible(true);
+            if (stylistTool1_) stylistTool1_->setVisible(false);
+            break;
+        case MakeUpCue::PulseTool: pulse(cue.value); break;
+    }
 }
 
 // --- Touches ---------------------------------------------------------------------------------
@@ -305,24 +299,8 @@ void GamePlaySceneMakeUp::finishStage(std::size_t i) {
     this->*stage.held = false;
     this->*stage.armed = false;
 
-    std::vector<FiniteTimeAction*> steps = {
-        MoveTo::create(kBackToRest, stage.rest),
-        DelayTime::create(kBackToRest),
-        CallFunc::create([this] { happyVoice(); }),
-        DelayTime::create(stage.waitAfterVoice),
-    };
-    if (stage.bridgeAnimation) {
-        steps.push_back(CallFunc::create([this, &stage] {
-            sceneTimeline->play(stage.bridgeAnimation, false);
-            if (stage.swapsStylistTool) {
-                if (stylistTool2_) stylistTool2_->setVisible(true);
-                if (stylistTool1_) stylistTool1_->setVisible(false);
-            }
-        }));
-        steps.push_back(DelayTime::create(stage.waitAfterBridge));
-    }
-    steps.push_back(CallFunc::create([this, &stage] { arm(stage.next); }));
-    stageTools_[i]->runAction(Sequence::create(steps));
+    playCues(joinCues({{cue::moveTo(stage.rest, kBackToRest), cue::wait(kBackToRest), cue::cheer()}, stage.end}),
+             stageTools_[i]);
 }
 
 void GamePlaySceneMakeUp::sendBack(std::size_t i) {
@@ -337,51 +315,31 @@ void GamePlaySceneMakeUp::sendBack(std::size_t i) {
         enableSceneTouch();
         return;
     }
-    stageTools_[i]->runAction(Sequence::create({
-        MoveTo::create(kBackToRest, stage.rest),
-        DelayTime::create(kBackToRest),
-        CallFunc::create([this, &stage] {
-            sceneTimeline->play(stage.restAnimation, true);
-            enableSceneTouch();
-        }),
-    }));
+    playCues({cue::moveTo(stage.rest, kBackToRest), cue::wait(kBackToRest), cue::loop(stage.restAnimation),
+              cue::openGate()},
+             stageTools_[i]);
 }
 
 void GamePlaySceneMakeUp::cutHair() {
+    using namespace cue;
     hintHand->setVisible(false);
     scissorHeld = false;
     scissorArmed = false;
-    runAction(Sequence::create({
-        CallFunc::create([this] {
-            sceneTimeline->play("scissorMove", false);
-            playEffect("sounds/makeUp/scissor.mp3", true);
-        }),
-        DelayTime::create(2.333),
-        CallFunc::create([this] {
-            if (Node* lock = hairLayers_[int(HairLayer::Cut1)]) lock->setVisible(false);
-        }),
-        DelayTime::create(1.333),
-        CallFunc::create([this] {
-            if (Node* lock = hairLayers_[int(HairLayer::Cut2)]) lock->setVisible(false);
-            stopAllEffect();
-        }),
-        DelayTime::create(0.6),
-        CallFunc::create([this] {
-            completionBurst();
-            happyVoice();
-        }),
-        DelayTime::create(1.0),
-        CallFunc::create([this] { arm(bookArming()); }),
-    }));
+    playCues(joinCues({{play("scissorMove"), loopSound("sounds/makeUp/scissor.mp3"), wait(2.333),
+                        hide(hairLayerNodePath(HairLayer::Cut1)), wait(1.333), hide(hairLayerNodePath(HairLayer::Cut2)),
+                        stopSounds(), wait(0.6), cue::completionBurst(), cheer(), wait(1.0)},
+                       bookArming()}),
+             this);
 }
 
 void GamePlaySceneMakeUp::tapBook() {
     playEffect(kSelectionSound, false);
     bookArmed = false;
-    runAction(Sequence::create({DelayTime::create(0.3), CallFunc::create([this] { arm(pageArming()); })}));
+    playCues(joinCues({{cue::wait(0.3)}, pageArming()}), this);
 }
 
 void GamePlaySceneMakeUp::choosePage(int page) {
+    using namespace cue;
     playEffect(kSelectionSound, false);
     pageArmed = false;
     if (ticks_[page]) ticks_[page]->setVisible(true);
@@ -389,16 +347,9 @@ void GamePlaySceneMakeUp::choosePage(int page) {
     HairLayer colours[2][2] = {{HairLayer::Color1, HairLayer::Color2}, {HairLayer::Color3, HairLayer::Color4}};
     for (HairLayer layer : colours[page])
         if (Node* n = hairLayers_[int(layer)]) n->setVisible(true);  // still transparent
-    runAction(Sequence::create({
-        DelayTime::create(page == 0 ? 0.1 : 0.5),
-        CallFunc::create([this] {
-            sceneTimeline->play("bookGo", false);
-            completionBurst();
-            happyVoice();
-        }),
-        DelayTime::create(1.0),
-        CallFunc::create([this] { arm(colourCombArming()); }),
-    }));
+    playCues(joinCues({{wait(page == 0 ? 0.1 : 0.5), play("bookGo"), cue::completionBurst(), cheer(), wait(1.0)},
+                       colourCombArming()}),
+             this);
 }
 
 // --- Make-up categories ----------------------------------------------------------------------
@@ -469,7 +420,7 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
     }
     stopAllEffect();
     rubbingSoundOn = false;
-    happyVoice();
+    playHappyVoice();
     if (burstParticle) {
         burstParticle->setVisible(true);
         burstParticle->resetSystem();
@@ -489,8 +440,5 @@ void GamePlaySceneMakeUp::releaseTool(int i) {
     if (pointingHands_[i]) pointingHands_[i]->setVisible(false);
     makeUpTools_[i]->runAction(MoveTo::create(kToolBack, kMakeUpToolRest));
     enableSceneTouch();
-    runAction(Sequence::create({DelayTime::create(kToolBack), CallFunc::create([this, i] {
-                                    enableSceneTouch();
-                                    pulse(i);
-                                })}));
+    playCues({cue::wait(kToolBack), cue::openGate(), cue::own(int(MakeUpCue::PulseTool), i)}, this);
 }

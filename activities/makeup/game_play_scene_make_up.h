@@ -60,8 +60,10 @@ private:
     void buildHairTools();
     void buildMakeUp();
 
-    void arm(const Arming& arming);
-    void happyVoice();
+    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    /// Sets the flag of hair step `cue.value`.
+    void armCue(const Cue& cue) override;
+    void ownCue(const Cue& cue, engine::Node* runner) override;
     engine::Node* sceneChild(const char* name) const;
     engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
 

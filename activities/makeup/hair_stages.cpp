@@ -1,5 +1,7 @@
 #include "activities/makeup/hair_stages.h"
 
+#include <string>
+
 #include "activities/makeup/game_play_scene_make_up.h"
 
 using M = GamePlaySceneMakeUp;
@@ -13,20 +15,34 @@ const char* hairLayerPath(HairLayer layer) {
     return kPaths[int(layer)];
 }
 
-const Arming& combArming() {
-    static const Arming a{"combAni", &M::combArmed, "sounds/makeUp/speaking/comb.mp3"};
+std::string hairLayerNodePath(HairLayer layer) {
+    return std::string("char2/centreBone/bodyBone/neckBone/faceBone/") + hairLayerPath(layer);
+}
+
+StageFlag hairStepFlag(HairStep step) {
+    static const StageFlag kFlags[] = {&M::combArmed, &M::showerArmed, &M::scissorArmed,   &M::bookArmed,
+                                       &M::pageArmed, &M::colourCombArmed, &M::brushArmed};
+    return kFlags[int(step)];
+}
+
+Cues arming(const char* hintAnimation, HairStep step, const char* voice) {
+    return {cue::loop(hintAnimation), cue::arm(int(step)), cue::sound(voice)};
+}
+
+const Cues& combArming() {
+    static const Cues a = arming("combAni", HairStep::Comb, "sounds/makeUp/speaking/comb.mp3");
     return a;
 }
-const Arming& bookArming() {
-    static const Arming a{"bookAni", &M::bookArmed, "sounds/makeUp/speaking/book.mp3"};
+const Cues& bookArming() {
+    static const Cues a = arming("bookAni", HairStep::Book, "sounds/makeUp/speaking/book.mp3");
     return a;
 }
-const Arming& pageArming() {
-    static const Arming a{"hanPointing", &M::pageArmed, "sounds/makeUp/speaking/comb.mp3"};
+const Cues& pageArming() {
+    static const Cues a = arming("hanPointing", HairStep::Page, "sounds/makeUp/speaking/comb.mp3");
     return a;
 }
-const Arming& colourCombArming() {
-    static const Arming a{"combAni1", &M::colourCombArmed, "sounds/makeUp/speaking/comb.mp3"};
+const Cues& colourCombArming() {
+    static const Cues a = arming("combAni1", HairStep::ColourComb, "sounds/makeUp/speaking/comb.mp3");
     return a;
 }
 
@@ -47,11 +63,7 @@ const std::vector<HairStage>& hairStages() {
             .finishesOnContact = false,
             .perMove = {{L::Comb1, -1}},
             .finalChange = {{L::Comb1, 0, false}},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = nullptr,
-            .waitAfterBridge = 0,
-            .swapsStylistTool = false,
-            .next = {"showerAni", &M::showerArmed, "sounds/makeUp/speaking/shower.mp3"},
+            .end = joinCues({{cue::wait(1.0)}, arming("showerAni", HairStep::Shower, "sounds/makeUp/speaking/shower.mp3")}),
         },
         {
             .name = "shower",
@@ -67,11 +79,7 @@ const std::vector<HairStage>& hairStages() {
             .finishesOnContact = false,
             .perMove = {},
             .finalChange = {},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = nullptr,
-            .waitAfterBridge = 0,
-            .swapsStylistTool = false,
-            .next = {"scissorAni", &M::scissorArmed, "sounds/makeUp/speaking/scissor.mp3"},
+            .end = joinCues({{cue::wait(1.0)}, arming("scissorAni", HairStep::Scissor, "sounds/makeUp/speaking/scissor.mp3")}),
         },
         {
             .name = "cutting",
@@ -87,11 +95,7 @@ const std::vector<HairStage>& hairStages() {
             .finishesOnContact = true,
             .perMove = {},
             .finalChange = {},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = nullptr,
-            .waitAfterBridge = 0,
-            .swapsStylistTool = false,
-            .next = bookArming(),
+            .end = joinCues({{cue::wait(1.0)}, bookArming()}),
         },
         {
             .name = "colour combing",
@@ -107,11 +111,8 @@ const std::vector<HairStage>& hairStages() {
             .finishesOnContact = false,
             .perMove = {{L::Color1, +1}, {L::Color3, +1}, {L::Comb2, -1}, {L::Comb3, -1}},
             .finalChange = {{L::Comb2, 0, true}, {L::Comb3, 0, true}, {L::Color1, 255, false}, {L::Color3, 255, false}},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = "colorCome",
-            .waitAfterBridge = 1.0,
-            .swapsStylistTool = false,
-            .next = {"bruhsAni", &M::brushArmed, "sounds/makeUp/speaking/colorBrush.mp3"},
+            .end = joinCues({{cue::wait(1.0), cue::play("colorCome"), cue::wait(1.0)},
+                             arming("bruhsAni", HairStep::Brush, "sounds/makeUp/speaking/colorBrush.mp3")}),
         },
         {
             .name = "colour brushing",
@@ -127,11 +128,9 @@ const std::vector<HairStage>& hairStages() {
             .finishesOnContact = false,
             .perMove = {{L::Color2, +1}, {L::Color4, +1}},
             .finalChange = {{L::Color2, 255, false}, {L::Color4, 255, false}},
-            .waitAfterVoice = 0.5,
-            .bridgeAnimation = "makeUpBtnsCome",
-            .waitAfterBridge = 1.5,
-            .swapsStylistTool = true,
-            .next = {"blink", nullptr, nullptr},
+            // The make-up part begins: nothing more to arm in the chain.
+            .end = {cue::wait(0.5), cue::play("makeUpBtnsCome"), cue::own(int(MakeUpCue::SwapStylistTool)),
+                    cue::wait(1.5), cue::loop("blink")},
         },
     };
     return kStages;

@@ -1,6 +1,6 @@
 #pragma once
-// The hair part of the make-up activity as data: the girl's hair layers, the way a step is
-// armed (a looping hint animation, the flag that lets it start, a spoken instruction), and the
+// The hair part of the make-up activity as data: the girl's hair layers, the cues that arm a
+// step (a looping hint animation, the flag that lets it start, a spoken instruction), and the
 // five dragged tools (comb, shower, scissor, colour comb, colour brush) as rows of one table.
 // GamePlaySceneMakeUp runs every row with the same pick-up, drag, top band, counted move,
 // finish, give-up and release code; the book and its pages are taps and arm like the rest.
@@ -8,8 +8,10 @@
 //   for (const HairStage& stage : hairStages())
 //       if (this->*stage.held && this->*stage.armed) dragStage(stage, point);
 
+#include <string>
 #include <vector>
 
+#include "activities/frame/activity_script.h"
 #include "engine/core/geometry.h"
 
 class GamePlaySceneMakeUp;
@@ -19,17 +21,27 @@ enum class HairLayer { Comb1, Comb2, Comb3, Cut1, Cut2, Color1, Color2, Color3, 
 constexpr int kHairLayerCount = 9;
 /// Path of `layer` below "faceBone" ("hairBone3/hairComb1").
 const char* hairLayerPath(HairLayer layer);
+/// Path of `layer` below the scene root, through the girl ("char2/.../faceBone/hairBone3/hairComb1").
+std::string hairLayerNodePath(HairLayer layer);
 
 /// A flag of the make-up scene (combArmed, showerHeld, ...).
 using StageFlag = bool GamePlaySceneMakeUp::*;
 
-/// How a step of the chain is opened: its hint animation starts looping on the scene's
-/// timeline, its flag is set, and the instruction is spoken.
-struct Arming {
-    const char* hintAnimation;  ///< played looping
-    StageFlag flag;             ///< null: nothing to arm (the make-up part has begun)
-    const char* voice;          ///< null: nothing is said
+/// The steps of the hair chain that a cue arms, each with its flag in the scene.
+enum class HairStep { Comb, Shower, Scissor, Book, Page, ColourComb, Brush };
+/// The flag of `step` (combArmed, showerArmed, ...).
+StageFlag hairStepFlag(HairStep step);
+/// The cues that open `step`: its hint animation loops on the scene's timeline, its flag is
+/// set and its instruction is spoken.
+Cues arming(const char* hintAnimation, HairStep step, const char* voice);
+
+/// The make-up activity's own cues.
+enum class MakeUpCue {
+    SwapStylistTool,  ///< the stylist puts her round brush away for the powder brush
+    PulseTool,        ///< make-up tool `value` (0 to 2) pulses
 };
+/// The timelines a cue plays on: 0 the scene file's, then the stylist's and the girl's.
+enum MakeUpTimeline { kSceneTimeline = 0, kStylistTimeline = 1, kGirlTimeline = 2 };
 
 /// One opacity step of a hair layer on a counted move.
 struct LayerChange {
@@ -67,12 +79,9 @@ struct HairStage {
     bool finishesOnContact;
     std::vector<LayerChange> perMove;
     std::vector<LayerEnd> finalChange;
-    // The end sequence, run on the tool: back to rest (0.2 s), 0.2 s, a happy voice, then
-    double waitAfterVoice;
-    const char* bridgeAnimation;  ///< played once, or null
-    double waitAfterBridge;
-    bool swapsStylistTool;        ///< the stylist puts her round brush away for the powder brush
-    Arming next;
+    /// The end sequence, run on the tool after it is back at rest (0.2 s), 0.2 s and a happy
+    /// voice: a wait, what comes on the scene, and the arming of the next step.
+    Cues end;
 };
 
 /// The dragged-tool stages in the order the touch handlers visit them: combing, shower,
@@ -81,10 +90,10 @@ const std::vector<HairStage>& hairStages();
 
 /// The steps armed outside the table: the comb by the intro, the book after the cutting, the
 /// pages after the book, the colour comb after a page.
-const Arming& combArming();
-const Arming& bookArming();
-const Arming& pageArming();
-const Arming& colourCombArming();
+const Cues& combArming();
+const Cues& bookArming();
+const Cues& pageArming();
+const Cues& colourCombArming();
 
 /// The progress added to the bar's fill per counted move.
 constexpr double kProgressStep = 0.004;
