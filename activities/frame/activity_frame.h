@@ -30,6 +30,7 @@
 
 #include "activities/frame/activity_script.h"
 #include "activities/frame/activity_table.h"
+#include "activities/frame/rub_stage.h"
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
 #include "engine/core/layer.h"
@@ -119,6 +120,16 @@ protected:
     /// The node at `path` below the scene root, or null (logged once a path).
     engine::Node* nodeAt(const std::string& path);
 
+    /// Rub stages (rub_stage.h). The pick-up of `stage`'s tool: the selection sound, the pick-up
+    /// pose, the hint hand at the row's spot. The stage stays armed.
+    void rubPickUp(RubStage& stage);
+    /// One move of `stage`'s held tool to `point` (in the space of the tool's parent). A tool
+    /// already in the top band gives the drag up instead; a move on the target counts a rub.
+    void rubDrag(RubStage& stage, const engine::Vec2& point);
+    /// The drag given up (the finger lifted, or `inBand`: the tool taken into the top band):
+    /// the tool runs the row's way back with the touch gate closed; the progress stays.
+    void rubGiveUp(RubStage& stage, bool inBand = false);
+
     /// Puts the hint hand at `spot` (layer space), bobbing there. Its bob moves by an offset
     /// from where the hand stood when the bob began, so the bob starts again at the spot.
     void placeHintHand(const engine::Vec2& spot);
@@ -158,8 +169,13 @@ protected:
     engine::PhysicsWorld* physicsWorld = nullptr;  // not owned: the scene's
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // owned by the dispatcher
     bool moreGamesPending = false;
+    /// A rub's looping sound has been started for the current drag.
+    bool rubbingSoundOn = false;
 
 private:
+    void countRub(RubStage& stage);
+    void finishRub(RubStage& stage);
+
     bool build(engine::PhysicsWorld* world);
     void buildSceneContent();
     void buildTopRow();

@@ -121,6 +121,8 @@ inline Cue stillButton(std::string path) { return make(CueKind::StillButton, std
 inline Cue arm(int step, int group = 0) { return make(CueKind::Arm, {}, 0, {}, step, group); }
 inline Cue openGate() { return make(CueKind::OpenGate); }
 inline Cue closeGate() { return make(CueKind::CloseGate); }
-inline Cue own(int code, int value = 0, std::string name = {}) { return make(CueKind::Own, std::move(name), 0, {}, value, code); }
+inline Cue own(int code, int value = 0, std::string name = {}) {
+    return make(CueKind::Own, std::move(name), 0, {}, value, code);
+}
 inline Cue levelComplete() { return make(CueKind::LevelComplete); }
 }  // namespace cue

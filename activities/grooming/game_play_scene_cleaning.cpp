@@ -18,7 +18,6 @@ using namespace grooming;
 
 namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
-constexpr const char* kCompletionSound = "sounds/completion.mp3";
 constexpr int kHoofNumber = 1;  // the hoof close-up is "working" + 1, its file "Level2Working" + 1
 
 /// `worldPoint` in the space of `node`'s parent, where its bounding box lies.
@@ -139,6 +138,23 @@ void GamePlaySceneCleaning::buildContent() {
     Node* face = child(child(child(child(horseNode, "centreBone"), "bodyBone"), "neckBone"), "faceBone");
     lipDirt = child(child(face, "lipsBone"), "lipDust");
     if (lipDirt) lipDirt->setOpacity(255);
+
+    // The rub stages, each with its tool, target and particles.
+    for (const GroomingStep& step : groomingSteps()) {
+        if (step.kind != StepKind::Rub) continue;
+        RubStage& stage = rubStages_.emplace_back(&step.rub, stepArmed[step.number], stepHeld[step.number]);
+        stage.tool = nodeAt(step.runner);
+        stage.target = nodeAt(step.target);
+        if (step.particle) stage.particle = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
+        if (const char* stopped = step.stopsParticle ? step.stopsParticle : step.particle)
+            stage.stoppedParticle = dynamic_cast<ParticleSystem*>(nodeAt(stopped));
+        if (step.dustFollowsFinger)
+            stage.onMoved = [this] {
+                if (!dustCloud) return;
+                dustCloud->setPosition(inParentOf(dustCloud, lastTouch_));
+                dustCloud->setLocalZOrder(1);
+            };
+    }
 }
 
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
@@ -176,8 +192,8 @@ bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
         if (!pressed(step, touch->getLocation())) continue;
         if (step.kind == StepKind::Tap)
             tapStep(step);
-        else
-            pickUp(step);
+        else if (RubStage* stage = rubStageOf(step.number))
+            rubPickUp(*stage);
     }
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
@@ -186,15 +202,16 @@ bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
 
 void GamePlaySceneCleaning::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);  // the finger trail follows
-    for (const GroomingStep& step : groomingSteps())
-        if (step.kind == StepKind::Rub && stepArmed[step.number] && stepHeld[step.number]) dragTool(step, touch);
+    lastTouch_ = touch->getLocation();
+    for (RubStage& stage : rubStages_)
+        if (*stage.armed && *stage.held && stage.tool) rubDrag(stage, inParentOf(stage.tool, lastTouch_));
     if (nailArmed[currentNail] && nailHeld[currentNail]) dragNail(touch);
 }
 
 void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);  // the finger trail stops
-    for (const GroomingStep& step : groomingSteps())
-        if (step.kind == StepKind::Rub && stepHeld[step.number]) sendBack(step);
+    for (RubStage& stage : rubStages_)
+        if (*stage.held) rubGiveUp(stage);
     if (nailHeld[currentNail]) returnNail(currentNail);
 }
 
@@ -212,97 +229,10 @@ void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
     playCues(step.sequence, runner);
 }
 
-void GamePlaySceneCleaning::pickUp(const GroomingStep& step) {
-    playEffect(kSelectionSound, false);
-    stepHeld[step.number] = true;  // the step stays armed
-    sceneTimeline->gotoFrameAndPause(step.pickUpFrame);
-    performCues(step.onPress, nodeAt(step.runner));
-    showHint(step.hintSpot);
-}
-
-void GamePlaySceneCleaning::dragTool(const GroomingStep& step, Touch* touch) {
-    Node* tool = nodeAt(step.runner);
-    if (!tool) return;
-    // The tool follows the finger until it has been taken into the top band; the next move
-    // then gives the drag up.
-    if (isInTopBand({0, tool->getPositionY()})) {
-        sendBack(step);
-        return;
-    }
-    tool->setPosition(inParentOf(tool, touch->getLocation()));
-    trailParticle->stopSystem();
-    if (step.dustFollowsFinger && dustCloud) {
-        dustCloud->setPosition(inParentOf(dustCloud, touch->getLocation()));
-        dustCloud->setLocalZOrder(1);
-    }
-    Node* target = nodeAt(step.target);
-    if (!target || !tool->getBoundingBox().intersectsRect(target->getBoundingBox())) return;
-    countRub(step);
-}
-
-void GamePlaySceneCleaning::countRub(const GroomingStep& step) {
-    if (progressBar) progressBar->setVisible(true);
-    hintHand->setVisible(false);
-    if (step.particle) {
-        auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
-        if (particles && !particles->isActive()) particles->resetSystem();
-    }
-    // The loop sound starts with the first rub of a press and plays until the finger lifts,
-    // on the target or off it.
-    if (!rubbingSoundOn && step.loopSound) {
-        rubbingSoundOn = true;
-        playEffect(step.loopSound, true);
-    }
-    if (!progressFill) return;
-    if (progressFill->getScaleX() < 1.0f) {
-        for (const Fade& fade : step.perRub) changeOpacity(fade.layer, fade.delta);
-        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kProgressPerRub));
-        if (progressBar) progressBar->setVisible(true);
-        return;
-    }
-    finishStage(step);
-}
-
-void GamePlaySceneCleaning::finishStage(const GroomingStep& step) {
-    stopAllEffect();
-    progressFill->setScaleX(0);
-    if (progressBar) progressBar->setVisible(false);
-    Node* tool = nodeAt(step.runner);
-    performCues(step.finalChange, tool);
-    rubbingSoundOn = false;
-    if (step.stopsParticle)
-        if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
-    playEffect(kCompletionSound, false);
-    burstParticle->resetSystem();
-    stepHeld[step.number] = false;
-    stepArmed[step.number] = false;
-    if (step.extraSound) playEffect(step.extraSound, false);
-    playCues(step.sequence, tool);
-}
-
-void GamePlaySceneCleaning::sendBack(const GroomingStep& step) {
-    stepHeld[step.number] = false;
-    rubbingSoundOn = false;
-    if (step.stopsParticle)
-        if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
-    disableSceneTouch();
-    hintHand->setVisible(false);
-    stopAllEffect();
-    Node* tool = nodeAt(step.runner);
-    if (!tool) {
-        enableSceneTouch();
-        return;
-    }
-    // The step stays armed: pressing its button again picks the tool up where it went.
-    Cues back = {moveTo(step.rest.x, step.rest.y, 0.2)};
-    if (step.putBack) back.insert(back.end(), {show(step.putBack), hide(step.runner)});
-    back.insert(back.end(), {wait(0.2), loop(step.giveUpHint), openGate()});
-    playCues(back, tool);
-}
-
-void GamePlaySceneCleaning::changeOpacity(const char* layer, int delta) {
-    Node* node = nodeAt(layer);
-    if (node) node->setOpacity(uint8_t(std::clamp(int(node->getOpacity()) + delta, 0, 255)));
+RubStage* GamePlaySceneCleaning::rubStageOf(int number) {
+    for (RubStage& stage : rubStages_)
+        if (stage.held == &stepHeld[number]) return &stage;
+    return nullptr;
 }
 
 // --- Nails --------------------------------------------------------------------------------
