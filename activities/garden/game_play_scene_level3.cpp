@@ -19,7 +19,6 @@ using namespace garden;
 namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kHoldIt = "sounds/party/speaking/hold-it.mp3";
-constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
 constexpr const char* kFlowerDrop = "sounds/tool/drag.mp3";
 constexpr const char* kStartVoice = "sounds/level3/speaking/start.mp3";
 constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
@@ -95,6 +94,14 @@ bool GamePlaySceneLevel3::findContent() {
         colourTargets[i] = child(sceneRoot, row.target, file);
     }
     for (int s = 0; s < 6; ++s) gardenTools[s] = child(sceneRoot, kGardenSteps[s].tool, file);
+
+    for (int i = 0; i < 6; ++i) {
+        RubStage& stage = pencilStages_.emplace_back(&pencilRubs()[i], stepArmed[i], stepHeld[i]);
+        stage.tool = pencils[i];
+        stage.target = colourTargets[i];
+        stage.particle = starParticle;
+        stage.stoppedParticle = starParticle;
+    }
     return true;
 }
 
@@ -128,7 +135,7 @@ bool GamePlaySceneLevel3::onTouchBegan(Touch* touch, Event*) {
     for (int k = 0; k < 4; ++k)
         if (playArmed[k] && hits(playButtons[k], point)) pressPlayButton(k);
     for (int i = 0; i < 6; ++i)
-        if (stepArmed[i] && hits(pencils[i], point)) pickUpPencil(i);
+        if (stepArmed[i] && hits(pencils[i], point)) rubPickUp(pencilStages_[i]);
     for (int s = 0; s < 6; ++s)
         if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point)) tapGardenStep(kGardenSteps[s]);
     pickUpFlower(point);
@@ -139,13 +146,15 @@ void GamePlaySceneLevel3::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     dragFlower(point);
-    dragPencils(point);
+    for (RubStage& stage : pencilStages_)
+        if (*stage.armed && *stage.held) rubDrag(stage, point);
 }
 
 void GamePlaySceneLevel3::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
     releasePlayButtons();
-    releasePencils();
+    for (RubStage& stage : pencilStages_)
+        if (*stage.held) rubGiveUp(stage);  // what is painted and the fill stay
     releaseFlower();
 }
 
@@ -194,80 +203,6 @@ void GamePlaySceneLevel3::releasePlayButtons() {
 }
 
 // --- Pencils ------------------------------------------------------------------------------------
-
-void GamePlaySceneLevel3::pickUpPencil(int i) {
-    playEffect(kSelectionSound, false);
-    pencils[i]->stopAllActions();
-    stepHeld[i] = true;
-    showHintAt(kPencils[i].hintSpot);
-}
-
-void GamePlaySceneLevel3::dragPencils(const Vec2& point) {
-    for (int i = 0; i < 6; ++i) {
-        if (!stepArmed[i] || !stepHeld[i]) continue;
-        Node* pencil = pencils[i];
-        if (isInTopBand(pencil->getPosition())) {
-            sendPencilHome(i);
-            trailParticle->stopSystem();
-            continue;
-        }
-        pencil->setPosition(point);
-        trailParticle->stopSystem();
-        if (overlaps(pencil, colourTargets[i])) rubPencil(i);
-    }
-}
-
-void GamePlaySceneLevel3::rubPencil(int i) {
-    const PencilStep& row = kPencils[i];
-    hintHand->setVisible(false);
-    if (!rubbingSoundOn) {
-        rubbingSoundOn = true;
-        playEffect(kPencilRub, true);
-    }
-    if (starParticle && !starParticle->isActive()) {
-        starParticle->resetSystem();
-        starParticle->setPosition(colourTargets[i]->getPosition());
-    }
-    if (!progressFill) return;
-    Node* colour = colourLayers[i];
-    if (progressFill->getScaleX() < 1.f) {
-        if (colour && colour->getOpacity() < 255) colour->setOpacity(uint8_t(colour->getOpacity() + 1));
-        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kRubStep));
-        progressBar->setVisible(true);
-        return;
-    }
-
-    // The bar is full: the colour is done.
-    stopAllEffect();
-    progressFill->setScaleX(0);
-    progressBar->setVisible(false);
-    rubbingSoundOn = false;
-    if (colour) colour->setOpacity(255);
-    if (starParticle) starParticle->stopSystem();
-    completionBurst();
-    stepHeld[i] = false;
-    stepArmed[i] = false;
-    playCues(joinCues({{moveTo(row.rest, kHomeSeconds), wait(0.2), cue::cheer(), wait(1.0)}, row.handOver}), pencils[i]);
-}
-
-void GamePlaySceneLevel3::sendPencilHome(int i) {
-    disableSceneTouch();
-    stepHeld[i] = false;
-    stopAllEffect();
-    rubbingSoundOn = false;
-    hintHand->setVisible(false);
-    Node* pencil = pencils[i];
-    // Arming the pencil again makes it pulse; it has stayed armed.
-    playCues({moveTo(kPencils[i].rest, kHomeSeconds), wait(0.2), arm(i, Arm::Pencil), openGate()}, pencil);
-}
-
-void GamePlaySceneLevel3::releasePencils() {
-    for (int i = 0; i < 6; ++i) {
-        if (!stepHeld[i]) continue;
-        if (starParticle) starParticle->stopSystem();
-        sendPencilHome(i);  // what is painted and the fill stay
-    }
-}
 
 // --- Garden -------------------------------------------------------------------------------------
 

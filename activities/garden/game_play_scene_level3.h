@@ -13,6 +13,7 @@
 // The stages are the rows of garden_steps.h; the frame plays their scripts of cues.
 
 #include <array>
+#include <vector>
 
 #include "activities/frame/activity_frame.h"
 #include "activities/garden/garden_cues.h"
@@ -48,12 +49,6 @@ private:
     // Play buttons
     void pressPlayButton(int k);
     void releasePlayButtons();
-    // Pencils
-    void pickUpPencil(int i);
-    void dragPencils(const engine::Vec2& point);
-    void rubPencil(int i);
-    void sendPencilHome(int i);
-    void releasePencils();
     // Garden and flowers
     void tapGardenStep(const garden::GardenStep& step);
     void startFlowerStage();
@@ -96,6 +91,6 @@ private:
     std::array<bool, 4> flowerArmed{};
     std::array<bool, 4> flowerHeld{};
     int currentFlower = 0;
-    bool rubbingSoundOn = false;
+    std::vector<RubStage> pencilStages_;  // the frame's rub stage of each pencil
     std::array<engine::Vec2, 4> flowerHomes{};
 };

@@ -1,5 +1,7 @@
 #include "activities/garden/garden_steps.h"
 
+#include <string>
+
 namespace garden {
 
 namespace {
@@ -8,6 +10,8 @@ constexpr const char* kDigger = "sounds/level3/digger.mp3";
 constexpr const char* kSeeds = "sounds/level3/seed-pouring.mp3";
 constexpr const char* kShower = "sounds/tool/shower.mp3";
 constexpr const char* kClock = "sounds/tool/clock_timer.mp3";
+constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
+constexpr double kHomeSeconds = 0.2;  // a pencil flies back to its place in this time
 
 // Frames of the button panel: every button at rest, every button gone.
 constexpr int kPanelAtRest = 50;
@@ -80,5 +84,28 @@ const std::array<GardenStep, 6> kGardenSteps = {{
           {play("timeClock"), loopSound(kClock), wait(7.6666), stopSounds(), wait(1.0), play("zommInFlowerCome"),
            wait(1.0), arm(Arm::FlowerStage)})},
 }};
+
+const std::array<RubStageRow, 6>& pencilRubs() {
+    static const std::array<RubStageRow, 6> rows = [] {
+        std::array<RubStageRow, 6> out;
+        for (int i = 0; i < 6; ++i) {
+            const PencilStep& p = kPencils[i];
+            const std::string colour = std::string("book/") + p.colour;
+            out[i] = {.pickUpStopsTool = true,
+                      .hintSpot = p.hintSpot,
+                      .loopSound = kPencilRub,
+                      .particleOnTarget = true,
+                      // The star keeps running when the pencil is taken into the top band.
+                      .bandKeepsParticle = true,
+                      .perRub = {{colour, +1}},
+                      .finalChange = {opacity(colour, 255)},
+                      .end = joinCues({{moveTo(p.rest, kHomeSeconds), wait(0.2), cheer(), wait(1.0)}, p.handOver}),
+                      // Arming the pencil again makes it pulse; it has stayed armed.
+                      .givenUp = {moveTo(p.rest, kHomeSeconds), wait(0.2), arm(i, Arm::Pencil), openGate()}};
+        }
+        return out;
+    }();
+    return rows;
+}
 
 }  // namespace garden
