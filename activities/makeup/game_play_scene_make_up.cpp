@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kStylistHand = "centreBone/rightArmBone/rightArmBone1/rightHandBone/";
 constexpr const char* kGirlFace = "centreBone/bodyBone/neckBone/faceBone";
-constexpr double kBackToRest = 0.2;  // a hair tool's way back, and the wait after it
 constexpr double kToolBack = 0.25;   // a make-up tool's way back
 
 bool inBox(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
@@ -109,6 +108,15 @@ void GamePlaySceneMakeUp::buildHairTools() {
         stageParticles_.push_back(particle);
     }
     dummyHead_ = sceneChild("dummyHead");
+    const auto& stages = hairStages();
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        RubStage& stage = hairRubs_.emplace_back(&stages[i].rub, this->*stages[i].armed, this->*stages[i].held);
+        stage.tool = stageTools_[i];
+        stage.target = dummyHead_;
+        stage.particle = stageParticles_[i];
+        stage.stoppedParticle = stageParticles_[i];
+        if (stages[i].finishesOnContact) stage.onContact = [this] { cutHair(); };
+    }
     bookBtn_ = sceneChild("bookBtn");
     book_ = sceneChild("book");
     if (book_) {
@@ -191,7 +199,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const HairStage& stage = stages[i];
         // The comb is the tool of two stages; the first one still armed takes the touch.
-        if (this->*stage.armed && inBox(stageTools_[i], p)) pickUp(stage);
+        if (this->*stage.armed && inBox(stageTools_[i], p)) rubPickUp(hairRubs_[i]);
         if (i == 2) {  // the book and its pages come between the scissor and the colour comb
             if (bookArmed && inBox(bookBtn_, p)) tapBook();
             for (int page = 0; page < 2; ++page)
@@ -214,7 +222,7 @@ void GamePlaySceneMakeUp::onTouchMoved(Touch* touch, Event* event) {
     Vec2 p = inSceneSpace(convertToNodeSpace(touch->getLocation()));
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i)
-        if (this->*stages[i].held && this->*stages[i].armed) dragStage(i, p);
+        if (this->*stages[i].held && this->*stages[i].armed) rubDrag(hairRubs_[i], p);
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].held) dragTool(i, p);
@@ -224,101 +232,13 @@ void GamePlaySceneMakeUp::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i)
-        if (this->*stages[i].held) sendBack(i);
+        if (this->*stages[i].held) rubGiveUp(hairRubs_[i]);
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].held) releaseTool(i);
 }
 
 // --- Hair stages -----------------------------------------------------------------------------
-
-void GamePlaySceneMakeUp::pickUp(const HairStage& stage) {
-    playEffect(kSelectionSound, false);
-    sceneTimeline->gotoFrameAndPause(stage.pickUpFrame);
-    this->*stage.held = true;
-    placeHintHand(kHintSpot);
-    hintHand->setVisible(true);
-}
-
-void GamePlaySceneMakeUp::dragStage(std::size_t i, const Vec2& point) {
-    const HairStage& stage = hairStages()[i];
-    Node* tool = stageTools_[i];
-    ParticleSystem* particle = stageParticles_[i];
-    if (!tool) return;
-    if (isInTopBand(tool->getPosition())) {
-        // Taken back from the banner strip; the drag is over, so this move does nothing more.
-        sendBack(i);
-        return;
-    }
-    tool->setPosition(point);
-    trailParticle->stopSystem();
-    if (particle && stage.particleStart == StageParticle::WhileDragged && !particle->isActive())
-        particle->resetSystem();
-    if (!overlaps(tool, dummyHead_)) return;
-
-    hintHand->setVisible(false);
-    if (!rubbingSoundOn && stage.loopSound) {
-        rubbingSoundOn = true;
-        playEffect(stage.loopSound, true);
-    }
-    if (particle && stage.particleStart == StageParticle::OnContact && !particle->isActive()) particle->resetSystem();
-
-    if (stage.finishesOnContact) {
-        cutHair();
-        return;
-    }
-    if (!progressFill) return;
-    if (progressFill->getScaleX() < 1.0f) {
-        for (const LayerChange& change : stage.perMove) changeLayer(change.layer, change.delta);
-        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kProgressStep));
-        progressBar->setVisible(true);
-        return;
-    }
-    finishStage(i);
-}
-
-void GamePlaySceneMakeUp::changeLayer(HairLayer layer, int delta) {
-    Node* n = hairLayers_[int(layer)];
-    if (n) n->setOpacity(uint8_t(std::clamp(int(n->getOpacity()) + delta, 0, 255)));
-}
-
-void GamePlaySceneMakeUp::finishStage(std::size_t i) {
-    const HairStage& stage = hairStages()[i];
-    stopAllEffect();
-    progressFill->setScaleX(0);
-    progressBar->setVisible(false);
-    rubbingSoundOn = false;
-    for (const LayerEnd& end : stage.finalChange) {
-        Node* n = hairLayers_[int(end.layer)];
-        if (!n) continue;
-        n->setOpacity(uint8_t(end.opacity));
-        if (end.hide) n->setVisible(false);
-    }
-    if (stageParticles_[i]) stageParticles_[i]->stopSystem();
-    completionBurst();
-    this->*stage.held = false;
-    this->*stage.armed = false;
-
-    playCues(joinCues({{cue::moveTo(stage.rest, kBackToRest), cue::wait(kBackToRest), cue::cheer()}, stage.end}),
-             stageTools_[i]);
-}
-
-void GamePlaySceneMakeUp::sendBack(std::size_t i) {
-    const HairStage& stage = hairStages()[i];
-    disableSceneTouch();
-    this->*stage.held = false;
-    stopAllEffect();
-    rubbingSoundOn = false;
-    hintHand->setVisible(false);
-    if (stageParticles_[i]) stageParticles_[i]->stopSystem();
-    if (!stageTools_[i]) {
-        enableSceneTouch();
-        return;
-    }
-    playCues({cue::moveTo(stage.rest, kBackToRest), cue::wait(kBackToRest), cue::loop(stage.restAnimation),
-              cue::openGate()},
-             stageTools_[i]);
-}
 
 void GamePlaySceneMakeUp::cutHair() {
     using namespace cue;

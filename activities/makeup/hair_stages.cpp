@@ -46,92 +46,68 @@ const Cues& colourCombArming() {
     return a;
 }
 
+namespace {
+constexpr const char* kCombing = "sounds/makeUp/combing.mp3";
+constexpr double kBackToRest = 0.2;  // a hair tool's way back, and the wait after it
+
+/// Per counted move, `layer` changes opacity by `delta`.
+RubFade fade(HairLayer layer, int delta) { return {hairLayerNodePath(layer), delta}; }
+/// At the finish, `layer` is set to `opacity`.
+Cue settle(HairLayer layer, int opacity) { return cue::opacity(hairLayerNodePath(layer), opacity); }
+
+/// The end of a stage, run on its tool: back to `rest`, 0.2 s, a happy voice, then `then`.
+Cues finished(engine::Vec2 rest, Cues then) {
+    return joinCues({{cue::moveTo(rest, kBackToRest), cue::wait(kBackToRest), cue::cheer()}, std::move(then)});
+}
+/// A drag given up: back to `rest`, 0.2 s, then the stage's hint loops again.
+Cues givenUp(engine::Vec2 rest, const char* hint) {
+    return {cue::moveTo(rest, kBackToRest), cue::wait(kBackToRest), cue::loop(hint), cue::openGate()};
+}
+}  // namespace
+
 const std::vector<HairStage>& hairStages() {
     using L = HairLayer;
+    constexpr engine::Vec2 kCombRest{208.39f, 54.86f};
     static const std::vector<HairStage> kStages = {
-        {
-            .name = "combing",
-            .tool = "comb",
-            .pickUpFrame = 20,
-            .rest = {208.39f, 54.86f},
-            .loopSound = "sounds/makeUp/combing.mp3",
-            .particle = "hairFall",
-            .particleStart = StageParticle::OnContact,
-            .restAnimation = "combAni",
-            .armed = &M::combArmed,
-            .held = &M::combHeld,
-            .finishesOnContact = false,
-            .perMove = {{L::Comb1, -1}},
-            .finalChange = {{L::Comb1, 0, false}},
-            .end = joinCues({{cue::wait(1.0)}, arming("showerAni", HairStep::Shower, "sounds/makeUp/speaking/shower.mp3")}),
-        },
-        {
-            .name = "shower",
-            .tool = "shower",
-            .pickUpFrame = 70,
-            .rest = {309.94f, 132.55f},
-            .loopSound = "sounds/makeUp/spray.mp3",
-            .particle = "showerParticle",
-            .particleStart = StageParticle::WhileDragged,
-            .restAnimation = "showerAni",
-            .armed = &M::showerArmed,
-            .held = &M::showerHeld,
-            .finishesOnContact = false,
-            .perMove = {},
-            .finalChange = {},
-            .end = joinCues({{cue::wait(1.0)}, arming("scissorAni", HairStep::Scissor, "sounds/makeUp/speaking/scissor.mp3")}),
-        },
-        {
-            .name = "cutting",
-            .tool = "scissor",
-            .pickUpFrame = 120,
-            .rest = {151.07f, 135.63f},
-            .loopSound = nullptr,
-            .particle = "hairFall",
-            .particleStart = StageParticle::Never,
-            .restAnimation = "scissorAni",
-            .armed = &M::scissorArmed,
-            .held = &M::scissorHeld,
-            .finishesOnContact = true,
-            .perMove = {},
-            .finalChange = {},
-            .end = joinCues({{cue::wait(1.0)}, bookArming()}),
-        },
-        {
-            .name = "colour combing",
-            .tool = "comb",
-            .pickUpFrame = 590,
-            .rest = {208.39f, 54.86f},
-            .loopSound = "sounds/makeUp/combing.mp3",
-            .particle = "hairFall",
-            .particleStart = StageParticle::OnContact,
-            .restAnimation = "combAni",
-            .armed = &M::colourCombArmed,
-            .held = &M::colourCombHeld,
-            .finishesOnContact = false,
-            .perMove = {{L::Color1, +1}, {L::Color3, +1}, {L::Comb2, -1}, {L::Comb3, -1}},
-            .finalChange = {{L::Comb2, 0, true}, {L::Comb3, 0, true}, {L::Color1, 255, false}, {L::Color3, 255, false}},
-            .end = joinCues({{cue::wait(1.0), cue::play("colorCome"), cue::wait(1.0)},
-                             arming("bruhsAni", HairStep::Brush, "sounds/makeUp/speaking/colorBrush.mp3")}),
-        },
-        {
-            .name = "colour brushing",
-            .tool = "brush",
-            .pickUpFrame = 1310,
-            .rest = {59.59f, 154.8f},
-            .loopSound = "sounds/makeUp/colour-rubing.mp3",
-            .particle = "starParticle",
-            .particleStart = StageParticle::OnContact,
-            .restAnimation = "bruhsAni",
-            .armed = &M::brushArmed,
-            .held = &M::brushHeld,
-            .finishesOnContact = false,
-            .perMove = {{L::Color2, +1}, {L::Color4, +1}},
-            .finalChange = {{L::Color2, 255, false}, {L::Color4, 255, false}},
-            // The make-up part begins: nothing more to arm in the chain.
-            .end = {cue::wait(0.5), cue::play("makeUpBtnsCome"), cue::own(int(MakeUpCue::SwapStylistTool)),
-                    cue::wait(1.5), cue::loop("blink")},
-        },
+        {.name = "combing", .tool = "comb", .particle = "hairFall", .armed = &M::combArmed, .held = &M::combHeld,
+         .rub = {.pickUpFrame = 20, .hintSpot = kHintSpot, .loopSound = kCombing,
+                 .perRub = {fade(L::Comb1, -1)},
+                 .finalChange = {settle(L::Comb1, 0)},
+                 .end = finished(kCombRest, joinCues({{cue::wait(1.0)}, arming("showerAni", HairStep::Shower,
+                                                                               "sounds/makeUp/speaking/shower.mp3")})),
+                 .givenUp = givenUp(kCombRest, "combAni")}},
+        {.name = "shower", .tool = "shower", .particle = "showerParticle", .armed = &M::showerArmed,
+         .held = &M::showerHeld,
+         .rub = {.pickUpFrame = 70, .hintSpot = kHintSpot, .loopSound = "sounds/makeUp/spray.mp3",
+                 .particleStart = RubParticle::WhileDragged,
+                 .end = finished({309.94f, 132.55f}, joinCues({{cue::wait(1.0)}, arming("scissorAni", HairStep::Scissor,
+                                                                                        "sounds/makeUp/speaking/scissor.mp3")})),
+                 .givenUp = givenUp({309.94f, 132.55f}, "showerAni")}},
+        // The first touch of the head cuts (GamePlaySceneMakeUp::cutHair); the row has no end.
+        {.name = "cutting", .tool = "scissor", .particle = "hairFall", .armed = &M::scissorArmed,
+         .held = &M::scissorHeld, .finishesOnContact = true,
+         .rub = {.pickUpFrame = 120, .hintSpot = kHintSpot, .particleStart = RubParticle::Never,
+                 .givenUp = givenUp({151.07f, 135.63f}, "scissorAni")}},
+        {.name = "colour combing", .tool = "comb", .particle = "hairFall", .armed = &M::colourCombArmed,
+         .held = &M::colourCombHeld,
+         .rub = {.pickUpFrame = 590, .hintSpot = kHintSpot, .loopSound = kCombing,
+                 .perRub = {fade(L::Color1, +1), fade(L::Color3, +1), fade(L::Comb2, -1), fade(L::Comb3, -1)},
+                 .finalChange = {settle(L::Comb2, 0), cue::hide(hairLayerNodePath(L::Comb2)), settle(L::Comb3, 0),
+                                 cue::hide(hairLayerNodePath(L::Comb3)), settle(L::Color1, 255), settle(L::Color3, 255)},
+                 .end = finished(kCombRest, joinCues({{cue::wait(1.0), cue::play("colorCome"), cue::wait(1.0)},
+                                                      arming("bruhsAni", HairStep::Brush,
+                                                             "sounds/makeUp/speaking/colorBrush.mp3")})),
+                 .givenUp = givenUp(kCombRest, "combAni")}},
+        // The make-up part begins: nothing more to arm in the chain.
+        {.name = "colour brushing", .tool = "brush", .particle = "starParticle", .armed = &M::brushArmed,
+         .held = &M::brushHeld,
+         .rub = {.pickUpFrame = 1310, .hintSpot = kHintSpot, .loopSound = "sounds/makeUp/colour-rubing.mp3",
+                 .perRub = {fade(L::Color2, +1), fade(L::Color4, +1)},
+                 .finalChange = {settle(L::Color2, 255), settle(L::Color4, 255)},
+                 .end = finished({59.59f, 154.8f},
+                                 {cue::wait(0.5), cue::play("makeUpBtnsCome"), cue::own(int(MakeUpCue::SwapStylistTool)),
+                                  cue::wait(1.5), cue::loop("blink")}),
+                 .givenUp = givenUp({59.59f, 154.8f}, "bruhsAni")}},
     };
     return kStages;
 }
