@@ -350,6 +350,13 @@ void ActivityFrame::playHappyVoice() {
     playEffect(path.c_str(), false);
 }
 
+Timeline* ActivityFrame::runNestedTimeline(Node* node, const std::string& file) {
+    if (!node) return nullptr;
+    Timeline* timeline = SceneFile::loadTimeline(file);
+    node->runAction(timeline);
+    return timeline;
+}
+
 // --- Cues -----------------------------------------------------------------------------------
 
 Node* ActivityFrame::nodeAt(const std::string& path) {

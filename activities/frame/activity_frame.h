@@ -130,6 +130,10 @@ protected:
     /// the tool runs the row's way back with the touch gate closed; the progress stays.
     void rubGiveUp(RubStage& stage, bool inBand = false);
 
+    /// Loads `file`'s timeline and runs it on `node`, where the file is nested in the scene
+    /// file; null when there is no node.
+    static engine::Timeline* runNestedTimeline(engine::Node* node, const std::string& file);
+
     /// Puts the hint hand at `spot` (layer space), bobbing there. Its bob moves by an offset
     /// from where the hand stood when the bob began, so the bob starts again at the spot.
     void placeHintHand(const engine::Vec2& spot);

@@ -31,14 +31,6 @@ Node* child(Node* parent, const std::string& name, const char* file) {
     if (!n) logWarning("GamePlaySceneLevel3: %s has no \"%s\"", file, name.c_str());
     return n;
 }
-
-/// Loads `file`'s timeline and runs it on `node` (the node where the file is nested).
-Timeline* runTimelineOf(Node* node, const std::string& file) {
-    if (!node) return nullptr;
-    Timeline* timeline = SceneFile::loadTimeline(file);
-    node->runAction(timeline);
-    return timeline;
-}
 }  // namespace
 
 // --- Build and entry ------------------------------------------------------------------------
@@ -57,16 +49,16 @@ bool GamePlaySceneLevel3::findContent() {
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         players[i] = child(sceneRoot, "charPlay" + n, file);
-        playerTimelines[i] = runTimelineOf(players[i], "level3_CharPaly" + n + ".csb");
+        playerTimelines[i] = runNestedTimeline(players[i], "level3_CharPaly" + n + ".csb");
     }
     for (int i = 0; i < 2; ++i) {
         const std::string n = std::to_string(i + 1);
         characters[i] = child(sceneRoot, "char" + n, file);
-        characterTimelines[i] = runTimelineOf(characters[i], "level3_Char" + n + ".csb");
+        characterTimelines[i] = runNestedTimeline(characters[i], "level3_Char" + n + ".csb");
     }
 
     buttonPanel = child(sceneRoot, "btns", file);
-    buttonTimeline = runTimelineOf(buttonPanel, "level3_Btns.csb");
+    buttonTimeline = runNestedTimeline(buttonPanel, "level3_Btns.csb");
     for (int k = 0; k < 4; ++k) playButtons[k] = child(buttonPanel, kPlayButtons[k].button, "level3_Btns.csb");
 
     if (progressFill) progressFill->setScaleX(0);

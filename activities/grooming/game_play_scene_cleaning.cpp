@@ -24,14 +24,6 @@ constexpr int kHoofNumber = 1;  // the hoof close-up is "working" + 1, its file 
 Vec2 inParentOf(const Node* node, const Vec2& worldPoint) {
     return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
 }
-
-/// Runs `file`'s timeline on `node`; null when there is no node.
-Timeline* runTimeline(Node* node, const std::string& file) {
-    if (!node) return nullptr;
-    Timeline* timeline = SceneFile::loadTimeline(file);
-    node->runAction(timeline);
-    return timeline;
-}
 }  // namespace
 
 bool GamePlaySceneCleaning::init(PhysicsWorld* world) {
@@ -40,9 +32,9 @@ bool GamePlaySceneCleaning::init(PhysicsWorld* world) {
     return true;
 }
 
-Node* GamePlaySceneCleaning::child(Node* parent, const std::string& name) {
-    Node* found = parent ? parent->getChildByName(name) : nullptr;
-    if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", name.c_str());
+Node* GamePlaySceneCleaning::child(Node* parent, const std::string& path) {
+    Node* found = parent ? parent->findByPath(path) : nullptr;
+    if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", path.c_str());
     return found;
 }
 
@@ -52,16 +44,16 @@ void GamePlaySceneCleaning::buildContent() {
     std::copy(kNailHintSpots.begin(), kNailHintSpots.end(), nailHintSpots.begin());
 
     // The nested files' own timelines, each run on the node the file was nested as.
-    bgTimeline = runTimeline(child(sceneRoot, "bg"), "Level2Bg.csb");
+    bgTimeline = runNestedTimeline(child(sceneRoot, "bg"), "Level2Bg.csb");
     if (bgTimeline) bgTimeline->play("ani", true);
     char1Node = child(sceneRoot, "Char1");
-    char1Timeline = runTimeline(char1Node, "Level2Char1.csb");
+    char1Timeline = runNestedTimeline(char1Node, "Level2Char1.csb");
     if (char1Timeline) char1Timeline->gotoFrameAndPause(0);
     horseNode = child(sceneRoot, "Char2");
-    horseTimeline = runTimeline(horseNode, "Level2Char2.csb");
+    horseTimeline = runNestedTimeline(horseNode, "Level2Char2.csb");
     if (horseTimeline) horseTimeline->gotoFrameAndPause(0);
     hoofNode = child(sceneRoot, "working" + std::to_string(kHoofNumber));
-    hoofTimeline = runTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
+    hoofTimeline = runNestedTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
     if (hoofNode) {
         hoofNode->setVisible(false);
         hoofNode->setOpacity(0);
@@ -124,7 +116,7 @@ void GamePlaySceneCleaning::buildContent() {
         if (particles) particles->stopSystem();
 
     // The layers on the horse, down its bone chain.
-    Node* body = child(child(child(horseNode, "centreBone"), "bodyBone"), "dirtBone");
+    Node* body = child(horseNode, "centreBone/bodyBone/dirtBone");
     horseDirt = child(body, "horseDust");
     horseFoam = child(body, "horseSoap");
     horseDrops = child(body, "horseDrops");
@@ -135,8 +127,7 @@ void GamePlaySceneCleaning::buildContent() {
         horseGerms[i] = child(body, "horseJerm" + std::to_string(i + 1));
         if (horseGerms[i]) horseGerms[i]->setVisible(true);
     }
-    Node* face = child(child(child(child(horseNode, "centreBone"), "bodyBone"), "neckBone"), "faceBone");
-    lipDirt = child(child(face, "lipsBone"), "lipDust");
+    lipDirt = child(horseNode, "centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust");
     if (lipDirt) lipDirt->setOpacity(255);
 
     // The rub stages, each with its tool, target and particles.

@@ -58,7 +58,8 @@ public:
 
 private:
     void buildContent();
-    engine::Node* child(engine::Node* parent, const std::string& name);
+    /// The node at `path` (a name or a path of names) below `parent`, or null, logged.
+    engine::Node* child(engine::Node* parent, const std::string& path);
 
     // The step mechanism.
     bool pressed(const grooming::GroomingStep& step, const engine::Vec2& point);

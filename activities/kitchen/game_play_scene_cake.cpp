@@ -63,10 +63,8 @@ void GamePlaySceneCake::buildKitchen() {
     for (int n = 0; n < 2; ++n) {
         std::string name = "char" + std::to_string(n + 1);
         characters[n] = child(sceneRoot, name.c_str());
-        if (!characters[n]) continue;
-        characterTimelines[n] = SceneFile::loadTimeline("level4Char" + std::to_string(n + 1) + ".csb");
-        characters[n]->runAction(characterTimelines[n]);
-        characterTimelines[n]->gotoFrameAndPause(0);
+        characterTimelines[n] = runNestedTimeline(characters[n], "level4Char" + std::to_string(n + 1) + ".csb");
+        if (characterTimelines[n]) characterTimelines[n]->gotoFrameAndPause(0);
     }
 
     for (const DraggableUtensil& u : draggableUtensils()) {

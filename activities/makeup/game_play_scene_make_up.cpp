@@ -62,10 +62,7 @@ void GamePlaySceneMakeUp::buildCharacters() {
     for (int n = 1; n <= 2; ++n) {
         std::string child = "char" + std::to_string(n);
         Node* character = sceneChild(child.c_str());
-        if (!character) continue;
-        Timeline* t = SceneFile::loadTimeline("level1_Char" + std::to_string(n) + ".csb");
-        character->runAction(t);
-        *timelines[n - 1] = t;
+        if (character) *timelines[n - 1] = runNestedTimeline(character, "level1_Char" + std::to_string(n) + ".csb");
     }
     if (Node* stylist = sceneRoot->getChildByName("char1")) {
         stylistTool1_ = stylist->findByPath(std::string(kStylistHand) + "tool1");
