@@ -163,22 +163,11 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
     const float filled = progressFill->getScaleX();
     playEffect(row.voice, false);
 
-    std::vector<FiniteTimeAction*> steps = {
-        CallFunc::create([this] { playEffect(kHoldIt, false); }),
-        ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f),
-        CallFunc::create([this, k] {
-            progressBar->setVisible(false);
-            progressFill->setScaleX(0);
-            playHeld[k] = false;
-        }),
-        CallFunc::create([this, k] {
-            burstParticle->resetSystem();
-            playArmed[k] = false;
-        }),
-        CallFunc::create([this] { playHappyVoice(); }),
-        CallFunc::create([this] { stopAllEffect(); }),
-    };
-    std::vector<FiniteTimeAction*> after = cueActions(row.afterFill, *this, this);
+    // The fill grows to full in what is left of the button's time, then the cues go on.
+    std::vector<FiniteTimeAction*> steps = cueActions({sound(kHoldIt)}, *this, progressFill);
+    steps.push_back(ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f));
+    const Script full = joinCues({{own(int(Own::PlayButtonFull), k), burst(), cue::cheer(), stopSounds()}, row.afterFill});
+    std::vector<FiniteTimeAction*> after = cueActions(full, *this, progressFill);
     steps.insert(steps.end(), after.begin(), after.end());
     progressFill->runAction(Sequence::create(steps));
 }
@@ -287,6 +276,12 @@ std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
 void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
     switch (Own(cue.on)) {
         case Own::CharactersIdle: charAni(); break;
+        case Own::PlayButtonFull:
+            progressBar->setVisible(false);
+            progressFill->setScaleX(0);
+            playHeld[cue.value] = false;
+            playArmed[cue.value] = false;
+            break;
         // The last flower's end runs as a sequence of its own, started by the drop's.
         case Own::LastFlowerDone:
             playCues({cue::completionBurst(), cue::cheer(), wait(0.7), play("flowerDone"), wait(1.5), cue::levelComplete()},

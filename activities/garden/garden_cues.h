@@ -40,6 +40,7 @@ enum class Arm {
 enum class Own {
     CharactersIdle,  ///< the watching children start their idle loop
     LastFlowerDone,  ///< the fourth flower is in the vase: the burst, then the level is complete
+    PlayButtonFull,  ///< play button `value`'s bar is full: the bar empties and hides, the button is done
 };
 
 using Script = Cues;

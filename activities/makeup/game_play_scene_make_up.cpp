@@ -345,7 +345,7 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
     this->*c.armed = false;
     this->*c.held = false;
     target->setOpacity(255);
-    tool->runAction(Sequence::create({MoveTo::create(kToolBack, kMakeUpToolRest), Hide::create()}));
+    playCues({cue::moveTo(kMakeUpToolRest, kToolBack), cue::hide(c.tool)}, tool);
 }
 
 void GamePlaySceneMakeUp::releaseTool(int i) {
