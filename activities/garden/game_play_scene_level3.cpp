@@ -112,10 +112,10 @@ void GamePlaySceneLevel3::onEnterTransitionDidFinish() {
 }
 
 void GamePlaySceneLevel3::charAni() {
-    runAction(RepeatForever::create(cueSequence({wait(1.0), play("ani1", On::Character1), play("breathing", On::Character2),
-                                                 wait(3.333), play("breathing", On::Character1),
-                                                 play("ani1", On::Character2), wait(2.333)},
-                                                *this, this)));
+    const Script round = {wait(1.0),   play("ani1", On::Character1),      play("breathing", On::Character2),
+                          wait(3.333), play("breathing", On::Character1), play("ani1", On::Character2),
+                          wait(2.333)};
+    runAction(RepeatForever::create(cueSequence(round, *this, this)));
 }
 
 // --- Touches ----------------------------------------------------------------------------------
@@ -166,7 +166,8 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
     // The fill grows to full in what is left of the button's time, then the cues go on.
     std::vector<FiniteTimeAction*> steps = cueActions({sound(kHoldIt)}, *this, progressFill);
     steps.push_back(ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f));
-    const Script full = joinCues({{own(int(Own::PlayButtonFull), k), burst(), cue::cheer(), stopSounds()}, row.afterFill});
+    const Script full =
+        joinCues({{own(int(Own::PlayButtonFull), k), burst(), cue::cheer(), stopSounds()}, row.afterFill});
     std::vector<FiniteTimeAction*> after = cueActions(full, *this, progressFill);
     steps.insert(steps.end(), after.begin(), after.end());
     progressFill->runAction(Sequence::create(steps));
@@ -239,7 +240,8 @@ void GamePlaySceneLevel3::dropFlowerInVase(int i) {
     flowerArmed[i] = false;
     Script drop = {play("flowerMove" + std::to_string(i + 1)), sound(kFlowerDrop), wait(1.0)};
     if (i < 3)
-        drop.insert(drop.end(), {cue::cheer(), burst(), arm(i + 1, Arm::Flower), loop("flowerAni" + std::to_string(i + 2))});
+        drop.insert(drop.end(),
+                    {cue::cheer(), burst(), arm(i + 1, Arm::Flower), loop("flowerAni" + std::to_string(i + 2))});
     else
         drop.push_back(own(int(Own::LastFlowerDone)));
     playCues(drop, this);
@@ -284,7 +286,8 @@ void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
             break;
         // The last flower's end runs as a sequence of its own, started by the drop's.
         case Own::LastFlowerDone:
-            playCues({cue::completionBurst(), cue::cheer(), wait(0.7), play("flowerDone"), wait(1.5), cue::levelComplete()},
+            playCues({cue::completionBurst(), cue::cheer(), wait(0.7), play("flowerDone"), wait(1.5),
+                      cue::levelComplete()},
                      this);
             break;
     }

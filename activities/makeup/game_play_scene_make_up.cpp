@@ -153,16 +153,17 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();
     for (Node* hand : pointingHands_) shakeNode(hand, 7, 0, 0.25);
     girlAni();
-    playCues(joinCues({{cue::sound("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, combArming(), {cue::wait(1.0)}}),
+    playCues(joinCues({{cue::sound("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, arming(HairStep::Comb),
+                       {cue::wait(1.0)}}),
              this);
 }
 
 void GamePlaySceneMakeUp::girlAni() {
     using namespace cue;
-    runAction(RepeatForever::create(cueSequence({wait(1.0), play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
-                                                 wait(3.333), play("ani1", kGirlTimeline),
-                                                 play("breathing", kStylistTimeline), wait(2.333)},
-                                                *this, this)));
+    const Cues round = {wait(1.0),   play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
+                        wait(3.333), play("ani1", kGirlTimeline),     play("breathing", kStylistTimeline),
+                        wait(2.333)};
+    runAction(RepeatForever::create(cueSequence(round, *this, this)));
 }
 
 std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
@@ -245,14 +246,14 @@ void GamePlaySceneMakeUp::cutHair() {
     playCues(joinCues({{play("scissorMove"), loopSound("sounds/makeUp/scissor.mp3"), wait(2.333),
                         hide(hairLayerNodePath(HairLayer::Cut1)), wait(1.333), hide(hairLayerNodePath(HairLayer::Cut2)),
                         stopSounds(), wait(0.6), cue::completionBurst(), cheer(), wait(1.0)},
-                       bookArming()}),
+                       arming(HairStep::Book)}),
              this);
 }
 
 void GamePlaySceneMakeUp::tapBook() {
     playEffect(kSelectionSound, false);
     bookArmed = false;
-    playCues(joinCues({{cue::wait(0.3)}, pageArming()}), this);
+    playCues(joinCues({{cue::wait(0.3)}, arming(HairStep::Page)}), this);
 }
 
 void GamePlaySceneMakeUp::choosePage(int page) {
@@ -265,7 +266,7 @@ void GamePlaySceneMakeUp::choosePage(int page) {
     for (HairLayer layer : colours[page])
         if (Node* n = hairLayers_[int(layer)]) n->setVisible(true);  // still transparent
     playCues(joinCues({{wait(page == 0 ? 0.1 : 0.5), play("bookGo"), cue::completionBurst(), cheer(), wait(1.0)},
-                       colourCombArming()}),
+                       arming(HairStep::ColourComb)}),
              this);
 }
 

@@ -25,25 +25,19 @@ StageFlag hairStepFlag(HairStep step) {
     return kFlags[int(step)];
 }
 
-Cues arming(const char* hintAnimation, HairStep step, const char* voice) {
-    return {cue::loop(hintAnimation), cue::arm(int(step)), cue::sound(voice)};
-}
-
-const Cues& combArming() {
-    static const Cues a = arming("combAni", HairStep::Comb, "sounds/makeUp/speaking/comb.mp3");
-    return a;
-}
-const Cues& bookArming() {
-    static const Cues a = arming("bookAni", HairStep::Book, "sounds/makeUp/speaking/book.mp3");
-    return a;
-}
-const Cues& pageArming() {
-    static const Cues a = arming("hanPointing", HairStep::Page, "sounds/makeUp/speaking/comb.mp3");
-    return a;
-}
-const Cues& colourCombArming() {
-    static const Cues a = arming("combAni1", HairStep::ColourComb, "sounds/makeUp/speaking/comb.mp3");
-    return a;
+Cues arming(HairStep step) {
+    struct Opening {
+        const char* hintAnimation;
+        const char* voice;
+    };
+    static const Opening kOpenings[] = {
+        {"combAni", "sounds/makeUp/speaking/comb.mp3"},         {"showerAni", "sounds/makeUp/speaking/shower.mp3"},
+        {"scissorAni", "sounds/makeUp/speaking/scissor.mp3"},   {"bookAni", "sounds/makeUp/speaking/book.mp3"},
+        {"hanPointing", "sounds/makeUp/speaking/comb.mp3"},     {"combAni1", "sounds/makeUp/speaking/comb.mp3"},
+        {"bruhsAni", "sounds/makeUp/speaking/colorBrush.mp3"},
+    };
+    const Opening& o = kOpenings[int(step)];
+    return {cue::loop(o.hintAnimation), cue::arm(int(step)), cue::sound(o.voice)};
 }
 
 namespace {
@@ -73,15 +67,13 @@ const std::vector<HairStage>& hairStages() {
          .rub = {.pickUpFrame = 20, .hintSpot = kHintSpot, .loopSound = kCombing,
                  .perRub = {fade(L::Comb1, -1)},
                  .finalChange = {settle(L::Comb1, 0)},
-                 .end = finished(kCombRest, joinCues({{cue::wait(1.0)}, arming("showerAni", HairStep::Shower,
-                                                                               "sounds/makeUp/speaking/shower.mp3")})),
+                 .end = finished(kCombRest, joinCues({{cue::wait(1.0)}, arming(HairStep::Shower)})),
                  .givenUp = givenUp(kCombRest, "combAni")}},
         {.name = "shower", .tool = "shower", .particle = "showerParticle", .armed = &M::showerArmed,
          .held = &M::showerHeld,
          .rub = {.pickUpFrame = 70, .hintSpot = kHintSpot, .loopSound = "sounds/makeUp/spray.mp3",
                  .particleStart = RubParticle::WhileDragged,
-                 .end = finished({309.94f, 132.55f}, joinCues({{cue::wait(1.0)}, arming("scissorAni", HairStep::Scissor,
-                                                                                        "sounds/makeUp/speaking/scissor.mp3")})),
+                 .end = finished({309.94f, 132.55f}, joinCues({{cue::wait(1.0)}, arming(HairStep::Scissor)})),
                  .givenUp = givenUp({309.94f, 132.55f}, "showerAni")}},
         // The first touch of the head cuts (GamePlaySceneMakeUp::cutHair); the row has no end.
         {.name = "cutting", .tool = "scissor", .particle = "hairFall", .armed = &M::scissorArmed,
@@ -93,10 +85,10 @@ const std::vector<HairStage>& hairStages() {
          .rub = {.pickUpFrame = 590, .hintSpot = kHintSpot, .loopSound = kCombing,
                  .perRub = {fade(L::Color1, +1), fade(L::Color3, +1), fade(L::Comb2, -1), fade(L::Comb3, -1)},
                  .finalChange = {settle(L::Comb2, 0), cue::hide(hairLayerNodePath(L::Comb2)), settle(L::Comb3, 0),
-                                 cue::hide(hairLayerNodePath(L::Comb3)), settle(L::Color1, 255), settle(L::Color3, 255)},
+                                 cue::hide(hairLayerNodePath(L::Comb3)), settle(L::Color1, 255),
+                                 settle(L::Color3, 255)},
                  .end = finished(kCombRest, joinCues({{cue::wait(1.0), cue::play("colorCome"), cue::wait(1.0)},
-                                                      arming("bruhsAni", HairStep::Brush,
-                                                             "sounds/makeUp/speaking/colorBrush.mp3")})),
+                                                      arming(HairStep::Brush)})),
                  .givenUp = givenUp(kCombRest, "combAni")}},
         // The make-up part begins: nothing more to arm in the chain.
         {.name = "colour brushing", .tool = "brush", .particle = "starParticle", .armed = &M::brushArmed,
@@ -105,8 +97,8 @@ const std::vector<HairStage>& hairStages() {
                  .perRub = {fade(L::Color2, +1), fade(L::Color4, +1)},
                  .finalChange = {settle(L::Color2, 255), settle(L::Color4, 255)},
                  .end = finished({59.59f, 154.8f},
-                                 {cue::wait(0.5), cue::play("makeUpBtnsCome"), cue::own(int(MakeUpCue::SwapStylistTool)),
-                                  cue::wait(1.5), cue::loop("blink")}),
+                                 {cue::wait(0.5), cue::play("makeUpBtnsCome"),
+                                  cue::own(int(MakeUpCue::SwapStylistTool)), cue::wait(1.5), cue::loop("blink")}),
                  .givenUp = givenUp({59.59f, 154.8f}, "bruhsAni")}},
     };
     return kStages;

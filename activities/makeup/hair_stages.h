@@ -33,7 +33,7 @@ enum class HairStep { Comb, Shower, Scissor, Book, Page, ColourComb, Brush };
 StageFlag hairStepFlag(HairStep step);
 /// The cues that open `step`: its hint animation loops on the scene's timeline, its flag is
 /// set and its instruction is spoken.
-Cues arming(const char* hintAnimation, HairStep step, const char* voice);
+Cues arming(HairStep step);
 
 /// The make-up activity's own cues.
 enum class MakeUpCue {
@@ -61,12 +61,6 @@ struct HairStage {
 /// cutting, colour combing, colour brushing.
 const std::vector<HairStage>& hairStages();
 
-/// The steps armed outside the table: the comb by the intro, the book after the cutting, the
-/// pages after the book, the colour comb after a page.
-const Cues& combArming();
-const Cues& bookArming();
-const Cues& pageArming();
-const Cues& colourCombArming();
 
 /// The hint hand's spot over the head while a tool is held.
 constexpr engine::Vec2 kHintSpot{469, 448};
