@@ -146,6 +146,9 @@ void GamePlaySceneCleaning::buildContent() {
                 dustCloud->setLocalZOrder(1);
             };
     }
+    // The list is complete, so its elements stay where they are.
+    for (std::size_t i = 0, r = 0; i < groomingSteps().size(); ++i)
+        if (groomingSteps()[i].kind == StepKind::Rub) rubOfStep_[groomingSteps()[i].number] = &rubStages_[r++];
 }
 
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
@@ -221,9 +224,7 @@ void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
 }
 
 RubStage* GamePlaySceneCleaning::rubStageOf(int number) {
-    for (RubStage& stage : rubStages_)
-        if (stage.held == &stepHeld[number]) return &stage;
-    return nullptr;
+    return number >= 0 && number < kStepFlags ? rubOfStep_[number] : nullptr;
 }
 
 // --- Nails --------------------------------------------------------------------------------

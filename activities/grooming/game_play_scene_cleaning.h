@@ -131,5 +131,6 @@ private:
     std::array<int, grooming::kNails> nailFrames{};
     std::array<engine::Vec2, grooming::kNails> nailHintSpots{};
     std::vector<RubStage> rubStages_;  // the rub rows of groomingSteps(), in order
+    std::array<RubStage*, kStepFlags> rubOfStep_{};  // into rubStages_, by step number
     engine::Vec2 lastTouch_;           // the finger of the current move, world space
 };
