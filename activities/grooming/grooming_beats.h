@@ -5,7 +5,7 @@
 //
 //   Cues end = {moveTo(67, 340, 0.2), stopSounds(), burst(), wait(0.22), cheer(),
 //               wait(0.5), loop("btn3"), arm(6)};
-//   Cues nail = {play("nailMove1", Clip::Hoof), wait(1.5), armNail(1)};
+//   Cues nail = {play("nailMove1", Clip::Hoof), wait(1.5), arm(1, kNailGroup)};
 
 #include <string>
 
@@ -30,6 +30,5 @@ using cue::loop;
 using cue::play;
 inline Cue play(std::string animation, Clip clip) { return cue::play(std::move(animation), int(clip)); }
 inline Cue loop(std::string animation, Clip clip) { return cue::loop(std::move(animation), int(clip)); }
-inline Cue armNail(int nail) { return cue::arm(nail, kNailGroup); }
 
 }  // namespace grooming

@@ -161,7 +161,8 @@ std::vector<GroomingStep> makeSteps() {
                                   cheer(), wait(2.0), wait(2.0), loop("btn10"), arm(19)}});
     steps.push_back({.number = 19, .kind = StepKind::Tap, .pressed = "btn10", .runner = "btn10",
                      .onPress = {hideHint(), pauseOn(1320)},
-                     .sequence = {play("plateIn", Clip::Hoof), wait(2.0), loop("nail1", Clip::Hoof), armNail(0)}});
+                     .sequence = {play("plateIn", Clip::Hoof), wait(2.0), loop("nail1", Clip::Hoof),
+                                  arm(0, kNailGroup)}});
 
     // After the nine nails: the hammer drives them home and the level is complete.
     steps.push_back({.number = 20, .kind = StepKind::Tap, .pressed = "btn11", .runner = "btn11",
@@ -191,11 +192,12 @@ Cues nailDriven(int nail) {
     Cues cues = {play("nailMove" + nailNumber(nail), Clip::Hoof), sound("sounds/tool/drag.mp3"), wait(1.5)};
     if (nail + 1 < kNails) {
         cues.insert(cues.end(), {stopSounds(), sound("sounds/completion.mp3"), cheer(), burst(),
-                                   loop("nail" + nailNumber(nail + 1), Clip::Hoof), armNail(nail + 1), openGate()});
+                                 loop("nail" + nailNumber(nail + 1), Clip::Hoof), arm(nail + 1, kNailGroup),
+                                 openGate()});
     } else {
         // The last nail: the hammer's button starts its hint 2 s later.
         cues.insert(cues.end(), {stopSounds(), sound("sounds/completion.mp3"), openGate(), burst(), cheer(),
-                                   wait(2.0), loop("btn11"), arm(kStepAfterNails)});
+                                 wait(2.0), loop("btn11"), arm(kStepAfterNails)});
     }
     return cues;
 }

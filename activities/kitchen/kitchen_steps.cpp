@@ -6,7 +6,7 @@ namespace {
 
 using namespace cue;
 
-Cue open(KitchenStep step) { return arm(int(step)); }
+Cue arm(KitchenStep step) { return cue::arm(int(step)); }
 Cue toolDone() { return own(int(KitchenCue::ToolDone)); }
 Cue cutDone() { return own(int(KitchenCue::CutDone)); }
 
@@ -26,22 +26,22 @@ KitchenScript cut(int n) {
                           stopSounds(), wait(1.0), cutDone(), wait(1.0)};
     auto nextFruit = [](int next) {
         return KitchenScript{play("fruitCome" + std::to_string(next)), wait(1.0),
-                             loop("knifeAni" + std::to_string(next)), open(cutStep(next))};
+                             loop("knifeAni" + std::to_string(next)), arm(cutStep(next))};
     };
     switch (n) {
         case 2:  // the cake decoration follows; no step opens
             return joinCues({head, {play("cuttingDone"), wait(1.0), play("decCakeCome")}});
         case 5:
             return joinCues({head, {play("cutingDone"), wait(1.0), play("stoveCome"), wait(1.0), loop("jugAni2"),
-                                open(KitchenStep::Water)}});
+                                arm(KitchenStep::Water)}});
         default:  // the third fruit comes after the cake decoration (cakeTickScript)
             return joinCues({head, nextFruit(n + 1)});
     }
 }
 
 KitchenScript salt(int n) {
-    KitchenScript tail = n < 3 ? KitchenScript{loop("saltAni" + std::to_string(n + 1)), open(saltStep(n + 1))}
-                               : KitchenScript{showHint(), open(KitchenStep::Stove)};
+    KitchenScript tail = n < 3 ? KitchenScript{loop("saltAni" + std::to_string(n + 1)), arm(saltStep(n + 1))}
+                               : KitchenScript{showHint(), arm(KitchenStep::Stove)};
     return joinCues({pour("saltMove" + std::to_string(n), "suger.mp3"), {wait(1.0)}, tail});
 }
 
@@ -49,28 +49,28 @@ std::array<KitchenScript, kKitchenStepCount> makeFinishScripts() {
     std::array<KitchenScript, kKitchenStepCount> s;
     auto at = [&s](KitchenStep step) -> KitchenScript& { return s[std::size_t(step)]; };
     at(KitchenStep::Flour) = joinCues({pour("flourMove", "flour-pour.mp3"),
-                                   {wait(1.5), loop("sugarAni"), open(KitchenStep::Sugar)}});
+                                   {wait(1.5), loop("sugarAni"), arm(KitchenStep::Sugar)}});
     at(KitchenStep::Sugar) = joinCues({pour("sugarMove", "suger.mp3"),
                                    {wait(1.0), wait(1.5), play("eggCome"), wait(1.0), loop("eggAni"),
-                                    open(KitchenStep::Egg)}});
+                                    arm(KitchenStep::Egg)}});
     // The egg cracks on the drop: no lead.
     at(KitchenStep::Egg) = {play("eggMove"), sound(kTool + "egg-crack.mp3"), wait(1.333), wait(2.0),
-                            toolDone(), wait(1.5), loop("jugAni"), open(KitchenStep::Jug)};
+                            toolDone(), wait(1.5), loop("jugAni"), arm(KitchenStep::Jug)};
     at(KitchenStep::Jug) = joinCues({pour("jugMove", "pouring-liquid.mp3"),
                                  {wait(1.2), play("spoonCome"), wait(1.0), loop("spoonAni"),
-                                  open(KitchenStep::Spoon)}});
+                                  arm(KitchenStep::Spoon)}});
     at(KitchenStep::Spoon) = {wait(0.3), play("mix"), loopSound(kTool + "mix.mp3"), wait(5.0), toolDone(),
-                              wait(1.5), play("ovenCome"), wait(2.0), loop("bowlAni"), open(KitchenStep::Bowl)};
+                              wait(1.5), play("ovenCome"), wait(2.0), loop("bowlAni"), arm(KitchenStep::Bowl)};
     at(KitchenStep::Bowl) = {wait(0.3), play("bowlMove"), sound(kTool + "drag.mp3"), wait(1.0), toolDone(),
-                             wait(1.5), showHint(), open(KitchenStep::Oven)};
+                             wait(1.5), showHint(), arm(KitchenStep::Oven)};
     at(KitchenStep::Oven) = {wait(0.3), play("ovenOn"), loopSound(kTool + "clock_timer.mp3"), wait(5.666),
                              sound(kTool + "clock_end.mp3"), wait(1.0), toolDone(), wait(1.4),
                              play("ovenDone"), wait(1.0), play("fruitCome1"), wait(1.0), loop("knifeAni1"),
-                             open(KitchenStep::Cut1)};
+                             arm(KitchenStep::Cut1)};
     for (int n = 1; n <= 5; ++n) at(cutStep(n)) = cut(n);
     at(KitchenStep::Water) = joinCues({pour("jugMove2", "pouring-liquid.mp3"),
                                    {wait(1.2), play("saltCome"), wait(1.0), loop("saltAni1"),
-                                    open(KitchenStep::Salt1)}});
+                                    arm(KitchenStep::Salt1)}});
     for (int n = 1; n <= 3; ++n) at(saltStep(n)) = salt(n);
     // The soup decoration follows; no step opens.
     at(KitchenStep::Stove) = {wait(0.3), play("stoveOn"), loopSound(kTool + "stove.mp3"), wait(6.666),
@@ -97,7 +97,7 @@ const char* openingVoice(KitchenStep step) {
 
 const KitchenScript& introScript() {
     static const KitchenScript s = {wait(0.5), sound("sounds/level4/speaking/start.mp3"), wait(0.5), play("toolCome"),
-                                    wait(1.3), loop("flourAni1"), open(KitchenStep::Flour)};
+                                    wait(1.3), loop("flourAni1"), arm(KitchenStep::Flour)};
     return s;
 }
 
@@ -108,7 +108,7 @@ const KitchenScript& finishScript(KitchenStep step) {
 
 const KitchenScript& cakeTickScript() {
     static const KitchenScript s = {play("cakedecDone"), wait(0.5), completionBurst(), wait(1.0), play("fruitCome3"),
-                                    wait(1.0), loop("knifeAni3"), open(KitchenStep::Cut3)};
+                                    wait(1.0), loop("knifeAni3"), arm(KitchenStep::Cut3)};
     return s;
 }
 
