@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/services/services.h"
+#include "shared/touch_listener.h"
 
 using namespace engine;
 
@@ -19,10 +20,7 @@ bool exitMenu::init(Menu* menu, Node* layer) {
     if (!Layer::init()) return false;
     hostMenu = menu;
     hostLayer = layer;
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouches(this);
     loadDefault();
     logDebug("EM 14");
     return true;

@@ -3,7 +3,7 @@
 // loading picture with a filling bar over the scene for about two seconds, while the host is
 // asked to load an interstitial, which is shown two seconds after the overlay starts.
 
-#include "app/music.h"
+#include "shared/music.h"
 #include "engine/core/geometry.h"
 
 namespace engine {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "activities/frame/activity_scenes.h"
-#include "activities/frame/more_apps.h"
 #include "engine/assets/particle_system.h"
 #include "engine/assets/scene_file.h"
 #include "engine/assets/texture_cache.h"
@@ -23,6 +21,8 @@
 #include "engine/services/services.h"
 #include "menus/level_up.h"
 #include "promotion/exit_menu.h"
+#include "promotion/more_apps.h"
+#include "shared/scene_factories.h"
 
 using namespace engine;
 

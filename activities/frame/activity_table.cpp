@@ -1,6 +1,6 @@
 #include "activities/frame/activity_table.h"
 
-#include "app/music.h"
+#include "shared/music.h"
 
 namespace {
 

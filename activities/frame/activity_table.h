@@ -9,6 +9,7 @@
 //   row.next;             // Destination::None: the kitchen is the last activity
 
 #include "engine/core/geometry.h"
+#include "shared/destination.h"
 
 class Music;
 namespace engine {
@@ -17,9 +18,6 @@ class Scene;
 
 /// The activities by their number in the game (1 make-up ... 4 kitchen).
 enum class Activity { MakeUp = 1, Cleaning = 2, Level3 = 3, Cake = 4 };
-
-/// Where a button of an activity leads.
-enum class Destination { None, Selection, MainMenu, MakeUp, Cleaning, Level3, Cake };
 
 /// When the pointing-hand hint is made and put on the layer.
 enum class HintHandSetup {

@@ -1,4 +1,4 @@
-#include "app/music.h"
+#include "shared/music.h"
 
 #include "engine/core/action_compose.h"
 #include "engine/core/action_ease.h"
