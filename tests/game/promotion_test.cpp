@@ -590,7 +590,8 @@ TEST_F(BadFeed, PictureThatIsNotAPictureLeavesThePlaceholderOnItsTile) {
     auto* bad = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
     ASSERT_TRUE(good && bad);
     EXPECT_EQ(good->getPicturePath(), downloads + "moregameName0.jpg");
-    EXPECT_EQ(good->getContentSize(), Size(8, 6));
+    EXPECT_EQ(good->getContentSize(), Size(150, 150));  // the placeholder's box, the picture fitted in
+    EXPECT_EQ(good->getTextureRect(), Rect(1, 0, 6, 6));
     EXPECT_EQ(bad->getPicturePath(), "promotion/moreapps/tile.png");
     EXPECT_NE(bad->getTexture(), nullptr);
 }
