@@ -28,12 +28,12 @@
 #include "engine/services/png_writer.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
-#include "engine/services/settings_format.h"
 #include "promotion/game_play.h"
 #include "promotion/picture_bounds.h"
 #include "promotion/promotion.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/real_network.h"
+#include "tests/game/support/test_pictures.h"
 
 namespace game::test {
 namespace {
@@ -116,40 +116,6 @@ std::string pngBytes(const fs::path& scratch, std::uint8_t red) {
     bytes << in.rdbuf();
     fs::remove(file);
     return bytes.str();
-}
-
-/// Bytes of a PNG picture of `width` by `height` pixels, a gradient so that scaling shows.
-std::string pngOfSize(const fs::path& scratch, int width, int height) {
-    FrameImage image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = image.rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
-            p[0] = std::uint8_t(x * 255 / width), p[1] = std::uint8_t(y * 255 / height), p[2] = 90, p[3] = 255;
-        }
-    std::string error;
-    fs::path file = scratch / "sized.png";
-    EXPECT_TRUE(writePngFile(file.string(), image, error)) << error;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    fs::remove(file);
-    return bytes.str();
-}
-
-/// A small PNG whose header claims `width` by `height` pixels (a decompression bomb as far as
-/// anything that trusts the header goes), with a header checksum that holds.
-std::string bombPng(const fs::path& scratch, std::uint32_t width, std::uint32_t height) {
-    std::string png = pngOfSize(scratch, 16, 16);
-    for (int k = 0; k < 4; ++k) {
-        png[16 + k] = char(width >> (24 - 8 * k));
-        png[20 + k] = char(height >> (24 - 8 * k));
-    }
-    std::uint32_t crc = engine::detail::crc32(std::string_view(png).substr(12, 17));
-    for (int k = 0; k < 4; ++k) png[29 + k] = char(crc >> (24 - 8 * k));
-    return png;
 }
 
 std::string fileText(const std::string& path) {
@@ -746,7 +712,7 @@ INSTANTIATE_TEST_SUITE_P(Feeds, HostileFeed, ::testing::ValuesIn(kHostileFeeds),
 
 struct HostilePictureCase {
     const char* name;
-    std::function<std::string(const fs::path& scratch)> png;
+    std::function<std::string()> png;
     int keptWidth, keptHeight;  // the file once it arrived; 0 when it was removed
     int served = 11;            // tiles given this picture; the rest get one that is not a picture
 };
@@ -754,12 +720,12 @@ struct HostilePictureCase {
 void PrintTo(const HostilePictureCase& c, std::ostream* os) { *os << c.name; }
 
 const HostilePictureCase kHostilePictures[] = {
-    {"Tiny16", [](const fs::path& d) { return pngOfSize(d, 16, 16); }, 16, 16},
-    {"Icon512", [](const fs::path& d) { return pngOfSize(d, 512, 512); }, 512, 512},
+    {"Tiny16", [] { return pngOfSize(16, 16); }, 16, 16},
+    {"Icon512", [] { return pngOfSize(512, 512); }, 512, 512},
     // Three of them: each is decoded once on arrival, which takes a while in a sanitizer build.
-    {"Huge4096", [](const fs::path& d) { return pngOfSize(d, 4096, 4096); }, 512, 512, 3},
-    {"WideStrip", [](const fs::path& d) { return pngOfSize(d, 2000, 250); }, 512, 64},
-    {"BombOf30000Squared", [](const fs::path& d) { return bombPng(d, 30000, 30000); }, 0, 0},
+    {"Huge4096", [] { return pngOfSize(4096, 4096); }, 512, 512, 3},
+    {"WideStrip", [] { return pngOfSize(2000, 250); }, 512, 64},
+    {"BombOf30000Squared", [] { return bombPng(30000, 30000); }, 0, 0},
 };
 
 class HostilePicture : public FeedOverNetwork, public ::testing::WithParamInterface<HostilePictureCase> {
@@ -778,7 +744,7 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
     const std::vector<Rect> placeholders = tileBoxes(openScreen());  // nothing downloaded yet
 
     std::vector<Game> all = games(11);
-    const std::string png = c.png(downloads);
+    const std::string png = c.png();
     for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", i < c.served ? png : "not a picture");
     server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
     ASSERT_TRUE(fetchMoreApps(11));
