@@ -104,6 +104,49 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
             }
             return;
         }
+        case FeedEvent::Kind::FingerDown:
+        case FeedEvent::Kind::FingerMove:
+        case FeedEvent::Kind::FingerUp: {
+            // As SDL reports a touch screen: the finger, then the mouse event it makes up.
+            ev.type = e.kind == FeedEvent::Kind::FingerDown ? SDL_FINGERDOWN
+                      : e.kind == FeedEvent::Kind::FingerMove ? SDL_FINGERMOTION
+                                                              : SDL_FINGERUP;
+            ev.tfinger.touchId = 1;
+            ev.tfinger.fingerId = e.finger;
+            ev.tfinger.x = e.point.x / 960.f;
+            ev.tfinger.y = 1.f - e.point.y / 640.f;
+            ev.tfinger.pressure = e.kind == FeedEvent::Kind::FingerUp ? 0.f : 1.f;
+            ev.tfinger.windowID = id;
+            SDL_PushEvent(&ev);
+            SDL_Event mouse{};
+            if (e.kind == FeedEvent::Kind::FingerMove) {
+                mouse.type = SDL_MOUSEMOTION;
+                mouse.motion = {SDL_MOUSEMOTION, 0, id, SDL_TOUCH_MOUSEID, SDL_BUTTON_LMASK, x, y, 0, 0};
+            } else {
+                mouse.type = e.kind == FeedEvent::Kind::FingerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                mouse.button.type = mouse.type;
+                mouse.button.windowID = id;
+                mouse.button.which = SDL_TOUCH_MOUSEID;
+                mouse.button.button = SDL_BUTTON_LEFT;
+                mouse.button.state = e.kind == FeedEvent::Kind::FingerDown ? SDL_PRESSED : SDL_RELEASED;
+                mouse.button.clicks = 1;
+                mouse.button.x = x;
+                mouse.button.y = y;
+            }
+            SDL_PushEvent(&mouse);
+            return;
+        }
+        case FeedEvent::Kind::Fullscreen:
+            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+                SDL_Event k{};
+                k.type = type;
+                k.key.windowID = id;
+                k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                k.key.keysym.sym = SDLK_F11;
+                k.key.keysym.scancode = SDL_SCANCODE_F11;
+                SDL_PushEvent(&k);
+            }
+            return;
         case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
     }
     SDL_PushEvent(&ev);

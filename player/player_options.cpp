@@ -50,9 +50,10 @@ options:
                         first 960x640)
   --fullscreen          start filling the screen (F11 or Alt+Enter switches back)
   --quit-after SECONDS  end the app after SECONDS (for unattended runs)
-  --input FILE          feed the window timed mouse and key events, as SDL events: lines of
-                        wait SECONDS, tap X Y, down/move/up X Y (design units), key back,
-                        key backspace, close (for unattended runs and tests)
+  --input FILE          feed the window timed mouse, finger and key events, as SDL events:
+                        lines of wait SECONDS, tap X Y, down/move/up X Y (design units),
+                        finger down/move/up ID X Y, key back, key backspace, fullscreen,
+                        close (for unattended runs and tests)
   --help                this text
 
 Where the desktop player keeps things (XDG base directories):
