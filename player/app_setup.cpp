@@ -6,6 +6,7 @@
 #include "engine/assets/file_lookup.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/services/application.h"
 #include "engine/services/services.h"
 
@@ -58,6 +59,7 @@ bool prepareFiles(const std::string& resources, const std::string& data, std::st
         error = "the resource folder '" + resources + "' does not exist (see --resources)";
         return false;
     }
+    engine::logInfo("salon: resources in '%s'", resources.c_str());
     engine::FileLookup& files = engine::FileLookup::instance();
     files.setResourceRoot(resources);
     files.setWritableDirectory(data);

@@ -10,7 +10,7 @@ build_packages=(
     nlohmann-json3-dev libpng-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcurl4-openssl-dev libcpp-httplib-dev libgumbo-dev
-    xvfb xauth
+    xvfb xauth appstream dpkg-dev
 )
 asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
 
