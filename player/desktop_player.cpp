@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -186,6 +187,10 @@ int runDesktop(const PlayerOptions& o) {
     }
     memory.fullscreen = memory.fullscreen || o.fullscreen;
 
+    // The window's class names the desktop entry, so docks show the game's icon and name.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", "net.zorbeta.tavilomerix", 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.zorbeta.tavilomerix", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Salon");
     std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", memory.width, memory.height, true);
     if (!window) {
         std::cerr << "salon: cannot open a window (no display?); try salon --headless\n";
