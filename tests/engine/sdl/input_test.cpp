@@ -424,6 +424,43 @@ TEST_F(InputTest, ClosingTheWindowAsksToQuit) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(InputTest, F11AndAltEnterAreTheFullscreenShortcut) {
+    struct Case {
+        Uint32 type;
+        SDL_Keycode key;
+        Uint16 mod;
+        bool shortcut;
+    } cases[] = {
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, true},     {SDL_KEYUP, SDLK_F11, KMOD_NONE, true},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, true},  {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, true},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, false}, {SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL, false},
+        {SDL_KEYDOWN, SDLK_F10, KMOD_NONE, false},    {SDL_KEYDOWN, SDLK_a, KMOD_LALT, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.key.keysym.sym = c.key;
+        e.key.keysym.mod = c.mod;
+        EXPECT_EQ(SdlWindow::isFullscreenShortcut(e), c.shortcut) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    }
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    EXPECT_FALSE(SdlWindow::isFullscreenShortcut(click));
+}
+
+TEST_F(InputTest, TheWindowFillsTheScreenAndComesBackWithItsIcon) {
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(window->setFullscreen(true));
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_TRUE(window->setFullscreen(true)) << "asking twice is fine";
+    EXPECT_TRUE(window->setFullscreen(false));
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(window->setIconFromFile(std::string(SALON_SOURCE_DIR) +
+                                        "/install/icons/hicolor/64x64/apps/net.zorbeta.tavilomerix.png"));
+    EXPECT_FALSE(window->setIconFromFile("/nonexistent/icon.png"));
+    EXPECT_TRUE(log.contains("no icon from '/nonexistent/icon.png'", LogLevel::Warning));
+}
+
 TEST_F(InputTest, WindowDrawsTheDirectorsFrames) {
     EXPECT_TRUE(window->renderer().isValid());
     EXPECT_EQ(window->size(), Size(480, 320));
