@@ -32,6 +32,8 @@ set(CPACK_PACKAGE_DESCRIPTION "A salon game for young children: hair and make-up
  onto animated characters. Works with a mouse or a touch screen.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
+# Shipped programs carry no debug information (a debugger reads the build tree's).
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.zorbeta.net)
