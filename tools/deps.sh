@@ -9,8 +9,9 @@ build_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libpng-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-    libcurl4-openssl-dev libcpp-httplib-dev libgumbo-dev
-    xvfb xauth appstream dpkg-dev
+    libcurl4-openssl-dev libcpp-httplib-dev
+    xvfb xauth
+    libgumbo-dev appstream dpkg-dev   # the web view's HTML parser; the Debian package and its checks
 )
 asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
 
