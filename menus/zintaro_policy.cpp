@@ -45,6 +45,7 @@ void zintaroPolicy::showpolicyBg() {
     addChild(policyBackground, 0);
     if (!Services::settings().getBool("privacyload", false)) {
         policyWebView = WebView::create();
+        policyWebView->setUnavailableText("The privacy policy can be read at");
         policyWebView->loadURL(privacyAddress());
         policyWebView->setPosition(475.26f, 304.47f);
         policyWebView->setContentSize({800, 400});
