@@ -132,7 +132,7 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
                                                       DelayTime::create(3.333f), playGroup({2, 3, 6, 7}),
                                                       DelayTime::create(2.333f)})));
     runAction(Sequence::create({DelayTime::create(1.0), CallFunc::create([this] {
-                                    playEffect("sounds/game-mode-choose.mp3", false);
+                                    playVoice("sounds/game-mode-choose.mp3");
                                     selectionTimeline->play("duck", true);
                                     for (bool& armed : activityArmed) armed = true;
                                     for (Timeline* t : selectTimelines)

@@ -91,7 +91,7 @@ void LevelUp::showLevel() {
         DelayTime::create(1.0),
         CallFunc::create([this, star, timeline] {
             if (star) star->resetSystem();
-            playEffect("sounds/congratulation.mp3", false);
+            playVoice("sounds/congratulation.mp3");
             timeline->play("TextAni", true);
             popupReady = true;
         }),

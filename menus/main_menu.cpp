@@ -148,7 +148,7 @@ void MainMenu::onEnterTransitionDidFinish() {
     runAction(Sequence::create({
         DelayTime::create(0.5),
         CallFunc::create([this] {
-            playEffect("sounds/welcome.mp3", false);
+            playVoice("sounds/welcome.mp3");
             charAni();
         }),
         DelayTime::create(0.4),
@@ -258,7 +258,7 @@ void MainMenu::pressPlay() {
 
 void MainMenu::pressTitle() {
     titleReady = false;
-    playEffect("welcome.mp3", false);
+    playVoice("welcome.mp3");
     play(titleTimeline, "touchani", false);
     titleNode->runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { titleReady = true; })}));
 }

@@ -15,12 +15,9 @@ using namespace engine;
 namespace {
 constexpr int kThumbnailZ = 3;
 constexpr int kFlySpriteZ = 5;
-constexpr double kFlySeconds = 0.7;
 constexpr float kFlyStartScale = 0.3f;
 constexpr float kFlyEndScale = 0.6f;
 constexpr double kGateAfterPicture = 0.5;
-constexpr double kDropSeconds = 0.4;
-constexpr double kBurstDelay = 0.5;
 constexpr double kReleaseSeconds = 0.25;
 
 /// Kinds of updateTexture whose picture flies to its target.
@@ -161,7 +158,7 @@ void DecorationGrid::pick(int row, int column, const Vec2& point) {
     pickedIndex = row * table.columnCount + column;
     Sprite* thumb = thumbnail(currentFolder, row, column);
     if (hooks.beforePick) hooks.beforePick(currentFolder, pickedIndex);
-    layer_.playEffect(randomVoice(table.pickVoiceFolder, 1, table.pickVoiceCount).c_str(), false);
+    layer_.playVoice(randomVoice(table.pickVoiceFolder, 1, table.pickVoiceCount).c_str());
     if (table.application == PickApplication::FlyIn)
         updateTexture(currentFolder, picturePath(currentFolder, pickedIndex, false), thumb,
                       applyTargets[currentFolder], pickedIndex);
@@ -202,7 +199,7 @@ void DecorationGrid::updateTexture(int kind, const std::string& picture, Sprite*
     Node* shine = sparkle;
     const char* voices = table.pickVoiceFolder;
     auto arrive = CallFunc::create([layer, target, shine, voices] {
-        layer->playEffect(randomVoice(voices, 1, 9).c_str(), false);
+        layer->playVoice(randomVoice(voices, 1, kArrivalVoiceCount).c_str());
         if (shine) {
             shine->setVisible(true);
             if (auto* particles = dynamic_cast<ParticleSystem*>(shine)) particles->resetSystem();
@@ -255,7 +252,7 @@ void DecorationGrid::applyDrag() {
         DelayTime::create(kBurstDelay),
         CallFunc::create([layer] {
             layer->completionBurst();
-            layer->playEffect(randomVoice("sounds/expressions/", 0, 8).c_str(), false);
+            layer->playVoice(randomVoice("sounds/expressions/", 0, 8).c_str());
         }),
     }));
 }

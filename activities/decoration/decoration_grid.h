@@ -135,6 +135,14 @@ public:
 
     /// Where a released preview goes back to.
     static constexpr engine::Vec2 kPreviewHome{150, 300};
+    /// A flying pick (updateTexture) reaches its target after this time and then says one of
+    /// the pick voices 1 to kArrivalVoiceCount; the voice of the pick itself comes first.
+    static constexpr double kFlySeconds = 0.7;
+    static constexpr int kArrivalVoiceCount = 9;
+    /// A dropped kitchen pick flies to the drop marker in kDropSeconds; kBurstDelay later the
+    /// burst and a happy voice.
+    static constexpr double kDropSeconds = 0.4;
+    static constexpr double kBurstDelay = 0.5;
 
 private:
     void pressCategory(int index);

@@ -347,7 +347,7 @@ void ActivityFrame::stopFingerTrail() { trailParticle->stopSystem(); }
 
 void ActivityFrame::playHappyVoice() {
     std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
-    playEffect(path.c_str(), false);
+    playVoice(path.c_str());
 }
 
 Timeline* ActivityFrame::runNestedTimeline(Node* node, const std::string& file) {
@@ -399,6 +399,12 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
             if (timeline) timeline->gotoFrameAndPause(cue.value);
         break;
     case CueKind::Sound: playEffect(cue.name.c_str(), false); break;
+    case CueKind::Voice: playVoice(cue.name.c_str()); break;
+    case CueKind::RandomVoice: {
+        std::string path = cue.name + std::to_string(randomInRange(cue.value, cue.last)) + ".mp3";
+        playVoice(path.c_str());
+        break;
+    }
     case CueKind::LoopSound: playEffect(cue.name.c_str(), true); break;
     case CueKind::StopSounds: stopAllEffect(); break;
     case CueKind::Burst:
@@ -434,6 +440,9 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
     case CueKind::MoveTo:
         if (runner) runner->setPosition(cue.at);
         break;
+    case CueKind::ScaleTo:
+        if (runner) runner->setScale(cue.at.x, cue.at.y);
+        break;
     case CueKind::StillButton:
         if (Node* n = named()) {
             n->stopAllActions();
@@ -450,6 +459,14 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
 
 void ActivityFrame::performCues(const Cues& cues, Node* runner) {
     for (const Cue& cue : cues) perform(cue, runner);
+}
+
+void ActivityFrame::startCues(const Cues& cues, Node* runner) {
+    auto timed = std::find_if(cues.begin(), cues.end(), [](const Cue& c) {
+        return c.kind == CueKind::Wait || c.kind == CueKind::MoveTo || c.kind == CueKind::ScaleTo;
+    });
+    performCues(Cues(cues.begin(), timed), runner);
+    playCues(Cues(timed, cues.end()), runner);
 }
 
 void ActivityFrame::playCues(const Cues& cues, Node* runner) {

@@ -106,6 +106,9 @@ public:
     void playCues(const Cues& cues, engine::Node* runner);
     /// Every cue of `cues` at once, in order (waits and moves change nothing).
     void performCues(const Cues& cues, engine::Node* runner);
+    /// `cues` from now: the instant cues before the first wait or move happen at once (a
+    /// sequence begins in the next frame), the rest is played by `runner` (playCues).
+    void startCues(const Cues& cues, engine::Node* runner);
 
 protected:
     explicit ActivityFrame(Activity activity);

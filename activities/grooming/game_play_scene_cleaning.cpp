@@ -154,7 +154,7 @@ void GamePlaySceneCleaning::buildContent() {
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
     // The intro: the tools come in and the magnifier's button starts its hint.
-    playCues({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
+    playCues(introCues(), this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
     runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
                                                  play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),

@@ -153,9 +153,7 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();
     for (Node* hand : pointingHands_) shakeNode(hand, 7, 0, 0.25);
     girlAni();
-    playCues(joinCues({{cue::sound("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, arming(HairStep::Comb),
-                       {cue::wait(1.0)}}),
-             this);
+    playCues(introCues(), this);
 }
 
 void GamePlaySceneMakeUp::girlAni() {
@@ -239,25 +237,19 @@ void GamePlaySceneMakeUp::onTouchEnded(Touch* touch, Event* event) {
 // --- Hair stages -----------------------------------------------------------------------------
 
 void GamePlaySceneMakeUp::cutHair() {
-    using namespace cue;
     hintHand->setVisible(false);
     scissorHeld = false;
     scissorArmed = false;
-    playCues(joinCues({{play("scissorMove"), loopSound("sounds/makeUp/scissor.mp3"), wait(2.333),
-                        hide(hairLayerNodePath(HairLayer::Cut1)), wait(1.333), hide(hairLayerNodePath(HairLayer::Cut2)),
-                        stopSounds(), wait(0.6), cue::completionBurst(), cheer(), wait(1.0)},
-                       arming(HairStep::Book)}),
-             this);
+    playCues(cuttingCues(), this);
 }
 
 void GamePlaySceneMakeUp::tapBook() {
     playEffect(kSelectionSound, false);
     bookArmed = false;
-    playCues(joinCues({{cue::wait(0.3)}, arming(HairStep::Page)}), this);
+    playCues(bookTappedCues(), this);
 }
 
 void GamePlaySceneMakeUp::choosePage(int page) {
-    using namespace cue;
     playEffect(kSelectionSound, false);
     pageArmed = false;
     if (ticks_[page]) ticks_[page]->setVisible(true);
@@ -265,9 +257,7 @@ void GamePlaySceneMakeUp::choosePage(int page) {
     HairLayer colours[2][2] = {{HairLayer::Color1, HairLayer::Color2}, {HairLayer::Color3, HairLayer::Color4}};
     for (HairLayer layer : colours[page])
         if (Node* n = hairLayers_[int(layer)]) n->setVisible(true);  // still transparent
-    playCues(joinCues({{wait(page == 0 ? 0.1 : 0.5), play("bookGo"), cue::completionBurst(), cheer(), wait(1.0)},
-                       arming(HairStep::ColourComb)}),
-             this);
+    playCues(pageChosenCues(page), this);
 }
 
 // --- Make-up categories ----------------------------------------------------------------------
