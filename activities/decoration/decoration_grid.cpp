@@ -241,7 +241,16 @@ void DecorationGrid::applyDrag() {
     Sprite* target = applyTargets[folder];
     std::string picture = picturePath(folder, index, false);
     ActivityFrame* layer = &layer_;
-    dragPreview->runAction(Sequence::create({
+    // A copy of the preview flies to the dish, so that the preview is free at once for the
+    // next pick: a pick made during the flight stays under the finger.
+    Sprite* flight = Sprite::create(picturePath(folder, index, true));
+    flight->setName(kFlightName);
+    flight->setPosition(dragPreview->getPosition());
+    flight->setScale(dragPreview->getScaleX(), dragPreview->getScaleY());
+    flight->setAnchorPoint(dragPreview->getAnchorPoint());
+    dragPreview->getParent()->addChild(flight, dragPreview->getLocalZOrder());
+    dragPreview->setVisible(false);
+    flight->runAction(Sequence::create({
         MoveTo::create(kDropSeconds, dropMarkerPosition),
         CallFunc::create([target, picture] {
             if (!target) return;
@@ -254,6 +263,7 @@ void DecorationGrid::applyDrag() {
             layer->completionBurst();
             layer->playVoice(randomVoice("sounds/expressions/", 0, 8).c_str());
         }),
+        RemoveSelf::create(),
     }));
 }
 

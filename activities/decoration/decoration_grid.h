@@ -67,7 +67,8 @@ public:
         /// tool is shown and given the pick, the face target made transparent.
         std::function<void(int folder, int pickedIndex)> beforePick;
         /// Kitchen: the dragged preview touched the drop zone; the pick of `folder` is being
-        /// applied to applyTargets[folder] (its picture follows after the 0.4 s flight).
+        /// applied to applyTargets[folder] (its picture follows after the 0.4 s flight of a
+        /// copy of the preview; the preview hides at once).
         std::function<void(int folder, int pickedIndex)> applied;
     };
 
@@ -143,6 +144,8 @@ public:
     /// burst and a happy voice.
     static constexpr double kDropSeconds = 0.4;
     static constexpr double kBurstDelay = 0.5;
+    /// The name of a dropped pick's flying copy, a sibling of the preview while it flies.
+    static constexpr const char* kFlightName = "decorationFlight";
 
 private:
     void pressCategory(int index);

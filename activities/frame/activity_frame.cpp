@@ -78,7 +78,14 @@ bool ActivityFrame::build(PhysicsWorld* world) {
 
     touchListener = EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) {
+        trailStartedByTouch_ = false;
+        const bool claimed = onTouchBegan(t, e);
+        // Nobody holds a touch left unclaimed: its end never comes here, so the trail it
+        // started stops now.
+        if (!claimed && trailStartedByTouch_) trailParticle->stopSystem();
+        return claimed;
+    };
     touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
@@ -237,6 +244,7 @@ bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
     point = convertToNodeSpace(touch->getLocation());
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
+    trailStartedByTouch_ = true;
 
     if (hits(homeButton, point)) pressHome();
     if (table_.next != Destination::None && hits(nextButton, point)) pressNext();

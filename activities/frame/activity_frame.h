@@ -197,4 +197,5 @@ private:
     std::unordered_map<std::string, engine::Node*> nodesByPath_;
     std::set<std::string> missingPaths_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
+    bool trailStartedByTouch_ = false;  // the touch being begun has started the finger trail
 };
