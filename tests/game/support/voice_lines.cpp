@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/core/director.h"
 #include "engine/headless/recording_audio.h"
 #include "tests/game/support/game_test.h"
 
@@ -116,23 +117,20 @@ double voiceSeconds(const std::string& sound) {
 }
 
 VoiceWatch::VoiceWatch(GameTest& t) : t_(t) {
-    t_.services->audio().takeEvents();
-    begin_ = t_.driver.virtualTime();
-}
-
-double VoiceWatch::now() const { return t_.driver.virtualTime() - begin_; }
-
-void VoiceWatch::advance(double seconds) {
-    const int frames = t_.driver.framesFor(seconds);
-    for (int i = 0; i < frames; ++i) {
-        t_.driver.step();
+    seen_ = t_.services->audio().events().size();
+    hook_ = t_.director.addFrameHook(FramePhase::End, [this] {
+        ++frames_;
         read();
-    }
+    });
 }
+
+VoiceWatch::~VoiceWatch() { t_.director.removeFrameHook(hook_); }
 
 void VoiceWatch::read() {
-    const double at = now();
-    for (const AudioEvent& e : t_.services->audio().takeEvents()) {
+    const double at = double(frames_) * t_.director.getAnimationInterval();
+    const std::vector<AudioEvent> events = t_.services->audio().events();
+    for (std::size_t i = seen_; i < events.size(); ++i) {
+        const AudioEvent& e = events[i];
         switch (e.kind) {
             case AudioEvent::Kind::EffectPlay:
                 if (e.found && isVoiceLine(e.path)) {
@@ -151,6 +149,7 @@ void VoiceWatch::read() {
             default: break;
         }
     }
+    seen_ = events.size();
 }
 
 std::string VoiceWatch::overlaps() const {
@@ -166,7 +165,8 @@ std::string VoiceWatch::overlaps() const {
 std::string VoiceWatch::cuts() const {
     std::ostringstream out;
     for (const HeardLine& l : lines_)
-        if (l.stopped >= 0 && l.stopped + 1e-6 < l.end)
+        // A line stopped in the frame it started is never heard: nothing of it is cut.
+        if (l.stopped >= 0 && l.stopped + 1e-6 < l.end && l.stopped > l.start + 1e-6)
             out << l.sound << " (from " << l.start << " s) stopped at " << l.stopped << " s, " << (l.end - l.stopped)
                 << " s before its end\n";
     return out.str();

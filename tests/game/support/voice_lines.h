@@ -5,7 +5,7 @@
 // game starts and stops, frame by frame.
 //
 //   VoiceWatch watch(t);
-//   watch.advance(4.0);                      // steps frame by frame, reading the recorder
+//   t.driver.advance(4.0);                   // the watch reads the recorder in every frame
 //   EXPECT_EQ(watch.overlaps(), "");         // no line spoke while another was speaking
 //   EXPECT_EQ(watch.cuts(), "");             // no line was stopped before it was over
 
@@ -42,27 +42,34 @@ struct HeardLine {
     double silentAt() const { return stopped >= 0 && stopped < end ? stopped : end; }
 };
 
-/// Follows the voice lines of a running game through the audio recorder of `t`.
+/// Follows the voice lines of a running game through the audio recorder of `t`, in every
+/// frame that runs while it lives (whoever steps the driver), without taking the recorder's
+/// events from the test.
 class VoiceWatch {
 public:
     explicit VoiceWatch(GameTest& t);
-    /// Steps frame by frame for `seconds`, reading what the audio did in each frame.
-    void advance(double seconds);
-    /// Reads what the audio did since the last reading (after a tap or a drag of the driver).
-    void read();
+    ~VoiceWatch();
+    VoiceWatch(const VoiceWatch&) = delete;
+    VoiceWatch& operator=(const VoiceWatch&) = delete;
+
     const std::vector<HeardLine>& lines() const { return lines_; }
     /// The lines that started while an earlier line was still speaking, one per line of text
     /// ("" when none did).
     std::string overlaps() const;
-    /// The lines stopped before they were over, one per line of text ("" when none was).
+    /// The lines stopped before they were over, one per line of text ("" when none was); a
+    /// line stopped in the frame it started is not heard and not counted.
     std::string cuts() const;
     /// The sounds of the lines heard, in order.
     std::vector<std::string> sounds() const;
+    /// The line heard last ("" when none was).
+    std::string last() const { return lines_.empty() ? "" : lines_.back().sound; }
 
 private:
-    double now() const;
+    void read();
     GameTest& t_;
-    double begin_ = 0;
+    int hook_ = 0;
+    long frames_ = 0;
+    std::size_t seen_ = 0;
     std::vector<HeardLine> lines_;
 };
 
