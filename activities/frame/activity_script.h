@@ -11,11 +11,11 @@
 //   using namespace cue;
 //   const Cues end = {moveTo(67, 340, 0.2), burst(), wait(0.22), cheer(), wait(0.5),
 //                     loop("btn3"), arm(6), voice("sounds/tool/dry.mp3")};
+//   playCues(end, tool);   // on the activity frame: the tool runs the sequence
 //
 // Voice lines (Voice, RandomVoice, Cheer) go through the one voice of the game: a line that
 // starts while another is still speaking stops the older one (Music::playVoice). Effects
 // (Sound, LoopSound) play beside them.
-//   playCues(end, tool);   // on the activity frame: the tool runs the sequence
 
 #include <initializer_list>
 #include <string>

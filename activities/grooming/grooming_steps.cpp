@@ -181,7 +181,9 @@ std::string nailNumber(int nail) { return std::to_string(nail + 1); }
 
 }  // namespace
 
-Cues introCues() { return {wait(1.0), voice("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}; }
+Cues introCues() {
+    return {wait(1.0), voice("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)};
+}
 
 const std::vector<GroomingStep>& groomingSteps() {
     static const std::vector<GroomingStep> steps = makeSteps();

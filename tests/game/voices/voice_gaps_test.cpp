@@ -90,7 +90,8 @@ std::vector<NamedScript> makeUpScripts() {
     // A flying pick: the pick's voice, then the arrival's once the flight is over.
     const DecorationGridTable& grid = decorationGridTable(Activity::MakeUp);
     out.push_back({"make-up lens pick",
-                   {cue::randomVoice(grid.pickVoiceFolder, 1, grid.pickVoiceCount), cue::wait(DecorationGrid::kFlySeconds),
+                   {cue::randomVoice(grid.pickVoiceFolder, 1, grid.pickVoiceCount),
+                    cue::wait(DecorationGrid::kFlySeconds),
                     cue::randomVoice(grid.pickVoiceFolder, 1, DecorationGrid::kArrivalVoiceCount)}});
     return out;
 }
