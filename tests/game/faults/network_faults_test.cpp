@@ -150,10 +150,13 @@ TEST_P(NetworkFault, GamePlaysOnAndTheMoreAppsScreenStillWorks) {
             EXPECT_EQ(text("rulesloadMoreAppResponce", "absent"), "absent");
             break;
         case Misbehaviour::Slow:
-            // The client gave up before the server answered, and stored nothing.
+            // The client gave up before the server answered, and stored nothing. (The server
+            // may still write its late answer into the closed connection once the delay is
+            // over: on a loaded machine the play above takes longer than the delay, so what
+            // the server sent says nothing about the client.)
             EXPECT_GE(server.requests("/mobileGameAd2.xml"), 1);
-            EXPECT_EQ(server.answered("/mobileGameAd2.xml"), 0);
             EXPECT_EQ(text("moregameName0", "absent"), "absent");
+            EXPECT_EQ(text("rulesloadMoreAppResponce", "absent"), "absent");
             break;
         case Misbehaviour::Garbage:
             // Fetched once per feed answer: the main menu may have asked again before the
