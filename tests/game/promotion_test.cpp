@@ -240,9 +240,12 @@ protected:
     /// of wall time at most).
     bool runUntil(const std::function<bool()>& done) { return net->runUntil(driver, done); }
     std::int32_t finished() const { return Promotion::shared()->finishedTasks(); }
+    /// Asks for the more-apps feed and waits for `pictures` finished picture tasks and for
+    /// every request to end: the screen may have asked for the feed too, and a second batch's
+    /// picture that lands late would rewrite a file the first one already bounded.
     bool fetchMoreApps(int pictures) {
         Promotion::shared()->callforMoreApps();
-        return runUntil([&] { return finished() >= pictures; });
+        return runUntil([&] { return finished() >= pictures && net->quiet(); });
     }
     /// Waits until the client got answers to the requests it sent (success or not).
     bool answered() {
