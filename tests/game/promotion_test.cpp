@@ -681,6 +681,8 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
     settings.setBool("soundState", false);  // the child's own choices
     settings.setInt("levelCount", 3);
     ASSERT_TRUE(fetchInTurn(c.feeds(games(11)), c.pictures));
+    // The child plays on after the feed: a setting that grows the file still goes in.
+    EXPECT_TRUE(settings.setInt("levelCount", 1000000));
     ASSERT_TRUE(settings.flushIfDirty());
 
     const std::string file = settingsDir() + "/settings.txt";
@@ -691,7 +693,7 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
     SettingsStore next(std::make_unique<FileSettingsStorage>(settingsDir()));  // the next launch
     ASSERT_EQ(next.loadState(), SettingsStore::LoadState::Loaded);
     EXPECT_FALSE(next.getBool("soundState", true));
-    EXPECT_EQ(next.getInt("levelCount", 0), 3);
+    EXPECT_EQ(next.getInt("levelCount", 0), 1000000);
     EXPECT_EQ(next.contains("rulesloadMoreAppResponce"), c.bodyStored);
     if (!c.bodyStored) EXPECT_TRUE(log.contains("is read but not stored", LogLevel::Warning));
     for (int i = 0; i < int(Promotion::kMaxStoredGames); ++i) {
@@ -775,21 +777,61 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
     }
     EXPECT_LE(pixels, GamePlay::kDownloadedPixelBudget);
 
+    // Every shown tile of both pages opens its own link and no other; next and back open none.
     int taps = 0;
-    for (int i = 0; i < GamePlay::kTileCount; ++i) {
-        Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
-        if (!tile->isVisible()) continue;
-        Rect box = tile->getBoundingBox();
-        driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
-        ++taps;
-        ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
-        EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
-    }
-    EXPECT_GE(taps, 5);
+    auto tapAt = [&](Node* node) {
+        Rect box = node->getBoundingBox();
+        driver.tap(node->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    };
+    auto tapShownTiles = [&] {
+        for (int i = 0; i < GamePlay::kTileCount; ++i) {
+            Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
+            if (!tile->isVisible()) continue;
+            tapAt(tile);
+            ++taps;
+            ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
+            EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
+        }
+    };
+    tapShownTiles();
+    const int firstPage = taps;
+    EXPECT_GE(firstPage, 5);
+    tapAt(screen->findByPath("moreApps/nextbtn"));
+    driver.advance(1.5);
+    EXPECT_EQ(links->opened().size(), std::size_t(taps)) << "the tap on next opened a link";
+    tapShownTiles();
+    EXPECT_GE(taps - firstPage, 5);
+    tapAt(screen->findByPath("moreApps/backbtn"));
+    driver.advance(1.5);
+    EXPECT_EQ(links->opened().size(), std::size_t(taps)) << "the tap on back opened a link";
+    EXPECT_EQ(taps, GamePlay::kTileCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePicture, ::testing::ValuesIn(kHostilePictures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture over the bound that was on disk before pictures were bounded on arrival (an older
+// build downloaded it) is not decoded by the screen: its tile keeps the placeholder.
+TEST_F(FeedOverNetwork, PictureOverTheBoundLeftOnDiskKeepsThePlaceholder) {
+    const std::string big = downloads + "moregameName0.jpg", small = downloads + "moregameName1.jpg";
+    {
+        std::ofstream(big, std::ios::binary) << pngOfSize(1024, 1024, true);
+        std::ofstream(small, std::ios::binary) << pngOfSize(64, 64);
+    }
+    SettingsStore& settings = Services::settings();
+    settings.setBool("downloadmoreapps", true);
+    settings.setString("ImagePathmoregameName0.jpg", big);
+    settings.setString("ImagePathmoregameName1.jpg", small);
+    GamePlay* screen = openScreen();
+    auto* tile0 = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_0"));
+    auto* tile1 = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
+    ASSERT_TRUE(tile0 && tile1);
+    EXPECT_EQ(tile0->getPicturePath(), "promotion/moreapps/tile.png");
+    EXPECT_EQ(tile1->getPicturePath(), small);
+    EXPECT_EQ(tile0->getContentSize(), tile1->getContentSize());
+    EXPECT_TRUE(log.contains("of 1024x1024 is larger than a tile shows (512x512); the placeholder stays",
+                             LogLevel::Warning));
+}
 
 // --- Requests, as the canned client records them --------------------------------------------
 
