@@ -695,7 +695,9 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
     EXPECT_FALSE(next.getBool("soundState", true));
     EXPECT_EQ(next.getInt("levelCount", 0), 1000000);
     EXPECT_EQ(next.contains("rulesloadMoreAppResponce"), c.bodyStored);
-    if (!c.bodyStored) EXPECT_TRUE(log.contains("is read but not stored", LogLevel::Warning));
+    if (!c.bodyStored) {
+        EXPECT_TRUE(log.contains("is read but not stored", LogLevel::Warning));
+    }
     for (int i = 0; i < int(Promotion::kMaxStoredGames); ++i) {
         const std::string n = std::to_string(i);
         EXPECT_EQ(next.contains("moregameName" + n), i < c.namesStored) << i;
@@ -706,7 +708,9 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
         EXPECT_EQ(next.contains("ImagePath" + name), i < c.picturesStored) << i;
         EXPECT_EQ(fs::exists(downloads + name), i < c.picturesStored) << i;
     }
-    if (c.linksStored > 0) EXPECT_EQ(next.getString("moregamelinkget0", "").rfind("market://details?id=", 0), 0u);
+    if (c.linksStored > 0) {
+        EXPECT_EQ(next.getString("moregamelinkget0", "").rfind("market://details?id=", 0), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Feeds, HostileFeed, ::testing::ValuesIn(kHostileFeeds),
@@ -762,7 +766,9 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
         EXPECT_EQ(info.width, c.keptWidth);
         EXPECT_EQ(info.height, c.keptHeight);
     }
-    if (c.keptWidth == 0) EXPECT_TRUE(log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
+    if (c.keptWidth == 0) {
+        EXPECT_TRUE(log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
+    }
 
     GamePlay* screen = openScreen();
     ASSERT_TRUE(screen->hasImages());
@@ -809,6 +815,45 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePicture, ::testing::ValuesIn(kHostilePictures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After an 11-game feed a 2-game feed: the screen shows and opens those two only; the other
+// tiles keep the placeholder and open nothing of the older feed.
+TEST_F(FeedOverNetwork, ShorterFeedLeavesNothingOfTheLongerOneOnTheScreen) {
+    const std::vector<Game> all = games(11);
+    const std::string png = pngBytes(downloads, 90);
+    for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", png);
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(11));
+    Services::settings().setBool("downloadmoreapps", false);  // as the next launch does
+    server.serve("/mobileGameAd2.xml", moreAppsFeed({all[0], all[1]}));
+    ASSERT_TRUE(fetchMoreApps(11 + 2));
+    EXPECT_TRUE(log.contains("the more-apps feed lists 2 games and 2 pictures; 36 names, links, picture paths and "
+                             "pictures an earlier feed left past them are cleared",
+                             LogLevel::Info));
+    EXPECT_EQ(downloadedFiles(), (Strings{"moregameName0.jpg", "moregameName1.jpg"}));
+
+    GamePlay* screen = openScreen();
+    for (int i = 0; i < GamePlay::kTileCount; ++i) {
+        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getPicturePath() == "promotion/moreapps/tile.png", i >= 2) << i;
+    }
+    auto tapShownTiles = [&] {
+        for (int i = 0; i < GamePlay::kTileCount; ++i) {
+            Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
+            if (!tile->isVisible()) continue;
+            Rect box = tile->getBoundingBox();
+            driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+        }
+    };
+    tapShownTiles();
+    Node* next = screen->findByPath("moreApps/nextbtn");
+    Rect box = next->getBoundingBox();
+    driver.tap(next->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    driver.advance(1.5);
+    tapShownTiles();
+    EXPECT_EQ(links->opened(), (Strings{"market://details?id=game.0", "market://details?id=game.1"}));
+}
 
 // A picture over the bound that was on disk before pictures were bounded on arrival (an older
 // build downloaded it) is not decoded by the screen: its tile keeps the placeholder.
