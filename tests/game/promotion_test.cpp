@@ -855,6 +855,27 @@ TEST_F(FeedOverNetwork, ShorterFeedLeavesNothingOfTheLongerOneOnTheScreen) {
     EXPECT_EQ(links->opened(), (Strings{"market://details?id=game.0", "market://details?id=game.1"}));
 }
 
+// Should tiles ever overlap (a layout of the pack, a picture's box), a tap on both still
+// opens one store: the first tile's.
+TEST_F(FeedOverNetwork, TapOnOverlappingTilesOpensOneLink) {
+    const std::vector<Game> all = games(2);
+    const std::string png = pngBytes(downloads, 60);
+    for (int i = 0; i < 2; ++i) server.serve("/img/" + std::to_string(i) + ".png", png);
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(2));
+    GamePlay* screen = openScreen();
+    Node* first = screen->findByPath("moreApps/exitAd_0");
+    Node* second = screen->findByPath("moreApps/exitAd_1");
+    ASSERT_TRUE(first && second && first->isVisible() && second->isVisible());
+    second->setPosition(first->getPosition() + Vec2(10, 10));
+    const Rect a = first->getBoundingBox(), b = second->getBoundingBox();
+    const Vec2 inBoth((std::max(a.minX(), b.minX()) + std::min(a.maxX(), b.maxX())) / 2,
+                      (std::max(a.minY(), b.minY()) + std::min(a.maxY(), b.maxY())) / 2);
+    ASSERT_TRUE(a.containsPoint(inBoth) && b.containsPoint(inBoth));
+    driver.tap(first->getParent()->convertToWorldSpace(inBoth));
+    EXPECT_EQ(links->opened(), Strings{"market://details?id=game.0"});
+}
+
 // A picture over the bound that was on disk before pictures were bounded on arrival (an older
 // build downloaded it) is not decoded by the screen: its tile keeps the placeholder.
 TEST_F(FeedOverNetwork, PictureOverTheBoundLeftOnDiskKeepsThePlaceholder) {
