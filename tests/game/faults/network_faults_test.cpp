@@ -234,6 +234,20 @@ const WorstFeedCase kWorstFeeds[] = {
          }
          s.serve("/mobileGameAd2.xml", games + "</games>");
      }},
+    // The most a feed can leave in the settings: a hundred games, each name and link as long
+    // as may be kept.
+    {"HundredGamesOfTheLongestTexts",
+     [](FaultServer& s) {
+         serveFeeds(s, "", pngOfSize(64, 64));
+         std::string games = "<games>";
+         for (int i = 0; i < 100; ++i) {
+             const std::string n = std::to_string(i);
+             games += "<game><name>N" + n + std::string(1023 - n.size(), 'n') + "</name><image>" +
+                      s.url("/pic/" + std::to_string(i % 11) + ".png") + "</image><link>market://details?id=" + n +
+                      std::string(1004 - n.size(), 'a') + "</link></game>";
+         }
+         s.serve("/mobileGameAd2.xml", games + "</games>");
+     }},
     // 13 pictures of 4096 by 4096 pixels in a few kilobytes each.
     {"PicturesOf4096Squared", [](FaultServer& s) { serveFeeds(s, "", pngOfSize(4096, 4096, true)); }},
     {"HeadersClaiming30000Squared", [](FaultServer& s) { serveFeeds(s, "", bombPng(30000, 30000)); }},
