@@ -179,7 +179,9 @@ void HostShell::hideAd(int placement) {
 }
 
 void HostShell::update(double seconds) {
-    if (interstitialLeft_ > 0.0) interstitialLeft_ = std::max(0.0, interstitialLeft_ - seconds);
+    // Frame steps do not add up to whole seconds exactly: what is left under a microsecond is
+    // nothing, so the interstitial ends on the frame its time is up.
+    if (interstitialLeft_ > 0.0) interstitialLeft_ = interstitialLeft_ - seconds < 1e-6 ? 0.0 : interstitialLeft_ - seconds;
     if (bannerShown_) {
         bannerLookIn_ -= seconds;
         if (bannerLookIn_ <= 0.0) refreshBanner();
