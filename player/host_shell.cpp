@@ -166,6 +166,11 @@ void HostShell::showAd(int placement) {
             engine::logInfo("host shell: no interstitial loaded; nothing shown");
             return;
         }
+        if (exitDialogUp()) {
+            // Nothing comes over the question whether to leave; the ad waits for the next.
+            engine::logInfo("host shell: the game's exit dialog is up; the interstitial is not shown");
+            return;
+        }
         interstitialLoaded_ = false;
         interstitialLeft_ = kInterstitialSeconds;
     } else {
@@ -241,11 +246,12 @@ bool HostShell::takePress(const engine::Vec2& p) {
     return false;
 }
 
+bool HostShell::exitDialogUp() { return engine::Services::settings().getBool("exitVisible", false); }
+
 bool HostShell::bannerVisible() const {
-    // The game's exit dialog says it is up through "exitVisible": the banner steps aside
-    // meanwhile, so that the question is the only thing on top.
-    return bannerShown_ && !banner_.empty() && !interstitialShown() &&
-           !engine::Services::settings().getBool("exitVisible", false);
+    // The banner steps aside while the exit dialog is up, so that the question is the only
+    // thing on top.
+    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp();
 }
 
 bool HostShell::takeBackKey() {

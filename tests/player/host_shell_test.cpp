@@ -156,6 +156,19 @@ TEST_F(HostShellTest, AFeedThatArrivesWhileTheBannerIsShownComesOnAtTheNextLook)
     EXPECT_EQ(texts(), Strings{"Cake Bakery"});
 }
 
+TEST_F(HostShellTest, NoInterstitialComesOverTheExitDialog) {
+    moreAppsGame(0, "Cupcake Bakery");
+    call("loadAd", 2);
+    settings().setBool("exitVisible", true);
+    call("showAd", 2);
+    EXPECT_FALSE(shell->interstitialShown());
+    EXPECT_FALSE(shell->takePress({480, 320})) << "the press is the dialog's";
+    EXPECT_TRUE(log.contains("the game's exit dialog is up"));
+    settings().setBool("exitVisible", false);
+    call("showAd", 2);
+    EXPECT_TRUE(shell->interstitialShown()) << "the ad loaded waits for the next show";
+}
+
 TEST_F(HostShellTest, TheBannerStepsAsideWhileTheExitDialogIsUp) {
     bannerFeed();
     call("showAd", 1);
