@@ -85,16 +85,24 @@ void drawOutline(engine::RenderQueue& queue, const Rect& box, float width, Color
     queue.addColorRect(Rect(x + w, y, width, h), id, color);
 }
 
-/// A game's name in the game's outline colour, as large as `largest` and small enough to fit
-/// `box` on one line.
-void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& box, float largest, int alignment) {
+/// A game's name in the game's outline colour on one line in `area`, as large as `largest`
+/// and smaller when it is long. The renderer fills a text's box with it, so the box is the
+/// text's own measured size, placed in the area by `alignment` (0 left, 1 centre); a tenth of
+/// the area is kept spare for a font a little wider than the measure.
+void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& area, float largest, int alignment) {
     if (name.empty()) return;
     engine::TextStyle style;
     style.color = kOutline;
     style.alignment = alignment;
     style.fontSize = largest;
-    while (style.fontSize > 16.f && engine::Label::measure(name, style).width > box.size.width) style.fontSize -= 2.f;
-    queue.addText(name, style, box, engine::AffineTransform::identity());
+    engine::Size size = engine::Label::measure(name, style);
+    while (style.fontSize > 16.f && size.width > area.size.width * 0.9f) {
+        style.fontSize -= 2.f;
+        size = engine::Label::measure(name, style);
+    }
+    const float w = std::min(size.width, area.size.width), h = std::min(size.height, area.size.height);
+    const float x = alignment == 0 ? area.minX() : area.midX() - w / 2;
+    queue.addText(name, style, Rect(x, area.midY() - h / 2, w, h), engine::AffineTransform::identity());
 }
 
 Rect grown(const Rect& r, float by) {
@@ -288,7 +296,7 @@ void HostShell::drawBanner(engine::RenderQueue& queue) const {
         drawPictureCovering(queue, banner_.picture.get(), kBannerPicture);
         drawOutline(queue, kBannerPicture, 3, kOutline);
     }
-    drawName(queue, banner_.name, kBannerName, 30.f, 0);
+    drawName(queue, banner_.name, kBannerName, 34.f, 0);
 }
 
 void HostShell::drawInterstitial(engine::RenderQueue& queue) const {

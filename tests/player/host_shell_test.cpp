@@ -145,6 +145,25 @@ TEST_F(HostShellTest, TheBannerShowsTheFeedsGameWithItsPictureAndNameAndOpensIts
     EXPECT_FALSE(shell->takePress(middle(HostShell::kBannerCard)));
 }
 
+TEST_F(HostShellTest, ALongNameIsWrittenSmallerWithinItsPlaceOnTheCard) {
+    float sizes[2] = {};
+    int k = 0;
+    for (const char* name : {"Pony Spa", "Princess Dress Up Salon Deluxe"}) {
+        bannerFeed(name);
+        call("showAd", 1);
+        ASSERT_TRUE(shell->bannerVisible());
+        for (const DrawCommand& c : drawn()) {
+            if (c.kind != DrawCommand::Kind::Text) continue;
+            EXPECT_EQ(c.text, name);
+            for (const Vec2& corner : c.quad.corners)
+                EXPECT_TRUE(HostShell::kBannerName.containsPoint(corner)) << name << " stays in its place";
+            sizes[k] = c.style.fontSize;
+        }
+        ++k;
+    }
+    EXPECT_LT(sizes[1], sizes[0]);
+}
+
 TEST_F(HostShellTest, AFeedThatArrivesWhileTheBannerIsShownComesOnAtTheNextLook) {
     call("showAd", 1);
     ASSERT_FALSE(shell->bannerVisible());
