@@ -28,7 +28,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     switch (c.kind) {
         case Kind::Wait: driver_.advance(c.seconds); break;
         case Kind::Tap:
-            if (hostTakes(c.a)) driver_.step(2);  // down, a frame, up, a frame: the host's
+            if (!hostHolds_ && !driver_.isTouchDown() && hostTakes(c.a)) driver_.step(2);  // the host's: two frames
             else driver_.tap(c.a);
             break;
         case Kind::Down:
