@@ -305,7 +305,8 @@ protected:
         std::vector<Rect> areas;
         for (const Answerer& a : answerers) {
             Rect area = touchTarget(a.node);
-            // Shrunk away or still outside the screen (sliding in): no finger can reach it.
+            // Shrunk to nothing (growing in, or put away) or still outside the screen (sliding
+            // in): no finger can reach it now.
             if (!area.intersectsRect(kScreen)) area = Rect();
             areas.push_back(area);
             if (area.isEmpty()) continue;
@@ -373,12 +374,14 @@ TEST_F(LayoutTest, EveryMenuScreenAndDialogKeepsItsButtonsLargeApartAndOnScreen)
     look();
     ASSERT_TRUE(seen.count("exit dialog"));
     driver.key(KeyCode::Back);
-    driver.advance(1.0);
+    driver.advance(3.0);  // the dialog has gone and the menu answers again
     // The rate-us dialog.
     tapAt("mainMenu/rateUs");
     driver.advance(1.0);
     look();
-    if (auto* menu = dynamic_cast<MainMenu*>(mainLayer()); menu && menu->isRateNoArmed()) {
+    auto* menu = dynamic_cast<MainMenu*>(mainLayer());
+    ASSERT_TRUE(menu && menu->isRateNoArmed()) << "rate us opens its dialog";
+    {
         Node* no = rateDialog(*this)->getChildByName("no");
         ASSERT_NE(no, nullptr);
         driver.tap(no->getParent()->convertToWorldSpace(no->getPosition()));
