@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/services/services.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -94,6 +95,7 @@ void Music::addSoundButton(const Vec2& position, Node* layer) {
     soundButton->setPosition(position);
     soundMenu = Menu::create({soundButton});
     soundMenu->setPosition(0, 0);
+    soundMenu->setMinimumTouchSide(kMinTouchSide);
     layer->addChild(soundMenu, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -92,7 +93,7 @@ Vec2 DecorationGrid::inParentOf(const Node* node, const Vec2& point) const {
 }
 
 bool DecorationGrid::hits(const Node* node, const Vec2& point) const {
-    return node && node->getBoundingBox().containsPoint(inParentOf(node, point));
+    return node && touches(node, layer_.convertToWorldSpace(point));
 }
 
 void DecorationGrid::gridFun() {

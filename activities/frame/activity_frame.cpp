@@ -23,6 +23,7 @@
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
 #include "shared/scene_factories.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -37,8 +38,8 @@ constexpr int kPopupZ = 31;
 constexpr const char* kHappyVoices = "sounds/expressions/";
 constexpr int kHappyVoiceCount = 9;
 
-/// True when `node` exists and its box (in its parent's space) holds `point`.
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+/// True when the touch at `world` lands on `node`.
+bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
 }  // namespace
 
 ActivityFrame::ActivityFrame(Activity activity) : table_(activityTable(activity)) {}
@@ -156,7 +157,7 @@ void ActivityFrame::addContent() {
 void ActivityFrame::buildTopRow() {
     moreGamesButton = Sprite::create("moreGames.png");
     moreGamesButton->setName("moreGamesButton");
-    moreGamesButton->setPosition(910, 40);
+    moreGamesButton->setPosition(kTopRow[0]);
     addChild(moreGamesButton, 1);
     moreGamesButton->setScale(0.75f);
     moreGamesButton->setVisible(false);
@@ -164,10 +165,10 @@ void ActivityFrame::buildTopRow() {
 
     homeButton = Sprite::create("home.png");
     homeButton->setName("homeButton");
-    homeButton->setPosition(910, 110);
+    homeButton->setPosition(kTopRow[1]);
     addChild(homeButton, 1);
 
-    addSoundButton(910, 180, this);
+    addSoundButton(kTopRow[2], this);
 
     cameraButton = Sprite::create("camera.png");
     cameraButton->setName("cameraButton");
@@ -241,17 +242,18 @@ void ActivityFrame::onEnterTransitionDidFinish() {
 
 bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
     if (!isSceneTouchEnable() || moreGamesPending) return false;
-    point = convertToNodeSpace(touch->getLocation());
+    const Vec2 world = touch->getLocation();
+    point = convertToNodeSpace(world);
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
     trailStartedByTouch_ = true;
 
-    if (hits(homeButton, point)) pressHome();
-    if (table_.next != Destination::None && hits(nextButton, point)) pressNext();
-    if (hits(moreGamesButton, point)) pressMoreGames();
+    if (hits(homeButton, world)) pressHome();
+    if (table_.next != Destination::None && hits(nextButton, world)) pressNext();
+    if (hits(moreGamesButton, world)) pressMoreGames();
     bool cameraServed = table_.camera == CameraUse::Always ||
                         (table_.camera == CameraUse::WhileVisible && cameraButton->isVisible());
-    if (cameraServed && hits(cameraButton, point)) pressCamera();
+    if (cameraServed && hits(cameraButton, world)) pressCamera();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 using namespace garden;
@@ -20,7 +21,8 @@ namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
 
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+/// True when a touch at `point` (the layer's space, which is design space) lands on `node`.
+bool hits(const Node* node, const Vec2& point) { return node && touches(node, point); }
 bool overlaps(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
 
 Node* child(Node* parent, const std::string& name, const char* file) {

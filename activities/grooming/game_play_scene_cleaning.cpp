@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 using namespace grooming;
@@ -212,7 +213,7 @@ void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
 bool GamePlaySceneCleaning::pressed(const GroomingStep& step, const Vec2& worldPoint) {
     if (!stepArmed[step.number]) return false;
     Node* node = nodeAt(step.pressed);
-    return node && node->getBoundingBox().containsPoint(inParentOf(node, worldPoint));
+    return node && touches(node, worldPoint);
 }
 
 void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
@@ -232,7 +233,7 @@ RubStage* GamePlaySceneCleaning::rubStageOf(int number) {
 bool GamePlaySceneCleaning::pickUpNail(const Vec2& worldPoint) {
     for (int i = 0; i < kNails; ++i) {
         Node* nail = nails[i];
-        if (!nailArmed[i] || !nail || !nail->getBoundingBox().containsPoint(inParentOf(nail, worldPoint))) continue;
+        if (!nailArmed[i] || !nail || !touches(nail, worldPoint)) continue;
         playEffect(kSelectionSound, false);
         if (hoofTimeline) hoofTimeline->gotoFrameAndPause(nailFrames[i]);
         currentNail = i;

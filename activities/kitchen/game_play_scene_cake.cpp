@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -32,10 +33,9 @@ void hide(Node* n) {
     if (n) n->setVisible(false);
 }
 
-/// True when `node`'s box (in its parent's space) holds the touch at `world`.
+/// True when the touch at `world` lands on `node`.
 bool holds(const Node* node, const Vec2& world) {
-    return node && node->getParent() &&
-           node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+    return node && node->getParent() && touches(node, world);
 }
 
 /// True when the boxes of `a` and `b` (siblings, or under parents placed alike) meet.

@@ -14,6 +14,7 @@
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -23,7 +24,6 @@ constexpr const char* kStylistHand = "centreBone/rightArmBone/rightArmBone1/righ
 constexpr const char* kGirlFace = "centreBone/bodyBone/neckBone/faceBone";
 constexpr double kToolBack = 0.25;   // a make-up tool's way back
 
-bool inBox(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
 bool overlaps(const Node* a, const Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
@@ -189,17 +189,16 @@ void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
 bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     Vec2 point;
     if (!touchHead(touch, point)) return false;
-    Vec2 p = inSceneSpace(point);
 
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const HairStage& stage = stages[i];
         // The comb is the tool of two stages; the first one still armed takes the touch.
-        if (this->*stage.armed && inBox(stageTools_[i], p)) rubPickUp(hairRubs_[i]);
+        if (this->*stage.armed && touches(stageTools_[i], point)) rubPickUp(hairRubs_[i]);
         if (i == 2) {  // the book and its pages come between the scissor and the colour comb
-            if (bookArmed && inBox(bookBtn_, p)) tapBook();
+            if (bookArmed && touches(bookBtn_, point)) tapBook();
             for (int page = 0; page < 2; ++page)
-                if (book_ && pageArmed && inBox(pages_[page], book_->convertToNodeSpace(sceneRoot->convertToWorldSpace(p))))
+                if (book_ && pageArmed && touches(pages_[page], point))
                     choosePage(page);
         }
     }
@@ -209,7 +208,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     if (served.handled && !served.claimed) return false;
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
-        if (this->*categories[i].armed && inBox(makeUpTools_[i], p)) pickUpTool(i);
+        if (this->*categories[i].armed && touches(makeUpTools_[i], point)) pickUpTool(i);
     return true;
 }
 

@@ -90,7 +90,7 @@ TEST_F(LeavingSceneTest, ThePopupsCelebrationStopsWhenItsHomeIsPressed) {
     ASSERT_NE(std::find(before.begin(), before.end(), "sounds/congratulation.mp3"), before.end());
     soundsStarted();
 
-    driver.tap({340, 116});  // the popup's home
+    driver.tap({410, 116});  // the popup's home, centred with replay (the kitchen has no next)
     EXPECT_EQ(playing(), Strings{kClick});
     intoNext("GamePlaySceneSelection");
     for (const std::string& s : soundsStarted()) EXPECT_EQ(s, kClick);

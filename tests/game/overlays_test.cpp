@@ -111,7 +111,7 @@ bool playPressed(OverlaysTest& t) {
 constexpr Vec2 kMoreGamesSpot{588, 64};   // the main menu's hidden more-games button
 constexpr Vec2 kMoreAppsClose{878, 520};  // the more-apps screen's cross
 constexpr Vec2 kMoreAppsTopLeftTile{290, 388};
-constexpr Vec2 kPrivacyClose{926.2f, 45.63f};
+constexpr Vec2 kPrivacyClose{890.f, 552.f};
 
 std::vector<OverlayRow> overlayRows() {
     return {
@@ -168,7 +168,7 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(1.8);  // the celebration is over: its buttons answer
              return std::string("GamePlaySceneCake");
          },
-         1.0, spot({320, 100}),  // home (its lower left, clear of where "yes" comes)
+         1.0, spot({382, 88}),  // home, centred with replay (its lower left, clear of where "yes" comes)
          [](OverlaysTest& t) { return t.sceneName() != "GamePlaySceneCake" || t.flag("showInterAd"); }},
         {"ad-loading overlay",
          [](OverlaysTest& t) {
@@ -283,7 +283,7 @@ TEST_F(OverlaysTest, TheAdOverlayTakesEveryTouchAndTheInterstitialIsStillShown) 
     enter(&GamePlaySceneCake::scene);
     dynamic_cast<ActivityFrame*>(mainLayer())->levelComplete();
     driver.advance(1.8);
-    driver.tap({340, 116});
+    driver.tap({410, 116});  // the popup's home, centred with replay (the kitchen has no next)
     for (int i = driver.framesFor(1.0); i > 0 && (director.isInTransition() || sceneName() != "GamePlaySceneSelection"); --i)
         driver.step();
     ASSERT_EQ(sceneName(), "GamePlaySceneSelection");
