@@ -2,7 +2,8 @@
 # The desktop player under a virtual X display: it opens a window, takes mouse, finger and key
 # events through SDL, shows the exit dialog with the back key and answers it with a finger,
 # goes fullscreen with F11, and on the window's close ends with code 0, the settings file
-# written and the window's size and state remembered in the config folder.
+# written and the window's size and state remembered in the config folder. Its title, class
+# and icon, as xprop reads them, are the game's.
 # Usage: desktop_window_test.sh SALON_BINARY RESOURCES_DIR
 set -euo pipefail
 salon="$1" resources="$2"
@@ -27,8 +28,22 @@ status=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Everything the player keeps outside --data goes to the scratch folder too.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+# While the game plays its feed, xprop reads what its window tells the window manager.
+cat >"$work/run.sh" <<'RUN'
+"$@" &
+game=$!
+for _ in $(seq 600); do
+    # The icon is put on right after the window opens: wait for it too.
+    xprop -name Salon WM_NAME WM_CLASS _NET_WM_ICON >"$work/props.txt" 2>/dev/null &&
+        grep -q '_NET_WM_ICON(CARDINAL)' "$work/props.txt" && break
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$game"
+RUN
+export work
 SDL_AUDIODRIVER=dummy SALON_LOG_LEVEL=warning timeout 120 \
-    xvfb-run -a -s "-screen 0 1280x800x24" \
+    xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
     "$salon" --resources "$resources" --data "$work/data" --input "$work/input.txt" --size 1200x800 \
     >"$work/out.txt" 2>&1 || status=$?
 if [[ $status -ne 0 ]]; then
@@ -50,5 +65,12 @@ window="$work/config/salon/window.txt"
 for line in "width 1200" "height 800" "fullscreen 1"; do
     grep -qx "$line" "$window" || { cat "$window"; echo "FAIL: window.txt lacks '$line'" >&2; exit 1; }
 done
+props="$work/props.txt"
+[[ -s "$props" ]] || { echo "FAIL: no window named Salon was seen" >&2; exit 1; }
+grep -qx 'WM_NAME(.*) = "Salon"' "$props" || { cat "$props"; echo "FAIL: the window's title is not Salon" >&2; exit 1; }
+grep -qx 'WM_CLASS(STRING) = "net.zorbeta.tavilomerix", "net.zorbeta.tavilomerix"' "$props" ||
+    { cat "$props"; echo "FAIL: the window's class does not name the desktop entry" >&2; exit 1; }
+grep -Eq '_NET_WM_ICON\(CARDINAL\) =[[:space:]]*Icon \(64 x 64\)' "$props" ||
+    { head -3 "$props"; echo "FAIL: the window carries no 64x64 icon" >&2; exit 1; }
 [[ -f "$work/state/salon/salon.log" ]] || { echo "FAIL: no log in XDG_STATE_HOME/salon" >&2; exit 1; }
 echo "desktop player: window, mouse, finger, back key, fullscreen and close: ok"
