@@ -3,7 +3,8 @@
 # events through SDL, shows the exit dialog with the back key and answers it with a finger,
 # goes fullscreen with F11, and on the window's close ends with code 0, the settings file
 # written and the window's size and state remembered in the config folder. Its title, class
-# and icon, as xprop reads them, are the game's.
+# and icon, as xprop reads them, are the game's; in fullscreen its X window covers the screen
+# (xwininfo), though no window manager runs on the virtual display.
 # Usage: desktop_window_test.sh SALON_BINARY RESOURCES_DIR
 set -euo pipefail
 salon="$1" resources="$2"
@@ -18,7 +19,7 @@ finger down 0 572 168
 finger up 0 572 168  # its "no", tapped with a finger, hides it
 wait 2.0
 fullscreen
-wait 0.5
+wait 2.0             # filling the screen, even with no window manager to ask
 close
 INPUT
 status=0
@@ -28,7 +29,8 @@ status=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Everything the player keeps outside --data goes to the scratch folder too.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-# While the game plays its feed, xprop reads what its window tells the window manager.
+# While the game plays its feed, xprop reads what its window tells the window manager and
+# xwininfo where the window is.
 cat >"$work/run.sh" <<'RUN'
 "$@" &
 game=$!
@@ -36,6 +38,13 @@ for _ in $(seq 600); do
     # The icon is put on right after the window opens: wait for it too.
     xprop -name Salon WM_NAME WM_CLASS _NET_WM_ICON >"$work/props.txt" 2>/dev/null &&
         grep -q '_NET_WM_ICON(CARDINAL)' "$work/props.txt" && break
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+# F11 came: the X window itself covers the 1280x800 screen.
+for _ in $(seq 600); do
+    xwininfo -name Salon >"$work/geometry.txt" 2>/dev/null &&
+        grep -q 'Width: 1280' "$work/geometry.txt" && grep -q 'Height: 800' "$work/geometry.txt" && break
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
 done
@@ -72,5 +81,8 @@ grep -qx 'WM_CLASS(STRING) = "net.zorbeta.tavilomerix", "net.zorbeta.tavilomerix
     { cat "$props"; echo "FAIL: the window's class does not name the desktop entry" >&2; exit 1; }
 grep -Eq '_NET_WM_ICON\(CARDINAL\) =[[:space:]]*Icon \(64 x 64\)' "$props" ||
     { head -3 "$props"; echo "FAIL: the window carries no 64x64 icon" >&2; exit 1; }
+grep -q 'Absolute upper-left X: *0$' "$work/geometry.txt" && grep -q 'Absolute upper-left Y: *0$' "$work/geometry.txt" &&
+    grep -q 'Width: 1280' "$work/geometry.txt" && grep -q 'Height: 800' "$work/geometry.txt" ||
+    { cat "$work/geometry.txt"; echo "FAIL: in fullscreen the window does not cover the screen" >&2; exit 1; }
 [[ -f "$work/state/salon/salon.log" ]] || { echo "FAIL: no log in XDG_STATE_HOME/salon" >&2; exit 1; }
 echo "desktop player: window, mouse, finger, back key, fullscreen and close: ok"
