@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop player under a virtual X display: it opens a window, takes mouse, finger and key
 # events through SDL, shows the exit dialog with the back key and answers it with a finger,
-# goes fullscreen with F11, and on the window's close ends with code 0, the settings file
+# takes a photo with the kitchen's camera (kept in the pictures folder too), goes fullscreen
+# with F11, and on the window's close ends with code 0, the settings file
 # written and the window's size and state remembered in the config folder. Its title, class
 # and icon, as xprop reads them, are the game's; in fullscreen its X window covers the screen
 # (xwininfo), though no window manager runs on the virtual display.
@@ -18,6 +19,12 @@ wait 0.5
 finger down 0 572 168
 finger up 0 572 168  # its "no", tapped with a finger, hides it
 wait 2.0
+tap 480 218          # play
+wait 4.0
+tap 550 182          # the kitchen
+wait 4.0
+tap 910 250          # its camera button: a photo
+wait 1.5
 fullscreen
 wait 2.0             # filling the screen, even with no window manager to ask
 close
@@ -74,6 +81,12 @@ window="$work/config/salon/window.txt"
 for line in "width 1200" "height 800" "fullscreen 1"; do
     grep -qx "$line" "$window" || { cat "$window"; echo "FAIL: window.txt lacks '$line'" >&2; exit 1; }
 done
+[[ -s "$work/data/GalleryImageName.png" ]] || { echo "FAIL: the camera wrote no GalleryImageName.png" >&2; exit 1; }
+photos=("$work"/home/Pictures/Salon/salon-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png)
+[[ ${#photos[@]} -eq 1 && -s "${photos[0]}" ]] ||
+    { ls -la "$work/home/Pictures/Salon" 2>&1; echo "FAIL: the photo is not kept in the pictures folder" >&2; exit 1; }
+cmp -s "${photos[0]}" "$work/data/GalleryImageName.png" ||
+    { echo "FAIL: the kept photo is not the camera's picture" >&2; exit 1; }
 props="$work/props.txt"
 [[ -s "$props" ]] || { echo "FAIL: no window named Salon was seen" >&2; exit 1; }
 grep -qx 'WM_NAME(.*) = "Salon"' "$props" || { cat "$props"; echo "FAIL: the window's title is not Salon" >&2; exit 1; }
