@@ -5,7 +5,8 @@
 # with F11, and on the window's close ends with code 0, the settings file
 # written and the window's size and state remembered in the config folder. Its title, class
 # and icon, as xprop reads them, are the game's; in fullscreen its X window covers the screen
-# (xwininfo), though no window manager runs on the virtual display.
+# (xwininfo), though no window manager runs on the virtual display. A second launch opens
+# as the first one closed.
 # Usage: desktop_window_test.sh SALON_BINARY RESOURCES_DIR
 set -euo pipefail
 salon="$1" resources="$2"
@@ -94,8 +95,23 @@ grep -qx 'WM_CLASS(STRING) = "net.zorbeta.tavilomerix", "net.zorbeta.tavilomerix
     { cat "$props"; echo "FAIL: the window's class does not name the desktop entry" >&2; exit 1; }
 grep -Eq '_NET_WM_ICON\(CARDINAL\) =[[:space:]]*Icon \(64 x 64\)' "$props" ||
     { head -3 "$props"; echo "FAIL: the window carries no 64x64 icon" >&2; exit 1; }
-grep -q 'Absolute upper-left X: *0$' "$work/geometry.txt" && grep -q 'Absolute upper-left Y: *0$' "$work/geometry.txt" &&
-    grep -q 'Width: 1280' "$work/geometry.txt" && grep -q 'Height: 800' "$work/geometry.txt" ||
-    { cat "$work/geometry.txt"; echo "FAIL: in fullscreen the window does not cover the screen" >&2; exit 1; }
+coversScreen() {
+    grep -q 'Absolute upper-left X: *0$' "$work/geometry.txt" && grep -q 'Absolute upper-left Y: *0$' "$work/geometry.txt" &&
+        grep -q 'Width: 1280' "$work/geometry.txt" && grep -q 'Height: 800' "$work/geometry.txt" ||
+        { cat "$work/geometry.txt"; echo "FAIL: $1" >&2; exit 1; }
+}
+coversScreen "in fullscreen the window does not cover the screen"
 [[ -f "$work/state/salon/salon.log" ]] || { echo "FAIL: no log in XDG_STATE_HOME/salon" >&2; exit 1; }
+
+# The next launch, without --size: it opens as the last one closed, filling the screen, and
+# keeps the windowed size of the last run for when it leaves fullscreen.
+rm -f "$work/geometry.txt"
+SDL_AUDIODRIVER=dummy SALON_LOG_LEVEL=warning timeout 120 \
+    xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
+    "$salon" --resources "$resources" --data "$work/data" --quit-after 3 >"$work/out2.txt" 2>&1 ||
+    { cat "$work/out2.txt"; echo "FAIL: the second launch failed" >&2; exit 1; }
+coversScreen "the second launch did not open in fullscreen"
+for line in "width 1200" "height 800" "fullscreen 1"; do
+    grep -qx "$line" "$window" || { cat "$window"; echo "FAIL: after the second launch window.txt lacks '$line'" >&2; exit 1; }
+done
 echo "desktop player: window, mouse, finger, back key, fullscreen and close: ok"
