@@ -64,5 +64,7 @@ grep -q "resources in '$root/usr/bin/../share/salon'" "$work/out.txt" ||
 grep -q '"scene":"MainMenu"' "$work/run/report.jsonl" || fail "the demo never reached the main menu"
 grep -q '"scene":"GamePlaySceneMakeUp"' "$work/run/report.jsonl" || fail "the demo never reached the first activity"
 [[ -s "$work/run/5-first-activity.png" ]] || fail "the demo's last screenshot is missing"
-"$root/usr/bin/salon" --help | grep -q 'XDG_STATE_HOME/salon' || fail "--help does not say where the log goes"
+"$root/usr/bin/salon" --help >"$work/help.txt"
+grep -q 'XDG_DATA_HOME/salon ' "$work/help.txt" || fail "--help does not say where the data goes"
+grep -q 'XDG_STATE_HOME/salon .*the log' "$work/help.txt" || fail "--help does not say where the log goes"
 echo "package: built, unpacked, validated and played: ok"
