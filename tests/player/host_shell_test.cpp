@@ -14,6 +14,7 @@
 
 #include "engine/assets/file_lookup.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/core/ref.h"
 #include "engine/core/render_queue.h"
 #include "engine/headless/headless_services.h"
 #include "engine/services/frame_image.h"
@@ -50,6 +51,8 @@ public:
         shell.reset();
         pictures.reset();
         services.reset();
+        // No frame ends in these tests: drop the first references of the pictures made.
+        engine::AutoreleasePool::instance().drain();
     }
 
     /// Writes a PNG of `width` by `height` pixels to `name` in the writable directory.
