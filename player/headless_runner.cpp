@@ -22,6 +22,7 @@
 #include "engine/services/curl_downloader.h"
 #include "engine/services/curl_http_client.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
 #include "engine/services/web_view.h"
@@ -63,7 +64,7 @@ int runHeadless(const PlayerOptions& o) {
     std::ostream& report = reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout;
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{o.promoBase, o.privacyUrl};
+    LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
     if (o.promoSample) {
         if (!promo.start(0, error)) {
             std::cerr << "salon: the sample promotion server did not start: " << error << '\n';
@@ -139,6 +140,7 @@ int runHeadless(const PlayerOptions& o) {
     hooks.sources.audio = [audioLog] { return audioEventsToJson(audioLog->takeEvents()); };
     hooks.sources.host = [hostLog] { return hostCallsToJson(hostLog->takeCalls()); };
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
+    hooks.sources.gate = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
     ScriptRunner runner(driver, report, std::move(hooks));
     int code = runner.run(script, std::cerr);
 
