@@ -22,7 +22,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kFolder = "parentalGate/";
-constexpr const char* kTapSound = "sounds/selection.mp3";
 /// Over everything the scene holds; the modal overlays' drawing level puts it over the
 /// other overlays too.
 constexpr int kZOrder = 10000;
@@ -273,7 +272,6 @@ bool ParentalGate::onTouchBegan(Touch* touch, Event*) {
     if (closed_) return false;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (cancel_ && cancel_->getBoundingBox().containsPoint(p)) {
-        playEffect(kTapSound, false);
         logInfo("parental gate: cancelled; '%s' stays closed", link_.c_str());
         close(false);
         return true;
@@ -281,8 +279,7 @@ bool ParentalGate::onTouchBegan(Touch* touch, Event*) {
     if (!asking_) return true;
     for (int i = 0; i < int(choices_.size()); ++i) {
         if (choices_[i]->getBoundingBox().containsPoint(p)) {
-            playEffect(kTapSound, false);
-            answer(i);
+                answer(i);
             return true;
         }
     }

@@ -781,6 +781,7 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
         if (!tile->isVisible()) continue;
         Rect box = tile->getBoundingBox();
         driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+        ASSERT_TRUE(GameTest::answerGate(driver, true)) << "tile " << i;
         ++taps;
         ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
         EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));

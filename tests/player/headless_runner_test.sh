@@ -67,4 +67,51 @@ check_bad "frobnicate" "unknown command 'frobnicate'"
 out=$( (echo "wait 0.5"; echo dump) | (cd "$work/a" && SALON_LOG_LEVEL=error "$salon" --headless \
     --resources "$resources" --data data) )
 python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert abs(d["t"]-0.5)<0.04' "$out" || fail "pipe run"
-echo "headless runner: deterministic, JSON report, errors with line numbers, pipe: ok"
+
+# The parental gate: the rate-us "yes" asks; the dump tells the question and where its
+# answers are, a script taps the right one and the link opens. With --no-parental-gate the
+# link opens at once. A driver reading the dumps through a pipe answers as a grown-up would.
+cat >"$work/gate.txt" <<'SCRIPT'
+wait 7
+tap 372 64
+wait 1
+tap 315 258
+dump
+SCRIPT
+gate_run() {
+    (cd "$work/a" && rm -rf gatedata && SALON_LOG_LEVEL=error "$salon" --headless --resources "$resources"         --data gatedata "$@")
+}
+gate_run --script ../gate.txt --report gate.jsonl || fail "gate run exited with $?"
+gate_run --no-parental-gate --script ../gate.txt --report nogate.jsonl || fail "no-gate run exited with $?"
+python3 - "$work/a/gate.jsonl" "$work/a/nogate.jsonl" <<'PY' || fail "the gate is not reported as it shows"
+import json, sys
+gate = json.loads(open(sys.argv[1]).readline())
+nogate = json.loads(open(sys.argv[2]).readline())
+g = gate["gate"]
+assert g["shown"] and not g["locked"], g
+assert g["link"] == "market://details?id=net.zorbeta.tavilomerix", g
+a, b = (int(n) for n in g["question"].split(" + "))
+assert g["answer"] == a + b and [c["value"] for c in g["choices"]].count(a + b) == 1, g
+assert gate["urls"] == [], gate["urls"]
+assert nogate["gate"] == {"shown": False}, nogate["gate"]
+assert nogate["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], nogate["urls"]
+PY
+python3 - "$salon" "$resources" "$work/a" <<'PY' || fail "a driver on a pipe could not answer the gate"
+import json, subprocess, sys
+salon, resources, where = sys.argv[1:4]
+p = subprocess.Popen([salon, "--headless", "--resources", resources, "--data", "pipedata"], cwd=where,
+                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                     env={"SALON_LOG_LEVEL": "error", "PATH": "/usr/bin:/bin"})
+def send(*lines):
+    for l in lines: p.stdin.write(l + "\n")
+    p.stdin.write("dump\n"); p.stdin.flush()
+    return json.loads(p.stdout.readline())
+send("wait 7", "tap 372 64", "wait 1", "tap 315 258")
+g = send()["gate"]
+right = next(c for c in g["choices"] if c["value"] == g["answer"])
+report = send("tap %g %g" % (right["x"], right["y"]))
+assert report["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], report["urls"]
+assert report["gate"] == {"shown": False}, report["gate"]
+p.stdin.close(); p.wait()
+PY
+echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, parental gate: ok"
