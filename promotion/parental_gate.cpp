@@ -162,6 +162,13 @@ void ParentalGate::buildPanel() {
     cancel_->setName("cancel");
     cancel_->setPosition(kCancel);
     addChild(cancel_, 3);
+    // Asked of a grown-up, locked or not.
+    Sprite* grownUp = Sprite::create(std::string(kFolder) + "grownUp.png");
+    grownUp->setName("grownUp");
+    grownUp->setPosition(kGrownUp);
+    addChild(grownUp, 2);
+    grownUp->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.8, 1.03f), ScaleTo::create(0.8, 1.f)})));
     // A gentle pop in, as the game's dialogs come.
     panel_->setScale(0.85f);
     panel_->runAction(ScaleTo::create(0.15, 1.f));
@@ -191,13 +198,6 @@ void ParentalGate::showQuestion() {
         lock_ = nullptr;
         lockFill_ = nullptr;
     }
-    Sprite* grownUp = Sprite::create(std::string(kFolder) + "grownUp.png");
-    grownUp->setName("grownUp");
-    grownUp->setPosition(kGrownUp);
-    addChild(grownUp, 2);
-    grownUp->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.8, 1.03f), ScaleTo::create(0.8, 1.f)})));
-
     questionRow_ = Node::create();
     questionRow_->setName("question");
     questionRow_->setPosition(kQuestionCentre);
