@@ -3,6 +3,7 @@
 // screenshots. Without a promotion server every feed request fails at once, deterministically.
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -27,8 +28,11 @@
 #include "engine/services/settings_file.h"
 #include "engine/services/web_view.h"
 #include "player/app_setup.h"
+#include "player/host_shell.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
+#include "player/recorded_host.h"
+#include "engine/services/host_method_table.h"
 #include "player/script_runner.h"
 
 namespace salon {
@@ -82,15 +86,26 @@ int runHeadless(const PlayerOptions& o) {
     b.writableDirectory = dataDir;
     b.settings = std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(dataDir));
     auto audio = std::make_unique<RecordingAudio>(FileLookup::instance().pathResolver());
-    auto host = std::make_unique<RecordingHost>();
-    for (const char* method : {"loadAd", "showAd", "hideAd"}) host->answer(method, "(I)V");
-    host->answer("getUniqueID", "()Ljava/lang/String;", std::string("headless-runner"));
+    // The host is a recorder that answers the four calls, or the desktop's host shell (its
+    // calls recorded on their way to it), whose ads are then drawn over the game.
+    std::unique_ptr<HostShell> shell;
+    std::function<std::vector<HostCall>()> takeHostCalls;
+    if (o.hostShell) {
+        shell = std::make_unique<HostShell>(dataDir);
+        auto host = std::make_unique<RecordedHost>(shell->makeBridge());
+        takeHostCalls = [log = host.get()] { return log->takeCalls(); };
+        b.host = std::move(host);
+    } else {
+        auto host = std::make_unique<RecordingHost>();
+        for (const char* method : {"loadAd", "showAd", "hideAd"}) host->answer(method, "(I)V");
+        host->answer("getUniqueID", "()Ljava/lang/String;", std::string("headless-runner"));
+        takeHostCalls = [log = host.get()] { return log->takeCalls(); };
+        b.host = std::move(host);
+    }
     auto links = std::make_unique<RecordingLinks>();
     RecordingAudio* audioLog = audio.get();
-    RecordingHost* hostLog = host.get();
     RecordingLinks* linkLog = links.get();
     b.audio = std::move(audio);
-    b.host = std::move(host);
     b.links = std::move(links);
     b.device = std::make_unique<RecordingDevice>();
     DownloadLimits limits;
@@ -119,6 +134,13 @@ int runHeadless(const PlayerOptions& o) {
         Services::shutdown();
         return 1;
     }
+    int shellHook = 0;
+    if (shell) {
+        director.setOverlayDrawer([&shell](RenderQueue& queue) { shell->draw(queue); });
+        shellHook = director.addFrameHook(FramePhase::End, [&shell, &director] {
+            shell->update(director.getAnimationInterval());
+        });
+    }
 
     HeadlessDriver driver(director);
     RunnerHooks hooks;
@@ -138,7 +160,11 @@ int runHeadless(const PlayerOptions& o) {
     hooks.ended = [&director] { return director.hasEnded(); };
     hooks.sources.settings = [] { return settingsToJson(Services::settings()); };
     hooks.sources.audio = [audioLog] { return audioEventsToJson(audioLog->takeEvents()); };
-    hooks.sources.host = [hostLog] { return hostCallsToJson(hostLog->takeCalls()); };
+    hooks.sources.host = [takeHostCalls] { return hostCallsToJson(takeHostCalls()); };
+    if (shell) {
+        hooks.hostPress = [&shell](const Vec2& at) { return shell->takePress(at); };
+        hooks.hostBackKey = [&shell] { return shell->takeBackKey(); };
+    }
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
     hooks.sources.gate = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
     ScriptRunner runner(driver, report, std::move(hooks));
@@ -147,6 +173,10 @@ int runHeadless(const PlayerOptions& o) {
     director.end();
     director.mainLoop();
     Services::shutdown();
+    if (shell) {
+        director.removeFrameHook(shellHook);
+        director.setOverlayDrawer(nullptr);
+    }
     WebView::setTextMeasurer(nullptr);
     promo.stop();
     return code;

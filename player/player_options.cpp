@@ -45,6 +45,8 @@ options:
   --promo-base URL      address of the promotion server (default: the player serves the
                         sample feeds on 127.0.0.1; headless: none unless --promo-sample)
   --promo-sample        headless: serve the sample feeds on 127.0.0.1 and use them
+  --host-shell          headless: the desktop player's host shell plays the host, so its
+                        banner and interstitial are drawn and answer taps and the back key
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
   --no-parental-gate    for this launch, links out of the game (store, web, ads) open at
                         once, without the grown-ups' question (the setting "parentalGate"
@@ -84,6 +86,7 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         else if (a == "--headless") o.headless = true;
         else if (a == "--promo-sample") o.promoSample = true;
         else if (a == "--no-parental-gate") o.parentalGate = false;
+        else if (a == "--host-shell") o.hostShell = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--report") { if (!value(o.report)) return false; }
@@ -132,8 +135,8 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         error = "--fullscreen belongs to desktop runs";
         return false;
     }
-    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample)) {
-        error = "--script, --report and --promo-sample belong to --headless runs";
+    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample || o.hostShell)) {
+        error = "--script, --report, --promo-sample and --host-shell belong to --headless runs";
         return false;
     }
     return true;
