@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
 #include "engine/services/host_method_table.h"
-#include "engine/services/link_opener.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 
 namespace salon {
@@ -240,10 +240,12 @@ bool HostShell::takePress(const engine::Vec2& p) {
 }
 
 bool HostShell::bannerVisible() const {
-    // The game's exit dialog says it is up through "exitVisible": the banner steps aside
-    // meanwhile, so that the question is the only thing on top.
+    // The game's exit dialog says it is up through "exitVisible", and the parental gate
+    // through the link gate's state: the banner steps aside meanwhile, so that the question
+    // is the only thing on top.
+    const engine::LinkGate* gate = engine::linkGate();
     return bannerShown_ && !banner_.empty() && !interstitialShown() &&
-           !engine::Services::settings().getBool("exitVisible", false);
+           !engine::Services::settings().getBool("exitVisible", false) && !(gate && gate->state().shown);
 }
 
 bool HostShell::takeBackKey() {
@@ -257,8 +259,9 @@ void HostShell::openStoreLink(const std::string& link) {
         engine::logInfo("host shell: the promoted game has no store link");
         return;
     }
-    // The opener lets through only store links (market, https) and refuses the rest.
-    engine::Services::links().open(link);
+    // Out of the game only past the game's parental gate (engine/services/link_gate.h); the
+    // opener then lets through only store links (market, https) and refuses the rest.
+    engine::openLinkOutOfGame(link);
 }
 
 // --- Drawing -----------------------------------------------------------------------------------

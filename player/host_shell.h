@@ -15,7 +15,8 @@
 //   opens the game's store link; the close button or the back key closes it. With no
 //   promoted picture downloaded there is nothing to load and none comes up.
 // Every store link goes out through openStoreLink(), the one place where the shell hands a
-// link to the link opener. The id is random per install and kept in the writable directory.
+// link on: to engine::openLinkOutOfGame, so it opens only once a grown-up passed the game's
+// parental gate (the banner steps aside while the gate asks, as for the exit dialog). The id is random per install and kept in the writable directory.
 // Ads stay the host's: the game only makes the calls.
 
 #include <memory>
@@ -50,8 +51,8 @@ public:
     bool takeBackKey();
 
     bool bannerShown() const { return bannerShown_; }
-    /// True while the banner is shown with a game on it, neither an interstitial nor the
-    /// game's exit dialog ("exitVisible") over it.
+    /// True while the banner is shown with a game on it, neither an interstitial, the game's
+    /// exit dialog ("exitVisible") nor its parental gate over it.
     bool bannerVisible() const;
     bool interstitialShown() const { return interstitialLeft_ > 0.0; }
     bool interstitialLoaded() const { return interstitialLoaded_; }

@@ -114,4 +114,45 @@ assert report["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], report
 assert report["gate"] == {"shown": False}, report["gate"]
 p.stdin.close(); p.wait()
 PY
-echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, parental gate: ok"
+
+# The host shell's banner is a way out too: with --host-shell its card asks the game's gate,
+# and the link opens on the right answer only (right, wrong, cancel, back key, three wrong).
+python3 - "$salon" "$resources" "$work/a" <<'PY' || fail "the host shell's banner does not pass the gate"
+import json, subprocess, sys
+salon, resources, where = sys.argv[1:4]
+link = "market://details?id=net.zorbeta.ponyspa"
+def run(answer):
+    p = subprocess.Popen([salon, "--headless", "--host-shell", "--promo-sample", "--resources", resources,
+                          "--data", "banner-" + answer], cwd=where, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         text=True, env={"SALON_LOG_LEVEL": "error", "PATH": "/usr/bin:/bin"})
+    def send(*lines):
+        for l in lines: p.stdin.write(l + "\n")
+        p.stdin.write("dump\n"); p.stdin.flush()
+        return json.loads(p.stdout.readline())
+    send("wait 8")
+    rounds = 3 if answer == "three-wrong" else 1
+    for _ in range(rounds):
+        g = send("tap 240 596")["gate"]
+        assert g["shown"] and not g["locked"] and g["link"] == link, (answer, g)
+        if answer == "right":
+            c = next(c for c in g["choices"] if c["value"] == g["answer"]); step = "tap %g %g" % (c["x"], c["y"])
+        elif answer in ("wrong", "three-wrong"):
+            c = next(c for c in g["choices"] if c["value"] != g["answer"]); step = "tap %g %g" % (c["x"], c["y"])
+        elif answer == "cancel":
+            x, y, w, h = g["cancel"]; step = "tap %g %g" % (x + w / 2, y + h / 2)
+        else:
+            step = "key back"
+        r = send(step, "wait 0.6")
+        assert r["gate"] == {"shown": False}, (answer, r["gate"])
+        assert r["urls"] == ([link] if answer == "right" else []), (answer, r["urls"])
+        assert r["scene"] == "MainMenu" and r["settings"]["exitVisible"] is False, (answer, r["scene"])
+    if answer == "three-wrong":
+        g = send("tap 240 596")["gate"]
+        assert g["shown"] and g["locked"] and "choices" not in g, g
+        r = send(*["tap %d %d" % (x, y) for x in (330, 480, 630) for y in (300, 170)])
+        assert r["urls"] == [] and r["gate"]["shown"], r
+    p.stdin.close(); p.wait()
+for answer in ("right", "wrong", "cancel", "back", "three-wrong"):
+    run(answer)
+PY
+echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, parental gate, host shell behind it: ok"
