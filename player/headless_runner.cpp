@@ -22,6 +22,7 @@
 #include "engine/services/application.h"
 #include "engine/services/curl_downloader.h"
 #include "engine/services/curl_http_client.h"
+#include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
@@ -32,7 +33,6 @@
 #include "player/player_options.h"
 #include "player/promo_server.h"
 #include "player/recorded_host.h"
-#include "engine/services/host_method_table.h"
 #include "player/script_runner.h"
 
 namespace salon {

@@ -85,16 +85,24 @@ void drawOutline(engine::RenderQueue& queue, const Rect& box, float width, Color
     queue.addColorRect(Rect(x + w, y, width, h), id, color);
 }
 
-/// A game's name in the game's outline colour, as large as `largest` and small enough to fit
-/// `box` on one line.
-void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& box, float largest, int alignment) {
+/// A game's name in the game's outline colour on one line in `area`, as large as `largest`
+/// and smaller when it is long. The renderer fills a text's box with it, so the box is the
+/// text's own measured size, placed in the area by `alignment` (0 left, 1 centre); a tenth of
+/// the area is kept spare for a font a little wider than the measure.
+void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& area, float largest, int alignment) {
     if (name.empty()) return;
     engine::TextStyle style;
     style.color = kOutline;
     style.alignment = alignment;
     style.fontSize = largest;
-    while (style.fontSize > 16.f && engine::Label::measure(name, style).width > box.size.width) style.fontSize -= 2.f;
-    queue.addText(name, style, box, engine::AffineTransform::identity());
+    engine::Size size = engine::Label::measure(name, style);
+    while (style.fontSize > 16.f && size.width > area.size.width * 0.9f) {
+        style.fontSize -= 2.f;
+        size = engine::Label::measure(name, style);
+    }
+    const float w = std::min(size.width, area.size.width), h = std::min(size.height, area.size.height);
+    const float x = alignment == 0 ? area.minX() : area.midX() - w / 2;
+    queue.addText(name, style, Rect(x, area.midY() - h / 2, w, h), engine::AffineTransform::identity());
 }
 
 Rect grown(const Rect& r, float by) {
@@ -166,6 +174,16 @@ void HostShell::showAd(int placement) {
             engine::logInfo("host shell: no interstitial loaded; nothing shown");
             return;
         }
+        if (exitDialogUp()) {
+            // Nothing comes over the question whether to leave; the ad waits for the next.
+            engine::logInfo("host shell: the game's exit dialog is up; the interstitial is not shown");
+            return;
+        }
+        if (gateAsking()) {
+            // Nor over the grown-ups' question: it would hide the gate and take its taps.
+            engine::logInfo("host shell: the parental gate is asking; the interstitial is not shown");
+            return;
+        }
         interstitialLoaded_ = false;
         interstitialLeft_ = kInterstitialSeconds;
     } else {
@@ -179,7 +197,9 @@ void HostShell::hideAd(int placement) {
 }
 
 void HostShell::update(double seconds) {
-    if (interstitialLeft_ > 0.0) interstitialLeft_ = std::max(0.0, interstitialLeft_ - seconds);
+    // Frame steps do not add up to whole seconds exactly: what is left under a microsecond is
+    // nothing, so the interstitial ends on the frame its time is up.
+    if (interstitialLeft_ > 0.0) interstitialLeft_ = interstitialLeft_ - seconds < 1e-6 ? 0.0 : interstitialLeft_ - seconds;
     if (bannerShown_) {
         bannerLookIn_ -= seconds;
         if (bannerLookIn_ <= 0.0) refreshBanner();
@@ -239,13 +259,17 @@ bool HostShell::takePress(const engine::Vec2& p) {
     return false;
 }
 
-bool HostShell::bannerVisible() const {
-    // The game's exit dialog says it is up through "exitVisible", and the parental gate
-    // through the link gate's state: the banner steps aside meanwhile, so that the question
-    // is the only thing on top.
+bool HostShell::exitDialogUp() { return engine::Services::settings().getBool("exitVisible", false); }
+
+bool HostShell::gateAsking() {
     const engine::LinkGate* gate = engine::linkGate();
-    return bannerShown_ && !banner_.empty() && !interstitialShown() &&
-           !engine::Services::settings().getBool("exitVisible", false) && !(gate && gate->state().shown);
+    return gate && gate->state().shown;
+}
+
+bool HostShell::bannerVisible() const {
+    // The banner steps aside while the exit dialog is up or the parental gate asks, so that
+    // the question is the only thing on top.
+    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp() && !gateAsking();
 }
 
 bool HostShell::takeBackKey() {
@@ -283,7 +307,7 @@ void HostShell::drawBanner(engine::RenderQueue& queue) const {
         drawPictureCovering(queue, banner_.picture.get(), kBannerPicture);
         drawOutline(queue, kBannerPicture, 3, kOutline);
     }
-    drawName(queue, banner_.name, kBannerName, 30.f, 0);
+    drawName(queue, banner_.name, kBannerName, 34.f, 0);
 }
 
 void HostShell::drawInterstitial(engine::RenderQueue& queue) const {

@@ -13,10 +13,12 @@
 //   with the game's picture and name, a play button and a big close button, and takes every
 //   click and the back key meant for the game meanwhile. A click on the picture or on play
 //   opens the game's store link; the close button or the back key closes it. With no
-//   promoted picture downloaded there is nothing to load and none comes up.
+//   promoted picture downloaded there is nothing to load and none comes up, and none comes
+//   up over the game's exit dialog either.
 // Every store link goes out through openStoreLink(), the one place where the shell hands a
 // link on: to engine::openLinkOutOfGame, so it opens only once a grown-up passed the game's
-// parental gate (the banner steps aside while the gate asks, as for the exit dialog). The id is random per install and kept in the writable directory.
+// parental gate (while the gate asks, the banner steps aside and no interstitial comes, as
+// for the exit dialog). The id is random per install and kept in the writable directory.
 // Ads stay the host's: the game only makes the calls.
 
 #include <memory>
@@ -88,8 +90,13 @@ private:
     void refreshBanner();
     /// The next promoted game with a picture, or an empty one.
     PromotedGame nextInterstitialGame();
-    /// The one place where the shell's ads open a store link (through the link opener).
+    /// The one place where the shell's ads open a store link (through
+    /// engine::openLinkOutOfGame: the parental gate, then the link opener).
     void openStoreLink(const std::string& link);
+    /// The game's exit dialog says it is up through "exitVisible", which the host reads.
+    static bool exitDialogUp();
+    /// The game's parental gate is asking (engine::linkGate()'s state).
+    static bool gateAsking();
     void drawBanner(engine::RenderQueue& queue) const;
     void drawInterstitial(engine::RenderQueue& queue) const;
 

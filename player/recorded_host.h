@@ -8,6 +8,7 @@
 //   for (const HostCall& c : host.takeCalls()) report(c);
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/headless/recording_host.h"

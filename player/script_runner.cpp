@@ -28,7 +28,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     switch (c.kind) {
         case Kind::Wait: driver_.advance(c.seconds); break;
         case Kind::Tap:
-            if (hostTakes(c.a)) driver_.step(2);  // down, a frame, up, a frame: the host's
+            if (!hostHolds_ && !driver_.isTouchDown() && hostTakes(c.a)) driver_.step(2);  // the host's: two frames
             else driver_.tap(c.a);
             break;
         case Kind::Down:
@@ -66,8 +66,12 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             break;
         case Kind::Rub:
             if (!hostHolds_ && !driver_.isTouchDown()) {
-                if (hostTakes(c.a)) hostHolds_ = true;
-                else driver_.touchDown(c.a);
+                if (hostTakes(c.a)) {
+                    hostHolds_ = true;
+                    driver_.step();  // the frame the finger went down in
+                } else {
+                    driver_.touchDown(c.a);
+                }
             }
             if (hostHolds_) driver_.step(c.count);
             else driver_.rub(c.a, c.b, c.count);
