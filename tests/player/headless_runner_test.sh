@@ -79,7 +79,8 @@ tap 315 258
 dump
 SCRIPT
 gate_run() {
-    (cd "$work/a" && rm -rf gatedata && SALON_LOG_LEVEL=error "$salon" --headless --resources "$resources"         --data gatedata "$@")
+    (cd "$work/a" && rm -rf gatedata && SALON_LOG_LEVEL=error "$salon" --headless --resources "$resources" \
+        --data gatedata "$@")
 }
 gate_run --script ../gate.txt --report gate.jsonl || fail "gate run exited with $?"
 gate_run --no-parental-gate --script ../gate.txt --report nogate.jsonl || fail "no-gate run exited with $?"
@@ -118,7 +119,7 @@ PY
 # The host shell's banner is a way out too: with --host-shell its card asks the game's gate,
 # and the link opens on the right answer only (right, wrong, cancel, back key, three wrong).
 python3 - "$salon" "$resources" "$work/a" <<'PY' || fail "the host shell's banner does not pass the gate"
-import json, subprocess, sys
+import json, os, subprocess, sys, time
 salon, resources, where = sys.argv[1:4]
 link = "market://details?id=net.zorbeta.ponyspa"
 def run(answer):
@@ -129,7 +130,15 @@ def run(answer):
         for l in lines: p.stdin.write(l + "\n")
         p.stdin.write("dump\n"); p.stdin.flush()
         return json.loads(p.stdout.readline())
-    send("wait 8")
+    # The banner's picture comes over the loopback network in real time: wait for the file
+    # (the downloader puts it in place whole), then for the shell's next look at the feed.
+    picture = os.path.join(where, "banner-" + answer, "gameName0.jpg")
+    send("wait 7")
+    for _ in range(600):
+        if os.path.exists(picture): break
+        send("wait 0.1"); time.sleep(0.05)
+    assert os.path.exists(picture), "the banner's picture never came"
+    send("wait 1")
     rounds = 3 if answer == "three-wrong" else 1
     for _ in range(rounds):
         g = send("tap 240 596")["gate"]
