@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/headless/headless_services.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/link_gate.h"
@@ -71,6 +72,11 @@ protected:
     static Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
     Strings opened() { return services.links().takeOpened(); }
 
+    /// Declared first, so it goes last: the pictures the shell decoded were autoreleased, and
+    /// nothing drains the pool without a frame loop.
+    struct DrainPool {
+        ~DrainPool() { AutoreleasePool::instance().drain(); }
+    } drainPool;
     test::ScratchDir dir;
     HeadlessServices services{dir.path() + "/"};
     HostShell shell{dir.path() + "/"};
