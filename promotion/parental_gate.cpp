@@ -95,7 +95,9 @@ ParentalGate* ParentalGate::current() { return shownGate(); }
 
 void ParentalGate::installAsLinkGate() {
     resetLock();
-    setLinkGate(std::make_shared<GameLinkGate>());
+    // One gate for the process: handed over without an owner of its own.
+    static GameLinkGate gate;
+    setLinkGate(std::shared_ptr<LinkGate>(std::shared_ptr<LinkGate>(), &gate));
 }
 
 void ParentalGate::resetLock() { lockState() = LockState{}; }
