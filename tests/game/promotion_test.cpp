@@ -797,6 +797,7 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
             Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
             if (!tile->isVisible()) continue;
             tapAt(tile);
+            ASSERT_TRUE(GameTest::answerGate(driver, true)) << "tile " << i;
             ++taps;
             ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
             EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
