@@ -13,6 +13,8 @@
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -56,7 +58,10 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
 void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
 
+}  // namespace salon
+
 extern "C" void salon_native_start(void*) {
+    using namespace salon;  // the game's names, and the engine's it uses
     logDebug("salon: native start, making the application object");
     registerSceneTable();
     // Links from the web view and the host wait for the game's parental gate too.

@@ -5,6 +5,8 @@
 
 #include "engine/services/application.h"
 
+namespace salon {
+
 class GameApplication : private engine::Application {
 public:
     GameApplication() = default;
@@ -19,6 +21,9 @@ private:
     engine::GLContextAttrs glContextAttributes() const override;
 };
 
+}  // namespace salon
+
 /// The native start hook the host calls when it loads the game library: registers the scene
-/// table (app/scene_table.h), then makes the application object.
+/// table (app/scene_table.h), then makes the application object. Outside the namespace: the
+/// host finds it by its C name.
 extern "C" __attribute__((visibility("default"))) void salon_native_start(void* hostEnvironment);

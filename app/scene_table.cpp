@@ -8,6 +8,8 @@
 #include "menus/main_menu.h"
 #include "shared/scene_factories.h"
 
+namespace salon {
+
 namespace {
 struct SceneRow {
     Destination destination;
@@ -27,3 +29,5 @@ const SceneRow kScenes[] = {
 void registerSceneTable() {
     for (const SceneRow& row : kScenes) registerSceneFactory(row.destination, row.factory);
 }
+
+}  // namespace salon

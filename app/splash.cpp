@@ -10,6 +10,8 @@
 #include "engine/services/services.h"
 #include "menus/main_menu.h"
 
+namespace salon {
+
 using namespace engine;
 
 Scene* Splash::scene() {
@@ -54,3 +56,5 @@ void Splash::makeLoad() {
         }),
     }));
 }
+
+}  // namespace salon

@@ -10,6 +10,8 @@ class Scene;
 class Timeline;
 }  // namespace engine
 
+namespace salon {
+
 class Splash : public engine::Layer, public loadAd {
 public:
     static engine::Scene* scene();
@@ -22,3 +24,5 @@ private:
     engine::Node* loadingNode = nullptr;          // child of the layer
     engine::Timeline* loadingTimeline = nullptr;  // runs on loadingNode
 };
+
+}  // namespace salon

@@ -22,6 +22,8 @@
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -199,3 +201,5 @@ void GamePlaySceneSelection::moreappCheck() {
     }
     runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
 }
+
+}  // namespace salon

@@ -15,6 +15,8 @@ class Timeline;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class exitMenu;
 
 class GamePlaySceneSelection : public engine::Layer, public loadAd {
@@ -56,3 +58,5 @@ private:
     bool activityArmed[kButtons] = {};
     bool sceneBusy = false;
 };
+
+}  // namespace salon

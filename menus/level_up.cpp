@@ -16,6 +16,8 @@
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -147,3 +149,5 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     }
     return false;
 }
+
+}  // namespace salon

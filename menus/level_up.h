@@ -21,6 +21,8 @@ class Timeline;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class LevelUp : public engine::Layer, public Music {
 public:
     /// Builds the popup for activity `level` (1 to 4). `menu` (may be null) is disabled and
@@ -55,3 +57,5 @@ private:
     engine::ParticleSystem* stars = nullptr;
     bool popupReady = false;
 };
+
+}  // namespace salon

@@ -23,6 +23,8 @@
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -301,3 +303,5 @@ void MainMenu::rearm() {
     enableSceneTouch();
     moreGamesActive = playActive = privacyActive = true;
 }
+
+}  // namespace salon

@@ -25,6 +25,8 @@ class Timeline;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class exitMenu;
 
 class MainMenu : public engine::Layer, public Music {
@@ -109,3 +111,5 @@ private:
     bool rateYesActive = false;
     bool rateNoActive = false;
 };
+
+}  // namespace salon

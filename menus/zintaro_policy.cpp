@@ -9,6 +9,8 @@
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -76,3 +78,5 @@ bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
     }
     return false;
 }
+
+}  // namespace salon

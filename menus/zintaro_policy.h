@@ -15,6 +15,8 @@ class Event;
 class WebView;
 }  // namespace engine
 
+namespace salon {
+
 class zintaroPolicy : public engine::Layer, public Music {
 public:
     /// A panel opened by `layer` (kept, not used); `menu`, when given, is disabled and hidden.
@@ -36,3 +38,5 @@ private:
     engine::WebView* policyWebView = nullptr;
     engine::Sprite* policyClose = nullptr;
 };
+
+}  // namespace salon

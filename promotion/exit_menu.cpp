@@ -11,6 +11,8 @@
 #include "engine/services/services.h"
 #include "shared/touch_listener.h"
 
+namespace salon {
+
 using namespace engine;
 
 exitMenu* exitMenu::createExitMenu(Menu* menu, Node* layer) { return createAutoreleased<exitMenu>(menu, layer); }
@@ -115,3 +117,5 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     }
     return false;
 }
+
+}  // namespace salon

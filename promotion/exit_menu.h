@@ -15,6 +15,8 @@ class Timeline;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class exitMenu : public engine::Layer {
 public:
     /// Builds a dialog for `layer` (the host, not owned); `menu` (may be null) is disabled
@@ -47,3 +49,5 @@ private:
     bool dialogShown = false;
     engine::RefPtr<engine::EventListenerKeyboard> keyListener;  // fixed priority, not tied to the layer
 };
+
+}  // namespace salon

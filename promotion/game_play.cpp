@@ -16,6 +16,8 @@
 #include "promotion/promotion.h"
 #include "promotion/root.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -160,3 +162,5 @@ void GamePlay::openTileLink(int tile) {
     // store links (market, https) and refuses the rest.
     ParentalGate::openLink(link);
 }
+
+}  // namespace salon

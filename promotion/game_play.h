@@ -26,6 +26,8 @@ class Timeline;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class GamePlay : public engine::Layer {
 public:
     /// Builds the screen; the two numbers are what every host passes (1 and 2) and are not
@@ -66,3 +68,5 @@ private:
     bool imagesReady = false;
     engine::Vec2 touchPoint;  // rootNode space
 };
+
+}  // namespace salon

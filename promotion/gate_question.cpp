@@ -4,6 +4,8 @@
 
 #include "engine/core/random.h"
 
+namespace salon {
+
 namespace {
 constexpr int kLowest = 2, kHighest = 9;
 constexpr int kSmallestSum = 11;
@@ -42,3 +44,5 @@ GateQuestion drawGateQuestion() {
     }
     return q;
 }
+
+}  // namespace salon

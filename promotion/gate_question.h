@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+namespace salon {
+
 struct GateQuestion {
     static constexpr int kChoices = 6;
     /// The numbers added: both from 2 to 9, the sum 11 or more (two digits).
@@ -26,3 +28,5 @@ struct GateQuestion {
 
 /// A new question from the game's random numbers.
 GateQuestion drawGateQuestion();
+
+}  // namespace salon

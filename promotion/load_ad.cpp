@@ -12,6 +12,8 @@
 #include "engine/services/services.h"
 #include "promotion/root.h"
 
+namespace salon {
+
 using namespace engine;
 
 void loadAd::loadInterAd(Node* layer, Menu* menu) {
@@ -74,3 +76,5 @@ void loadAd::showImage() {
     adHostLayer->runAction(
         Sequence::create({DelayTime::create(show + 1), CallFunc::create([] { Root::shared()->showAds(2); })}));
 }
+
+}  // namespace salon

@@ -14,6 +14,8 @@ class ProgressTimer;
 class Sprite;
 }  // namespace engine
 
+namespace salon {
+
 class loadAd : public Music {
 public:
     /// Covers `layer` with the overlay; `menu` (may be null) is disabled meanwhile.
@@ -29,3 +31,5 @@ protected:
     engine::ProgressTimer* overlayBar = nullptr;  // child of overlayBackground
     engine::Vec2 barPosition;
 };
+
+}  // namespace salon

@@ -3,8 +3,12 @@
 #include "engine/core/node.h"
 #include "promotion/game_play.h"
 
+namespace salon {
+
 engine::Node* openMoreApps(engine::Node* host) {
     engine::Node* screen = GamePlay::scene(1, 2);
     if (host && screen) host->addChild(screen, kMoreAppsZOrder);
     return screen;
 }
+
+}  // namespace salon

@@ -18,6 +18,8 @@
 #include "engine/services/services.h"
 #include "shared/touch_listener.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -341,3 +343,5 @@ LinkGateState ParentalGate::state() const {
     }
     return s;
 }
+
+}  // namespace salon

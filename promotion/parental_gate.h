@@ -32,6 +32,8 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class ParentalGate : public engine::Layer, public Music {
 public:
     /// The setting that turns the gate off when false (default true).
@@ -95,3 +97,5 @@ private:
     std::vector<engine::Sprite*> choices_;
     engine::RefPtr<engine::EventListenerKeyboard> keys_;
 };
+
+}  // namespace salon

@@ -12,6 +12,8 @@
 #include "engine/services/frame_image.h"
 #include "engine/services/png_writer.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -114,3 +116,5 @@ PictureBound boundDownloadedPicture(const std::string& path, int maxSide, std::s
            std::to_string(height);
     return PictureBound::Shrunk;
 }
+
+}  // namespace salon

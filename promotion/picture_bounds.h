@@ -10,6 +10,8 @@
 
 #include "engine/assets/image_decoder.h"
 
+namespace salon {
+
 /// Widest and tallest a promoted game's picture is kept, in pixels (a tile is far smaller).
 constexpr int kMaxPromotedPictureSide = 512;
 /// Most pixels a picture may have to be decoded at all on arrival (64 MB of RGBA).
@@ -29,3 +31,5 @@ PictureBound boundDownloadedPicture(const std::string& path, int maxSide, std::s
 /// Reads the size a PNG file declares in its header, decoding nothing. False, with `error`,
 /// when the file cannot be read or is not a PNG the engine accepts.
 bool readPictureFileSize(const std::string& path, engine::ImageInfo& info, std::string& error);
+
+}  // namespace salon

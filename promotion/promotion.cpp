@@ -10,6 +10,8 @@
 #include "engine/services/services.h"
 #include "promotion/picture_bounds.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -329,3 +331,5 @@ void Promotion::onImageFailed(const char* logLine) {
         logDebug("%s", logLine);
     }
 }
+
+}  // namespace salon

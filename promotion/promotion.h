@@ -23,6 +23,8 @@ struct DownloadTask;
 struct HttpResponse;
 }  // namespace engine
 
+namespace salon {
+
 class Promotion {
 public:
     /// The process-wide client: filled by the first caller of shared(), never destroyed
@@ -108,3 +110,5 @@ private:
     std::vector<std::string> bannerNames, bannerPortraits, bannerLandscapes, bannerLinks;
     std::vector<std::string> moreAppNames, moreAppImages, moreAppLinks;
 };
+
+}  // namespace salon

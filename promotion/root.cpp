@@ -2,6 +2,8 @@
 
 #include "engine/services/services.h"
 
+namespace salon {
+
 using namespace engine;
 
 Root* Root::RootObject = nullptr;
@@ -25,3 +27,5 @@ void Root::callHost(const char* method, int placement) {
 void Root::loadAds(int placement) { callHost("loadAd", placement); }
 void Root::showAds(int placement) { callHost("showAd", placement); }
 void Root::hideAds(int placement) { callHost("hideAd", placement); }
+
+}  // namespace salon

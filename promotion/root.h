@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace salon {
+
 class Root {
 public:
     /// The process-wide bridge, made on first use and never destroyed.
@@ -22,3 +24,5 @@ private:
     void callHost(const char* method, int placement);
     std::string uniqueId;
 };
+
+}  // namespace salon

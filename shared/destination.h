@@ -1,4 +1,7 @@
 #pragma once
+
+namespace salon {
+
 // Where a way out of a scene leads. The buttons of the activities, the activity selection and
 // the level-complete popup name a destination; sceneFor (scene_factories.h) builds its scene,
 // so a screen never needs to know the class of the screen it leads to.
@@ -20,3 +23,5 @@ constexpr Destination activityDestination(int number) {
     default: return Destination::None;
     }
 }
+
+}  // namespace salon

@@ -15,6 +15,8 @@
 #include "engine/services/services.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -196,3 +198,5 @@ void Music::eyeBlink(Node* node, float hold) {
     node->runAction(RepeatForever::create(Sequence::create(
         {FadeIn::create(0.05), DelayTime::create(hold), FadeOut::create(0.05), DelayTime::create(5.0)})));
 }
+
+}  // namespace salon

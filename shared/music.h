@@ -16,6 +16,8 @@ class Node;
 class Scene;
 }  // namespace engine
 
+namespace salon {
+
 class Music {
 public:
     /// Reads the sound switch and applies it to the music volume.
@@ -73,3 +75,5 @@ protected:
     engine::MenuItemImage* soundButton = nullptr;  // owned by soundMenu
     engine::Menu* soundMenu = nullptr;             // owned by the layer it was added to
 };
+
+}  // namespace salon

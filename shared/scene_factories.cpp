@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 
+namespace salon {
+
 namespace {
 constexpr int kDestinationCount = int(Destination::Cake) + 1;
 
@@ -39,3 +41,5 @@ engine::Scene* sceneFor(Destination destination) {
     }
     return make();
 }
+
+}  // namespace salon

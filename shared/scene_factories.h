@@ -12,6 +12,8 @@ namespace engine {
 class Scene;
 }
 
+namespace salon {
+
 /// Builds a new scene; a scene factory of the game (`MainMenu::scene`).
 using SceneFactory = engine::Scene* (*)();
 
@@ -21,3 +23,5 @@ void registerSceneFactory(Destination destination, SceneFactory factory);
 /// A new scene of `destination`; null for Destination::None, and null (logged) when no factory
 /// is registered for it.
 engine::Scene* sceneFor(Destination destination);
+
+}  // namespace salon

@@ -4,6 +4,8 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
 
+namespace salon {
+
 using namespace engine;
 
 EventListenerTouchOneByOne* addSwallowingTouchListener(Node* owner, std::function<bool(Touch*, Event*)> began,
@@ -20,3 +22,5 @@ EventListenerTouchOneByOne* addSwallowingTouchListener(Node* owner, std::functio
     Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, owner);
     return touches;
 }
+
+}  // namespace salon

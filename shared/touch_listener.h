@@ -19,6 +19,8 @@ class Node;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 /// Ties a swallowing one-by-one listener to `owner` with these handlers; an empty `moved` or
 /// `ended` leaves that phase unheard, and a cancelled touch goes to `ended`. Returns the
 /// listener (owned by the event dispatcher).
@@ -42,3 +44,5 @@ engine::EventListenerTouchOneByOne* listenToTouchesAndMoves(Screen* layer) {
         [layer](engine::Touch* t, engine::Event* e) { layer->onTouchMoved(t, e); },
         [layer](engine::Touch* t, engine::Event* e) { layer->onTouchEnded(t, e); });
 }
+
+}  // namespace salon

@@ -9,6 +9,8 @@ namespace engine {
 class Node;
 }
 
+namespace salon {
+
 /// The least side of a touch target, in design units (about a child's fingertip).
 constexpr float kMinTouchSide = 72.f;
 
@@ -17,3 +19,5 @@ engine::Rect touchTarget(const engine::Node* node);
 
 /// True when a touch at `worldPoint` (design space) lands on `node`.
 bool touches(const engine::Node* node, const engine::Vec2& worldPoint);
+
+}  // namespace salon

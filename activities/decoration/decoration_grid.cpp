@@ -11,6 +11,8 @@
 #include "engine/core/sprite.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -284,3 +286,5 @@ bool DecorationGrid::touchEnded() {
                                        })}));
     return true;
 }
+
+}  // namespace salon

@@ -54,6 +54,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+namespace salon {
+
 class ActivityFrame;
 
 class DecorationGrid {
@@ -158,3 +160,5 @@ private:
 
     ActivityFrame& layer_;
 };
+
+}  // namespace salon

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 
+namespace salon {
+
 namespace {
 
 const DecorationGridTable kMakeUp{
@@ -29,3 +31,5 @@ const DecorationGridTable& decorationGridTable(Activity activity) {
     engine::logError("activity %d has no decoration grid", static_cast<int>(activity));
     std::abort();
 }
+
+}  // namespace salon

@@ -7,6 +7,8 @@
 #include "activities/frame/activity_table.h"
 #include "engine/core/geometry.h"
 
+namespace salon {
+
 /// How a picked picture reaches its target sprite.
 enum class PickApplication {
     FlyIn,       // make-up: updateTexture, the picture is put on at once or flies in
@@ -30,3 +32,5 @@ struct DecorationGridTable {
 
 /// The grid row of `activity`; only the make-up and the kitchen have one (the others abort).
 const DecorationGridTable& decorationGridTable(Activity activity);
+
+}  // namespace salon

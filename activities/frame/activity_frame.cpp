@@ -25,6 +25,8 @@
 #include "shared/scene_factories.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -486,3 +488,5 @@ void ActivityFrame::playCues(const Cues& cues, Node* runner) {
     else
         runAction(cueSequence(movesAsWaits(cues), *this, this));
 }
+
+}  // namespace salon

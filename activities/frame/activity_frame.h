@@ -47,6 +47,8 @@ class Timeline;
 class Touch;
 }  // namespace engine
 
+namespace salon {
+
 class exitMenu;
 
 class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
@@ -199,3 +201,5 @@ private:
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
     bool trailStartedByTouch_ = false;  // the touch being begun has started the finger trail
 };
+
+}  // namespace salon

@@ -4,6 +4,8 @@
 #include "engine/core/action_instant.h"
 #include "engine/core/action_interval.h"
 
+namespace salon {
+
 using namespace engine;
 
 std::vector<FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& performer, Node* runner) {
@@ -37,3 +39,5 @@ Cues joinCues(std::initializer_list<Cues> parts) {
     for (const Cues& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
+
+}  // namespace salon

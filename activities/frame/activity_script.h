@@ -28,6 +28,8 @@ class FiniteTimeAction;
 class Node;
 }  // namespace engine
 
+namespace salon {
+
 /// The kinds of step; one name each across the game.
 enum class CueKind {
     Wait,             ///< `seconds` pass
@@ -142,3 +144,5 @@ inline Cue own(int code, int value = 0, std::string name = {}) {
 }
 inline Cue levelComplete() { return make(CueKind::LevelComplete); }
 }  // namespace cue
+
+}  // namespace salon

@@ -2,6 +2,8 @@
 
 #include "shared/music.h"
 
+namespace salon {
+
 namespace {
 
 // Top row on the right edge, common to all four: more games, home and sound in the first three
@@ -77,3 +79,5 @@ const ActivityTable* activityTableFor(int number) {
     if (number < 1 || number > 4) return nullptr;
     return &kActivities[number - 1];
 }
+
+}  // namespace salon

@@ -11,10 +11,13 @@
 #include "engine/core/geometry.h"
 #include "shared/destination.h"
 
-class Music;
 namespace engine {
 class Scene;
 }
+
+namespace salon {
+
+class Music;
 
 /// The activities by their number in the game (1 make-up ... 4 kitchen).
 enum class Activity { MakeUp = 1, Cleaning = 2, Level3 = 3, Cake = 4 };
@@ -79,3 +82,5 @@ struct ActivityTable {
 const ActivityTable& activityTable(Activity activity);
 /// The row of activity `number` (1 to 4), or null for any other number.
 const ActivityTable* activityTableFor(int number);
+
+}  // namespace salon

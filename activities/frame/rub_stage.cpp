@@ -10,6 +10,8 @@
 #include "engine/assets/timeline.h"
 #include "engine/core/sprite.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -109,3 +111,5 @@ void ActivityFrame::rubGiveUp(RubStage& stage, bool inBand) {
     // The stage stays armed: pressing its tool again picks it up where it went.
     playCues(row.givenUp, stage.tool);
 }
+
+}  // namespace salon

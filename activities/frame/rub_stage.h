@@ -25,6 +25,8 @@ class Node;
 class ParticleSystem;
 }  // namespace engine
 
+namespace salon {
+
 /// Horizontal scale of the progress fill gained per counted rub.
 constexpr double kRubProgressStep = 0.004;
 
@@ -86,3 +88,5 @@ struct RubStage {
     /// Set: called after every move that kept the drag going, before the contact test.
     std::function<void()> onMoved;
 };
+
+}  // namespace salon

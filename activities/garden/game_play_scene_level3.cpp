@@ -14,6 +14,8 @@
 #include "engine/core/touch.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 using namespace garden;
 
@@ -293,3 +295,5 @@ void GamePlaySceneLevel3::showHintAt(const Vec2& spot) {
     placeHintHand(spot);
     hintHand->setVisible(true);
 }
+
+}  // namespace salon

@@ -23,6 +23,8 @@ namespace engine {
 class FiniteTimeAction;
 }
 
+namespace salon {
+
 class GamePlaySceneLevel3 : public ActivityFrame {
 public:
     /// A scene with a physics world holding one GamePlaySceneLevel3 built with that world.
@@ -101,3 +103,5 @@ private:
     std::vector<RubStage> pencilStages_;  // the frame's rub stage of each pencil
     std::array<engine::Vec2, 4> flowerHomes{};
 };
+
+}  // namespace salon

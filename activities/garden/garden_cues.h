@@ -11,6 +11,8 @@
 
 #include "activities/frame/activity_script.h"
 
+namespace salon {
+
 namespace garden {
 
 using namespace cue;
@@ -57,3 +59,5 @@ inline Cue arm(Arm what) { return cue::arm(0, int(what)); }
 inline Cue charactersIdle() { return own(int(Own::CharactersIdle)); }
 
 }  // namespace garden
+
+}  // namespace salon

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace salon {
+
 namespace garden {
 
 namespace {
@@ -149,3 +151,5 @@ const std::array<RubStageRow, 6>& pencilRubs() {
 }
 
 }  // namespace garden
+
+}  // namespace salon

@@ -9,6 +9,8 @@
 #include "activities/garden/garden_cues.h"
 #include "engine/core/geometry.h"
 
+namespace salon {
+
 namespace garden {
 
 /// A play button: held down, it makes its player play while the progress bar fills.
@@ -78,3 +80,5 @@ constexpr std::array<int, 4> kFlowerFrames = {2330, 2430, 2530, 2630};
 constexpr engine::Vec2 kFlowerHintSpot{499, 366};
 
 }  // namespace garden
+
+}  // namespace salon

@@ -14,6 +14,8 @@
 #include "engine/core/touch.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 using namespace grooming;
 
@@ -290,3 +292,5 @@ void GamePlaySceneCleaning::showHint(const Vec2& at) {
     placeHintHand(at);
     hintHand->setVisible(true);
 }
+
+}  // namespace salon

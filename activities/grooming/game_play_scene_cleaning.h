@@ -25,6 +25,8 @@ namespace engine {
 class FiniteTimeAction;
 }
 
+namespace salon {
+
 class GamePlaySceneCleaning : public ActivityFrame {
 public:
     static constexpr int kStepFlags = 30;
@@ -134,3 +136,5 @@ private:
     std::array<RubStage*, kStepFlags> rubOfStep_{};  // into rubStages_, by step number
     engine::Vec2 lastTouch_;           // the finger of the current move, world space
 };
+
+}  // namespace salon

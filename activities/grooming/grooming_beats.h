@@ -11,6 +11,8 @@
 
 #include "activities/frame/activity_script.h"
 
+namespace salon {
+
 namespace grooming {
 
 using namespace cue;
@@ -32,3 +34,5 @@ inline Cue play(std::string animation, Clip clip) { return cue::play(std::move(a
 inline Cue loop(std::string animation, Clip clip) { return cue::loop(std::move(animation), int(clip)); }
 
 }  // namespace grooming
+
+}  // namespace salon

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace salon {
+
 namespace grooming {
 
 namespace {
@@ -207,3 +209,5 @@ Cues nailDriven(int nail) {
 }
 
 }  // namespace grooming
+
+}  // namespace salon

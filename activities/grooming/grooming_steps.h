@@ -16,6 +16,8 @@
 #include "activities/grooming/grooming_beats.h"
 #include "engine/core/geometry.h"
 
+namespace salon {
+
 namespace grooming {
 
 enum class StepKind {
@@ -67,3 +69,5 @@ Cues nailReturn(int nail);
 Cues nailDriven(int nail);
 
 }  // namespace grooming
+
+}  // namespace salon

@@ -16,6 +16,8 @@
 #include "engine/core/touch.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -225,3 +227,5 @@ bool GamePlaySceneCake::tapUtensil(const TapUtensil& item, const Vec2& world) {
     playCues(finishScript(item.step), this);
     return true;
 }
+
+}  // namespace salon

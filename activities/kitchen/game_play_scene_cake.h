@@ -23,6 +23,8 @@
 #include "activities/kitchen/kitchen_decorations.h"
 #include "activities/kitchen/kitchen_steps.h"
 
+namespace salon {
+
 class DecorationGrid;
 struct DraggableUtensil;
 struct TapUtensil;
@@ -85,3 +87,5 @@ private:
     bool soupTickReady = false;
     engine::Node* tickButtons[2] = {nullptr, nullptr};  // "tickBtn1" (cake), "tickBtn2" (soup)
 };
+
+}  // namespace salon

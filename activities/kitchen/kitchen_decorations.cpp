@@ -1,5 +1,7 @@
 #include "activities/kitchen/kitchen_decorations.h"
 
+namespace salon {
+
 const std::vector<KitchenCategory>& kitchenCategories() {
     static const std::vector<KitchenCategory> rows = {
         {0, KitchenDish::Cake, "palateCake/item1", true}, {1, KitchenDish::Cake, "palateCake/item2", false},
@@ -18,3 +20,5 @@ bool DecorationProgress::decorated(KitchenDish dish) const {
         if (c.dish == dish && categoryPending[c.folder]) return false;
     return true;
 }
+
+}  // namespace salon

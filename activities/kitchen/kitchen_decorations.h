@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+namespace salon {
+
 enum class KitchenDish { Cake, Soup };
 
 struct KitchenCategory {
@@ -36,3 +38,5 @@ public:
 private:
     std::array<bool, 6> categoryPending{true, true, true, true, true, true};
 };
+
+}  // namespace salon

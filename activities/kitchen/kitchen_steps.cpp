@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace salon {
+
 namespace {
 
 using namespace cue;
@@ -141,3 +143,5 @@ const KitchenScript& soupTickScript() {
                                     levelComplete()};
     return s;
 }
+
+}  // namespace salon

@@ -16,6 +16,8 @@
 
 #include "activities/frame/activity_script.h"
 
+namespace salon {
+
 /// The steps in the order they are played. Each has a ready flag; only the current one is set.
 enum class KitchenStep {
     Flour, Sugar, Egg, Jug, Spoon, Bowl, Oven,
@@ -43,3 +45,5 @@ const KitchenScript& finishScript(KitchenStep step);
 const KitchenScript& cakeTickScript();
 /// What follows the soup's tick: the soup settles, the burst, the level-complete popup.
 const KitchenScript& soupTickScript();
+
+}  // namespace salon

@@ -1,5 +1,7 @@
 #include "activities/kitchen/kitchen_utensils.h"
 
+namespace salon {
+
 namespace {
 constexpr engine::Vec2 kOverBowl{504, 251};
 constexpr engine::Vec2 kOverOvenButton{360, 160};
@@ -32,3 +34,5 @@ const std::vector<TapUtensil>& tapUtensils() {
     };
     return rows;
 }
+
+}  // namespace salon

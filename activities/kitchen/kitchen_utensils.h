@@ -11,6 +11,8 @@
 #include "activities/kitchen/kitchen_steps.h"
 #include "engine/core/geometry.h"
 
+namespace salon {
+
 struct DraggableUtensil {
     const char* name;           ///< the child of "level4.csb"
     KitchenStep step;           ///< the step it finishes, whose ready flag lets it be picked
@@ -32,3 +34,5 @@ struct TapUtensil {
 const std::vector<DraggableUtensil>& draggableUtensils();
 /// The tap items: the spoon, the oven button, the knife (once per cut), the stove button.
 const std::vector<TapUtensil>& tapUtensils();
+
+}  // namespace salon

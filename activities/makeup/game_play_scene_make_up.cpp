@@ -16,6 +16,8 @@
 #include "engine/services/services.h"
 #include "shared/touch_target.h"
 
+namespace salon {
+
 using namespace engine;
 
 namespace {
@@ -349,3 +351,5 @@ void GamePlaySceneMakeUp::releaseTool(int i) {
     enableSceneTouch();
     playCues({cue::wait(kToolBack), cue::openGate(), cue::own(int(MakeUpCue::PulseTool), i)}, this);
 }
+
+}  // namespace salon

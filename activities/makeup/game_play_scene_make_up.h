@@ -22,6 +22,8 @@ class Sprite;
 class Timeline;
 }  // namespace engine
 
+namespace salon {
+
 class GamePlaySceneMakeUp : public ActivityFrame {
 public:
     /// A plain scene holding one GamePlaySceneMakeUp.
@@ -108,3 +110,5 @@ private:
     std::array<engine::Node*, 4> pointingHands_{};
     std::unique_ptr<DecorationGrid> grid_;
 };
+
+}  // namespace salon

@@ -4,6 +4,8 @@
 
 #include "activities/makeup/game_play_scene_make_up.h"
 
+namespace salon {
+
 using M = GamePlaySceneMakeUp;
 
 const char* hairLayerPath(HairLayer layer) {
@@ -125,3 +127,5 @@ const std::vector<HairStage>& hairStages() {
     };
     return kStages;
 }
+
+}  // namespace salon

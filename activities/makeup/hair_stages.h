@@ -14,6 +14,8 @@
 #include "activities/frame/rub_stage.h"
 #include "engine/core/geometry.h"
 
+namespace salon {
+
 class GamePlaySceneMakeUp;
 
 /// The girl's hair layers the stages change, below her "faceBone".
@@ -74,3 +76,5 @@ const std::vector<HairStage>& hairStages();
 
 /// The hint hand's spot over the head while a tool is held.
 constexpr engine::Vec2 kHintSpot{469, 448};
+
+}  // namespace salon

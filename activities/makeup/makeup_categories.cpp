@@ -2,6 +2,8 @@
 
 #include "activities/makeup/game_play_scene_make_up.h"
 
+namespace salon {
+
 using M = GamePlaySceneMakeUp;
 
 const std::vector<MakeUpCategory>& makeUpCategories() {
@@ -22,3 +24,5 @@ std::string makeUpPicture(int index, int pickedIndex) {
 }
 
 std::string lipstickPicture(int pickedIndex) { return "makeUp/lipstick/" + std::to_string(pickedIndex + 1) + ".png"; }
+
+}  // namespace salon

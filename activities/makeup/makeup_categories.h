@@ -12,6 +12,8 @@
 
 #include "engine/core/geometry.h"
 
+namespace salon {
+
 class GamePlaySceneMakeUp;
 
 /// The pulse of a waiting tool (Music::scaleUpDown's time and its two scales).
@@ -47,3 +49,5 @@ std::string lipstickPicture(int pickedIndex);
 constexpr engine::Vec2 kMakeUpToolRest{210, 300};
 /// A face target is solid once its opacity has reached this.
 constexpr int kRubbedInOpacity = 220;
+
+}  // namespace salon

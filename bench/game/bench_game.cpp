@@ -46,6 +46,7 @@ extern char** environ;
 namespace bench {
 namespace {
 
+using namespace salon;
 using Clock = std::chrono::steady_clock;
 
 struct Row {

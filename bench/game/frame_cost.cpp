@@ -20,6 +20,7 @@ namespace bench {
 namespace {
 
 using namespace engine;
+using namespace salon;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 960, kHeight = 640;

@@ -15,6 +15,7 @@ namespace game::test {
 namespace {
 
 using namespace engine;
+using namespace salon;
 
 /// Records every cue it is asked to perform, with the frame it came in and the runner.
 class RecordingPerformer : public CuePerformer {

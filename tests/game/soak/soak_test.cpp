@@ -76,15 +76,21 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
     // The loading scene and the main menu, then the same scene changes in every round.
     const int perRound = ends[0].sceneChanges - 2;
     EXPECT_GE(perRound, 7);  // selection, four activities, selection, main menu
-    // Each round ends on the same main menu with the same objects alive; the heap after the
-    // first round (which fills the scene-file and log-once caches) stays within a page of it.
+    // Each round ends on the same main menu with the same objects alive. The first round fills
+    // the scene-file and log-once caches, and the second may still grow a container to its
+    // settled capacity once (how much moves with whatever else the process allocated at
+    // start-up: a few KiB either way). From the second round on, the heap stays within a page
+    // of it, so a leak of any size shows over the long run's rounds; against the first round it
+    // stays within four pages.
+    const std::size_t settled = ends.size() >= 3 ? 1 : 0;
     for (std::size_t r = 1; r < ends.size(); ++r) {
         SCOPED_TRACE("round " + std::to_string(r + 1));
         EXPECT_EQ(ends[r].refs, ends[0].refs);
         EXPECT_EQ(ends[r].nodes, ends[0].nodes);
         EXPECT_EQ(ends[r].textures, ends[0].textures);
         EXPECT_EQ(ends[r].sceneChanges - ends[r - 1].sceneChanges, perRound);
-        EXPECT_LE(ends[r].memory.heapBytes, ends[0].memory.heapBytes + 4096);
+        EXPECT_LE(ends[r].memory.heapBytes, ends[0].memory.heapBytes + 4 * 4096);
+        if (r > settled) EXPECT_LE(ends[r].memory.heapBytes, ends[settled].memory.heapBytes + 4096);
     }
 }
 

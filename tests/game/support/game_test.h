@@ -24,7 +24,12 @@
 #include "engine/headless/headless_services.h"
 #include "tests/support/engine_test.h"
 
+namespace salon {}
+
 namespace game::test {
+
+// The game's own names, unqualified in every game test.
+using namespace salon;
 
 class GameTest : public ::testing::Test {
 public:

@@ -19,6 +19,8 @@
 namespace game::test {
 namespace {
 
+using namespace salon;
+
 struct NamedScript {
     std::string name;
     Cues cues;

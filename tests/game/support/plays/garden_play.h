@@ -8,7 +8,9 @@
 
 #include "tests/game/support/game_test.h"
 
+namespace salon {
 class LevelUp;
+}
 
 namespace game::test::garden_play {
 

@@ -14,7 +14,9 @@
 #include "engine/core/geometry.h"
 #include "tests/game/support/game_test.h"
 
+namespace salon {
 class GamePlaySceneCleaning;
+}
 namespace engine {
 class Node;
 }

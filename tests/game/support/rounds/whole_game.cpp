@@ -7,6 +7,8 @@
 namespace game::test {
 namespace {
 
+using namespace salon;
+
 using namespace engine;
 
 constexpr Vec2 kSelectionHome{460, 40};
