@@ -17,7 +17,29 @@ Color4B withOpacity(Color4B c, uint8_t opacity) {
     return c;
 }
 
+WebViewPresenter* gPresenter = nullptr;
+
+// The axis-aligned bounds of `rect` (node space) in design space.
+Rect worldBounds(const Rect& rect, const AffineTransform& toWorld) {
+    const Vec2 corners[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.maxX(), rect.maxY()},
+                             {rect.minX(), rect.maxY()}};
+    Vec2 low = toWorld.apply(corners[0]), high = low;
+    for (const Vec2& c : corners) {
+        Vec2 p = toWorld.apply(c);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 }  // namespace
+
+void WebView::setPresenter(WebViewPresenter* presenter) { gPresenter = presenter; }
+WebViewPresenter* WebView::presenter() { return gPresenter; }
+
+WebView::~WebView() {
+    if (gPresenter) gPresenter->dismiss(*this);
+}
 
 WebView* WebView::create() { return createAutoreleased<WebView>(); }
 
@@ -58,6 +80,7 @@ void WebView::draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t o
         queue.addText(url_, style, {barRect.minX() + 8.f, barRect.minY(), barRect.size.width - 16.f, kCaption},
                       toWorld);
     }
+    if (gPresenter && !url_.empty()) gPresenter->present(*this, url_, worldBounds(pageRect, toWorld));
 }
 
 }  // namespace engine

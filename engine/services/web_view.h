@@ -12,6 +12,10 @@
 // white page with a frame and the address as its caption) and keeps every address it was
 // asked to load, for tests and reports. Only http and https pages load; other addresses are
 // refused and logged. The anchor point is the centre.
+//
+// A platform that has a browser engine (the web build) installs a WebViewPresenter: every
+// frame a web view is drawn it is told the address and the page's rectangle in design space,
+// and it shows the real page there; a view that is destroyed is dismissed.
 
 #include <string>
 #include <vector>
@@ -20,8 +24,25 @@
 
 namespace engine {
 
+class WebView;
+
+/// Shows the pages of web views with the platform's browser engine.
+class WebViewPresenter {
+public:
+    virtual ~WebViewPresenter() = default;
+    /// `view` was drawn this frame showing `url` over `pageRect` (design space, axis aligned).
+    virtual void present(const WebView& view, const std::string& url, const Rect& pageRect) = 0;
+    /// `view` is going away.
+    virtual void dismiss(const WebView& view) = 0;
+};
+
 class WebView : public Node {
 public:
+    /// Installs the presenter of every web view (null: none, the page panel only).
+    static void setPresenter(WebViewPresenter* presenter);
+    static WebViewPresenter* presenter();
+    ~WebView() override;
+
     /// An empty web view (no page); autoreleased.
     static WebView* create();
     bool init() override;

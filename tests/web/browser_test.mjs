@@ -1,0 +1,215 @@
+// The browser test: headless Chromium plays the web build from a local server and is compared
+// with the headless runner playing the same script.
+//
+//   node --experimental-websocket tests/web/browser_test.mjs --chromium PATH --url http://127.0.0.1:PORT/
+//        --script tests/web/play.script --reference DIR --out DIR [--bench]
+//
+// 1. The page is opened with the stepped clock and without a promotion server, the game's two
+//    sides then run the same frames: every script line is played through real touch events
+//    (Input.dispatchTouchEvent) and key events, `wait` steps whole frames. Each `screenshot`
+//    is taken of the page and compared with the runner's picture of that moment (REFERENCE),
+//    each `dump` with the runner's report line: the same scene and the same nodes.
+// 2. The settings the game saved are read, the page is opened again on the real clock (a
+//    reload): the first screen must come within 3 s and the settings must be the same.
+// 3. Bad input: the pack missing, the program's wasm failing to load and a browser without
+//    WebGL each give a message on the page.
+// Throughout, no console error, uncaught exception or failed load may appear (outside the
+// bad-input cases, which expect theirs).
+
+import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {launchBrowser} from './browser.mjs';
+import {comparePictures, readPng} from './png.mjs';
+
+// Measured on this machine (docs/web.md): identical scenes differ by 0.4-1.3 levels on average
+// (edge sampling of scaled pictures, text drawn by another rasteriser) with under 1.5 % of pixels
+// far off; a wrong scene or a missing layer is 20 levels and more.
+const MAX_MEAN_LEVELS = 4.0;
+const MAX_FAR_SHARE = 0.04;
+const FIRST_SCREEN_LIMIT_MS = 3000;
+// The top band (design y 544-640) is the host's: the web player draws its stand-in banner
+// there, the runner has no host shell. Pictures are compared below it.
+const HOST_BAND_ROWS = 96;
+
+function options() {
+  const o = {bench: false};
+  const a = process.argv.slice(2);
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] === '--bench') o.bench = true;
+    else o[a[i].replace(/^--/, '')] = a[++i];
+  }
+  for (const k of ['chromium', 'url', 'script', 'reference', 'out'])
+    if (!o[k]) throw new Error(`browser_test: --${k} is missing`);
+  return o;
+}
+
+function parseScript(text) {
+  const commands = [];
+  text.split('\n').forEach((raw, index) => {
+    const line = raw.replace(/#.*/, '').trim();
+    if (!line) return;
+    const [kind, ...rest] = line.split(/\s+/);
+    commands.push({kind, args: rest, line: index + 1});
+  });
+  return commands;
+}
+
+const failures = [];
+function check(ok, message) {
+  if (!ok) failures.push(message);
+  return ok;
+}
+
+async function main() {
+  const o = options();
+  mkdirSync(o.out, {recursive: true});
+  const figures = {};
+  const referenceDumps = readFileSync(join(o.reference, 'report.jsonl'), 'utf8').split('\n').filter(Boolean)
+    .map((l) => JSON.parse(l));
+  const browser = await launchBrowser(o.chromium);
+  try {
+    await browser.openPage();
+
+    // ---- 1. the scripted play, frame for frame with the runner -------------------------------
+    await browser.navigate(o.url + '?promo=none&clock=manual');
+    await browser.waitFor('window.Module && Module.calledRun || window.salonFailure', 20, 'the game to start');
+    const failure = await browser.evaluate('window.salonFailure || ""');
+    if (failure) throw new Error('the page says: ' + failure);
+
+    const step = (n) => browser.evaluate(`Module._salon_web_step(${n}), true`);
+    const toPage = (x, y) => [Number(x), 640 - Number(y)];
+    let dumps = 0;
+    let launchSettings = null;  // the settings at the first dump: what a fresh launch holds
+    const pictures = [];
+    for (const c of parseScript(readFileSync(o.script, 'utf8'))) {
+      const [x, y] = c.args.length >= 2 ? toPage(c.args[0], c.args[1]) : [0, 0];
+      switch (c.kind) {
+        case 'wait': await step(Math.ceil(Number(c.args[0]) * 30 - 1e-6)); break;
+        case 'tap':
+          await browser.touch('touchStart', x, y); await step(1);
+          await browser.touch('touchEnd', x, y); await step(1);
+          break;
+        case 'down': await browser.touch('touchStart', x, y); await step(1); break;
+        case 'move': await browser.touch('touchMove', x, y); await step(1); break;
+        case 'up': await browser.touch('touchEnd', x, y); await step(1); break;
+        case 'rub': {
+          const [bx, by] = toPage(c.args[2], c.args[3]);
+          for (let i = 0; i < Number(c.args[4]); ++i) {
+            await browser.touch('touchMove', i % 2 === 0 ? x : bx, i % 2 === 0 ? y : by);
+            await step(1);
+          }
+          break;
+        }
+        case 'key': {
+          const key = c.args[0] === 'backspace' ? 'Backspace' : 'Escape';
+          const code = key === 'Backspace' ? 8 : 27;
+          await browser.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key, code: key, windowsVirtualKeyCode: code});
+          await browser.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code: key, windowsVirtualKeyCode: code});
+          await step(1);
+          break;
+        }
+        case 'screenshot': {
+          const png = await browser.screenshot();
+          writeFileSync(join(o.out, c.args[0]), png);
+          const got = readPng(png);
+          const want = readPng(readFileSync(join(o.reference, c.args[0])));
+          const d = comparePictures(got, want, {fromRow: HOST_BAND_ROWS});
+          pictures.push({file: c.args[0], meanLevels: +d.meanLevels.toFixed(2), farShare: +d.farShare.toFixed(4)});
+          check(d.meanLevels <= MAX_MEAN_LEVELS && d.farShare <= MAX_FAR_SHARE,
+                `${c.args[0]}: the page differs from the headless runner by ${d.meanLevels.toFixed(2)} levels on ` +
+                `average with ${(d.farShare * 100).toFixed(2)} % of pixels far off (limits ${MAX_MEAN_LEVELS}, ` +
+                `${MAX_FAR_SHARE * 100} %)`);
+          break;
+        }
+        case 'dump': {
+          const got = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())'));
+          if (!launchSettings) launchSettings = got.settings;
+          const want = referenceDumps[dumps++];
+          if (!check(want, `dump at line ${c.line}: the runner wrote no report line for it`)) break;
+          check(got.scene === want.scene, `line ${c.line}: the page shows ${got.scene}, the runner ${want.scene}`);
+          const names = (r) => r.nodes.map((n) => `${n.path} ${n.type}`).join('\n');
+          check(names(got) === names(want),
+                `line ${c.line}: the nodes differ (${got.nodes.length} on the page, ${want.nodes.length} in the runner)`);
+          break;
+        }
+        default:
+          throw new Error(`${o.script}:${c.line}: '${c.kind}' is not played by the browser test`);
+      }
+    }
+    figures.pictures = pictures;
+
+    if (o.bench) {
+      // Frame time: 300 frames of the scene reached, stepped at once (game update and WebGL
+      // drawing; the browser composites after).
+      figures.browserFrameMs = await browser.evaluate(
+        '(function(){var t=performance.now();Module._salon_web_step(300);return (performance.now()-t)/300;})()');
+    }
+
+    // ---- 2. the settings survive a reload ----------------------------------------------------
+    // The game resets some keys at every launch; what the play itself added must come back.
+    const ended = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())')).settings;
+    const before = Object.fromEntries(Object.entries(ended).filter(([k]) => !(launchSettings && k in launchSettings)));
+    check(Object.keys(before).length > 0, 'the play saved no settings of its own to compare after the reload');
+    figures.settingsKept = Object.keys(before);
+    await browser.waitFor('Module.salonSyncs > 0 && !Module.salonSyncing', 10, 'the settings to reach IndexedDB');
+    await browser.navigate(o.url + '?promo=none');
+    const firstScreen = await browser.waitFor('window.salonFirstScreenMs || window.salonFailure', 20, 'the first screen');
+    check(typeof firstScreen === 'number', 'the page failed after the reload: ' + firstScreen);
+    figures.firstScreenMs = Math.round(firstScreen);
+    check(firstScreen <= FIRST_SCREEN_LIMIT_MS, `the first screen came after ${Math.round(firstScreen)} ms (limit 3000)`);
+    const after = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())')).settings;
+    for (const [key, value] of Object.entries(before))
+      check(JSON.stringify(after[key]) === JSON.stringify(value),
+            `setting ${key} was ${JSON.stringify(value)} before the reload and ${JSON.stringify(after[key])} after`);
+
+    check(browser.consoleErrors.length === 0, 'console errors:\n  ' + browser.consoleErrors.join('\n  '));
+
+    // ---- 3. bad input: a clear message on the page -------------------------------------------
+    const cases = [
+      {what: 'the pack missing', pattern: '*salon.data*', answer: 404, expect: /salon\.data.*could not be loaded/},
+      {what: 'the program failing to load', pattern: '*salon.wasm*', fail: true, expect: /salon\.wasm.*could not be loaded/},
+      {what: 'no WebGL', noWebGL: true, expect: /WebGL/},
+    ];
+    for (const c of cases) {
+      const intercept = c.pattern ? [{urlPattern: c.pattern}] : [];
+      let handler = null;
+      if (intercept.length) {
+        await browser.send('Fetch.enable', {patterns: intercept});
+        handler = (m) => {
+          if (m.method !== 'Fetch.requestPaused') return;
+          const id = m.params.requestId;
+          if (c.fail) browser.send('Fetch.failRequest', {requestId: id, errorReason: 'ConnectionRefused'});
+          else browser.send('Fetch.fulfillRequest', {requestId: id, responseCode: c.answer, body: ''});
+        };
+        browser.listeners.push(handler);
+      }
+      let script = null;
+      if (c.noWebGL) {
+        script = await browser.send('Page.addScriptToEvaluateOnNewDocument', {source:
+          'HTMLCanvasElement.prototype.getContext = (function(get) { return function(kind) {' +
+          ' return /webgl/.test(kind) ? null : get.apply(this, arguments); }; })(HTMLCanvasElement.prototype.getContext);'});
+      }
+      await browser.navigate(o.url + '?promo=none');
+      const text = await browser.waitFor(
+        'document.getElementById("message").style.display === "block" && document.getElementById("message").textContent',
+        15, `a message for ${c.what}`).catch((e) => '');
+      check(c.expect.test(text), `${c.what}: the page shows ${JSON.stringify(text)}\n  ` +
+            browser.consoleLines.slice(-8).join('\n  '));
+      if (handler) { browser.listeners.splice(browser.listeners.indexOf(handler), 1); await browser.send('Fetch.disable'); }
+      if (script) await browser.send('Page.removeScriptToEvaluateOnNewDocument', {identifier: script.identifier});
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log('web figures: ' + JSON.stringify(figures));
+  if (failures.length) {
+    console.error('browser test FAILED:\n- ' + failures.join('\n- '));
+    process.exit(1);
+  }
+  console.log('browser test passed');
+}
+
+main().catch((e) => {
+  console.error('browser test FAILED: ' + (e.stack || e));
+  process.exit(1);
+});
