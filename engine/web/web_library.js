@@ -5,8 +5,9 @@
 mergeInto(LibraryManager.library, {
   $SalonWeb: {
     audio: null,        // {context, musicGain, music, buffers: Map(path -> AudioBuffer|Promise), effects: Map}
-    fetches: new Map(), // id -> AbortController
-    frames: new Map(),  // web view key -> iframe
+    // Plain objects: the library's objects are written out as text, which a Map does not survive.
+    fetches: {},        // id -> AbortController
+    frames: {},         // web view key -> iframe
     syncing: false,
     syncAgain: false,
     lastSyncError: '',
@@ -189,7 +190,7 @@ mergeInto(LibraryManager.library, {
   salon_web_fetch_start: function(id, urlPtr, connectMs, totalMs, maxBytes) {
     var url = UTF8ToString(urlPtr);
     var controller = new AbortController();
-    SalonWeb.fetches.set(id, controller);
+    SalonWeb.fetches[id] = controller;
     var reason = null;
     var fail = function(kind, message) { reason = reason || {kind: kind, message: message}; controller.abort(); };
     var connectTimer = setTimeout(function() { fail(2, 'no answer from ' + url + ' within ' + connectMs + ' ms'); }, connectMs);
@@ -197,8 +198,8 @@ mergeInto(LibraryManager.library, {
     var done = function(status, kind, chunks, length, message) {
       clearTimeout(connectTimer);
       clearTimeout(totalTimer);
-      if (!SalonWeb.fetches.has(id)) return;  // abandoned
-      SalonWeb.fetches.delete(id);
+      if (!(id in SalonWeb.fetches)) return;  // abandoned
+      delete SalonWeb.fetches[id];
       var data = 0;
       if (length > 0) {
         data = _malloc(length);
@@ -258,9 +259,9 @@ mergeInto(LibraryManager.library, {
 
   salon_web_fetch_abort__deps: ['$SalonWeb'],
   salon_web_fetch_abort: function(id) {
-    var controller = SalonWeb.fetches.get(id);
+    var controller = SalonWeb.fetches[id];
     if (!controller) return;
-    SalonWeb.fetches.delete(id);
+    delete SalonWeb.fetches[id];
     controller.abort();
   },
 
@@ -352,7 +353,7 @@ mergeInto(LibraryManager.library, {
     var url = UTF8ToString(urlPtr);
     var canvas = Module['canvas'] || document.getElementById('canvas');
     if (!canvas) return;
-    var frame = SalonWeb.frames.get(key);
+    var frame = SalonWeb.frames[key];
     if (!frame) {
       frame = document.createElement('iframe');
       frame.className = 'salon-web-view';
@@ -362,7 +363,7 @@ mergeInto(LibraryManager.library, {
       frame.style.border = '0';
       frame.style.background = '#fff';
       (canvas.parentNode || document.body).appendChild(frame);
-      SalonWeb.frames.set(key, frame);
+      SalonWeb.frames[key] = frame;
     }
     if (frame.dataset.url !== url) { frame.dataset.url = url; frame.src = url; }
     var sx = canvas.clientWidth / designW, sy = canvas.clientHeight / designH;
@@ -375,9 +376,9 @@ mergeInto(LibraryManager.library, {
 
   salon_web_frame_hide__deps: ['$SalonWeb'],
   salon_web_frame_hide: function(key, remove) {
-    var frame = SalonWeb.frames.get(key);
+    var frame = SalonWeb.frames[key];
     if (!frame) return;
-    if (remove) { frame.remove(); SalonWeb.frames.delete(key); }
+    if (remove) { frame.remove(); delete SalonWeb.frames[key]; }
     else frame.style.display = 'none';
   },
 

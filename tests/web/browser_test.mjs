@@ -38,7 +38,7 @@ function options() {
     if (a[i] === '--bench') o.bench = true;
     else o[a[i].replace(/^--/, '')] = a[++i];
   }
-  for (const k of ['chromium', 'url', 'script', 'reference', 'out'])
+  for (const k of ['chromium', 'url', 'privacy', 'script', 'reference', 'out'])
     if (!o[k]) throw new Error(`browser_test: --${k} is missing`);
   return o;
 }
@@ -71,14 +71,15 @@ async function main() {
     await browser.openPage();
 
     // ---- 1. the scripted play, frame for frame with the runner -------------------------------
-    await browser.navigate(o.url + '?promo=none&clock=manual');
+    const query = '?promo=none&privacy=' + encodeURIComponent(o.privacy);
+    await browser.navigate(o.url + query + '&clock=manual');
     await browser.waitFor('window.Module && Module.calledRun || window.salonFailure', 20, 'the game to start');
     const failure = await browser.evaluate('window.salonFailure || ""');
     if (failure) throw new Error('the page says: ' + failure);
 
     const step = (n) => browser.evaluate(`Module._salon_web_step(${n}), true`);
     const toPage = (x, y) => [Number(x), 640 - Number(y)];
-    let dumps = 0;
+    let dumps = 0, backKeys = 0;
     let launchSettings = null;  // the settings at the first dump: what a fresh launch holds
     const pictures = [];
     for (const c of parseScript(readFileSync(o.script, 'utf8'))) {
@@ -101,6 +102,14 @@ async function main() {
           break;
         }
         case 'key': {
+          // Every second back key is the browser's own back button.
+          if (c.args[0] === 'back' && backKeys++ % 2 === 1) {
+            // The page's own listener came first and handed the game its back key.
+            await browser.evaluate(`new Promise((done) => {
+              addEventListener('popstate', () => done(true), {once: true}); history.back(); })`);
+            await step(1);
+            break;
+          }
           const key = c.args[0] === 'backspace' ? 'Backspace' : 'Escape';
           const code = key === 'Backspace' ? 8 : 27;
           await browser.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key, code: key, windowsVirtualKeyCode: code});
@@ -127,9 +136,26 @@ async function main() {
           const want = referenceDumps[dumps++];
           if (!check(want, `dump at line ${c.line}: the runner wrote no report line for it`)) break;
           check(got.scene === want.scene, `line ${c.line}: the page shows ${got.scene}, the runner ${want.scene}`);
-          const names = (r) => r.nodes.map((n) => `${n.path} ${n.type}`).join('\n');
+          const names = (r) => r.nodes.map((n) => `${n.path} ${n.type} ${n.visible}`).join('\n');
           check(names(got) === names(want),
                 `line ${c.line}: the nodes differ (${got.nodes.length} on the page, ${want.nodes.length} in the runner)`);
+          // A web view on screen is an iframe with its page over the view's rectangle.
+          const views = got.nodes.filter((n) => n.type === 'webView' && n.visible);
+          const frames = await browser.evaluate(`JSON.stringify([...document.querySelectorAll('iframe')]
+            .filter((f) => f.style.display !== 'none').map((f) => {
+              const r = f.getBoundingClientRect(); return {src: f.src, x: r.left, y: r.top, w: r.width, h: r.height}; }))`);
+          const shown = JSON.parse(frames);
+          check(shown.length === views.length, `line ${c.line}: ${views.length} web views but ${shown.length} iframes shown`);
+          views.forEach((v, i) => {
+            const f = shown[i];
+            if (!f) return;
+            const [bx, by, bw, bh] = v.box;  // design space, origin bottom left
+            const near = Math.abs(f.x - bx) <= 6 && Math.abs(f.y - (640 - by - bh)) <= 6 &&
+                         Math.abs(f.w - bw) <= 8 && Math.abs(f.h - bh) <= 8;
+            check(near, `line ${c.line}: the iframe at ${JSON.stringify(f)} is not over the web view's box ${v.box}`);
+            check(f.src === o.privacy, `line ${c.line}: the iframe shows ${f.src}, not ${o.privacy}`);
+            figures.webViewChecked = true;
+          });
           break;
         }
         default:
@@ -152,11 +178,19 @@ async function main() {
     check(Object.keys(before).length > 0, 'the play saved no settings of its own to compare after the reload');
     figures.settingsKept = Object.keys(before);
     await browser.waitFor('Module.salonSyncs > 0 && !Module.salonSyncing', 10, 'the settings to reach IndexedDB');
-    await browser.navigate(o.url + '?promo=none');
+    // A high-density screen: the drawing buffer follows the device pixel ratio, the canvas
+    // still fills the window exactly.
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: 960, height: 640, deviceScaleFactor: 2, mobile: false});
+    await browser.navigate(o.url + query);
     const firstScreen = await browser.waitFor('window.salonFirstScreenMs || window.salonFailure', 20, 'the first screen');
     check(typeof firstScreen === 'number', 'the page failed after the reload: ' + firstScreen);
     figures.firstScreenMs = Math.round(firstScreen);
     check(firstScreen <= FIRST_SCREEN_LIMIT_MS, `the first screen came after ${Math.round(firstScreen)} ms (limit 3000)`);
+    const canvas = JSON.parse(await browser.evaluate(`JSON.stringify((function(c) { const r = c.getBoundingClientRect();
+      return {w: c.width, h: c.height, x: r.left, y: r.top, cssW: r.width, cssH: r.height}; })(document.getElementById('canvas')))`));
+    check(canvas.w === 1920 && canvas.h === 1280 && canvas.x === 0 && canvas.y === 0 && canvas.cssW === 960 && canvas.cssH === 640,
+          'at device pixel ratio 2 the canvas is ' + JSON.stringify(canvas) + ' (want a 1920x1280 buffer over 960x640)');
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: 960, height: 640, deviceScaleFactor: 1, mobile: false});
     const after = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())')).settings;
     for (const [key, value] of Object.entries(before))
       check(JSON.stringify(after[key]) === JSON.stringify(value),
@@ -189,7 +223,7 @@ async function main() {
           'HTMLCanvasElement.prototype.getContext = (function(get) { return function(kind) {' +
           ' return /webgl/.test(kind) ? null : get.apply(this, arguments); }; })(HTMLCanvasElement.prototype.getContext);'});
       }
-      await browser.navigate(o.url + '?promo=none');
+      await browser.navigate(o.url + query);
       const text = await browser.waitFor(
         'document.getElementById("message").style.display === "block" && document.getElementById("message").textContent',
         15, `a message for ${c.what}`).catch((e) => '');
