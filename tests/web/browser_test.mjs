@@ -11,10 +11,11 @@
 //    each `dump` with the runner's report line: the same scene and the same nodes.
 // 2. The settings the game saved are read, the page is opened again on the real clock (a
 //    reload): the first screen must come within 3 s and the settings must be the same.
-// 3. Bad input: the pack missing, the program's wasm failing to load and a browser without
+// 3. The backends' checks (web_checks.cpp): network rules, downloads, links, keys.
+// 4. Bad input: the pack missing, the program's wasm failing to load and a browser without
 //    WebGL each give a message on the page.
-// Throughout, no console error, uncaught exception or failed load may appear (outside the
-// bad-input cases, which expect theirs).
+// In 1 and 2 no console error, uncaught exception or failed load may appear (3 and 4 make
+// failing loads on purpose).
 
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -165,10 +166,17 @@ async function main() {
     figures.pictures = pictures;
 
     if (o.bench) {
-      // Frame time: 300 frames of the scene reached, stepped at once (game update and WebGL
-      // drawing; the browser composites after).
-      figures.browserFrameMs = await browser.evaluate(
-        '(function(){var t=performance.now();Module._salon_web_step(300);return (performance.now()-t)/300;})()');
+      // Frame time of the scene reached (the make-up activity): 300 frames stepped one by one,
+      // each the game's update and its WebGL drawing; once as submitted, once waited for until
+      // the browser's rasteriser finished it (gl.finish).
+      figures.browserFrameMs = await browser.evaluate(`(function() {
+        var t = performance.now();
+        for (var i = 0; i < 300; ++i) Module._salon_web_step(1);
+        return (performance.now() - t) / 300; })()`);
+      figures.browserFrameFinishedMs = await browser.evaluate(`(function() {
+        var gl = Module.ctx, t = performance.now();
+        for (var i = 0; i < 300; ++i) { Module._salon_web_step(1); gl.finish(); }
+        return (performance.now() - t) / 300; })()`);
     }
 
     // ---- 2. the settings survive a reload ----------------------------------------------------
@@ -198,7 +206,17 @@ async function main() {
 
     check(browser.consoleErrors.length === 0, 'console errors:\n  ' + browser.consoleErrors.join('\n  '));
 
-    // ---- 3. bad input: a clear message on the page -------------------------------------------
+    // ---- 3. the backends' own checks (network rules, downloads, links, keys) ------------------
+    // Their failing fetches are meant to fail, so the console is no longer watched from here.
+    await browser.navigate(o.url + 'checks/');
+    const checks = await browser.waitFor('window.salonChecks', 30, 'the web backend checks').catch((e) => null);
+    if (check(checks, 'the web backend checks did not finish: ' + browser.consoleLines.slice(-5).join(' | '))) {
+      figures.backendChecks = checks.passed;
+      check(checks.failures.length === 0, 'web backend checks failed:\n  ' + checks.failures.join('\n  '));
+      check(checks.passed >= 30, `only ${checks.passed} web backend checks ran`);
+    }
+
+    // ---- 4. bad input: a clear message on the page -------------------------------------------
     const cases = [
       {what: 'the pack missing', pattern: '*salon.data*', answer: 404, expect: /salon\.data.*could not be loaded/},
       {what: 'the program failing to load', pattern: '*salon.wasm*', fail: true, expect: /salon\.wasm.*could not be loaded/},

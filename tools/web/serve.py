@@ -4,15 +4,18 @@ sample promotion feeds from PROMO at /promo/ (in .xml and .html files "@BASE@" b
 server's own /promo address, as the desktop's sample server does). GET and HEAD only, files
 inside those two folders only, 127.0.0.1 only.
 
-  tools/web/serve.py SITE PROMO [--port N] [--port-file FILE]
+  tools/web/serve.py SITE PROMO [--port N] [--port-file FILE] [--mount PREFIX=DIR] [--test-routes]
 
 --port 0 (the default) takes a free port; --port-file writes the port there once listening.
+--mount serves another folder under /PREFIX/; --test-routes adds the misbehaving answers the
+network checks need under /test/ (slow, chunked without a length, cut short).
 """
 import argparse
 import http.server
 import os
 import posixpath
 import sys
+import time
 import urllib.parse
 
 TYPES = {
@@ -60,15 +63,45 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if send_body:
             self.wfile.write(body)
 
+    def test_route(self, path):
+        """The misbehaving answers of --test-routes; True when `path` was one."""
+        if path == '/test/slow':  # headers only after two seconds
+            time.sleep(2)
+            self.reply(200, b'late\n', 'text/plain', True)
+        elif path == '/test/chunked':  # 100 KiB without a declared length
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.send_header('Transfer-Encoding', 'chunked')
+            self.end_headers()
+            for _ in range(25):
+                self.wfile.write(b'1000\r\n' + b'x' * 4096 + b'\r\n')
+            self.wfile.write(b'0\r\n\r\n')
+        elif path == '/test/truncated':  # declares 1000 bytes, sends 10 and hangs up
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.send_header('Content-Length', '1000')
+            self.end_headers()
+            self.wfile.write(b'0123456789')
+            self.wfile.flush()
+            self.close_connection = True
+        else:
+            return False
+        return True
+
     def answer(self, send_body):
         path = urllib.parse.urlsplit(self.path).path
         path = urllib.parse.unquote(path)
-        if path == '/':
-            path = '/index.html'
+        if path.endswith('/'):
+            path += 'index.html'
+        if self.server.test_routes and path.startswith('/test/') and self.test_route(path):
+            return
         templated = False
+        mount = next((m for m in self.server.mounts if path.startswith(m[0])), None)
         if path.startswith('/promo/'):
             file = resolve(self.server.promo, path[len('/promo/'):])
             templated = True
+        elif mount:
+            file = resolve(mount[1], path[len(mount[0]):])
         else:
             file = resolve(self.server.site, path)
         if file is None:
@@ -92,13 +125,22 @@ def main():
     parser.add_argument('promo')
     parser.add_argument('--port', type=int, default=0)
     parser.add_argument('--port-file')
+    parser.add_argument('--mount', action='append', default=[])
+    parser.add_argument('--test-routes', action='store_true')
     parser.add_argument('--verbose', action='store_true')
     args = parser.parse_args()
-    for folder in (args.site, args.promo):
+    mounts = []
+    for m in args.mount:
+        prefix, _, folder = m.partition('=')
+        if not prefix or not folder or '/' in prefix.strip('/'):
+            sys.exit('serve: --mount wants PREFIX=DIR, not %s' % m)
+        mounts.append(('/' + prefix.strip('/') + '/', folder))
+    for folder in [args.site, args.promo] + [m[1] for m in mounts]:
         if not os.path.isdir(folder):
             sys.exit('serve: no folder %s' % folder)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), Handler)
     server.site, server.promo, server.verbose = args.site, args.promo, args.verbose
+    server.mounts, server.test_routes = mounts, args.test_routes
     port = server.server_address[1]
     if args.port_file:
         with open(args.port_file + '.tmp', 'w') as f:
