@@ -1,5 +1,7 @@
 #include "engine/web/web_page_presenter.h"
 
+#include "engine/core/director.h"
+#include "engine/core/view.h"
 #include "engine/web/web_bridge.h"
 
 namespace engine {
@@ -16,7 +18,10 @@ void WebPagePresenter::present(const WebView& view, const std::string& url, cons
     if (!frame.key) frame.key = ++nextKey_;
     frame.drawn = true;
     frame.shown = true;
-    salon_web_frame_show(frame.key, url.c_str(), r.minX(), r.minY(), r.size.width, r.size.height, 960.0, 640.0);
+    Size design(960, 640);
+    if (View* v = Director::instance().getOpenGLView()) design = v->getDesignResolutionSize();
+    salon_web_frame_show(frame.key, url.c_str(), r.minX(), r.minY(), r.size.width, r.size.height, design.width,
+                         design.height);
 }
 
 void WebPagePresenter::dismiss(const WebView& view) {
