@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/scene_table.h"
 #include "app/splash.h"
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
@@ -56,5 +57,6 @@ void GameApplication::applicationWillEnterForeground() { Director::instance().st
 
 extern "C" void salon_native_start(void*) {
     logDebug("salon: native start, making the application object");
+    registerSceneTable();
     GameApplication::installNew();
 }

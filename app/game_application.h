@@ -19,5 +19,6 @@ private:
     engine::GLContextAttrs glContextAttributes() const override;
 };
 
-/// The native start hook the host calls when it loads the game library.
+/// The native start hook the host calls when it loads the game library: registers the scene
+/// table (app/scene_table.h), then makes the application object.
 extern "C" __attribute__((visibility("default"))) void salon_native_start(void* hostEnvironment);

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/frame/activity_scenes.h"
-#include "activities/frame/more_apps.h"
 #include "engine/assets/particle_system.h"
 #include "engine/assets/scene_file.h"
 #include "engine/assets/texture_cache.h"
@@ -19,14 +17,17 @@
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
 #include "promotion/exit_menu.h"
+#include "promotion/more_apps.h"
+#include "shared/scene_factories.h"
+#include "shared/touch_listener.h"
 
 using namespace engine;
 
 namespace {
 constexpr const char* kSelectionFile = "Selection.csb";
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
-constexpr Activity kActivityOfButton[GamePlaySceneSelection::kButtons] = {Activity::MakeUp, Activity::Cleaning,
-                                                                          Activity::Level3, Activity::Cake};
+constexpr Destination kDestinationOfButton[GamePlaySceneSelection::kButtons] = {
+    Destination::MakeUp, Destination::Cleaning, Destination::Level3, Destination::Cake};
 
 bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
 }  // namespace
@@ -41,13 +42,7 @@ bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
 
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouchesAndMoves(this);
 
     Sprite* black = Sprite::create("black.png");
     black->setAnchorPoint({0, 1});
@@ -183,7 +178,7 @@ void GamePlaySceneSelection::chooseActivity(int i) {
     stopAllActions();
     stopAllEffect();
     playEffect(kSelectionSound, false);
-    runScene(activityScene(kActivityOfButton[i]));
+    runScene(sceneFor(kDestinationOfButton[i]));
 }
 
 void GamePlaySceneSelection::onTouchMoved(Touch* touch, Event*) {

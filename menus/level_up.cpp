@@ -1,7 +1,5 @@
 #include "menus/level_up.h"
 
-#include "activities/frame/activity_scenes.h"
-#include "activities/frame/more_apps.h"
 #include "engine/assets/particle_system.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/action_compose.h"
@@ -13,6 +11,9 @@
 #include "engine/core/menu.h"
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
+#include "promotion/more_apps.h"
+#include "shared/scene_factories.h"
+#include "shared/touch_listener.h"
 
 using namespace engine;
 
@@ -38,10 +39,7 @@ bool LevelUp::init(Menu* menu, Node* layer, int level) {
     levelNumber = level;
     openerLayer = layer;
 
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouches(this);
 
     popupReady = false;
     popupRoot = SceneFile::loadNode(kPopupFile);
@@ -109,9 +107,9 @@ void LevelUp::returncapture() {
 }
 
 void LevelUp::runSceneNumber(int n) {
-    const ActivityTable* row = activityTableFor(n);
-    if (!row) return;
-    runScene(activityScene(row->activity));
+    Destination activity = activityDestination(n);
+    if (activity == Destination::None) return;
+    runScene(sceneFor(activity));
 }
 
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {

@@ -10,7 +10,7 @@
 //
 // The popup never claims a touch: the activity underneath hears every touch too.
 
-#include "app/music.h"
+#include "shared/music.h"
 #include "engine/core/event.h"
 #include "engine/core/layer.h"
 

@@ -16,9 +16,10 @@
 #include "menus/game_play_scene_selection.h"
 #include "menus/zintaro_policy.h"
 #include "promotion/exit_menu.h"
-#include "promotion/game_play.h"
+#include "promotion/more_apps.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
+#include "shared/touch_listener.h"
 
 using namespace engine;
 
@@ -72,13 +73,7 @@ bool MainMenu::init() {
     }
     Root::shared()->showAds(kBanner);
 
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouchesAndMoves(this);
 
     Sprite* topStrip = Sprite::create("black.png");
     topStrip->setAnchorPoint({0, 1});
@@ -240,7 +235,7 @@ void MainMenu::pressMoreGames() {
     playEffect(kSelectionSound, false);
     moreGamesActive = playActive = privacyActive = false;
     Services::settings().setBool("MoreAppClick", false);
-    if (GamePlay* screen = GamePlay::scene(1, 2)) addChild(screen, 31);
+    openMoreApps(this);
     morefunload();
 }
 

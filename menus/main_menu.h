@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "app/music.h"
+#include "shared/music.h"
 #include "engine/core/layer.h"
 #include "engine/core/ref.h"
 

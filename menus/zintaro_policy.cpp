@@ -1,12 +1,12 @@
 #include "menus/zintaro_policy.h"
 
-#include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
 #include "engine/core/menu.h"
 #include "engine/core/sprite.h"
+#include "engine/core/touch.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
+#include "shared/touch_listener.h"
 
 using namespace engine;
 
@@ -28,10 +28,7 @@ zintaroPolicy* zintaroPolicy::createzintaroPolicy(Menu* menu, Node* layer) {
 bool zintaroPolicy::init(Menu* menu, Node* layer) {
     if (!Layer::init()) return false;
     opener = layer;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(this);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
@@ -48,6 +45,7 @@ void zintaroPolicy::showpolicyBg() {
     addChild(policyBackground, 0);
     if (!Services::settings().getBool("privacyload", false)) {
         policyWebView = WebView::create();
+        policyWebView->setUnavailableText("The privacy policy can be read at");
         policyWebView->loadURL(privacyAddress());
         policyWebView->setPosition(475.26f, 304.47f);
         policyWebView->setContentSize({800, 400});

@@ -2,7 +2,7 @@
 // The privacy panel the main menu's privacy button opens: a framed web view with the maker's
 // privacy page and a close cross. Closing writes "privacyload" true, which the main menu polls.
 
-#include "app/music.h"
+#include "shared/music.h"
 #include "engine/core/layer.h"
 
 namespace engine {

@@ -14,7 +14,13 @@ bool prepareFiles(const std::string& resources, const std::string& data, std::st
 void installServiceFrameHooks();
 /// Creates the game's application object through its native start hook and launches it.
 bool launchGame(std::string& error);
-/// The default resource root: the pack of the source tree this program was built from.
+/// The default resource root: the pack installed beside the program (PREFIX/share/salon for
+/// PREFIX/bin/salon), else the pack of the source tree this program was built from.
 std::string defaultResourceRoot();
+/// The game's icon for the window: the installed one beside the program, else the source
+/// tree's. Empty when neither is there.
+std::string defaultWindowIcon();
+/// The folder holding the running program, without a trailing '/' (empty when unknown).
+std::string programFolder();
 
 }  // namespace salon

@@ -1,10 +1,13 @@
-// The desktop player: the game in a resizable window at 30 frames per second, the mouse as
-// the finger, Escape and Backspace as the back key, real sound, the host shell's ads, and
-// the sample promotion server on loopback unless another server is named.
+// The desktop player: the game in a resizable window at 30 frames per second, the fingers of
+// a touch screen and the mouse as the fingers, Escape and Backspace as the back key, F11 and
+// Alt+Enter for fullscreen, real sound, the host shell's ads, and the sample promotion server
+// on loopback unless another server is named. The window's size and fullscreen state are
+// remembered; every photo of the camera button is also kept in the pictures folder.
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,22 +25,46 @@
 #include "engine/services/desktop_services.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
+#include "engine/services/web_view.h"
 #include "player/app_setup.h"
 #include "player/host_shell.h"
 #include "player/input_feed.h"
+#include "player/photo_album.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
+#include "player/window_memory.h"
+#include "player/xdg_places.h"
 
 namespace salon {
 
-std::string defaultDesktopData() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/salon/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/salon/";
-    return "salon-data/";
+namespace {
+
+constexpr const char* kWindowFile = "window.txt";
+
+/// True for the mouse events SDL makes up for a finger (the finger events are handled).
+bool isFingerMouse(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
+        default: return false;
+    }
 }
 
-namespace {
+/// The design point where a press (mouse button or finger) went down; false for other events.
+bool pressPoint(const SDL_Event& e, const engine::SdlInput& input, engine::Vec2& at) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && !isFingerMouse(e)) {
+        at = input.toDesign(e.button.x, e.button.y, e.button.windowID);
+        return true;
+    }
+    if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        at = input.fingerToDesign(e.tfinger.x, e.tfinger.y);
+        return true;
+    }
+    return false;
+}
 
 /// Turns a feed event into the SDL event a person's mouse or keyboard would make.
 void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
@@ -78,6 +105,49 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
             }
             return;
         }
+        case FeedEvent::Kind::FingerDown:
+        case FeedEvent::Kind::FingerMove:
+        case FeedEvent::Kind::FingerUp: {
+            // As SDL reports a touch screen: the finger, then the mouse event it makes up.
+            ev.type = e.kind == FeedEvent::Kind::FingerDown ? SDL_FINGERDOWN
+                      : e.kind == FeedEvent::Kind::FingerMove ? SDL_FINGERMOTION
+                                                              : SDL_FINGERUP;
+            ev.tfinger.touchId = 1;
+            ev.tfinger.fingerId = e.finger;
+            ev.tfinger.x = e.point.x / 960.f;
+            ev.tfinger.y = 1.f - e.point.y / 640.f;
+            ev.tfinger.pressure = e.kind == FeedEvent::Kind::FingerUp ? 0.f : 1.f;
+            ev.tfinger.windowID = id;
+            SDL_PushEvent(&ev);
+            SDL_Event mouse{};
+            if (e.kind == FeedEvent::Kind::FingerMove) {
+                mouse.type = SDL_MOUSEMOTION;
+                mouse.motion = {SDL_MOUSEMOTION, 0, id, SDL_TOUCH_MOUSEID, SDL_BUTTON_LMASK, x, y, 0, 0};
+            } else {
+                mouse.type = e.kind == FeedEvent::Kind::FingerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                mouse.button.type = mouse.type;
+                mouse.button.windowID = id;
+                mouse.button.which = SDL_TOUCH_MOUSEID;
+                mouse.button.button = SDL_BUTTON_LEFT;
+                mouse.button.state = e.kind == FeedEvent::Kind::FingerDown ? SDL_PRESSED : SDL_RELEASED;
+                mouse.button.clicks = 1;
+                mouse.button.x = x;
+                mouse.button.y = y;
+            }
+            SDL_PushEvent(&mouse);
+            return;
+        }
+        case FeedEvent::Kind::Fullscreen:
+            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+                SDL_Event k{};
+                k.type = type;
+                k.key.windowID = id;
+                k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                k.key.keysym.sym = SDLK_F11;
+                k.key.keysym.scancode = SDL_SCANCODE_F11;
+                SDL_PushEvent(&k);
+            }
+            return;
         case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
     }
     SDL_PushEvent(&ev);
@@ -101,21 +171,46 @@ int runDesktop(const PlayerOptions& o) {
         }
     }
     std::size_t nextFeed = 0;
+    const XdgPlaces places = xdgPlaces();
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
-    std::string data = o.data.empty() ? defaultDesktopData() : o.data;
+    std::string data = o.data.empty() ? places.data : o.data;
+    std::string error;
+    if (makeFolders(places.state, error)) setLogFile(places.state + "salon.log");
+    else logWarning("salon: no log file: %s", error.c_str());
 
-    std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", o.width, o.height, true);
+    // The size and fullscreen state of the last run, unless the command line says otherwise.
+    const std::string windowFile = places.config + kWindowFile;
+    WindowMemory memory = loadWindowMemory(windowFile);
+    if (o.sizeGiven || !memory.found) {
+        memory.width = o.width;
+        memory.height = o.height;
+    }
+    memory.fullscreen = memory.fullscreen || o.fullscreen;
+
+    // The window's class names the desktop entry, so docks show the game's icon and name.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", "net.zorbeta.tavilomerix", 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.zorbeta.tavilomerix", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Salon");
+    std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", memory.width, memory.height, true);
     if (!window) {
         std::cerr << "salon: cannot open a window (no display?); try salon --headless\n";
         return 1;
     }
-    std::string error;
+    if (std::string icon = defaultWindowIcon(); !icon.empty()) window->setIconFromFile(icon);
+    if (memory.fullscreen) window->setFullscreen(true);
     if (!prepareFiles(resources, data, error)) {
         std::cerr << "salon: " << error << '\n';
         return 2;
     }
-    setLogFile(FileLookup::instance().writablePath("salon.log"));
     std::string dataDir = FileLookup::instance().writableDirectory();
+    logInfo("salon: data in '%s', log in '%s', photos go to '%s'", dataDir.c_str(), places.state.c_str(),
+            places.pictures.c_str());
+    setCaptureKeeper([pictures = places.pictures](const FrameImage& image, const std::string&) {
+        std::string why;
+        std::string kept = keepPhoto(image, pictures, std::time(nullptr), why);
+        if (kept.empty()) logWarning("salon: the photo was not kept in the pictures folder: %s", why.c_str());
+        else logInfo("salon: photo kept as '%s'", kept.c_str());
+    });
 
     PromoServer promo(resources + "/promo-sample");
     LaunchOptions launch{o.promoBase, o.privacyUrl};
@@ -149,6 +244,16 @@ int runDesktop(const PlayerOptions& o) {
         if (s == WindowState::Minimized) Application::enterBackground();
         else Application::enterForeground();
     });
+    input.setWheelHandler([](Vec2 at, float steps) { WebView::scrollAt(at, steps); });
+    auto rememberWindowedSize = [&] {
+        if (window->isFullscreen()) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+        if (w >= kMinWindowSide && h >= kMinWindowSide && w <= kMaxWindowSide && h <= kMaxWindowSide) {
+            memory.width = w;
+            memory.height = h;
+        }
+    };
 
     const double interval = director.getAnimationInterval();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -159,13 +264,24 @@ int runDesktop(const PlayerOptions& o) {
         while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) pushFeedEvent(feed[nextFeed++], window->sdlWindow());
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_MOUSEBUTTONDOWN && host.interstitialShown()) {
-                host.takeClick(input.toDesign(event.button.x, event.button.y, event.button.windowID));
-                continue;
+            if (SdlWindow::isFullscreenShortcut(event)) {
+                if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+                    rememberWindowedSize();
+                    window->setFullscreen(!window->isFullscreen());
+                }
+                continue;  // neither the key nor its release reaches the game
             }
-            if ((event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) && host.interstitialShown() &&
-                !input.isTouchDown())
-                continue;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) rememberWindowedSize();
+            if (host.interstitialShown()) {
+                Vec2 at;
+                if (pressPoint(event, input, at)) {
+                    host.takeClick(at);
+                    continue;
+                }
+                bool follows = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP ||
+                               event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+                if (follows && !input.isTouchDown()) continue;
+            }
             input.handleEvent(event);
         }
         if (input.quitRequested()) break;
@@ -181,8 +297,12 @@ int runDesktop(const PlayerOptions& o) {
         double wait = played + interval - double(SDL_GetPerformanceCounter() - start) / double(frequency);
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
     }
+    rememberWindowedSize();
+    memory.fullscreen = window->isFullscreen();
+    if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());
     director.end();
     director.mainLoop();  // tears the scenes down
+    setCaptureKeeper(nullptr);
     Services::shutdown();  // writes the settings, joins the network threads
     director.setRenderBackend(nullptr);
     director.setOverlayDrawer(nullptr);

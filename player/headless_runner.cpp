@@ -24,6 +24,7 @@
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
+#include "engine/services/web_view.h"
 #include "player/app_setup.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
@@ -107,6 +108,9 @@ int runHeadless(const PlayerOptions& o) {
     b.frameReader = makeOffscreenFrameReader(director, 960, 640, fonts);
     Services::install(std::move(b));
     SdlOffscreen offscreen(960, 640, fonts);
+    // Web pages are laid out with the font their text is drawn with.
+    if (fonts->hasDefaultFont())
+        WebView::setTextMeasurer([fonts](const std::string& t, const TextStyle& s) { return fonts->measure(t, s); });
 
     installServiceFrameHooks();
     if (!launchGame(error)) {
@@ -141,6 +145,7 @@ int runHeadless(const PlayerOptions& o) {
     director.end();
     director.mainLoop();
     Services::shutdown();
+    WebView::setTextMeasurer(nullptr);
     promo.stop();
     return code;
 }

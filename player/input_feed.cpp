@@ -1,10 +1,35 @@
 #include "player/input_feed.h"
 
+#include <cmath>
 #include <istream>
+#include <sstream>
 
 #include "player/script.h"
 
 namespace salon {
+namespace {
+
+// "finger down|move|up ID X Y": false with `error` when the line is not that.
+bool parseFinger(const std::string& text, int number, FeedEvent& event, std::string& error) {
+    std::istringstream words(text);
+    std::string word, phase, rest;
+    int id = -1;
+    double x = 0, y = 0;
+    words >> word >> phase;
+    if (!(words >> id >> x >> y) || (words >> rest) || id < 0 || id > 9 || std::abs(x) > kMaxCoordinate ||
+        std::abs(y) > kMaxCoordinate || (phase != "down" && phase != "move" && phase != "up")) {
+        error = "line " + std::to_string(number) + ": finger needs down, move or up, a finger 0 to 9 and X Y";
+        return false;
+    }
+    event.kind = phase == "down" ? FeedEvent::Kind::FingerDown
+                 : phase == "move" ? FeedEvent::Kind::FingerMove
+                                   : FeedEvent::Kind::FingerUp;
+    event.finger = id;
+    event.point = {float(x), float(y)};
+    return true;
+}
+
+}  // namespace
 
 bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::string& error) {
     std::string line;
@@ -16,8 +41,20 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
         std::string trimmed = line.substr(0, line.find('#'));
         trimmed.erase(0, trimmed.find_first_not_of(" \t\r"));
         trimmed.erase(trimmed.find_last_not_of(" \t\r") + 1);
-        if (trimmed == "close") {
-            events.push_back({FeedEvent::Kind::Close, now, {}, engine::KeyCode::None});
+        if (trimmed == "close" || trimmed == "fullscreen") {
+            FeedEvent e;
+            e.kind = trimmed == "close" ? FeedEvent::Kind::Close : FeedEvent::Kind::Fullscreen;
+            e.at = now;
+            events.push_back(e);
+            if (e.kind == FeedEvent::Kind::Fullscreen) now += frame;
+            continue;
+        }
+        if (trimmed.rfind("finger ", 0) == 0) {
+            FeedEvent e;
+            if (!parseFinger(trimmed, number, e, error)) return false;
+            e.at = now;
+            events.push_back(e);
+            now += frame;
             continue;
         }
         ParsedLine parsed = parseScriptLine(line, number);
@@ -41,8 +78,8 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
             case K::Up: events.push_back({FeedEvent::Kind::Up, now, c.a, {}}); now += frame; break;
             case K::Key: events.push_back({FeedEvent::Kind::Key, now, {}, c.key}); now += frame; break;
             default:
-                error = "line " + std::to_string(number) + ": input feeds take wait, tap, down, move, up, key "
-                        "and close only";
+                error = "line " + std::to_string(number) + ": input feeds take wait, tap, down, move, up, key, "
+                        "finger, fullscreen and close only";
                 return false;
         }
     }

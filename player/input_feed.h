@@ -1,7 +1,11 @@
 #pragma once
 // Timed input for an unattended desktop run: a script of waits, taps, touch phases, keys and
 // a window close, turned into real SDL events at their time, so they travel the same path as
-// a person's mouse and keyboard.
+// a person's mouse and keyboard. Beside the runner's commands a feed takes
+//   finger down|move|up ID X Y   one finger of a touch screen (ID 0 to 9), as SDL reports it,
+//                                with the mouse events SDL makes up for it
+//   fullscreen                   the F11 key, pressed and released
+//   close                        the window's close button
 
 #include <iosfwd>
 #include <string>
@@ -13,11 +17,12 @@
 namespace salon {
 
 struct FeedEvent {
-    enum class Kind { Down, Move, Up, Key, Close };
+    enum class Kind { Down, Move, Up, Key, Close, FingerDown, FingerMove, FingerUp, Fullscreen };
     Kind kind = Kind::Close;
     double at = 0.0;  // seconds after the start
     engine::Vec2 point;  // design units
     engine::KeyCode key = engine::KeyCode::None;
+    int finger = 0;      // finger events: which finger
 };
 
 /// Reads a feed script. False with `error` naming the line when a line is bad.

@@ -29,26 +29,40 @@ std::string playerUsage() {
     return R"(usage: salon [options]
        salon --headless [--script FILE] [--report FILE] [options]
 
-Plays the salon game in a window (mouse = finger, Escape or Backspace = back key), or runs it
-headless on a virtual clock from a script (see docs/runner.md).
+Plays the salon game in a window (the fingers of a touch screen or the mouse = fingers,
+Escape or Backspace = back key, F11 or Alt+Enter = fullscreen), or runs it headless on a
+virtual clock from a script (see docs/runner.md).
 
 options:
   --headless            run without a window, driven by a script
   --script FILE         headless: read commands from FILE (default: standard input)
   --report FILE         headless: write report lines to FILE (default: standard output)
-  --resources DIR       the asset pack (default: resources/ beside the program's source tree)
+  --resources DIR       the asset pack (default: PREFIX/share/salon beside the installed
+                        program, else resources/ of the source tree it was built from)
   --data DIR            writable directory: settings, downloaded pictures, screenshot
-                        (default: ~/.local/share/salon, headless: ./salon-data)
+                        (default: $XDG_DATA_HOME/salon, i.e. ~/.local/share/salon;
+                        headless: ./salon-data)
   --promo-base URL      address of the promotion server (default: the player serves the
                         sample feeds on 127.0.0.1; headless: none unless --promo-sample)
   --promo-sample        headless: serve the sample feeds on 127.0.0.1 and use them
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
-  --size WxH            window size in pixels (default 960x640)
+  --size WxH            window size in pixels (default: the size it had last time, at
+                        first 960x640)
+  --fullscreen          start filling the screen (F11 or Alt+Enter switches back)
   --quit-after SECONDS  end the app after SECONDS (for unattended runs)
-  --input FILE          feed the window timed mouse and key events, as SDL events: lines of
-                        wait SECONDS, tap X Y, down/move/up X Y (design units), key back,
-                        key backspace, close (for unattended runs and tests)
+  --input FILE          feed the window timed mouse, finger and key events, as SDL events:
+                        lines of wait SECONDS, tap X Y, down/move/up X Y (design units),
+                        finger down/move/up ID X Y, key back, key backspace, fullscreen,
+                        close (for unattended runs and tests)
   --help                this text
+
+Where the desktop player keeps things (XDG base directories):
+  $XDG_DATA_HOME/salon      settings, downloaded pictures, the last screenshot (~/.local/share/salon)
+  $XDG_STATE_HOME/salon     the log, salon.log (~/.local/state/salon)
+  $XDG_CONFIG_HOME/salon    the window's size and fullscreen state, window.txt (~/.config/salon)
+  XDG_PICTURES_DIR/Salon    every photo of the camera button, salon-YYYYMMDD-HHMMSS.png
+                            (~/Pictures/Salon)
+Headless runs keep everything in the --data folder and log to standard error.
 )";
 }
 
@@ -66,6 +80,7 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--promo-sample") o.promoSample = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--report") { if (!value(o.report)) return false; }
         else if (a == "--resources") { if (!value(o.resources)) return false; }
@@ -92,6 +107,7 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
                 error = "--size must be WIDTHxHEIGHT in pixels (64 to 16384), not '" + s + "'";
                 return false;
             }
+            o.sizeGiven = true;
         } else if (a == "--quit-after") {
             std::string s;
             if (!value(s)) return false;
@@ -106,6 +122,10 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
     }
     if (o.headless && !o.input.empty()) {
         error = "--input belongs to desktop runs; headless runs take --script";
+        return false;
+    }
+    if (o.headless && o.fullscreen) {
+        error = "--fullscreen belongs to desktop runs";
         return false;
     }
     if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample)) {

@@ -17,6 +17,8 @@ struct PlayerOptions {
     std::string privacyUrl;      // privacy page address ("" = default)
     bool promoSample = false;    // headless: serve the sample feeds on loopback
     int width = 960, height = 640;  // desktop window size in pixels
+    bool sizeGiven = false;      // --size was given (else the remembered size is used)
+    bool fullscreen = false;     // desktop: start filling the screen
     double quitAfter = 0.0;      // desktop: end the app after this many seconds (0 = never)
     std::string input;           // desktop: a script of mouse and key events to feed the window
 };

@@ -20,8 +20,50 @@ std::vector<std::string> splitWords(std::string_view s) {
     return words;
 }
 
+// A decimal number as people write one: an optional sign, digits with an optional point,
+// an optional exponent. strtod alone would also take hexadecimal ("0x10"), "inf" and "nan".
+bool isDecimal(const std::string& word) {
+    std::size_t i = 0, n = word.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && word[i] >= '0' && word[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < n && (word[i] == '+' || word[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < n && word[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < n && (word[i] == '+' || word[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == n;
+}
+
+// A copy of a message that is safe to print on a terminal: bytes outside printable ASCII
+// (a binary file fed as a script, escape sequences) become \xNN.
+std::string printable(const std::string& text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 bool toNumber(const std::string& word, double& out) {
-    if (word.empty()) return false;
+    if (!isDecimal(word)) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
@@ -46,7 +88,7 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
 
     std::string where = "line " + std::to_string(lineNumber) + ": ";
     auto fail = [&](const std::string& message) {
-        result.error = where + message;
+        result.error = where + printable(message);
         return result;
     };
     ScriptCommand c;
@@ -96,6 +138,10 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
                                         : ScriptCommand::Kind::Dump;
     } else if (verb == "screenshot") {
         if (args != 1) return fail("screenshot needs one file name (no spaces)");
+        for (char ch : w[1]) {
+            auto b = static_cast<unsigned char>(ch);
+            if (b < 0x20 || b == 0x7F) return fail("screenshot: the file name '" + w[1] + "' holds control bytes");
+        }
         c.file = w[1];
         c.kind = ScriptCommand::Kind::Screenshot;
     } else {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/services/services.h"
+#include "shared/touch_listener.h"
 
 using namespace engine;
 
@@ -19,10 +20,7 @@ bool exitMenu::init(Menu* menu, Node* layer) {
     if (!Layer::init()) return false;
     hostMenu = menu;
     hostLayer = layer;
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouches(this);
     loadDefault();
     logDebug("EM 14");
     return true;
@@ -74,6 +72,9 @@ void exitMenu::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::Back && key != KeyCode::Backspace) return;
     if (!dialogShown) {
         dialogShown = true;
+        // Over whatever is open (more games, a popup, the privacy panel, the ad overlay), and
+        // alone in answering touches and the back key until it is hidden again.
+        Director::instance().eventDispatcher().modals().push(this, keyListener.get());
         Services::settings().setBool("touchState", false);
         dialogTimeline->play("exitIn", false);
         backdropNode->setVisible(true);
@@ -86,6 +87,12 @@ void exitMenu::onKeyReleased(KeyCode key, Event*) {
 
 void exitMenu::hideDialog(bool byBackKey) {
     dialogShown = false;
+    // The scene answers again from the next touch on; the dialog keeps drawing over
+    // everything while "exitOut" takes it away.
+    const bool raised = hasDrawFloor();
+    const float drawLevel = getDrawFloor();
+    Director::instance().eventDispatcher().modals().remove(this);
+    if (raised) setDrawFloor(drawLevel);
     runAction(Sequence::create(
         {DelayTime::create(1.5), CallFunc::create([] { Services::settings().setBool("touchState", true); })}));
     dialogTimeline->play("exitOut", false);
@@ -97,7 +104,9 @@ void exitMenu::hideDialog(bool byBackKey) {
 }
 
 bool exitMenu::onTouchBegan(Touch* touch, Event*) {
-    if (!textNode) return false;
+    // Only a dialog on screen answers: the spots of its buttons mean nothing while it is
+    // hidden or still on its way out.
+    if (!textNode || !dialogShown) return false;
     Vec2 p = textNode->convertToNodeSpace(touch->getLocation());
     if (noButton && noButton->getBoundingBox().containsPoint(p)) hideDialog(false);
     if (yesButton && yesButton->getBoundingBox().containsPoint(p)) {

@@ -1,6 +1,8 @@
 #pragma once
 // The quit dialog that the back key opens. Hidden until the back key is released; a second
-// back key or "no" hides it, "yes" ends the app. While shown, the touch gate is closed.
+// back key or "no" hides it, "yes" ends the app. While shown, the touch gate is closed and
+// the dialog is the top modal overlay (docs/overlays.md): drawn over whatever is open, the
+// only one to hear touches (its "yes" and "no") and the back key.
 
 #include "engine/core/event_listener.h"
 #include "engine/core/layer.h"

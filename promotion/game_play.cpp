@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/services/services.h"
+#include "promotion/picture_bounds.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
 
@@ -21,9 +22,49 @@ constexpr const char* kSceneFile = "promotion/moreappPromotionland.csb";
 constexpr int kBanner = 1;
 /// Tiles from this index on open their link only when the feed gave them one.
 constexpr int kFirstTileNeedingALink = 8;
+
+std::string tilePictureKey(int tile) { return "ImagePathmoregameName" + std::to_string(tile) + ".jpg"; }
+
+/// The part of a picture of `picture` pixels that fills a box of `box` without stretching:
+/// the whole of one side, centred on the other.
+Rect coverCrop(Size picture, Size box) {
+    if (picture.width * box.height > box.width * picture.height) {
+        float width = picture.height * box.width / box.height;
+        return Rect((picture.width - width) / 2, 0, width, picture.height);
+    }
+    float height = picture.width * box.height / box.width;
+    return Rect(0, (picture.height - height) / 2, picture.width, height);
+}
 }  // namespace
 
 GamePlay* GamePlay::scene(int, int) { return createAutoreleased<GamePlay>(); }
+
+void GamePlay::showDownloadedPicture(Sprite& tile, const std::string& path) {
+    // A picture that cannot be shown (still downloading, failed, not a picture, no game for
+    // this tile, larger than a tile may decode) leaves the pack's placeholder rather than an
+    // empty tile.
+    ImageInfo info;
+    std::string error;
+    if (path.empty() || !readPictureFileSize(path, info, error)) return;
+    if (info.width > kMaxPromotedPictureSide || info.height > kMaxPromotedPictureSide) {
+        logWarning("more games: the picture '%s' of %dx%d is larger than a tile shows (%dx%d); the placeholder stays",
+                   path.c_str(), info.width, info.height, kMaxPromotedPictureSide, kMaxPromotedPictureSide);
+        return;
+    }
+    const Size box = tile.getContentSize();
+    const std::string placeholder = tile.getPicturePath();
+    tile.setTexture(path);
+    if (!tile.getTexture()) {
+        tile.setTexture(placeholder);
+        return;
+    }
+    // The tile keeps the placeholder's box, so its place on the page and what a tap on it
+    // hits are the scene file's whatever the picture's size; the picture fills the box.
+    if (box.width > 0 && box.height > 0) {
+        tile.setTextureRect(coverCrop(tile.getTexture()->contentSize(), box));
+        tile.setContentSize(box);
+    }
+}
 
 bool GamePlay::init() {
     logDebug("1");
@@ -61,12 +102,7 @@ bool GamePlay::init() {
     if (imagesReady) {
         logDebug("10");
         for (int i = 0; i < kTileCount; ++i) {
-            if (!tiles[i]) continue;
-            // A picture that cannot be shown (still downloading, failed, not a picture, no
-            // game for this tile) leaves the pack's placeholder rather than an empty tile.
-            const std::string placeholder = tiles[i]->getPicturePath();
-            tiles[i]->setTexture(settings.getString("ImagePathmoregameName" + std::to_string(i) + ".jpg", ""));
-            if (!tiles[i]->getTexture()) tiles[i]->setTexture(placeholder);
+            if (tiles[i]) showDownloadedPicture(*tiles[i], settings.getString(tilePictureKey(i), ""));
         }
     }
     logDebug("13");
@@ -90,8 +126,14 @@ void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (closeHit) close();
     if (nextHit) screenTimeline->play("nextScreen", false);
     if (backHit) screenTimeline->play("showScreen", false);
-    for (int i = 0; i < kTileCount; ++i)
-        if (tileHit[i] && imagesReady) openTileLink(i);
+    // Tiles do not overlap in the scene file; should a picture or a layout ever make them,
+    // one tap still opens one store, the first tile's.
+    for (int i = 0; i < kTileCount; ++i) {
+        if (tileHit[i] && imagesReady) {
+            openTileLink(i);
+            break;
+        }
+    }
 }
 
 void GamePlay::close() {

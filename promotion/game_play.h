@@ -11,10 +11,12 @@
 // claims none, so the host sees the same touches and keeps its own buttons off meanwhile.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/layer.h"
+#include "promotion/picture_bounds.h"
 
 namespace engine {
 class Event;
@@ -40,12 +42,19 @@ public:
 
     /// Whether the tiles got the downloaded pictures (and so open links) when built.
     bool hasImages() const { return imagesReady; }
+    /// Most pixels the screen's downloaded pictures decode, all tiles together: each tile
+    /// shows at most kMaxPromotedPictureSide squared.
+    static constexpr long long kDownloadedPixelBudget =
+        kTileCount * (long long)kMaxPromotedPictureSide * kMaxPromotedPictureSide;
 
 private:
     /// True when `node` is shown and its box holds the last touch point.
     bool isHit(const engine::Node* node) const;
     void close();
     void openTileLink(int tile);
+    /// Shows the downloaded picture at `path` on `tile` within the placeholder's box, or
+    /// leaves the placeholder.
+    static void showDownloadedPicture(engine::Sprite& tile, const std::string& path);
 
     engine::Node* rootNode = nullptr;          // child of the layer
     engine::Timeline* screenTimeline = nullptr;  // runs on rootNode

@@ -4,6 +4,7 @@
 #include "engine/core/action_instant.h"
 #include "engine/core/action_interval.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/core/progress_timer.h"
@@ -28,6 +29,10 @@ void loadAd::showImage() {
     overlayBackground->setPosition(0, 0);
     overlayBackground->setAnchorPoint({0, 0});
     adHostLayer->addChild(overlayBackground, 33);
+    // While it is up the overlay takes every touch (nothing starts behind it before the
+    // interstitial is shown); the back key still opens the exit dialog over it.
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    events.modals().push(overlayBackground);
     settings.setBool("BigBannerload", false);
     if (adHostMenu) adHostMenu->setEnabled(false);
     Root::shared()->loadAds(2);
@@ -61,6 +66,7 @@ void loadAd::showImage() {
          }),
          DelayTime::create(0.2), CallFunc::create([background, host, menu] {
              background->stopAllActions();
+             Director::instance().eventDispatcher().modals().remove(background);
              host->removeChild(background, true);
              if (menu) menu->setEnabled(true);
              Services::settings().setBool("BigBannerload", true);

@@ -1,9 +1,10 @@
 #pragma once
 // The ad-loading overlay shared by the loading scene, the selection and the activities: a
 // loading picture with a filling bar over the scene for about two seconds, while the host is
-// asked to load an interstitial, which is shown two seconds after the overlay starts.
+// asked to load an interstitial, which is shown two seconds after the overlay starts. While
+// it is up the overlay is a modal overlay (docs/overlays.md) that takes every touch.
 
-#include "app/music.h"
+#include "shared/music.h"
 #include "engine/core/geometry.h"
 
 namespace engine {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/log.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
+#include "promotion/picture_bounds.h"
 
 using namespace engine;
 
@@ -22,17 +24,47 @@ constexpr const char* kBigBannerDone = "downloadBigBanner";
 constexpr const char* kMoreAppsDone = "downloadmoreapps";
 
 /// The feed text of a response, stored under `bodyKey` and read back; empty when the
-/// request failed or brought nothing (then nothing is stored).
-std::string storeFeed(const HttpResponse& response, const char* bodyKey) {
+/// request failed or brought nothing (then nothing is stored). A feed too large to keep in
+/// the settings file is read as it came, and its key holds no older feed.
+std::string storeFeed(const HttpResponse& response, const char* bodyKey, const char* feedName) {
     std::string text = response.textUpToFirstZero();
     if (!response.succeeded || text.empty()) {
         if (!response.succeeded) logInfo("promotion: %s failed: %s", response.url.c_str(), response.errorMessage.c_str());
         return {};
     }
     SettingsStore& settings = Services::settings();
+    const std::size_t saved = SettingsStore::savedTextSize(text);
+    if (saved > Promotion::kMaxStoredFeedBytes) {
+        logWarning("promotion: the %s feed from %s takes %zu bytes once stored, over the %zu a stored feed may; it "
+                   "is read but not stored",
+                   feedName, response.url.c_str(), saved, Promotion::kMaxStoredFeedBytes);
+        settings.remove(bodyKey);
+        return text;
+    }
     settings.setString(bodyKey, text);
     return settings.getString(bodyKey, "");
 }
+
+/// Stores one name or link of a feed; one too large for the settings file is not stored, and
+/// the key keeps nothing of an older feed either. Counts those in `tooLarge`.
+void storeFeedText(const std::string& key, const std::string& value, int& tooLarge) {
+    SettingsStore& settings = Services::settings();
+    if (SettingsStore::savedTextSize(value) > Promotion::kMaxStoredTextBytes) {
+        settings.remove(key);
+        ++tooLarge;
+        return;
+    }
+    settings.setString(key, value);
+}
+
+void reportTooLarge(int tooLarge, const char* feedName) {
+    if (tooLarge == 0) return;
+    logWarning("promotion: %d names or links of the %s feed take over %zu bytes once stored; they are not stored",
+               tooLarge, feedName, Promotion::kMaxStoredTextBytes);
+}
+
+std::string morePicturePathKey(std::size_t i) { return "ImagePathmoregameName" + std::to_string(i) + ".jpg"; }
+
 }  // namespace
 
 Promotion* Promotion::s_instance = nullptr;
@@ -94,7 +126,7 @@ void Promotion::callforMoreApps() {
 // --- Responses ----------------------------------------------------------------------------
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse& response) {
-    std::string text = storeFeed(response, kBigBannerBody);
+    std::string text = storeFeed(response, kBigBannerBody, "big-banner");
     if (text.empty()) return;
     bannerNames = getData(text, "name");
     bannerPortraits = getData(text, "portrait");
@@ -103,18 +135,20 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
     if (bannerNames.empty() || bannerPortraits.empty() || bannerLandscapes.empty() || bannerLinks.empty()) return;
 
     SettingsStore& settings = Services::settings();
-    settings.setString("gameName0", bannerNames[0]);
+    int tooLarge = 0;
+    storeFeedText("gameName0", bannerNames[0], tooLarge);
     // A feed with one name leaves no second one; an empty name is stored rather than keeping
     // the name of an earlier feed beside this feed's picture.
-    settings.setString("gameName1", bannerNames.size() > 1 ? bannerNames[1] : std::string());
-    settings.setString("BiggBannerlinkget0", bannerLinks[0]);
+    storeFeedText("gameName1", bannerNames.size() > 1 ? bannerNames[1] : std::string(), tooLarge);
+    storeFeedText("BiggBannerlinkget0", bannerLinks[0], tooLarge);
+    reportTooLarge(tooLarge, "big-banner");
     settings.setBool(kBigBannerDone, false);
     downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"});
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
     logDebug("p 1");
-    std::string text = storeFeed(response, kMoreAppsBody);
+    std::string text = storeFeed(response, kMoreAppsBody, "more-apps");
     logDebug("p 2");
     if (text.empty()) return;
     logDebug("p 21");
@@ -129,23 +163,39 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
         logWarning("promotion: the more-apps feed lists %zu games; the first %zu are kept", moreAppNames.size(),
                    kMaxStoredGames);
     const std::size_t stored = std::min(moreAppNames.size(), kMaxStoredGames);
+    int tooLarge = 0;
     for (std::size_t i = 0; i < stored; ++i) {
         logDebug("p 22 %zu", i);
         std::string index = std::to_string(i);
-        settings.setString("moregameName" + index, moreAppNames[i]);
+        storeFeedText("moregameName" + index, moreAppNames[i], tooLarge);
         // A name without a link gets an empty link, never the link an earlier feed stored.
-        settings.setString("moregamelinkget" + index, i < moreAppLinks.size() ? moreAppLinks[i] : std::string());
+        storeFeedText("moregamelinkget" + index, i < moreAppLinks.size() ? moreAppLinks[i] : std::string(), tooLarge);
         logDebug("p 222 %zu", i);
     }
+    reportTooLarge(tooLarge, "more-apps");
 
     logDebug("p 23");
     std::size_t count = std::min<std::size_t>(moreAppImages.size(), kMoreAppTiles);
+    clearMoreAppsPast(stored, count);
     std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + count);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i) names.push_back("moregameName" + std::to_string(i) + ".jpg");
     settings.setBool(kMoreAppsDone, false);
     logDebug("Set True False 1");
     downloadImageMoreAppFromUrl(std::move(urls), std::move(names));
+}
+
+void Promotion::clearMoreAppsPast(std::size_t from, std::size_t firstPicture) {
+    SettingsStore& settings = Services::settings();
+    for (std::size_t i = from; i < kMaxStoredGames; ++i) {
+        settings.remove("moregameName" + std::to_string(i));
+        settings.remove("moregamelinkget" + std::to_string(i));
+    }
+    const std::string& directory = Services::writableDirectory();
+    for (std::size_t i = firstPicture; i < std::size_t(kMoreAppTiles); ++i) {
+        settings.remove(morePicturePathKey(i));
+        if (!directory.empty()) std::remove((directory + "moregameName" + std::to_string(i) + ".jpg").c_str());
+    }
 }
 
 // --- Tag extraction -----------------------------------------------------------------------
@@ -218,8 +268,22 @@ void Promotion::countFinishedTask() {
     if (finishedTaskCount < std::numeric_limits<std::int32_t>::max()) ++finishedTaskCount;
 }
 
-void Promotion::onBannerImageDownloaded(const DownloadTask&) {
+namespace {
+/// Brings a picture that just arrived within what a tile shows, once, so that no screen
+/// decodes more than that.
+void boundArrivedPicture(const DownloadTask& task) {
+    std::string line;
+    switch (boundDownloadedPicture(task.destinationPath, kMaxPromotedPictureSide, line)) {
+        case PictureBound::Kept: break;
+        case PictureBound::Shrunk: logInfo("%s", line.c_str()); break;
+        case PictureBound::Refused: logWarning("%s", line.c_str()); break;
+    }
+}
+}  // namespace
+
+void Promotion::onBannerImageDownloaded(const DownloadTask& task) {
     logDebug("d 8");
+    boundArrivedPicture(task);
     countFinishedTask();
     SettingsStore& settings = Services::settings();
     settings.setBool("downloadComplete1gameName0", true);
@@ -230,6 +294,7 @@ void Promotion::onBannerImageDownloaded(const DownloadTask&) {
 
 void Promotion::onMoreAppImageDownloaded(const DownloadTask& task) {
     logDebug("d 8");
+    boundArrivedPicture(task);
     countFinishedTask();
     SettingsStore& settings = Services::settings();
     logDebug("Set True");

@@ -68,6 +68,13 @@ public:
     /// cut there, so a broken feed cannot fill the settings store (written whole at every
     /// change) with thousands of keys that nothing reads.
     static constexpr std::size_t kMaxStoredGames = 100;
+    /// Most bytes a feed body takes in the settings file; a larger feed is read but its body
+    /// is not stored. A real feed of 11 games takes about 3 KB.
+    static constexpr std::size_t kMaxStoredFeedBytes = 16 << 10;
+    /// Most bytes one name or link takes in the settings file; a larger one is not stored.
+    /// With kMaxStoredGames, what both feeds store stays under a quarter of the file's cap,
+    /// so the game's own settings always have room.
+    static constexpr std::size_t kMaxStoredTextBytes = 1024;
 
     /// Download tasks finished (either way) since the client was made.
     std::int32_t finishedTasks() const { return finishedTaskCount; }
@@ -91,6 +98,9 @@ private:
     void onBannerImageDownloaded(const engine::DownloadTask& task);
     void onMoreAppImageDownloaded(const engine::DownloadTask& task);
     void onImageFailed(const char* logLine);
+    /// Removes the names and links from `from` on, and the pictures from `firstPicture` on,
+    /// that an earlier, longer feed left.
+    void clearMoreAppsPast(std::size_t from, std::size_t firstPicture);
     void countFinishedTask();
 
     std::shared_ptr<engine::Downloader> downloader;

@@ -1,12 +1,12 @@
 #include "activities/frame/activity_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "activities/frame/activity_scenes.h"
-#include "activities/frame/more_apps.h"
 #include "engine/assets/particle_system.h"
 #include "engine/assets/scene_file.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/assets/timeline.h"
 #include "engine/core/action_compose.h"
 #include "engine/core/action_instant.h"
 #include "engine/core/action_interval.h"
@@ -14,12 +14,15 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/physics.h"
+#include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 #include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
 #include "menus/level_up.h"
 #include "promotion/exit_menu.h"
+#include "promotion/more_apps.h"
+#include "shared/scene_factories.h"
 
 using namespace engine;
 
@@ -31,6 +34,8 @@ constexpr int kTrailZ = 6;
 constexpr int kBurstZ = 5;
 constexpr int kHintHandZ = 7;
 constexpr int kPopupZ = 31;
+constexpr const char* kHappyVoices = "sounds/expressions/";
+constexpr int kHappyVoiceCount = 9;
 
 /// True when `node` exists and its box (in its parent's space) holds `point`.
 bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
@@ -339,3 +344,118 @@ void ActivityFrame::completionBurst() {
 }
 
 void ActivityFrame::stopFingerTrail() { trailParticle->stopSystem(); }
+
+void ActivityFrame::playHappyVoice() {
+    std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
+    playEffect(path.c_str(), false);
+}
+
+Timeline* ActivityFrame::runNestedTimeline(Node* node, const std::string& file) {
+    if (!node) return nullptr;
+    Timeline* timeline = SceneFile::loadTimeline(file);
+    node->runAction(timeline);
+    return timeline;
+}
+
+// --- Cues -----------------------------------------------------------------------------------
+
+Node* ActivityFrame::nodeAt(const std::string& path) {
+    auto cached = nodesByPath_.find(path);
+    if (cached != nodesByPath_.end()) return cached->second;
+    Node* found = sceneRoot->findByPath(path);
+    if (found) {
+        nodesByPath_.emplace(path, found);
+    } else if (missingPaths_.insert(path).second) {
+        logWarning("%s: no node \"%s\" in %s", table_.className, path.c_str(), table_.sceneFile);
+    }
+    return found;
+}
+
+std::vector<Timeline*> ActivityFrame::cueTimelines(int on) {
+    if (on == 0) return {sceneTimeline};
+    logWarning("%s: no timeline %d for a cue", table_.className, on);
+    return {};
+}
+
+void ActivityFrame::armCue(const Cue& cue) {
+    logWarning("%s: no step %d of group %d to arm", table_.className, cue.value, cue.on);
+}
+
+void ActivityFrame::ownCue(const Cue& cue, Node*) {
+    logWarning("%s: no cue of its own numbered %d", table_.className, cue.on);
+}
+
+void ActivityFrame::perform(const Cue& cue, Node* runner) {
+    auto named = [&]() -> Node* { return nodeAt(cue.name); };
+    switch (cue.kind) {
+    case CueKind::Wait: break;
+    case CueKind::Play:
+    case CueKind::Loop:
+        for (Timeline* timeline : cueTimelines(cue.on))
+            if (timeline) timeline->play(cue.name, cue.kind == CueKind::Loop);
+        break;
+    case CueKind::PauseOn:
+        for (Timeline* timeline : cueTimelines(cue.on))
+            if (timeline) timeline->gotoFrameAndPause(cue.value);
+        break;
+    case CueKind::Sound: playEffect(cue.name.c_str(), false); break;
+    case CueKind::LoopSound: playEffect(cue.name.c_str(), true); break;
+    case CueKind::StopSounds: stopAllEffect(); break;
+    case CueKind::Burst:
+        if (burstParticle) burstParticle->resetSystem();
+        break;
+    case CueKind::CompletionBurst: completionBurst(); break;
+    case CueKind::Cheer: playHappyVoice(); break;
+    case CueKind::HintAt:
+        placeHintHand(cue.at);
+        if (hintHand) hintHand->setVisible(true);
+        break;
+    case CueKind::ShowHint:
+        if (hintHand) hintHand->setVisible(true);
+        break;
+    case CueKind::HideHint:
+        if (hintHand) hintHand->setVisible(false);
+        break;
+    case CueKind::Show:
+        if (Node* n = named()) n->setVisible(true);
+        break;
+    case CueKind::Hide:
+        if (Node* n = named()) n->setVisible(false);
+        break;
+    case CueKind::Opacity:
+        if (Node* n = named()) n->setOpacity(uint8_t(std::clamp(cue.value, 0, 255)));
+        break;
+    case CueKind::FadeIn:
+        if (Node* n = named()) n->runAction(FadeIn::create(cue.seconds));
+        break;
+    case CueKind::FadeOut:
+        if (Node* n = named()) n->runAction(FadeOut::create(cue.seconds));
+        break;
+    case CueKind::MoveTo:
+        if (runner) runner->setPosition(cue.at);
+        break;
+    case CueKind::StillButton:
+        if (Node* n = named()) {
+            n->stopAllActions();
+            n->setScale(1);
+        }
+        break;
+    case CueKind::Arm: armCue(cue); break;
+    case CueKind::OpenGate: enableSceneTouch(); break;
+    case CueKind::CloseGate: disableSceneTouch(); break;
+    case CueKind::Own: ownCue(cue, runner); break;
+    case CueKind::LevelComplete: levelComplete(); break;
+    }
+}
+
+void ActivityFrame::performCues(const Cues& cues, Node* runner) {
+    for (const Cue& cue : cues) perform(cue, runner);
+}
+
+void ActivityFrame::playCues(const Cues& cues, Node* runner) {
+    if (cues.empty()) return;
+    if (runner)
+        runner->runAction(cueSequence(cues, *this, runner));
+    else
+        runAction(cueSequence(movesAsWaits(cues), *this, this));
+}

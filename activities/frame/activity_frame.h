@@ -23,10 +23,14 @@
 //       ... the activity's tools ...
 //   }
 
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "activities/frame/activity_script.h"
 #include "activities/frame/activity_table.h"
+#include "activities/frame/rub_stage.h"
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
 #include "engine/core/layer.h"
@@ -45,7 +49,7 @@ class Touch;
 
 class exitMenu;
 
-class ActivityFrame : public engine::Layer, public loadAd {
+class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
 public:
     /// Tools dragged to this height or above have entered the top row's band.
     static constexpr float kTopBandY = 544.f;
@@ -91,9 +95,44 @@ public:
     void completionBurst();
     /// Stops the finger trail's emission (while a tool or an item is being dragged).
     void stopFingerTrail();
+    /// One of the nine happy exclamations, "sounds/expressions/0.mp3" to "8.mp3", at random.
+    void playHappyVoice();
+
+    /// Does what `cue` says (activity_script.h); the activity's hooks below answer the rest.
+    void perform(const Cue& cue, engine::Node* runner) override;
+    /// `cues` as one sequence run by `runner`. A null runner (its node is missing from the
+    /// scene file, logged where it was looked up) leaves the layer to run the cues with every
+    /// move turned into a wait, so the chain goes on. An empty list runs nothing.
+    void playCues(const Cues& cues, engine::Node* runner);
+    /// Every cue of `cues` at once, in order (waits and moves change nothing).
+    void performCues(const Cues& cues, engine::Node* runner);
 
 protected:
     explicit ActivityFrame(Activity activity);
+
+    /// The timelines that cue timeline number `on` plays on; the frame knows 0, the scene
+    /// file's own.
+    virtual std::vector<engine::Timeline*> cueTimelines(int on);
+    /// Arms step `cue.value` of group `cue.on`; the frame has no steps and logs the cue.
+    virtual void armCue(const Cue& cue);
+    /// The activity's own cue number `cue.on`; the frame has none and logs it.
+    virtual void ownCue(const Cue& cue, engine::Node* runner);
+    /// The node at `path` below the scene root, or null (logged once a path).
+    engine::Node* nodeAt(const std::string& path);
+
+    /// Rub stages (rub_stage.h). The pick-up of `stage`'s tool: the selection sound, the pick-up
+    /// pose, the hint hand at the row's spot. The stage stays armed.
+    void rubPickUp(RubStage& stage);
+    /// One move of `stage`'s held tool to `point` (in the space of the tool's parent). A tool
+    /// already in the top band gives the drag up instead; a move on the target counts a rub.
+    void rubDrag(RubStage& stage, const engine::Vec2& point);
+    /// The drag given up (the finger lifted, or `inBand`: the tool taken into the top band):
+    /// the tool runs the row's way back with the touch gate closed; the progress stays.
+    void rubGiveUp(RubStage& stage, bool inBand = false);
+
+    /// Loads `file`'s timeline and runs it on `node`, where the file is nested in the scene
+    /// file; null when there is no node.
+    static engine::Timeline* runNestedTimeline(engine::Node* node, const std::string& file);
 
     /// Puts the hint hand at `spot` (layer space), bobbing there. Its bob moves by an offset
     /// from where the hand stood when the bob began, so the bob starts again at the spot.
@@ -134,8 +173,13 @@ protected:
     engine::PhysicsWorld* physicsWorld = nullptr;  // not owned: the scene's
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // owned by the dispatcher
     bool moreGamesPending = false;
+    /// A rub's looping sound has been started for the current drag.
+    bool rubbingSoundOn = false;
 
 private:
+    void countRub(RubStage& stage);
+    void finishRub(RubStage& stage);
+
     bool build(engine::PhysicsWorld* world);
     void buildSceneContent();
     void buildTopRow();
@@ -147,5 +191,7 @@ private:
     void pressCamera();
 
     const ActivityTable& table_;
+    std::unordered_map<std::string, engine::Node*> nodesByPath_;
+    std::set<std::string> missingPaths_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
 };

@@ -9,6 +9,7 @@
 //   row.next;             // Destination::None: the kitchen is the last activity
 
 #include "engine/core/geometry.h"
+#include "shared/destination.h"
 
 class Music;
 namespace engine {
@@ -17,9 +18,6 @@ class Scene;
 
 /// The activities by their number in the game (1 make-up ... 4 kitchen).
 enum class Activity { MakeUp = 1, Cleaning = 2, Level3 = 3, Cake = 4 };
-
-/// Where a button of an activity leads.
-enum class Destination { None, Selection, MainMenu, MakeUp, Cleaning, Level3, Cake };
 
 /// When the pointing-hand hint is made and put on the layer.
 enum class HintHandSetup {
@@ -38,37 +36,38 @@ enum class CameraUse {
 /// The scene change a button makes: Music::runScene or Music::runWithInterScene.
 using SceneSwitch = void (Music::*)(engine::Scene*);
 
+/// One activity's values. A row spells only what differs from these defaults.
 struct ActivityTable {
     Activity activity;
     const char* className;     ///< the activity's class, for log lines
-    bool physicsWorld;         ///< the scene carries a physics world with an edge frame
+    bool physicsWorld = true;  ///< the scene carries a physics world with an edge frame
     const char* sceneFile;     ///< the activity's editor-made scene
-    const char* trailParticle; ///< finger trail, z-order 6
+    const char* trailParticle = "particles/moveParticle.plist";  ///< finger trail, z-order 6
     /// Completion burst: a particle file made at z-order 5, or (when null) the scene file's
     /// child named by burstChild.
-    const char* burstParticle;
-    const char* burstChild;
-    HintHandSetup hintHand;
+    const char* burstParticle = nullptr;
+    const char* burstChild = nullptr;
+    HintHandSetup hintHand = HintHandSetup::OnEntry;
     /// The scene root and both particle systems join the layer on entry instead of at build.
-    bool contentAddedOnEntry;
+    bool contentAddedOnEntry = false;
     /// All effects are stopped when the entry transition has finished (make-up starts its
     /// pointing hands instead).
-    bool introStopsEffects;
-    engine::Vec2 cameraPosition;
-    float cameraScale;
-    CameraUse camera;
-    engine::Vec2 nextPosition;
-    float nextScale;
-    Destination next;          ///< None: the next button is never tested
-    SceneSwitch nextSwitch;
-    bool nextClosesGate;
-    Destination home;
-    SceneSwitch homeSwitch;
-    bool homeClosesGate;
+    bool introStopsEffects = true;
+    engine::Vec2 cameraPosition = {910, 200};
+    float cameraScale = 0.f;
+    CameraUse camera = CameraUse::Never;
+    engine::Vec2 nextPosition = {910, 250};
+    float nextScale = 1.f;
+    Destination next = Destination::None;  ///< None: the next button is never tested
+    SceneSwitch nextSwitch = nullptr;
+    bool nextClosesGate = false;
+    Destination home = Destination::Selection;
+    SceneSwitch homeSwitch = nullptr;
+    bool homeClosesGate = true;
     int handPointerPosition;   ///< written to "HandPointerPosition" on a home press
-    int popupLevel;            ///< level of the level-complete popup; 0: the activity opens none
-    const char* progressBar;   ///< the scene file's progress bar, or null
-    const char* progressFill;  ///< its fill, a child of the bar, or null
+    int popupLevel = 0;        ///< level of the level-complete popup; 0: the activity opens none
+    const char* progressBar = "bar";    ///< the scene file's progress bar, or null
+    const char* progressFill = "bar1";  ///< its fill, a child of the bar, or null
 };
 
 /// The row of `activity`.

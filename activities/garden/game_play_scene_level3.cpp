@@ -19,9 +19,7 @@ using namespace garden;
 namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kHoldIt = "sounds/party/speaking/hold-it.mp3";
-constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
 constexpr const char* kFlowerDrop = "sounds/tool/drag.mp3";
-constexpr const char* kCompletion = "sounds/completion.mp3";
 constexpr const char* kStartVoice = "sounds/level3/speaking/start.mp3";
 constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
 
@@ -32,14 +30,6 @@ Node* child(Node* parent, const std::string& name, const char* file) {
     Node* n = parent ? parent->getChildByName(name) : nullptr;
     if (!n) logWarning("GamePlaySceneLevel3: %s has no \"%s\"", file, name.c_str());
     return n;
-}
-
-/// Loads `file`'s timeline and runs it on `node` (the node where the file is nested).
-Timeline* runTimelineOf(Node* node, const std::string& file) {
-    if (!node) return nullptr;
-    Timeline* timeline = SceneFile::loadTimeline(file);
-    node->runAction(timeline);
-    return timeline;
 }
 }  // namespace
 
@@ -59,16 +49,16 @@ bool GamePlaySceneLevel3::findContent() {
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         players[i] = child(sceneRoot, "charPlay" + n, file);
-        playerTimelines[i] = runTimelineOf(players[i], "level3_CharPaly" + n + ".csb");
+        playerTimelines[i] = runNestedTimeline(players[i], "level3_CharPaly" + n + ".csb");
     }
     for (int i = 0; i < 2; ++i) {
         const std::string n = std::to_string(i + 1);
         characters[i] = child(sceneRoot, "char" + n, file);
-        characterTimelines[i] = runTimelineOf(characters[i], "level3_Char" + n + ".csb");
+        characterTimelines[i] = runNestedTimeline(characters[i], "level3_Char" + n + ".csb");
     }
 
     buttonPanel = child(sceneRoot, "btns", file);
-    buttonTimeline = runTimelineOf(buttonPanel, "level3_Btns.csb");
+    buttonTimeline = runNestedTimeline(buttonPanel, "level3_Btns.csb");
     for (int k = 0; k < 4; ++k) playButtons[k] = child(buttonPanel, kPlayButtons[k].button, "level3_Btns.csb");
 
     if (progressFill) progressFill->setScaleX(0);
@@ -96,6 +86,14 @@ bool GamePlaySceneLevel3::findContent() {
         colourTargets[i] = child(sceneRoot, row.target, file);
     }
     for (int s = 0; s < 6; ++s) gardenTools[s] = child(sceneRoot, kGardenSteps[s].tool, file);
+
+    for (int i = 0; i < 6; ++i) {
+        RubStage& stage = pencilStages_.emplace_back(&pencilRubs()[i], stepArmed[i], stepHeld[i]);
+        stage.tool = pencils[i];
+        stage.target = colourTargets[i];
+        stage.particle = starParticle;
+        stage.stoppedParticle = starParticle;
+    }
     return true;
 }
 
@@ -108,22 +106,16 @@ void GamePlaySceneLevel3::onEnter() {
 
 void GamePlaySceneLevel3::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
-    runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([this] { playEffect(kStartVoice, false); }),
-                                DelayTime::create(0.5), CallFunc::create([this] { playCue(once("btnCome", On::Panel)); }),
-                                DelayTime::create(2.0), CallFunc::create([this] {
-                                    playCue(looping(On::Panel, "btnAni1"));
-                                    playArmed[0] = true;
-                                })}));
+    playCues({wait(0.5), sound(kStartVoice), wait(0.5), play("btnCome", On::Panel), wait(2.0),
+              loop("btnAni1", On::Panel), arm(0, Arm::PlayButton)},
+             this);
 }
 
 void GamePlaySceneLevel3::charAni() {
-    auto both = [this](const char* first, const char* second) {
-        if (characterTimelines[0]) characterTimelines[0]->play(first, false);
-        if (characterTimelines[1]) characterTimelines[1]->play(second, false);
-    };
-    runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(1.0), CallFunc::create([both] { both("ani1", "breathing"); }), DelayTime::create(3.333),
-         CallFunc::create([both] { both("breathing", "ani1"); }), DelayTime::create(2.333)})));
+    const Script round = {wait(1.0),   play("ani1", On::Character1),      play("breathing", On::Character2),
+                          wait(3.333), play("breathing", On::Character1), play("ani1", On::Character2),
+                          wait(2.333)};
+    runAction(RepeatForever::create(cueSequence(round, *this, this)));
 }
 
 // --- Touches ----------------------------------------------------------------------------------
@@ -135,7 +127,7 @@ bool GamePlaySceneLevel3::onTouchBegan(Touch* touch, Event*) {
     for (int k = 0; k < 4; ++k)
         if (playArmed[k] && hits(playButtons[k], point)) pressPlayButton(k);
     for (int i = 0; i < 6; ++i)
-        if (stepArmed[i] && hits(pencils[i], point)) pickUpPencil(i);
+        if (stepArmed[i] && hits(pencils[i], point)) rubPickUp(pencilStages_[i]);
     for (int s = 0; s < 6; ++s)
         if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point)) tapGardenStep(kGardenSteps[s]);
     pickUpFlower(point);
@@ -146,13 +138,15 @@ void GamePlaySceneLevel3::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     dragFlower(point);
-    dragPencils(point);
+    for (RubStage& stage : pencilStages_)
+        if (*stage.armed && *stage.held) rubDrag(stage, point);
 }
 
 void GamePlaySceneLevel3::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
     releasePlayButtons();
-    releasePencils();
+    for (RubStage& stage : pencilStages_)
+        if (*stage.held) rubGiveUp(stage);  // what is painted and the fill stay
     releaseFlower();
 }
 
@@ -162,29 +156,19 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
     const PlayButtonStep& row = kPlayButtons[k];
     playEffect(kSelectionSound, false);
     buttonTimeline->gotoFrameAndPause(50);
-    for (const Cue& cue : row.whileHeld) playCue(cue);
+    performCues(row.whileHeld, this);
     if (progressBar) progressBar->setVisible(true);
     playHeld[k] = true;
     if (!progressFill) return;
     const float filled = progressFill->getScaleX();
     playEffect(row.voice, false);
 
-    std::vector<FiniteTimeAction*> steps = {
-        CallFunc::create([this] { playEffect(kHoldIt, false); }),
-        ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f),
-        CallFunc::create([this, k] {
-            progressBar->setVisible(false);
-            progressFill->setScaleX(0);
-            playHeld[k] = false;
-        }),
-        CallFunc::create([this, k] {
-            burstParticle->resetSystem();
-            playArmed[k] = false;
-        }),
-        CallFunc::create([this] { happyVoice(); }),
-        CallFunc::create([this] { stopAllEffect(); }),
-    };
-    std::vector<FiniteTimeAction*> after = actionsFor(row.afterFill);
+    // The fill grows to full in what is left of the button's time, then the cues go on.
+    std::vector<FiniteTimeAction*> steps = cueActions({sound(kHoldIt)}, *this, progressFill);
+    steps.push_back(ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f));
+    const Script full =
+        joinCues({{own(int(Own::PlayButtonFull), k), burst(), cue::cheer(), stopSounds()}, row.afterFill});
+    std::vector<FiniteTimeAction*> after = cueActions(full, *this, progressFill);
     steps.insert(steps.end(), after.begin(), after.end());
     progressFill->runAction(Sequence::create(steps));
 }
@@ -195,93 +179,12 @@ void GamePlaySceneLevel3::releasePlayButtons() {
         stopAllEffect();
         playHeld[k] = false;
         buttonTimeline->gotoFrameAndPause(50);
-        for (const Cue& cue : kPlayButtons[k].releasedEarly) playCue(cue);
+        performCues(kPlayButtons[k].releasedEarly, this);
         progressFill->stopAllActions();
     }
 }
 
 // --- Pencils ------------------------------------------------------------------------------------
-
-void GamePlaySceneLevel3::pickUpPencil(int i) {
-    playEffect(kSelectionSound, false);
-    pencils[i]->stopAllActions();
-    stepHeld[i] = true;
-    showHintAt(kPencils[i].hintSpot);
-}
-
-void GamePlaySceneLevel3::dragPencils(const Vec2& point) {
-    for (int i = 0; i < 6; ++i) {
-        if (!stepArmed[i] || !stepHeld[i]) continue;
-        Node* pencil = pencils[i];
-        if (isInTopBand(pencil->getPosition())) {
-            sendPencilHome(i);
-            trailParticle->stopSystem();
-            continue;
-        }
-        pencil->setPosition(point);
-        trailParticle->stopSystem();
-        if (overlaps(pencil, colourTargets[i])) rubPencil(i);
-    }
-}
-
-void GamePlaySceneLevel3::rubPencil(int i) {
-    const PencilStep& row = kPencils[i];
-    hintHand->setVisible(false);
-    if (!rubbingSoundOn) {
-        rubbingSoundOn = true;
-        playEffect(kPencilRub, true);
-    }
-    if (starParticle && !starParticle->isActive()) {
-        starParticle->resetSystem();
-        starParticle->setPosition(colourTargets[i]->getPosition());
-    }
-    if (!progressFill) return;
-    Node* colour = colourLayers[i];
-    if (progressFill->getScaleX() < 1.f) {
-        if (colour && colour->getOpacity() < 255) colour->setOpacity(uint8_t(colour->getOpacity() + 1));
-        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kRubStep));
-        progressBar->setVisible(true);
-        return;
-    }
-
-    // The bar is full: the colour is done.
-    stopAllEffect();
-    progressFill->setScaleX(0);
-    progressBar->setVisible(false);
-    rubbingSoundOn = false;
-    if (colour) colour->setOpacity(255);
-    if (starParticle) starParticle->stopSystem();
-    completionBurst();
-    stepHeld[i] = false;
-    stepArmed[i] = false;
-    std::vector<FiniteTimeAction*> steps = {MoveTo::create(kHomeSeconds, row.rest), DelayTime::create(0.2),
-                                            CallFunc::create([this] { happyVoice(); }), DelayTime::create(1.0)};
-    std::vector<FiniteTimeAction*> next = actionsFor(row.handOver);
-    steps.insert(steps.end(), next.begin(), next.end());
-    pencils[i]->runAction(Sequence::create(steps));
-}
-
-void GamePlaySceneLevel3::sendPencilHome(int i) {
-    disableSceneTouch();
-    stepHeld[i] = false;
-    stopAllEffect();
-    rubbingSoundOn = false;
-    hintHand->setVisible(false);
-    Node* pencil = pencils[i];
-    pencil->runAction(Sequence::create({MoveTo::create(kHomeSeconds, kPencils[i].rest), DelayTime::create(0.2),
-                                        CallFunc::create([this, pencil] {
-                                            pulse(pencil);
-                                            enableSceneTouch();
-                                        })}));
-}
-
-void GamePlaySceneLevel3::releasePencils() {
-    for (int i = 0; i < 6; ++i) {
-        if (!stepHeld[i]) continue;
-        if (starParticle) starParticle->stopSystem();
-        sendPencilHome(i);  // what is painted and the fill stay
-    }
-}
 
 // --- Garden -------------------------------------------------------------------------------------
 
@@ -289,7 +192,7 @@ void GamePlaySceneLevel3::tapGardenStep(const GardenStep& step) {
     playEffect(kSelectionSound, false);
     stepArmed[step.flag] = false;
     hintHand->setVisible(false);
-    runAction(Sequence::create(actionsFor(step.work)));
+    playCues(step.work, this);
 }
 
 void GamePlaySceneLevel3::startFlowerStage() {
@@ -335,31 +238,13 @@ void GamePlaySceneLevel3::dropFlowerInVase(int i) {
     hintHand->setVisible(false);
     flowerHeld[i] = false;
     flowerArmed[i] = false;
-    const std::string move = "flowerMove" + std::to_string(i + 1);
-    FiniteTimeAction* then = nullptr;
-    if (i < 3) {
-        then = CallFunc::create([this, i] {
-            happyVoice();
-            burstParticle->resetSystem();
-            flowerArmed[i + 1] = true;
-            sceneTimeline->play("flowerAni" + std::to_string(i + 2), true);
-        });
-    } else {
-        then = CallFunc::create([this] {
-            runAction(Sequence::create({CallFunc::create([this] {
-                                            playEffect(kCompletion, false);
-                                            burstParticle->resetSystem();
-                                            happyVoice();
-                                        }),
-                                        DelayTime::create(0.7), CallFunc::create([this] { sceneTimeline->play("flowerDone", false); }),
-                                        DelayTime::create(1.5), CallFunc::create([this] { levelComplete(); })}));
-        });
-    }
-    runAction(Sequence::create({CallFunc::create([this, move] {
-                                    sceneTimeline->play(move, false);
-                                    playEffect(kFlowerDrop, false);
-                                }),
-                                DelayTime::create(1.0), then}));
+    Script drop = {play("flowerMove" + std::to_string(i + 1)), sound(kFlowerDrop), wait(1.0)};
+    if (i < 3)
+        drop.insert(drop.end(),
+                    {cue::cheer(), burst(), arm(i + 1, Arm::Flower), loop("flowerAni" + std::to_string(i + 2))});
+    else
+        drop.push_back(own(int(Own::LastFlowerDone)));
+    playCues(drop, this);
 }
 
 void GamePlaySceneLevel3::sendFlowerHome(int i) {
@@ -367,68 +252,50 @@ void GamePlaySceneLevel3::sendFlowerHome(int i) {
     disableSceneTouch();
     hintHand->setVisible(false);
     flowers[i]->runAction(MoveTo::create(kHomeSeconds, flowerHomes[i]));
-    const std::string hint = "flowerAni" + std::to_string(i + 1);
-    runAction(Sequence::create({DelayTime::create(0.2), CallFunc::create([this, hint] {
-                                    sceneTimeline->play(hint, false);
-                                    enableSceneTouch();
-                                })}));
+    playCues({wait(0.2), play("flowerAni" + std::to_string(i + 1)), openGate()}, this);
 }
 
 void GamePlaySceneLevel3::releaseFlower() {
     if (flowerHeld[currentFlower]) sendFlowerHome(currentFlower);
 }
 
-// --- Scripts ------------------------------------------------------------------------------------
+// --- Cues ---------------------------------------------------------------------------------------
 
-std::vector<FiniteTimeAction*> GamePlaySceneLevel3::actionsFor(const Script& script) {
-    std::vector<FiniteTimeAction*> out;
-    out.reserve(script.size());
-    for (const Cue& cue : script) {
-        if (cue.kind == Cue::Kind::Wait)
-            out.push_back(DelayTime::create(cue.seconds));
-        else
-            out.push_back(CallFunc::create([this, cue] { playCue(cue); }));
+std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
+    switch (On(on)) {
+        case On::Scene: return {sceneTimeline};
+        case On::Panel: return {buttonTimeline};
+        case On::Player1: return {playerTimelines[0]};
+        case On::Player2: return {playerTimelines[1]};
+        case On::Player3: return {playerTimelines[2]};
+        case On::Characters: return {characterTimelines[0], characterTimelines[1]};
+        case On::Character1: return {characterTimelines[0]};
+        case On::Character2: return {characterTimelines[1]};
     }
-    return out;
+    return {};
 }
 
-Timeline* GamePlaySceneLevel3::timelineOf(On on, int which) const {
-    switch (on) {
-        case On::Scene: return sceneTimeline;
-        case On::Panel: return buttonTimeline;
-        case On::Player1: return playerTimelines[0];
-        case On::Player2: return playerTimelines[1];
-        case On::Player3: return playerTimelines[2];
-        case On::Characters: return characterTimelines[which];
-    }
-    return nullptr;
-}
-
-void GamePlaySceneLevel3::playCue(const Cue& cue) {
-    const int timelines = cue.on == On::Characters ? 2 : 1;
-    switch (cue.kind) {
-        case Cue::Kind::Wait: break;
-        case Cue::Kind::PlayOnce:
-        case Cue::Kind::PlayLooping:
-            for (int t = 0; t < timelines; ++t)
-                if (Timeline* timeline = timelineOf(cue.on, t)) timeline->play(cue.name, cue.kind == Cue::Kind::PlayLooping);
+void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
+    switch (Own(cue.on)) {
+        case Own::CharactersIdle: charAni(); break;
+        case Own::PlayButtonFull:
+            progressBar->setVisible(false);
+            progressFill->setScaleX(0);
+            playHeld[cue.value] = false;
+            playArmed[cue.value] = false;
             break;
-        case Cue::Kind::PauseOn:
-            for (int t = 0; t < timelines; ++t)
-                if (Timeline* timeline = timelineOf(cue.on, t)) timeline->gotoFrameAndPause(cue.frame);
+        // The last flower's end runs as a sequence of its own, started by the drop's.
+        case Own::LastFlowerDone:
+            playCues({cue::completionBurst(), cue::cheer(), wait(0.7), play("flowerDone"), wait(1.5),
+                      cue::levelComplete()},
+                     this);
             break;
-        case Cue::Kind::Sound: playEffect(cue.name, false); break;
-        case Cue::Kind::LoopSound: playEffect(cue.name, true); break;
-        case Cue::Kind::StopSounds: stopAllEffect(); break;
-        case Cue::Kind::CompletionBurst: completionBurst(); break;
-        case Cue::Kind::HappyVoice: happyVoice(); break;
-        case Cue::Kind::CharactersIdle: charAni(); break;
-        case Cue::Kind::ArmNext: armNext(cue.arm, cue.index); break;
     }
 }
 
-void GamePlaySceneLevel3::armNext(Arm what, int index) {
-    switch (what) {
+void GamePlaySceneLevel3::armCue(const Cue& cue) {
+    const int index = cue.value;
+    switch (Arm(cue.on)) {
         case Arm::PlayButton: playArmed[index] = true; break;
         case Arm::Pencil:
             pulse(pencils[index]);
@@ -436,20 +303,11 @@ void GamePlaySceneLevel3::armNext(Arm what, int index) {
             break;
         case Arm::GardenStep: stepArmed[index] = true; break;
         case Arm::FlowerStage: startFlowerStage(); break;
+        case Arm::Flower: flowerArmed[index] = true; break;
     }
 }
 
 void GamePlaySceneLevel3::pulse(Node* node) { scaleUpDown(node, 0.3f, 1.1f, 1.f); }
-
-void GamePlaySceneLevel3::completionBurst() {
-    playEffect(kCompletion, false);
-    burstParticle->resetSystem();
-}
-
-void GamePlaySceneLevel3::happyVoice() {
-    const std::string voice = "sounds/expressions/" + std::to_string(randomNumber() % 9) + ".mp3";
-    playEffect(voice.c_str(), false);
-}
 
 void GamePlaySceneLevel3::showHintAt(const Vec2& spot) {
     placeHintHand(spot);

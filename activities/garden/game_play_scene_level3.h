@@ -10,9 +10,10 @@
 //   clock while the flowers grow;
 // - four flowers, picked in turn and dragged into the vase; the fourth opens the
 //   level-complete popup of level 3.
-// The stages are the rows of garden_steps.h; their scripts are played by playScript().
+// The stages are the rows of garden_steps.h; the frame plays their scripts of cues.
 
 #include <array>
+#include <vector>
 
 #include "activities/frame/activity_frame.h"
 #include "activities/garden/garden_cues.h"
@@ -48,12 +49,6 @@ private:
     // Play buttons
     void pressPlayButton(int k);
     void releasePlayButtons();
-    // Pencils
-    void pickUpPencil(int i);
-    void dragPencils(const engine::Vec2& point);
-    void rubPencil(int i);
-    void sendPencilHome(int i);
-    void releasePencils();
     // Garden and flowers
     void tapGardenStep(const garden::GardenStep& step);
     void startFlowerStage();
@@ -63,15 +58,11 @@ private:
     void sendFlowerHome(int i);
     void releaseFlower();
 
-    // Scripts
-    /// The actions of `script`, in order, ready to be put into a sequence.
-    std::vector<engine::FiniteTimeAction*> actionsFor(const garden::Script& script);
-    void playCue(const garden::Cue& cue);
-    void armNext(garden::Arm what, int index);
-    engine::Timeline* timelineOf(garden::On on, int which = 0) const;
+    // Cues
+    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    void armCue(const Cue& cue) override;
+    void ownCue(const Cue& cue, engine::Node* runner) override;
     void pulse(engine::Node* node);
-    void completionBurst();
-    void happyVoice();
     /// Puts the hint hand at `spot`, bobbing, shown.
     void showHintAt(const engine::Vec2& spot);
 
@@ -100,6 +91,6 @@ private:
     std::array<bool, 4> flowerArmed{};
     std::array<bool, 4> flowerHeld{};
     int currentFlower = 0;
-    bool rubbingSoundOn = false;
+    std::vector<RubStage> pencilStages_;  // the frame's rub stage of each pencil
     std::array<engine::Vec2, 4> flowerHomes{};
 };

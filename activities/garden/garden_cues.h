@@ -1,15 +1,19 @@
 #pragma once
-// The steps of activity 3 end in short scripts: wait, play an animation on one of the scene's
-// timelines, start or stop a sound, burst, cheer, and finally arm what comes next. A script
-// is a list of cues; GamePlaySceneLevel3 turns it into one action sequence, so every stage of
-// the tables in garden_steps.h is data and one mechanism plays them all.
+// Activity 3's own words for the frame's cues (activities/frame/activity_script.h): the
+// timelines an animation plays on, the groups of steps a cue arms, and its one cue of its own
+// (the watching children start their idle loop). Every stage of garden_steps.h ends in a
+// script of cues, played by the frame.
 //
-//   const std::vector<Cue> cues = {wait(1.7), once("musicCome"), wait(1.0),
-//                                  looping(On::Panel, "btnAni2"), arm(Arm::PlayButton, 1)};
+//   const Script cues = {wait(1.7), play("musicCome"), wait(1.0), loop("btnAni2", On::Panel),
+//                        arm(1, Arm::PlayButton)};
 
-#include <vector>
+#include <string>
+
+#include "activities/frame/activity_script.h"
 
 namespace garden {
+
+using namespace cue;
 
 /// The timeline a cue plays on.
 enum class On {
@@ -19,6 +23,8 @@ enum class On {
     Player2,
     Player3,
     Characters,  ///< both watching children, "char1" and "char2"
+    Character1,  ///< "char1" alone
+    Character2,  ///< "char2" alone
 };
 
 /// What becomes possible when a script has run.
@@ -27,44 +33,27 @@ enum class Arm {
     Pencil,       ///< a pencil can be picked up and pulses (index 0..5)
     GardenStep,   ///< a garden tap reacts (index of its step flag, 6..11)
     FlowerStage,  ///< the flowers can be picked up
+    Flower,       ///< the next flower (index 1..3) can be picked up
 };
 
-struct Cue {
-    enum class Kind {
-        Wait,            ///< `seconds`
-        PlayOnce,        ///< animation `name` on `on`, once
-        PlayLooping,     ///< animation `name` on `on`, looping
-        PauseOn,         ///< `on` held on frame `frame`
-        Sound,           ///< effect `name`, once
-        LoopSound,       ///< effect `name`, looping
-        StopSounds,      ///< every effect stops
-        CompletionBurst, ///< the completion sound and the burst particle
-        HappyVoice,      ///< one of the nine happy exclamations, at random
-        CharactersIdle,  ///< the watching children start their idle loop
-        ArmNext,         ///< `arm` / `index` becomes possible
-    };
-    Kind kind;
-    On on = On::Scene;
-    const char* name = nullptr;
-    double seconds = 0.0;
-    int frame = 0;
-    Arm arm = Arm::PlayButton;
-    int index = 0;
+/// The activity's own cues.
+enum class Own {
+    CharactersIdle,  ///< the watching children start their idle loop
+    LastFlowerDone,  ///< the fourth flower is in the vase: the burst, then the level is complete
+    PlayButtonFull,  ///< play button `value`'s bar is full: the bar empties and hides, the button is done
 };
 
-using Script = std::vector<Cue>;
+using Script = Cues;
 
-inline Cue wait(double seconds) { return {Cue::Kind::Wait, On::Scene, nullptr, seconds}; }
-inline Cue once(const char* animation, On on = On::Scene) { return {Cue::Kind::PlayOnce, on, animation}; }
-inline Cue looping(On on, const char* animation) { return {Cue::Kind::PlayLooping, on, animation}; }
-inline Cue looping(const char* animation) { return looping(On::Scene, animation); }
-inline Cue pauseOn(On on, int frame) { return {Cue::Kind::PauseOn, on, nullptr, 0.0, frame}; }
-inline Cue sound(const char* path) { return {Cue::Kind::Sound, On::Scene, path}; }
-inline Cue loopSound(const char* path) { return {Cue::Kind::LoopSound, On::Scene, path}; }
-inline Cue stopSounds() { return {Cue::Kind::StopSounds}; }
-inline Cue completionBurst() { return {Cue::Kind::CompletionBurst}; }
-inline Cue happyVoice() { return {Cue::Kind::HappyVoice}; }
-inline Cue charactersIdle() { return {Cue::Kind::CharactersIdle}; }
-inline Cue arm(Arm what, int index = 0) { return {Cue::Kind::ArmNext, On::Scene, nullptr, 0.0, 0, what, index}; }
+using cue::arm;
+using cue::loop;
+using cue::pauseOn;
+using cue::play;
+inline Cue play(std::string animation, On on) { return cue::play(std::move(animation), int(on)); }
+inline Cue loop(std::string animation, On on) { return cue::loop(std::move(animation), int(on)); }
+inline Cue pauseOn(int frame, On on) { return cue::pauseOn(frame, int(on)); }
+inline Cue arm(int index, Arm what) { return cue::arm(index, int(what)); }
+inline Cue arm(Arm what) { return cue::arm(0, int(what)); }
+inline Cue charactersIdle() { return own(int(Own::CharactersIdle)); }
 
 }  // namespace garden

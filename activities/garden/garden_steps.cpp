@@ -1,5 +1,7 @@
 #include "activities/garden/garden_steps.h"
 
+#include <string>
+
 namespace garden {
 
 namespace {
@@ -8,6 +10,8 @@ constexpr const char* kDigger = "sounds/level3/digger.mp3";
 constexpr const char* kSeeds = "sounds/level3/seed-pouring.mp3";
 constexpr const char* kShower = "sounds/tool/shower.mp3";
 constexpr const char* kClock = "sounds/tool/clock_timer.mp3";
+constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
+constexpr double kHomeSeconds = 0.2;  // a pencil flies back to its place in this time
 
 // Frames of the button panel: every button at rest, every button gone.
 constexpr int kPanelAtRest = 50;
@@ -20,16 +24,15 @@ constexpr int kBikeAtRest = 300;
 /// with `sceneAnimation`, and the next button starts its hint and reacts.
 Script playerDone(On player, const char* first, const char* second, const char* sceneAnimation, int next) {
     static const char* const kHints[] = {"btnAni1", "btnAni2", "btnAni3", "btnAni4"};
-    return {sound(first),          sound(second),
-            pauseOn(player, kPlayerAtRest), pauseOn(On::Panel, kPanelAtRest),
-            wait(1.7),             once(sceneAnimation),
-            wait(1.0),             looping(On::Panel, kHints[next]),
-            arm(Arm::PlayButton, next)};
+    return {sound(first),    sound(second), pauseOn(kPlayerAtRest, player), pauseOn(kPanelAtRest, On::Panel),
+            wait(1.7),       play(sceneAnimation),
+            wait(1.0),       loop(kHints[next], On::Panel),
+            arm(next, Arm::PlayButton)};
 }
 
 /// A garden tap's work: the tool's animation with its sound for `seconds`, then the cheer.
-Script work(const char* animation, const char* loop, double seconds, Script then) {
-    Script s = {once(animation), loopSound(loop), wait(seconds), stopSounds(), completionBurst(), happyVoice(),
+Script work(const char* animation, const char* toolSound, double seconds, Script then) {
+    Script s = {play(animation), loopSound(toolSound), wait(seconds), stopSounds(), completionBurst(), cheer(),
                 wait(1.0)};
     s.insert(s.end(), then.begin(), then.end());
     return s;
@@ -37,49 +40,72 @@ Script work(const char* animation, const char* loop, double seconds, Script then
 }  // namespace
 
 const std::array<PlayButtonStep, 4> kPlayButtons = {{
-    {"btn1", {looping(On::Player1, "play")}, "sounds/level3/speaking/1.mp3", 10.0,
+    {"btn1", {loop("play", On::Player1)}, "sounds/level3/speaking/1.mp3", 10.0,
      playerDone(On::Player1, kCompletion, "sounds/expressions/3.mp3", "musicCome", 1),
-     {looping(On::Player1, "breathing"), looping(On::Panel, "btnAni1")}},
-    {"btn2", {looping(On::Player2, "play")}, "sounds/level3/speaking/2.mp3", 10.0,
+     {loop("breathing", On::Player1), loop("btnAni1", On::Panel)}},
+    {"btn2", {loop("play", On::Player2)}, "sounds/level3/speaking/2.mp3", 10.0,
      playerDone(On::Player2, "sounds/expressions/5.mp3", kCompletion, "musicGo", 2),
-     {looping(On::Player2, "breathing"), looping(On::Panel, "btnAni2")}},
-    {"btn3", {looping(On::Player3, "play")}, "sounds/level3/speaking/3.mp3", 10.0,
+     {loop("breathing", On::Player2), loop("btnAni2", On::Panel)}},
+    {"btn3", {loop("play", On::Player3)}, "sounds/level3/speaking/3.mp3", 10.0,
      playerDone(On::Player3, "sounds/expressions/5.mp3", kCompletion, "slideCome", 3),
-     {looping(On::Player3, "breathing"), looping(On::Panel, "btnAni3")}},
+     {loop("breathing", On::Player3), loop("btnAni3", On::Panel)}},
     // The fourth button rides the bike on the scene's own timeline; when it is done the
     // panel goes, the watching children start their idle loop and the picture book comes.
-    {"btn4", {looping("slideAni")}, "sounds/level3/speaking/when-cycling.mp3", 20.0,
-     {sound("sounds/expressions/7.mp3"), sound(kCompletion), pauseOn(On::Panel, kPanelGone),
-      pauseOn(On::Scene, kBikeAtRest), charactersIdle(), wait(1.5), once("slideDone"), wait(1.0), once("bookCome"),
-      wait(1.0), arm(Arm::Pencil, 0)},
-     {pauseOn(On::Scene, kBikeAtRest), looping(On::Characters, "breathing"), looping(On::Panel, "btnAni4")}},
+    {"btn4", {loop("slideAni")}, "sounds/level3/speaking/when-cycling.mp3", 20.0,
+     {sound("sounds/expressions/7.mp3"), sound(kCompletion), pauseOn(kPanelGone, On::Panel),
+      pauseOn(kBikeAtRest, On::Scene), charactersIdle(), wait(1.5), play("slideDone"), wait(1.0), play("bookCome"),
+      wait(1.0), arm(0, Arm::Pencil)},
+     {pauseOn(kBikeAtRest, On::Scene), loop("breathing", On::Characters), loop("btnAni4", On::Panel)}},
 }};
 
 const std::array<PencilStep, 6> kPencils = {{
-    {"pencil1", "dummyColor1", "color1", {292, 313}, {64.94f, 403.12f}, {arm(Arm::Pencil, 1)}},
-    {"pencil2", "dummyColor2", "color2", {686, 275}, {64.94f, 335.02f}, {arm(Arm::Pencil, 2)}},
-    {"pencil3", "dummyColor3", "color3", {689, 226}, {64.94f, 266.93f}, {arm(Arm::Pencil, 3)}},
-    {"pencil4", "dummyColor4", "color4", {342, 270}, {64.94f, 198.83f}, {arm(Arm::Pencil, 4)}},
-    {"pencil5", "dummyColor5", "color5", {463, 306}, {64.94f, 130.74f}, {arm(Arm::Pencil, 5)}},
+    {"pencil1", "dummyColor1", "color1", {292, 313}, {64.94f, 403.12f}, {arm(1, Arm::Pencil)}},
+    {"pencil2", "dummyColor2", "color2", {686, 275}, {64.94f, 335.02f}, {arm(2, Arm::Pencil)}},
+    {"pencil3", "dummyColor3", "color3", {689, 226}, {64.94f, 266.93f}, {arm(3, Arm::Pencil)}},
+    {"pencil4", "dummyColor4", "color4", {342, 270}, {64.94f, 198.83f}, {arm(4, Arm::Pencil)}},
+    {"pencil5", "dummyColor5", "color5", {463, 306}, {64.94f, 130.74f}, {arm(5, Arm::Pencil)}},
     // The last colour closes the book and brings the digger.
     {"pencil6", "dummyColor6", "color6", {312, 333}, {64.94f, 62.64f},
-     {once("bookGo"), wait(1.0), once("diggerCome"), wait(1.0), looping("diggerAni1"),
-      arm(Arm::GardenStep, kFirstGardenFlag)}},
+     {play("bookGo"), wait(1.0), play("diggerCome"), wait(1.0), loop("diggerAni1"),
+      arm(kFirstGardenFlag, Arm::GardenStep)}},
 }};
 
 const std::array<GardenStep, 6> kGardenSteps = {{
-    {6, "digger", work("dig1", kDigger, 3.93333, {looping("diggerAni2"), arm(Arm::GardenStep, 7)})},
+    {6, "digger", work("dig1", kDigger, 3.93333, {loop("diggerAni2"), arm(7, Arm::GardenStep)})},
     {7, "digger",
-     work("dig2", kDigger, 4.5, {once("seedCome"), wait(1.0), looping("seedAni1"), arm(Arm::GardenStep, 8)})},
-    {8, "seed", work("seedDrop1", kSeeds, 3.333, {looping("seedAni2"), arm(Arm::GardenStep, 9)})},
+     work("dig2", kDigger, 4.5, {play("seedCome"), wait(1.0), loop("seedAni1"), arm(8, Arm::GardenStep)})},
+    {8, "seed", work("seedDrop1", kSeeds, 3.333, {loop("seedAni2"), arm(9, Arm::GardenStep)})},
     {9, "seed",
-     work("seedDrop2", kSeeds, 3.333, {once("showerCome"), wait(1.0), looping("showerAni1"), arm(Arm::GardenStep, 10)})},
-    {10, "shower", work("showerMove1", kShower, 3.333, {looping("showerAni2"), arm(Arm::GardenStep, 11)})},
+     work("seedDrop2", kSeeds, 3.333, {play("showerCome"), wait(1.0), loop("showerAni1"), arm(10, Arm::GardenStep)})},
+    {10, "shower", work("showerMove1", kShower, 3.333, {loop("showerAni2"), arm(11, Arm::GardenStep)})},
     // After the second watering the clock ticks while the flowers grow.
     {11, "shower",
      work("showerMove2", kShower, 3.333,
-          {once("timeClock"), loopSound(kClock), wait(7.6666), stopSounds(), wait(1.0), once("zommInFlowerCome"),
+          {play("timeClock"), loopSound(kClock), wait(7.6666), stopSounds(), wait(1.0), play("zommInFlowerCome"),
            wait(1.0), arm(Arm::FlowerStage)})},
 }};
+
+const std::array<RubStageRow, 6>& pencilRubs() {
+    static const std::array<RubStageRow, 6> rows = [] {
+        std::array<RubStageRow, 6> out;
+        for (int i = 0; i < 6; ++i) {
+            const PencilStep& p = kPencils[i];
+            const std::string colour = std::string("book/") + p.colour;
+            out[i] = {.pickUpStopsTool = true,
+                      .hintSpot = p.hintSpot,
+                      .loopSound = kPencilRub,
+                      .particleOnTarget = true,
+                      // The star keeps running when the pencil is taken into the top band.
+                      .bandKeepsParticle = true,
+                      .perRub = {{colour, +1}},
+                      .finalChange = {opacity(colour, 255)},
+                      .end = joinCues({{moveTo(p.rest, kHomeSeconds), wait(0.2), cheer(), wait(1.0)}, p.handOver}),
+                      // Arming the pencil again makes it pulse; it has stayed armed.
+                      .givenUp = {moveTo(p.rest, kHomeSeconds), wait(0.2), arm(i, Arm::Pencil), openGate()}};
+        }
+        return out;
+    }();
+    return rows;
+}
 
 }  // namespace garden

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "activities/frame/rub_stage.h"
 #include "activities/garden/garden_cues.h"
 #include "engine/core/geometry.h"
 
@@ -24,7 +25,7 @@ struct PlayButtonStep {
 struct PencilStep {
     const char* pencil;       ///< child of the scene
     const char* target;       ///< the box it is rubbed on
-    const char* colour;       ///< the colour layer, child of "book"
+    const char* colour;       ///< the colour layer, child of "book" (path "book/" + colour)
     engine::Vec2 hintSpot;    ///< where the hint hand points while it is held
     engine::Vec2 rest;        ///< its place beside the book
     Script handOver;          ///< after the cheer: what comes next
@@ -41,6 +42,11 @@ extern const std::array<PlayButtonStep, 4> kPlayButtons;
 extern const std::array<PencilStep, 6> kPencils;
 extern const std::array<GardenStep, 6> kGardenSteps;
 
+/// The rub stage of pencil i (the frame's rub stage): picked up (its pulse stops), rubbed on
+/// its spot with the pencil sound and the star particle, its colour layer filling in; full,
+/// it flies back, a cheer, and its hand-over. Given up, it flies back and pulses again.
+const std::array<RubStageRow, 6>& pencilRubs();
+
 /// Entries of the step flags: the pencils first, then the garden taps.
 constexpr int kFirstGardenFlag = 6;
 constexpr int kStepFlags = kFirstGardenFlag + 6;
@@ -49,8 +55,5 @@ constexpr int kStepFlags = kFirstGardenFlag + 6;
 constexpr std::array<int, 4> kFlowerFrames = {2330, 2430, 2530, 2630};
 /// Where the hint hand points while a flower is held: the vase.
 constexpr engine::Vec2 kFlowerHintSpot{499, 366};
-
-/// Horizontal scale of the progress fill gained per counted rub of a pencil.
-constexpr double kRubStep = 0.004;
 
 }  // namespace garden

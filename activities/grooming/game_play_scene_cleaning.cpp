@@ -10,7 +10,6 @@
 #include "engine/core/action_instant.h"
 #include "engine/core/action_interval.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 
@@ -19,22 +18,11 @@ using namespace grooming;
 
 namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
-constexpr const char* kCompletionSound = "sounds/completion.mp3";
-constexpr const char* kHappyVoices = "sounds/expressions/";
-constexpr int kHappyVoiceCount = 9;
 constexpr int kHoofNumber = 1;  // the hoof close-up is "working" + 1, its file "Level2Working" + 1
 
 /// `worldPoint` in the space of `node`'s parent, where its bounding box lies.
 Vec2 inParentOf(const Node* node, const Vec2& worldPoint) {
     return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
-}
-
-/// Runs `file`'s timeline on `node`; null when there is no node.
-Timeline* runTimeline(Node* node, const std::string& file) {
-    if (!node) return nullptr;
-    Timeline* timeline = SceneFile::loadTimeline(file);
-    node->runAction(timeline);
-    return timeline;
 }
 }  // namespace
 
@@ -44,21 +32,9 @@ bool GamePlaySceneCleaning::init(PhysicsWorld* world) {
     return true;
 }
 
-Node* GamePlaySceneCleaning::child(Node* parent, const std::string& name) {
-    Node* found = parent ? parent->getChildByName(name) : nullptr;
-    if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", name.c_str());
-    return found;
-}
-
-Node* GamePlaySceneCleaning::nodeAt(const std::string& path) {
-    auto cached = nodesByPath_.find(path);
-    if (cached != nodesByPath_.end()) return cached->second;
-    Node* found = sceneRoot->findByPath(path);
-    if (found) {
-        nodesByPath_.emplace(path, found);
-    } else if (missingPaths_.insert(path).second) {
-        logWarning("GamePlaySceneCleaning: no node \"%s\" in %s", path.c_str(), table().sceneFile);
-    }
+Node* GamePlaySceneCleaning::child(Node* parent, const std::string& path) {
+    Node* found = parent ? parent->findByPath(path) : nullptr;
+    if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", path.c_str());
     return found;
 }
 
@@ -68,16 +44,16 @@ void GamePlaySceneCleaning::buildContent() {
     std::copy(kNailHintSpots.begin(), kNailHintSpots.end(), nailHintSpots.begin());
 
     // The nested files' own timelines, each run on the node the file was nested as.
-    bgTimeline = runTimeline(child(sceneRoot, "bg"), "Level2Bg.csb");
+    bgTimeline = runNestedTimeline(child(sceneRoot, "bg"), "Level2Bg.csb");
     if (bgTimeline) bgTimeline->play("ani", true);
     char1Node = child(sceneRoot, "Char1");
-    char1Timeline = runTimeline(char1Node, "Level2Char1.csb");
+    char1Timeline = runNestedTimeline(char1Node, "Level2Char1.csb");
     if (char1Timeline) char1Timeline->gotoFrameAndPause(0);
     horseNode = child(sceneRoot, "Char2");
-    horseTimeline = runTimeline(horseNode, "Level2Char2.csb");
+    horseTimeline = runNestedTimeline(horseNode, "Level2Char2.csb");
     if (horseTimeline) horseTimeline->gotoFrameAndPause(0);
     hoofNode = child(sceneRoot, "working" + std::to_string(kHoofNumber));
-    hoofTimeline = runTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
+    hoofTimeline = runNestedTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
     if (hoofNode) {
         hoofNode->setVisible(false);
         hoofNode->setOpacity(0);
@@ -140,7 +116,7 @@ void GamePlaySceneCleaning::buildContent() {
         if (particles) particles->stopSystem();
 
     // The layers on the horse, down its bone chain.
-    Node* body = child(child(child(horseNode, "centreBone"), "bodyBone"), "dirtBone");
+    Node* body = child(horseNode, "centreBone/bodyBone/dirtBone");
     horseDirt = child(body, "horseDust");
     horseFoam = child(body, "horseSoap");
     horseDrops = child(body, "horseDrops");
@@ -151,22 +127,41 @@ void GamePlaySceneCleaning::buildContent() {
         horseGerms[i] = child(body, "horseJerm" + std::to_string(i + 1));
         if (horseGerms[i]) horseGerms[i]->setVisible(true);
     }
-    Node* face = child(child(child(child(horseNode, "centreBone"), "bodyBone"), "neckBone"), "faceBone");
-    lipDirt = child(child(face, "lipsBone"), "lipDust");
+    lipDirt = child(horseNode, "centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust");
     if (lipDirt) lipDirt->setOpacity(255);
+
+    // The rub stages, each with its tool, target and particles.
+    for (const GroomingStep& step : groomingSteps()) {
+        if (step.kind != StepKind::Rub) continue;
+        RubStage& stage = rubStages_.emplace_back(&step.rub, stepArmed[step.number], stepHeld[step.number]);
+        stage.tool = nodeAt(step.runner);
+        stage.target = nodeAt(step.target);
+        if (step.particle) stage.particle = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
+        if (const char* stopped = step.stopsParticle ? step.stopsParticle : step.particle)
+            stage.stoppedParticle = dynamic_cast<ParticleSystem*>(nodeAt(stopped));
+        if (step.dustFollowsFinger)
+            stage.onMoved = [this] {
+                if (!dustCloud) return;
+                dustCloud->setPosition(inParentOf(dustCloud, lastTouch_));
+                dustCloud->setLocalZOrder(1);
+            };
+    }
+    // The list is complete, so its elements stay where they are.
+    for (std::size_t i = 0, r = 0; i < groomingSteps().size(); ++i)
+        if (groomingSteps()[i].kind == StepKind::Rub) rubOfStep_[groomingSteps()[i].number] = &rubStages_[r++];
 }
 
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
     // The intro: the tools come in and the magnifier's button starts its hint.
-    runBeats({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
+    playCues({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
-    runAction(RepeatForever::create(sequenceOf({wait(1.0), play("breathing", Clip::Child), wait(3.5),
-                                                play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
-                                                wait(3.0)},
-                                               this)));
-    runAction(RepeatForever::create(sequenceOf(
-        {wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse), wait(3.0)}, this)));
+    runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
+                                                 play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
+                                                 wait(3.0)},
+                                                *this, this)));
+    runAction(RepeatForever::create(cueSequence(
+        {wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse), wait(3.0)}, *this, this)));
 }
 
 Timeline* GamePlaySceneCleaning::timelineOf(Clip clip) const {
@@ -191,8 +186,8 @@ bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
         if (!pressed(step, touch->getLocation())) continue;
         if (step.kind == StepKind::Tap)
             tapStep(step);
-        else
-            pickUp(step);
+        else if (RubStage* stage = rubStageOf(step.number))
+            rubPickUp(*stage);
     }
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
@@ -201,15 +196,16 @@ bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
 
 void GamePlaySceneCleaning::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);  // the finger trail follows
-    for (const GroomingStep& step : groomingSteps())
-        if (step.kind == StepKind::Rub && stepArmed[step.number] && stepHeld[step.number]) dragTool(step, touch);
+    lastTouch_ = touch->getLocation();
+    for (RubStage& stage : rubStages_)
+        if (*stage.armed && *stage.held && stage.tool) rubDrag(stage, inParentOf(stage.tool, lastTouch_));
     if (nailArmed[currentNail] && nailHeld[currentNail]) dragNail(touch);
 }
 
 void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);  // the finger trail stops
-    for (const GroomingStep& step : groomingSteps())
-        if (step.kind == StepKind::Rub && stepHeld[step.number]) sendBack(step);
+    for (RubStage& stage : rubStages_)
+        if (*stage.held) rubGiveUp(stage);
     if (nailHeld[currentNail]) returnNail(currentNail);
 }
 
@@ -223,101 +219,12 @@ void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
     playEffect(kSelectionSound, false);
     stepArmed[step.number] = false;
     Node* runner = nodeAt(step.runner);
-    performAll(step.onPress, runner);
-    runBeats(step.sequence, runner);
+    performCues(step.onPress, runner);
+    playCues(step.sequence, runner);
 }
 
-void GamePlaySceneCleaning::pickUp(const GroomingStep& step) {
-    playEffect(kSelectionSound, false);
-    stepHeld[step.number] = true;  // the step stays armed
-    sceneTimeline->gotoFrameAndPause(step.pickUpFrame);
-    performAll(step.onPress, nodeAt(step.runner));
-    showHint(step.hintSpot);
-}
-
-void GamePlaySceneCleaning::dragTool(const GroomingStep& step, Touch* touch) {
-    Node* tool = nodeAt(step.runner);
-    if (!tool) return;
-    // The tool follows the finger until it has been taken into the top band; the next move
-    // then gives the drag up.
-    if (isInTopBand({0, tool->getPositionY()})) {
-        sendBack(step);
-        return;
-    }
-    tool->setPosition(inParentOf(tool, touch->getLocation()));
-    trailParticle->stopSystem();
-    if (step.dustFollowsFinger && dustCloud) {
-        dustCloud->setPosition(inParentOf(dustCloud, touch->getLocation()));
-        dustCloud->setLocalZOrder(1);
-    }
-    Node* target = nodeAt(step.target);
-    if (!target || !tool->getBoundingBox().intersectsRect(target->getBoundingBox())) return;
-    countRub(step);
-}
-
-void GamePlaySceneCleaning::countRub(const GroomingStep& step) {
-    if (progressBar) progressBar->setVisible(true);
-    hintHand->setVisible(false);
-    if (step.particle) {
-        auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
-        if (particles && !particles->isActive()) particles->resetSystem();
-    }
-    // The loop sound starts with the first rub of a press and plays until the finger lifts,
-    // on the target or off it.
-    if (!rubbingSoundOn && step.loopSound) {
-        rubbingSoundOn = true;
-        playEffect(step.loopSound, true);
-    }
-    if (!progressFill) return;
-    if (progressFill->getScaleX() < 1.0f) {
-        for (const Fade& fade : step.perRub) changeOpacity(fade.layer, fade.delta);
-        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kProgressPerRub));
-        if (progressBar) progressBar->setVisible(true);
-        return;
-    }
-    finishStage(step);
-}
-
-void GamePlaySceneCleaning::finishStage(const GroomingStep& step) {
-    stopAllEffect();
-    progressFill->setScaleX(0);
-    if (progressBar) progressBar->setVisible(false);
-    Node* tool = nodeAt(step.runner);
-    performAll(step.finalChange, tool);
-    rubbingSoundOn = false;
-    if (step.stopsParticle)
-        if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
-    playEffect(kCompletionSound, false);
-    burstParticle->resetSystem();
-    stepHeld[step.number] = false;
-    stepArmed[step.number] = false;
-    if (step.extraSound) playEffect(step.extraSound, false);
-    runBeats(step.sequence, tool);
-}
-
-void GamePlaySceneCleaning::sendBack(const GroomingStep& step) {
-    stepHeld[step.number] = false;
-    rubbingSoundOn = false;
-    if (step.stopsParticle)
-        if (auto* particles = dynamic_cast<ParticleSystem*>(nodeAt(step.stopsParticle))) particles->stopSystem();
-    disableSceneTouch();
-    hintHand->setVisible(false);
-    stopAllEffect();
-    Node* tool = nodeAt(step.runner);
-    if (!tool) {
-        enableSceneTouch();
-        return;
-    }
-    // The step stays armed: pressing its button again picks the tool up where it went.
-    Beats back = {moveTo(step.rest.x, step.rest.y, 0.2)};
-    if (step.putBack) back.insert(back.end(), {show(step.putBack), hide(step.runner)});
-    back.insert(back.end(), {wait(0.2), loop(step.giveUpHint), openGate()});
-    runBeats(back, tool);
-}
-
-void GamePlaySceneCleaning::changeOpacity(const char* layer, int delta) {
-    Node* node = nodeAt(layer);
-    if (node) node->setOpacity(uint8_t(std::clamp(int(node->getOpacity()) + delta, 0, 255)));
+RubStage* GamePlaySceneCleaning::rubStageOf(int number) {
+    return number >= 0 && number < kStepFlags ? rubOfStep_[number] : nullptr;
 }
 
 // --- Nails --------------------------------------------------------------------------------
@@ -353,7 +260,7 @@ void GamePlaySceneCleaning::dragNail(Touch* touch) {
     nailHeld[i] = false;
     nailArmed[i] = false;
     disableSceneTouch();
-    runBeats(nailDriven(i), this);
+    playCues(nailDriven(i), this);
 }
 
 void GamePlaySceneCleaning::returnNail(int i) {
@@ -363,111 +270,22 @@ void GamePlaySceneCleaning::returnNail(int i) {
     nailHeld[i] = false;
     hintHand->setVisible(false);
     if (nails[i]) nails[i]->runAction(MoveTo::create(0.2, kNailRest));
-    runBeats(nailReturn(i), this);
+    playCues(nailReturn(i), this);
 }
 
-// --- Beats --------------------------------------------------------------------------------
+// --- Cues ---------------------------------------------------------------------------------
 
-void GamePlaySceneCleaning::sparkle() {
-    stopAllEffect();
-    burstParticle->resetSystem();
-}
+std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(int on) { return {timelineOf(Clip(on))}; }
 
-void GamePlaySceneCleaning::playHappyVoice() {
-    std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
-    playEffect(path.c_str(), false);
+void GamePlaySceneCleaning::armCue(const Cue& cue) {
+    if (cue.on == kNailGroup) {
+        if (cue.value >= 0 && cue.value < kNailFlags) nailArmed[cue.value] = true;
+    } else if (cue.value >= 0 && cue.value < kStepFlags) {
+        stepArmed[cue.value] = true;
+    }
 }
 
 void GamePlaySceneCleaning::showHint(const Vec2& at) {
     placeHintHand(at);
     hintHand->setVisible(true);
-}
-
-void GamePlaySceneCleaning::perform(const Beat& beat, Node* runner) {
-    auto named = [&]() -> Node* { return nodeAt(beat.name); };
-    switch (beat.kind) {
-    case BeatKind::Wait: break;
-    case BeatKind::Play:
-    case BeatKind::Loop:
-        if (Timeline* timeline = timelineOf(beat.clip)) timeline->play(beat.name, beat.kind == BeatKind::Loop);
-        break;
-    case BeatKind::PauseOn: sceneTimeline->gotoFrameAndPause(beat.value); break;
-    case BeatKind::Sound: playEffect(beat.name.c_str(), false); break;
-    case BeatKind::LoopSound: playEffect(beat.name.c_str(), true); break;
-    case BeatKind::StopSounds: stopAllEffect(); break;
-    case BeatKind::Sparkle: sparkle(); break;
-    case BeatKind::Completion:
-        playEffect(kCompletionSound, false);
-        burstParticle->resetSystem();
-        break;
-    case BeatKind::Burst: burstParticle->resetSystem(); break;
-    case BeatKind::HappyVoice: playHappyVoice(); break;
-    case BeatKind::Hint: showHint(beat.at); break;
-    case BeatKind::HideHint: hintHand->setVisible(false); break;
-    case BeatKind::Arm:
-        if (beat.value >= 0 && beat.value < kStepFlags) stepArmed[beat.value] = true;
-        break;
-    case BeatKind::ArmNail:
-        if (beat.value >= 0 && beat.value < kNailFlags) nailArmed[beat.value] = true;
-        break;
-    case BeatKind::Show:
-        if (Node* n = named()) n->setVisible(true);
-        break;
-    case BeatKind::Hide:
-        if (Node* n = named()) n->setVisible(false);
-        break;
-    case BeatKind::Opacity:
-        if (Node* n = named()) n->setOpacity(uint8_t(std::clamp(beat.value, 0, 255)));
-        break;
-    case BeatKind::FadeIn:
-        if (Node* n = named()) n->runAction(FadeIn::create(beat.seconds));
-        break;
-    case BeatKind::FadeOut:
-        if (Node* n = named()) n->runAction(FadeOut::create(beat.seconds));
-        break;
-    case BeatKind::MoveTo:
-        if (runner) runner->setPosition(beat.at);
-        break;
-    case BeatKind::StillButton:
-        if (Node* n = named()) {
-            n->stopAllActions();
-            n->setScale(1);
-        }
-        break;
-    case BeatKind::OpenGate: enableSceneTouch(); break;
-    case BeatKind::CloseGate: disableSceneTouch(); break;
-    case BeatKind::LevelComplete: levelComplete(); break;
-    }
-}
-
-void GamePlaySceneCleaning::performAll(const Beats& beats, Node* runner) {
-    for (const Beat& beat : beats) perform(beat, runner);
-}
-
-FiniteTimeAction* GamePlaySceneCleaning::sequenceOf(const Beats& beats, Node* runner) {
-    std::vector<FiniteTimeAction*> steps;
-    steps.reserve(beats.size());
-    for (const Beat& beat : beats) {
-        if (beat.kind == BeatKind::Wait)
-            steps.push_back(DelayTime::create(beat.seconds));
-        else if (beat.kind == BeatKind::MoveTo)
-            steps.push_back(MoveTo::create(beat.seconds, beat.at));  // moves the node running the sequence
-        else
-            steps.push_back(CallFunc::create([this, beat, runner] { perform(beat, runner); }));
-    }
-    return Sequence::create(steps);
-}
-
-void GamePlaySceneCleaning::runBeats(const Beats& beats, Node* runner) {
-    if (beats.empty()) return;
-    if (runner) {
-        runner->runAction(sequenceOf(beats, runner));
-        return;
-    }
-    // The node that would run the sequence is missing from the scene file (logged when it
-    // was looked up): the layer runs it without the node's own moves, so the chain goes on.
-    Beats kept = beats;
-    for (Beat& beat : kept)
-        if (beat.kind == BeatKind::MoveTo) beat = wait(beat.seconds);
-    runAction(sequenceOf(kept, this));
 }

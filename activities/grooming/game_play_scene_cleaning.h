@@ -8,14 +8,14 @@
 // into their holes one after another and hammered home; then the level-complete popup.
 //
 // Every step is armed by the end of the one before. A tap step reacts to one tap on its node
-// and runs its sequence; a rub stage shows its tool on a press, the tool follows the finger,
-// and each move in which the tool's box meets the target's counts one rub. Lifting the finger,
-// or dragging the tool into the top band, sends it back and keeps the progress.
+// and runs its sequence; a rub stage is the frame's: it shows its tool on a press, the tool
+// follows the finger, and each move in which the tool's box meets the target's counts one rub.
+// Lifting the finger, or dragging the tool into the top band, sends it back and keeps the
+// progress.
 
 #include <array>
-#include <set>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "activities/frame/activity_frame.h"
 #include "activities/grooming/grooming_beats.h"
@@ -58,34 +58,23 @@ public:
 
 private:
     void buildContent();
-    engine::Node* child(engine::Node* parent, const std::string& name);
-    /// A node below the scene root by path, or null (logged once per path).
-    engine::Node* nodeAt(const std::string& path);
+    /// The node at `path` (a name or a path of names) below `parent`, or null, logged.
+    engine::Node* child(engine::Node* parent, const std::string& path);
 
     // The step mechanism.
     bool pressed(const grooming::GroomingStep& step, const engine::Vec2& point);
     void tapStep(const grooming::GroomingStep& step);
-    void pickUp(const grooming::GroomingStep& step);
-    /// One move of the held tool of `step`.
-    void dragTool(const grooming::GroomingStep& step, engine::Touch* touch);
-    void countRub(const grooming::GroomingStep& step);
-    void finishStage(const grooming::GroomingStep& step);
-    /// The tool goes back to its rest (finger lifted, or dragged into the top band).
-    void sendBack(const grooming::GroomingStep& step);
-    void changeOpacity(const char* layer, int delta);
+    /// The rub stage of step `number`, or null.
+    RubStage* rubStageOf(int number);
 
     // Nails.
     bool pickUpNail(const engine::Vec2& point);
     void dragNail(engine::Touch* touch);
     void returnNail(int nail);
 
-    // Beats.
-    void perform(const grooming::Beat& beat, engine::Node* runner);
-    void performAll(const grooming::Beats& beats, engine::Node* runner);
-    engine::FiniteTimeAction* sequenceOf(const grooming::Beats& beats, engine::Node* runner);
-    void runBeats(const grooming::Beats& beats, engine::Node* runner);
-    void sparkle();
-    void playHappyVoice();
+    // Cues.
+    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    void armCue(const Cue& cue) override;
     void showHint(const engine::Vec2& at);
 
     // Nodes of the scene files (owned by the scene graph).
@@ -139,10 +128,9 @@ private:
     bool nailArmed[kNailFlags] = {};
     bool nailHeld[kNailFlags] = {};
     int currentNail = 0;
-    bool rubbingSoundOn = false;
     std::array<int, grooming::kNails> nailFrames{};
     std::array<engine::Vec2, grooming::kNails> nailHintSpots{};
-
-    std::unordered_map<std::string, engine::Node*> nodesByPath_;
-    std::set<std::string> missingPaths_;
+    std::vector<RubStage> rubStages_;  // the rub rows of groomingSteps(), in order
+    std::array<RubStage*, kStepFlags> rubOfStep_{};  // into rubStages_, by step number
+    engine::Vec2 lastTouch_;           // the finger of the current move, world space
 };

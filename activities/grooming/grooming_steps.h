@@ -1,7 +1,8 @@
 #pragma once
 // The grooming chain as one table: every step from the magnifier to the hammer, a tap step or
-// a rub stage, with the nodes it touches, what it does when pressed, what a rub changes, how
-// its tool goes back when the drag is given up and the sequence that arms the step after it.
+// a rub stage, with the nodes it touches and its cues. A tap step's sequence arms the step
+// after it; a rub stage is a row of the frame's rub stage (what a pick-up shows, what a rub
+// changes, the end that arms the next step, the way back when the drag is given up).
 // GamePlaySceneCleaning runs every row with the same mechanism; the nine nails between steps
 // 19 and 20 are the nail table below.
 //
@@ -11,6 +12,7 @@
 #include <array>
 #include <vector>
 
+#include "activities/frame/rub_stage.h"
 #include "activities/grooming/grooming_beats.h"
 #include "engine/core/geometry.h"
 
@@ -18,41 +20,26 @@ namespace grooming {
 
 enum class StepKind {
     Tap,  ///< one tap runs a fixed sequence
-    Rub,  ///< a press picks a tool up; rubs on the target fill the progress bar
-};
-
-/// A change of a layer's opacity by `delta` per counted rub (kept within 0..255).
-struct Fade {
-    const char* layer;  ///< node path below the scene root
-    int delta;
+    Rub,  ///< a press picks a tool up; rubs on the target fill the progress bar (the frame's rub stage)
 };
 
 struct GroomingStep {
     int number;     ///< index into the armed and held flags
     StepKind kind;
     const char* pressed;  ///< node path of what is tapped or pressed
-    /// Tap: what happens at once. Rub: the shows and hides of the pick-up.
-    Beats onPress = {};
-    /// Tap: the node that runs `sequence`. Rub: the dragged tool (which runs its end).
+    /// Tap: the node that runs `sequence`. Rub: the dragged tool.
     const char* runner;
-    /// Tap: the sequence whose end arms the next step. Rub: the end sequence when the bar is full.
-    Beats sequence = {};
+    /// Tap: what happens at once.
+    Cues onPress = {};
+    /// Tap: the sequence whose end arms the next step.
+    Cues sequence = {};
 
     // Rub stages only.
-    int pickUpFrame = 0;              ///< the scene timeline is held on it while the tool is held
-    const char* target = nullptr;     ///< rubs count while the tool's box meets this box
-    const char* particle = nullptr;   ///< kept running while the tool rubs
-    const char* stopsParticle = nullptr;  ///< stopped when the drag ends or the stage finishes
-    const char* loopSound = nullptr;  ///< looping from the first rub until the finger lifts
-    std::vector<Fade> perRub = {};
-    engine::Vec2 hintSpot = {};            ///< the hand points here while the tool is held
-    engine::Vec2 rest = {};                ///< where the tool goes when the drag is given up
-    /// Shown again (and the tool hidden) when the tool goes back; null: the tool stays shown.
-    const char* putBack = nullptr;
-    const char* giveUpHint = nullptr; ///< scene animation looped once the tool is back
-    Beats finalChange = {};                ///< applied when the bar is full
-    const char* extraSound = nullptr; ///< played when the bar is full
-    bool dustFollowsFinger = false;   ///< the dust cloud is put under the finger on each move
+    const char* target = nullptr;         ///< rubs count while the tool's box meets this box
+    const char* particle = nullptr;       ///< restarted while the tool rubs
+    const char* stopsParticle = nullptr;  ///< stopped when the drag ends or the stage finishes; null: `particle`
+    bool dustFollowsFinger = false;       ///< the dust cloud is put under the finger on each move
+    RubStageRow rub = {};
 };
 
 /// Steps 0 to 21, in the order the touch handler tests them.
@@ -60,9 +47,6 @@ const std::vector<GroomingStep>& groomingSteps();
 
 /// The step that the nail test comes before, in the order of the touch handler.
 constexpr int kStepAfterNails = 20;
-
-/// Progress added to the fill's horizontal scale per counted rub.
-constexpr double kProgressPerRub = 0.004;
 
 /// Nails: each is "nail" + (i + 1), its hole "oldNail" + (i + 1), both in the hoof close-up.
 constexpr int kNails = 9;
@@ -74,8 +58,8 @@ constexpr std::array<engine::Vec2, kNails> kNailHintSpots = {{
     {599, 299}, {589, 226}, {569, 175}, {526, 152}, {469, 136}, {415, 154}, {374, 191}, {350, 253}, {354, 298}}};
 
 /// The beats of nail i going back to the dish, run on the layer after its 0.2 s move.
-Beats nailReturn(int nail);
+Cues nailReturn(int nail);
 /// The beats of nail i dropped into its hole, run on the layer.
-Beats nailDriven(int nail);
+Cues nailDriven(int nail);
 
 }  // namespace grooming

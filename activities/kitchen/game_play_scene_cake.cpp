@@ -63,10 +63,8 @@ void GamePlaySceneCake::buildKitchen() {
     for (int n = 0; n < 2; ++n) {
         std::string name = "char" + std::to_string(n + 1);
         characters[n] = child(sceneRoot, name.c_str());
-        if (!characters[n]) continue;
-        characterTimelines[n] = SceneFile::loadTimeline("level4Char" + std::to_string(n + 1) + ".csb");
-        characters[n]->runAction(characterTimelines[n]);
-        characterTimelines[n]->gotoFrameAndPause(0);
+        characterTimelines[n] = runNestedTimeline(characters[n], "level4Char" + std::to_string(n + 1) + ".csb");
+        if (characterTimelines[n]) characterTimelines[n]->gotoFrameAndPause(0);
     }
 
     for (const DraggableUtensil& u : draggableUtensils()) {
@@ -98,63 +96,34 @@ void GamePlaySceneCake::buildKitchen() {
 void GamePlaySceneCake::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();
     startIdleLoop();
-    runScript(introScript());
+    playCues(introScript(), this);
 }
 
 void GamePlaySceneCake::startIdleLoop() {
-    auto play = [this](const char* first, const char* second) {
-        return CallFunc::create([this, first, second] {
-            if (characterTimelines[0]) characterTimelines[0]->play(first, false);
-            if (characterTimelines[1]) characterTimelines[1]->play(second, false);
-        });
-    };
-    runAction(RepeatForever::create(Sequence::create({DelayTime::create(1.0), play("ani1", "breathing"),
-                                                      DelayTime::create(3.333), play("breathing", "ani1"),
-                                                      DelayTime::create(2.333)})));
+    using namespace cue;
+    runAction(RepeatForever::create(cueSequence({wait(1.0), play("ani1", 1), play("breathing", 2), wait(3.333),
+                                                 play("breathing", 1), play("ani1", 2), wait(2.333)},
+                                                *this, this)));
 }
 
-// --- scripts -----------------------------------------------------------------------------------
+// --- cues --------------------------------------------------------------------------------------
 
-void GamePlaySceneCake::runScript(const KitchenScript& script) {
-    std::vector<FiniteTimeAction*> steps;
-    for (const KitchenBeat& beat : script) steps.push_back(beatAction(beat));
-    if (!steps.empty()) runAction(Sequence::create(steps));
+std::vector<Timeline*> GamePlaySceneCake::cueTimelines(int on) {
+    if (on == 1 || on == 2) return {characterTimelines[on - 1]};
+    return {sceneTimeline};
 }
 
-FiniteTimeAction* GamePlaySceneCake::beatAction(const KitchenBeat& beat) {
-    using Kind = KitchenBeat::Kind;
-    switch (beat.kind) {
-        case Kind::Wait:
-            return DelayTime::create(beat.seconds);
-        case Kind::PlayOnce:
-        case Kind::PlayLoop: {
-            bool loop = beat.kind == Kind::PlayLoop;
-            return CallFunc::create([this, name = beat.name, loop] { sceneTimeline->play(name, loop); });
-        }
-        case Kind::Sound:
-        case Kind::SoundLoop: {
-            bool loop = beat.kind == Kind::SoundLoop;
-            return CallFunc::create([this, path = beat.name, loop] { playEffect(path.c_str(), loop); });
-        }
-        case Kind::StopEffects:
-            return CallFunc::create([this] { stopAllEffect(); });
-        case Kind::ToolDone:
-            return CallFunc::create([this] { toolCompletion(); });
-        case Kind::CutDone:
-            return CallFunc::create([this] { cutCompletion(); });
-        case Kind::Burst:
-            return CallFunc::create([this] { completionBurst(); });
-        case Kind::ShowHintHand:
-            return CallFunc::create([this] { hintHand->setVisible(true); });
-        case Kind::Open:
-            return CallFunc::create([this, step = beat.step] {
-                readyFlags[std::size_t(step)] = true;
-                if (const char* voice = openingVoice(step)) playEffect(voice, false);
-            });
-        case Kind::LevelComplete:
-            return CallFunc::create([this] { levelComplete(); });
+void GamePlaySceneCake::armCue(const Cue& cue) {
+    auto step = KitchenStep(cue.value);
+    readyFlags[std::size_t(step)] = true;
+    if (const char* voice = openingVoice(step)) playEffect(voice, false);
+}
+
+void GamePlaySceneCake::ownCue(const Cue& cue, Node*) {
+    switch (KitchenCue(cue.on)) {
+        case KitchenCue::ToolDone: toolCompletion(); break;
+        case KitchenCue::CutDone: cutCompletion(); break;
     }
-    return DelayTime::create(0);
 }
 
 void GamePlaySceneCake::toolCompletion() {
@@ -197,7 +166,7 @@ bool GamePlaySceneCake::pressTick(KitchenDish dish, const Vec2& world) {
     tick->setVisible(false);
     tick->setScale(0);
     stopFingerTrail();
-    runScript(cake ? cakeTickScript() : soupTickScript());
+    playCues(cake ? cakeTickScript() : soupTickScript(), this);
     return true;
 }
 
@@ -260,7 +229,7 @@ void GamePlaySceneCake::dragUtensil(std::size_t row, const Vec2& world) {
     hintHand->setVisible(false);
     readyFlags[std::size_t(u.step)] = false;
     draggingFlags[row] = false;
-    runScript(finishScript(u.step));
+    playCues(finishScript(u.step), this);
 }
 
 void GamePlaySceneCake::returnToShelf(std::size_t row) {
@@ -269,12 +238,8 @@ void GamePlaySceneCake::returnToShelf(std::size_t row) {
     disableSceneTouch();
     hintHand->setVisible(false);
     stopAllEffect();
-    auto again = CallFunc::create([this, hint = u.hintAnimation] {
-        sceneTimeline->play(hint, true);
-        enableSceneTouch();
-    });
-    draggableNodes[row]->runAction(
-        Sequence::create({MoveTo::create(kShelfReturn, u.home), DelayTime::create(kShelfPause), again}));
+    playCues({cue::moveTo(u.home, kShelfReturn), cue::wait(kShelfPause), cue::loop(u.hintAnimation), cue::openGate()},
+             draggableNodes[row]);
 }
 
 bool GamePlaySceneCake::tapUtensil(const TapUtensil& item, const Vec2& world) {
@@ -284,6 +249,6 @@ bool GamePlaySceneCake::tapUtensil(const TapUtensil& item, const Vec2& world) {
     readyFlags[std::size_t(item.step)] = false;
     hintHand->setVisible(false);
     stopFingerTrail();
-    runScript(finishScript(item.step));
+    playCues(finishScript(item.step), this);
     return true;
 }

@@ -7,8 +7,8 @@
 // only while the ready flag of its step is set; a draggable item follows the finger and takes
 // effect when its box touches its target's, or goes back to its shelf when released elsewhere
 // or dragged into the top band; a tap item starts its step at once. What follows each step is
-// a script of kitchen_steps.h run as one action sequence on the layer, whose last beat opens
-// the next step.
+// a script of cues (kitchen_steps.h) played by the frame as one action sequence on the layer,
+// whose last cue arms the next step.
 //
 // Twice the cooking stops for a decoration over the decoration grid (kitchen_decorations.h):
 // the cake after the second cut, the soup after the stove. When each of a dish's three
@@ -23,9 +23,6 @@
 #include "activities/kitchen/kitchen_decorations.h"
 #include "activities/kitchen/kitchen_steps.h"
 
-namespace engine {
-class FiniteTimeAction;
-}
 class DecorationGrid;
 struct DraggableUtensil;
 struct TapUtensil;
@@ -58,9 +55,11 @@ public:
 private:
     void buildKitchen();
     void startIdleLoop();
-    /// `script` as one sequence on the layer.
-    void runScript(const KitchenScript& script);
-    engine::FiniteTimeAction* beatAction(const KitchenBeat& beat);
+    /// Timeline 0 is the kitchen's, 1 and 2 the two chefs'.
+    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    /// Step `cue.value` becomes ready and its voice line plays.
+    void armCue(const Cue& cue) override;
+    void ownCue(const Cue& cue, engine::Node* runner) override;
 
     bool pickUtensil(std::size_t row, const engine::Vec2& point);
     void dragUtensil(std::size_t row, const engine::Vec2& point);

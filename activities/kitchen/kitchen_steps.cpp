@@ -1,91 +1,80 @@
 #include "activities/kitchen/kitchen_steps.h"
 
-#include <initializer_list>
-#include <utility>
+#include <string>
 
 namespace {
 
-using Kind = KitchenBeat::Kind;
+using namespace cue;
 
-KitchenBeat wait(double seconds) { return {Kind::Wait, seconds, {}}; }
-KitchenBeat once(std::string animation) { return {Kind::PlayOnce, 0, std::move(animation)}; }
-KitchenBeat loop(std::string animation) { return {Kind::PlayLoop, 0, std::move(animation)}; }
-KitchenBeat sound(std::string path) { return {Kind::Sound, 0, std::move(path)}; }
-KitchenBeat soundLoop(std::string path) { return {Kind::SoundLoop, 0, std::move(path)}; }
-KitchenBeat open(KitchenStep step) { return {Kind::Open, 0, {}, step}; }
-KitchenBeat beat(Kind kind) { return {kind, 0, {}}; }
-
-KitchenScript join(std::initializer_list<KitchenScript> parts) {
-    KitchenScript out;
-    for (const KitchenScript& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+Cue arm(KitchenStep step) { return cue::arm(int(step)); }
+Cue toolDone() { return own(int(KitchenCue::ToolDone)); }
+Cue cutDone() { return own(int(KitchenCue::CutDone)); }
 
 const std::string kTool = "sounds/tool/";
 
 /// An item pours into its target: a short lead, the pour animation with its sound looping, and
 /// the tool completion once the sound has run.
 KitchenScript pour(const std::string& animation, const std::string& soundFile) {
-    return {wait(0.3), once(animation), soundLoop(kTool + soundFile), wait(3.333), beat(Kind::ToolDone)};
+    return {wait(0.3), play(animation), loopSound(kTool + soundFile), wait(3.333), toolDone()};
 }
 
 /// A cut: the knife chops with its sound, the chime; then the next fruit comes, except after
 /// the second and the fifth cut, which put the board away (the scene file spells the two
 /// animations differently) for the cake decoration and for the soup.
 KitchenScript cut(int n) {
-    KitchenScript head = {once("knifeMove" + std::to_string(n)), soundLoop(kTool + "knife.mp3"), wait(3.0),
-                          beat(Kind::StopEffects), wait(1.0), beat(Kind::CutDone), wait(1.0)};
+    KitchenScript head = {play("knifeMove" + std::to_string(n)), loopSound(kTool + "knife.mp3"), wait(3.0),
+                          stopSounds(), wait(1.0), cutDone(), wait(1.0)};
     auto nextFruit = [](int next) {
-        return KitchenScript{once("fruitCome" + std::to_string(next)), wait(1.0),
-                             loop("knifeAni" + std::to_string(next)), open(cutStep(next))};
+        return KitchenScript{play("fruitCome" + std::to_string(next)), wait(1.0),
+                             loop("knifeAni" + std::to_string(next)), arm(cutStep(next))};
     };
     switch (n) {
         case 2:  // the cake decoration follows; no step opens
-            return join({head, {once("cuttingDone"), wait(1.0), once("decCakeCome")}});
+            return joinCues({head, {play("cuttingDone"), wait(1.0), play("decCakeCome")}});
         case 5:
-            return join({head, {once("cutingDone"), wait(1.0), once("stoveCome"), wait(1.0), loop("jugAni2"),
-                                open(KitchenStep::Water)}});
+            return joinCues({head, {play("cutingDone"), wait(1.0), play("stoveCome"), wait(1.0), loop("jugAni2"),
+                                arm(KitchenStep::Water)}});
         default:  // the third fruit comes after the cake decoration (cakeTickScript)
-            return join({head, nextFruit(n + 1)});
+            return joinCues({head, nextFruit(n + 1)});
     }
 }
 
 KitchenScript salt(int n) {
-    KitchenScript tail = n < 3 ? KitchenScript{loop("saltAni" + std::to_string(n + 1)), open(saltStep(n + 1))}
-                               : KitchenScript{beat(Kind::ShowHintHand), open(KitchenStep::Stove)};
-    return join({pour("saltMove" + std::to_string(n), "suger.mp3"), {wait(1.0)}, tail});
+    KitchenScript tail = n < 3 ? KitchenScript{loop("saltAni" + std::to_string(n + 1)), arm(saltStep(n + 1))}
+                               : KitchenScript{showHint(), arm(KitchenStep::Stove)};
+    return joinCues({pour("saltMove" + std::to_string(n), "suger.mp3"), {wait(1.0)}, tail});
 }
 
 std::array<KitchenScript, kKitchenStepCount> makeFinishScripts() {
     std::array<KitchenScript, kKitchenStepCount> s;
     auto at = [&s](KitchenStep step) -> KitchenScript& { return s[std::size_t(step)]; };
-    at(KitchenStep::Flour) = join({pour("flourMove", "flour-pour.mp3"),
-                                   {wait(1.5), loop("sugarAni"), open(KitchenStep::Sugar)}});
-    at(KitchenStep::Sugar) = join({pour("sugarMove", "suger.mp3"),
-                                   {wait(1.0), wait(1.5), once("eggCome"), wait(1.0), loop("eggAni"),
-                                    open(KitchenStep::Egg)}});
+    at(KitchenStep::Flour) = joinCues({pour("flourMove", "flour-pour.mp3"),
+                                   {wait(1.5), loop("sugarAni"), arm(KitchenStep::Sugar)}});
+    at(KitchenStep::Sugar) = joinCues({pour("sugarMove", "suger.mp3"),
+                                   {wait(1.0), wait(1.5), play("eggCome"), wait(1.0), loop("eggAni"),
+                                    arm(KitchenStep::Egg)}});
     // The egg cracks on the drop: no lead.
-    at(KitchenStep::Egg) = {once("eggMove"), sound(kTool + "egg-crack.mp3"), wait(1.333), wait(2.0),
-                            beat(Kind::ToolDone), wait(1.5), loop("jugAni"), open(KitchenStep::Jug)};
-    at(KitchenStep::Jug) = join({pour("jugMove", "pouring-liquid.mp3"),
-                                 {wait(1.2), once("spoonCome"), wait(1.0), loop("spoonAni"),
-                                  open(KitchenStep::Spoon)}});
-    at(KitchenStep::Spoon) = {wait(0.3), once("mix"), soundLoop(kTool + "mix.mp3"), wait(5.0), beat(Kind::ToolDone),
-                              wait(1.5), once("ovenCome"), wait(2.0), loop("bowlAni"), open(KitchenStep::Bowl)};
-    at(KitchenStep::Bowl) = {wait(0.3), once("bowlMove"), sound(kTool + "drag.mp3"), wait(1.0), beat(Kind::ToolDone),
-                             wait(1.5), beat(Kind::ShowHintHand), open(KitchenStep::Oven)};
-    at(KitchenStep::Oven) = {wait(0.3), once("ovenOn"), soundLoop(kTool + "clock_timer.mp3"), wait(5.666),
-                             sound(kTool + "clock_end.mp3"), wait(1.0), beat(Kind::ToolDone), wait(1.4),
-                             once("ovenDone"), wait(1.0), once("fruitCome1"), wait(1.0), loop("knifeAni1"),
-                             open(KitchenStep::Cut1)};
+    at(KitchenStep::Egg) = {play("eggMove"), sound(kTool + "egg-crack.mp3"), wait(1.333), wait(2.0),
+                            toolDone(), wait(1.5), loop("jugAni"), arm(KitchenStep::Jug)};
+    at(KitchenStep::Jug) = joinCues({pour("jugMove", "pouring-liquid.mp3"),
+                                 {wait(1.2), play("spoonCome"), wait(1.0), loop("spoonAni"),
+                                  arm(KitchenStep::Spoon)}});
+    at(KitchenStep::Spoon) = {wait(0.3), play("mix"), loopSound(kTool + "mix.mp3"), wait(5.0), toolDone(),
+                              wait(1.5), play("ovenCome"), wait(2.0), loop("bowlAni"), arm(KitchenStep::Bowl)};
+    at(KitchenStep::Bowl) = {wait(0.3), play("bowlMove"), sound(kTool + "drag.mp3"), wait(1.0), toolDone(),
+                             wait(1.5), showHint(), arm(KitchenStep::Oven)};
+    at(KitchenStep::Oven) = {wait(0.3), play("ovenOn"), loopSound(kTool + "clock_timer.mp3"), wait(5.666),
+                             sound(kTool + "clock_end.mp3"), wait(1.0), toolDone(), wait(1.4),
+                             play("ovenDone"), wait(1.0), play("fruitCome1"), wait(1.0), loop("knifeAni1"),
+                             arm(KitchenStep::Cut1)};
     for (int n = 1; n <= 5; ++n) at(cutStep(n)) = cut(n);
-    at(KitchenStep::Water) = join({pour("jugMove2", "pouring-liquid.mp3"),
-                                   {wait(1.2), once("saltCome"), wait(1.0), loop("saltAni1"),
-                                    open(KitchenStep::Salt1)}});
+    at(KitchenStep::Water) = joinCues({pour("jugMove2", "pouring-liquid.mp3"),
+                                   {wait(1.2), play("saltCome"), wait(1.0), loop("saltAni1"),
+                                    arm(KitchenStep::Salt1)}});
     for (int n = 1; n <= 3; ++n) at(saltStep(n)) = salt(n);
     // The soup decoration follows; no step opens.
-    at(KitchenStep::Stove) = {wait(0.3), once("stoveOn"), soundLoop(kTool + "stove.mp3"), wait(6.666),
-                              beat(Kind::ToolDone), wait(1.5), once("soupDone"), wait(1.0), once("soupDecCome"),
+    at(KitchenStep::Stove) = {wait(0.3), play("stoveOn"), loopSound(kTool + "stove.mp3"), wait(6.666),
+                              toolDone(), wait(1.5), play("soupDone"), wait(1.0), play("soupDecCome"),
                               wait(1.0)};
     return s;
 }
@@ -107,8 +96,8 @@ const char* openingVoice(KitchenStep step) {
 }
 
 const KitchenScript& introScript() {
-    static const KitchenScript s = {wait(0.5), sound("sounds/level4/speaking/start.mp3"), wait(0.5), once("toolCome"),
-                                    wait(1.3), loop("flourAni1"), open(KitchenStep::Flour)};
+    static const KitchenScript s = {wait(0.5), sound("sounds/level4/speaking/start.mp3"), wait(0.5), play("toolCome"),
+                                    wait(1.3), loop("flourAni1"), arm(KitchenStep::Flour)};
     return s;
 }
 
@@ -118,13 +107,13 @@ const KitchenScript& finishScript(KitchenStep step) {
 }
 
 const KitchenScript& cakeTickScript() {
-    static const KitchenScript s = {once("cakedecDone"), wait(0.5), beat(Kind::Burst), wait(1.0), once("fruitCome3"),
-                                    wait(1.0), loop("knifeAni3"), open(KitchenStep::Cut3)};
+    static const KitchenScript s = {play("cakedecDone"), wait(0.5), completionBurst(), wait(1.0), play("fruitCome3"),
+                                    wait(1.0), loop("knifeAni3"), arm(KitchenStep::Cut3)};
     return s;
 }
 
 const KitchenScript& soupTickScript() {
-    static const KitchenScript s = {once("soupDOne"), wait(0.5), beat(Kind::Burst), wait(1.0),
-                                    beat(Kind::LevelComplete)};
+    static const KitchenScript s = {play("soupDOne"), wait(0.5), completionBurst(), wait(1.0),
+                                    levelComplete()};
     return s;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The kitchen's cooking steps in their fixed order and the timed sequences between them,
-// written as data: a script of beats (waits, animations of the kitchen's timeline, sounds,
-// the two completion steps, the opening of the next step) that GamePlaySceneCake turns into
-// one action sequence on its layer.
+// written as data: a script of the frame's cues (waits, animations of the kitchen's timeline,
+// sounds, the kitchen's two completion cues, the arming of the next step) that the frame plays
+// as one action sequence on the layer. Arming a step sets its ready flag and plays its voice.
 //
 //   const KitchenScript& s = finishScript(KitchenStep::Flour);   // what follows the flour
 //   // wait 0.3, "flourMove" once, the pouring sound looping, wait 3.333, tool completion,
@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "activities/frame/activity_script.h"
 
 /// The steps in the order they are played. Each has a ready flag; only the current one is set.
 enum class KitchenStep {
@@ -29,28 +31,12 @@ constexpr KitchenStep saltStep(int n) { return KitchenStep(int(KitchenStep::Salt
 /// The voice line played when `step` opens, or null.
 const char* openingVoice(KitchenStep step);
 
-/// One beat of a script.
-struct KitchenBeat {
-    enum class Kind {
-        Wait,           ///< `seconds` pass
-        PlayOnce,       ///< the timeline animation `name`, once
-        PlayLoop,       ///< the timeline animation `name`, looping
-        Sound,          ///< the effect `name`, once
-        SoundLoop,      ///< the effect `name`, looping (until effects are stopped)
-        StopEffects,    ///< every effect stops
-        ToolDone,       ///< tool completion: effects stop, the burst, a tool voice, the chime
-        CutDone,        ///< cut completion: the chime, the burst, an expression voice
-        Burst,          ///< the completion burst alone: the chime and the burst
-        ShowHintHand,   ///< the hint hand shows where the last pick placed it
-        Open,           ///< `step` becomes ready and its voice line plays
-        LevelComplete,  ///< the level-complete popup
-    };
-    Kind kind;
-    double seconds = 0;
-    std::string name;
-    KitchenStep step = KitchenStep::Count;
+/// The kitchen's own cues.
+enum class KitchenCue {
+    ToolDone,  ///< tool completion: effects stop, the burst, a tool voice, the chime
+    CutDone,   ///< cut completion: the chime, the burst, an expression voice
 };
-using KitchenScript = std::vector<KitchenBeat>;
+using KitchenScript = Cues;
 
 /// After the entry fade: the start voice, the utensils come in, the flour step opens.
 const KitchenScript& introScript();

@@ -21,15 +21,11 @@ namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kStylistHand = "centreBone/rightArmBone/rightArmBone1/rightHandBone/";
 constexpr const char* kGirlFace = "centreBone/bodyBone/neckBone/faceBone";
-constexpr double kBackToRest = 0.2;  // a hair tool's way back, and the wait after it
 constexpr double kToolBack = 0.25;   // a make-up tool's way back
 
 bool inBox(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
 bool overlaps(const Node* a, const Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-void setTimelinePlaying(Timeline* timeline, const char* animation, bool loop) {
-    if (timeline && animation) timeline->play(animation, loop);
 }
 }  // namespace
 
@@ -66,10 +62,7 @@ void GamePlaySceneMakeUp::buildCharacters() {
     for (int n = 1; n <= 2; ++n) {
         std::string child = "char" + std::to_string(n);
         Node* character = sceneChild(child.c_str());
-        if (!character) continue;
-        Timeline* t = SceneFile::loadTimeline("level1_Char" + std::to_string(n) + ".csb");
-        character->runAction(t);
-        *timelines[n - 1] = t;
+        if (character) *timelines[n - 1] = runNestedTimeline(character, "level1_Char" + std::to_string(n) + ".csb");
     }
     if (Node* stylist = sceneRoot->getChildByName("char1")) {
         stylistTool1_ = stylist->findByPath(std::string(kStylistHand) + "tool1");
@@ -112,6 +105,15 @@ void GamePlaySceneMakeUp::buildHairTools() {
         stageParticles_.push_back(particle);
     }
     dummyHead_ = sceneChild("dummyHead");
+    const auto& stages = hairStages();
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        RubStage& stage = hairRubs_.emplace_back(&stages[i].rub, this->*stages[i].armed, this->*stages[i].held);
+        stage.tool = stageTools_[i];
+        stage.target = dummyHead_;
+        stage.particle = stageParticles_[i];
+        stage.stoppedParticle = stageParticles_[i];
+        if (stages[i].finishesOnContact) stage.onContact = [this] { cutHair(); };
+    }
     bookBtn_ = sceneChild("bookBtn");
     book_ = sceneChild("book");
     if (book_) {
@@ -151,39 +153,37 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();
     for (Node* hand : pointingHands_) shakeNode(hand, 7, 0, 0.25);
     girlAni();
-    runAction(Sequence::create({
-        CallFunc::create([this] { playEffect("sounds/makeUp/speaking/start.mp3", false); }),
-        DelayTime::create(1.0),
-        CallFunc::create([this] { arm(combArming()); }),
-        DelayTime::create(1.0),
-    }));
+    playCues(joinCues({{cue::sound("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, arming(HairStep::Comb),
+                       {cue::wait(1.0)}}),
+             this);
 }
 
 void GamePlaySceneMakeUp::girlAni() {
-    runAction(RepeatForever::create(Sequence::create({
-        DelayTime::create(1.0),
-        CallFunc::create([this] {
-            setTimelinePlaying(stylistTimeline_, "ani1", false);
-            setTimelinePlaying(girlTimeline_, "breathing", false);
-        }),
-        DelayTime::create(3.333),
-        CallFunc::create([this] {
-            setTimelinePlaying(girlTimeline_, "ani1", false);
-            setTimelinePlaying(stylistTimeline_, "breathing", false);
-        }),
-        DelayTime::create(2.333),
-    })));
+    using namespace cue;
+    const Cues round = {wait(1.0),   play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
+                        wait(3.333), play("ani1", kGirlTimeline),     play("breathing", kStylistTimeline),
+                        wait(2.333)};
+    runAction(RepeatForever::create(cueSequence(round, *this, this)));
 }
 
-void GamePlaySceneMakeUp::arm(const Arming& arming) {
-    setTimelinePlaying(sceneTimeline, arming.hintAnimation, true);
-    if (arming.flag) this->*arming.flag = true;
-    if (arming.voice) playEffect(arming.voice, false);
+std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
+    switch (on) {
+        case kStylistTimeline: return {stylistTimeline_};
+        case kGirlTimeline: return {girlTimeline_};
+        default: return {sceneTimeline};
+    }
 }
 
-void GamePlaySceneMakeUp::happyVoice() {
-    std::string voice = "sounds/expressions/" + std::to_string(randomNumber() % 9) + ".mp3";
-    playEffect(voice.c_str(), false);
+void GamePlaySceneMakeUp::armCue(const Cue& cue) { this->*hairStepFlag(HairStep(cue.value)) = true; }
+
+void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
+    switch (MakeUpCue(cue.on)) {
+        case MakeUpCue::SwapStylistTool:
+            if (stylistTool2_) stylistTool2_->setVisible(true);
+            if (stylistTool1_) stylistTool1_->setVisible(false);
+            break;
+        case MakeUpCue::PulseTool: pulse(cue.value); break;
+    }
 }
 
 // --- Touches ---------------------------------------------------------------------------------
@@ -197,7 +197,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const HairStage& stage = stages[i];
         // The comb is the tool of two stages; the first one still armed takes the touch.
-        if (this->*stage.armed && inBox(stageTools_[i], p)) pickUp(stage);
+        if (this->*stage.armed && inBox(stageTools_[i], p)) rubPickUp(hairRubs_[i]);
         if (i == 2) {  // the book and its pages come between the scissor and the colour comb
             if (bookArmed && inBox(bookBtn_, p)) tapBook();
             for (int page = 0; page < 2; ++page)
@@ -220,7 +220,7 @@ void GamePlaySceneMakeUp::onTouchMoved(Touch* touch, Event* event) {
     Vec2 p = inSceneSpace(convertToNodeSpace(touch->getLocation()));
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i)
-        if (this->*stages[i].held && this->*stages[i].armed) dragStage(i, p);
+        if (this->*stages[i].held && this->*stages[i].armed) rubDrag(hairRubs_[i], p);
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].held) dragTool(i, p);
@@ -230,7 +230,7 @@ void GamePlaySceneMakeUp::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i)
-        if (this->*stages[i].held) sendBack(i);
+        if (this->*stages[i].held) rubGiveUp(hairRubs_[i]);
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].held) releaseTool(i);
@@ -238,150 +238,26 @@ void GamePlaySceneMakeUp::onTouchEnded(Touch* touch, Event* event) {
 
 // --- Hair stages -----------------------------------------------------------------------------
 
-void GamePlaySceneMakeUp::pickUp(const HairStage& stage) {
-    playEffect(kSelectionSound, false);
-    sceneTimeline->gotoFrameAndPause(stage.pickUpFrame);
-    this->*stage.held = true;
-    placeHintHand(kHintSpot);
-    hintHand->setVisible(true);
-}
-
-void GamePlaySceneMakeUp::dragStage(std::size_t i, const Vec2& point) {
-    const HairStage& stage = hairStages()[i];
-    Node* tool = stageTools_[i];
-    ParticleSystem* particle = stageParticles_[i];
-    if (!tool) return;
-    if (isInTopBand(tool->getPosition())) {
-        // Taken back from the banner strip; the drag is over, so this move does nothing more.
-        sendBack(i);
-        return;
-    }
-    tool->setPosition(point);
-    trailParticle->stopSystem();
-    if (particle && stage.particleStart == StageParticle::WhileDragged && !particle->isActive())
-        particle->resetSystem();
-    if (!overlaps(tool, dummyHead_)) return;
-
-    hintHand->setVisible(false);
-    if (!rubbingSoundOn && stage.loopSound) {
-        rubbingSoundOn = true;
-        playEffect(stage.loopSound, true);
-    }
-    if (particle && stage.particleStart == StageParticle::OnContact && !particle->isActive()) particle->resetSystem();
-
-    if (stage.finishesOnContact) {
-        cutHair();
-        return;
-    }
-    if (!progressFill) return;
-    if (progressFill->getScaleX() < 1.0f) {
-        for (const LayerChange& change : stage.perMove) changeLayer(change.layer, change.delta);
-        progressFill->setScaleX(float(double(progressFill->getScaleX()) + kProgressStep));
-        progressBar->setVisible(true);
-        return;
-    }
-    finishStage(i);
-}
-
-void GamePlaySceneMakeUp::changeLayer(HairLayer layer, int delta) {
-    Node* n = hairLayers_[int(layer)];
-    if (n) n->setOpacity(uint8_t(std::clamp(int(n->getOpacity()) + delta, 0, 255)));
-}
-
-void GamePlaySceneMakeUp::finishStage(std::size_t i) {
-    const HairStage& stage = hairStages()[i];
-    stopAllEffect();
-    progressFill->setScaleX(0);
-    progressBar->setVisible(false);
-    rubbingSoundOn = false;
-    for (const LayerEnd& end : stage.finalChange) {
-        Node* n = hairLayers_[int(end.layer)];
-        if (!n) continue;
-        n->setOpacity(uint8_t(end.opacity));
-        if (end.hide) n->setVisible(false);
-    }
-    if (stageParticles_[i]) stageParticles_[i]->stopSystem();
-    completionBurst();
-    this->*stage.held = false;
-    this->*stage.armed = false;
-
-    std::vector<FiniteTimeAction*> steps = {
-        MoveTo::create(kBackToRest, stage.rest),
-        DelayTime::create(kBackToRest),
-        CallFunc::create([this] { happyVoice(); }),
-        DelayTime::create(stage.waitAfterVoice),
-    };
-    if (stage.bridgeAnimation) {
-        steps.push_back(CallFunc::create([this, &stage] {
-            sceneTimeline->play(stage.bridgeAnimation, false);
-            if (stage.swapsStylistTool) {
-                if (stylistTool2_) stylistTool2_->setVisible(true);
-                if (stylistTool1_) stylistTool1_->setVisible(false);
-            }
-        }));
-        steps.push_back(DelayTime::create(stage.waitAfterBridge));
-    }
-    steps.push_back(CallFunc::create([this, &stage] { arm(stage.next); }));
-    stageTools_[i]->runAction(Sequence::create(steps));
-}
-
-void GamePlaySceneMakeUp::sendBack(std::size_t i) {
-    const HairStage& stage = hairStages()[i];
-    disableSceneTouch();
-    this->*stage.held = false;
-    stopAllEffect();
-    rubbingSoundOn = false;
-    hintHand->setVisible(false);
-    if (stageParticles_[i]) stageParticles_[i]->stopSystem();
-    if (!stageTools_[i]) {
-        enableSceneTouch();
-        return;
-    }
-    stageTools_[i]->runAction(Sequence::create({
-        MoveTo::create(kBackToRest, stage.rest),
-        DelayTime::create(kBackToRest),
-        CallFunc::create([this, &stage] {
-            sceneTimeline->play(stage.restAnimation, true);
-            enableSceneTouch();
-        }),
-    }));
-}
-
 void GamePlaySceneMakeUp::cutHair() {
+    using namespace cue;
     hintHand->setVisible(false);
     scissorHeld = false;
     scissorArmed = false;
-    runAction(Sequence::create({
-        CallFunc::create([this] {
-            sceneTimeline->play("scissorMove", false);
-            playEffect("sounds/makeUp/scissor.mp3", true);
-        }),
-        DelayTime::create(2.333),
-        CallFunc::create([this] {
-            if (Node* lock = hairLayers_[int(HairLayer::Cut1)]) lock->setVisible(false);
-        }),
-        DelayTime::create(1.333),
-        CallFunc::create([this] {
-            if (Node* lock = hairLayers_[int(HairLayer::Cut2)]) lock->setVisible(false);
-            stopAllEffect();
-        }),
-        DelayTime::create(0.6),
-        CallFunc::create([this] {
-            completionBurst();
-            happyVoice();
-        }),
-        DelayTime::create(1.0),
-        CallFunc::create([this] { arm(bookArming()); }),
-    }));
+    playCues(joinCues({{play("scissorMove"), loopSound("sounds/makeUp/scissor.mp3"), wait(2.333),
+                        hide(hairLayerNodePath(HairLayer::Cut1)), wait(1.333), hide(hairLayerNodePath(HairLayer::Cut2)),
+                        stopSounds(), wait(0.6), cue::completionBurst(), cheer(), wait(1.0)},
+                       arming(HairStep::Book)}),
+             this);
 }
 
 void GamePlaySceneMakeUp::tapBook() {
     playEffect(kSelectionSound, false);
     bookArmed = false;
-    runAction(Sequence::create({DelayTime::create(0.3), CallFunc::create([this] { arm(pageArming()); })}));
+    playCues(joinCues({{cue::wait(0.3)}, arming(HairStep::Page)}), this);
 }
 
 void GamePlaySceneMakeUp::choosePage(int page) {
+    using namespace cue;
     playEffect(kSelectionSound, false);
     pageArmed = false;
     if (ticks_[page]) ticks_[page]->setVisible(true);
@@ -389,16 +265,9 @@ void GamePlaySceneMakeUp::choosePage(int page) {
     HairLayer colours[2][2] = {{HairLayer::Color1, HairLayer::Color2}, {HairLayer::Color3, HairLayer::Color4}};
     for (HairLayer layer : colours[page])
         if (Node* n = hairLayers_[int(layer)]) n->setVisible(true);  // still transparent
-    runAction(Sequence::create({
-        DelayTime::create(page == 0 ? 0.1 : 0.5),
-        CallFunc::create([this] {
-            sceneTimeline->play("bookGo", false);
-            completionBurst();
-            happyVoice();
-        }),
-        DelayTime::create(1.0),
-        CallFunc::create([this] { arm(colourCombArming()); }),
-    }));
+    playCues(joinCues({{wait(page == 0 ? 0.1 : 0.5), play("bookGo"), cue::completionBurst(), cheer(), wait(1.0)},
+                       arming(HairStep::ColourComb)}),
+             this);
 }
 
 // --- Make-up categories ----------------------------------------------------------------------
@@ -469,7 +338,7 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
     }
     stopAllEffect();
     rubbingSoundOn = false;
-    happyVoice();
+    playHappyVoice();
     if (burstParticle) {
         burstParticle->setVisible(true);
         burstParticle->resetSystem();
@@ -477,7 +346,7 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
     this->*c.armed = false;
     this->*c.held = false;
     target->setOpacity(255);
-    tool->runAction(Sequence::create({MoveTo::create(kToolBack, kMakeUpToolRest), Hide::create()}));
+    playCues({cue::moveTo(kMakeUpToolRest, kToolBack), cue::hide(c.tool)}, tool);
 }
 
 void GamePlaySceneMakeUp::releaseTool(int i) {
@@ -489,8 +358,5 @@ void GamePlaySceneMakeUp::releaseTool(int i) {
     if (pointingHands_[i]) pointingHands_[i]->setVisible(false);
     makeUpTools_[i]->runAction(MoveTo::create(kToolBack, kMakeUpToolRest));
     enableSceneTouch();
-    runAction(Sequence::create({DelayTime::create(kToolBack), CallFunc::create([this, i] {
-                                    enableSceneTouch();
-                                    pulse(i);
-                                })}));
+    playCues({cue::wait(kToolBack), cue::openGate(), cue::own(int(MakeUpCue::PulseTool), i)}, this);
 }

@@ -60,20 +60,18 @@ private:
     void buildHairTools();
     void buildMakeUp();
 
-    void arm(const Arming& arming);
-    void happyVoice();
+    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    /// Sets the flag of hair step `cue.value`.
+    void armCue(const Cue& cue) override;
+    void ownCue(const Cue& cue, engine::Node* runner) override;
     engine::Node* sceneChild(const char* name) const;
     engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
 
-    // Hair stages, each row of hairStages() with its tool and particle at the same index.
-    void pickUp(const HairStage& stage);
-    void dragStage(std::size_t i, const engine::Vec2& point);
-    void finishStage(std::size_t i);
-    void sendBack(std::size_t i);
+    // Hair stages: each row of hairStages() is a rub stage of the frame, with its tool and
+    // particle at the same index.
     void cutHair();
     void tapBook();
     void choosePage(int page);
-    void changeLayer(HairLayer layer, int delta);
 
     // Make-up tools, by category index 0 to 2.
     void pickUpTool(int i);
@@ -88,8 +86,6 @@ public:
     bool combHeld = false, showerHeld = false, scissorHeld = false, colourCombHeld = false, brushHeld = false;
     bool blushArmed = false, eyeArmed = false, lipArmed = false;
     bool blushHeld = false, eyeHeld = false, lipHeld = false;
-    /// A looping tool sound has been started for the current drag.
-    bool rubbingSoundOn = false;
 
 private:
     engine::Timeline* stylistTimeline_ = nullptr;
@@ -99,6 +95,7 @@ private:
     std::array<engine::Node*, kHairLayerCount> hairLayers_{};
     std::vector<engine::Node*> stageTools_;                  // by hairStages() row
     std::vector<engine::ParticleSystem*> stageParticles_;    // by hairStages() row
+    std::vector<RubStage> hairRubs_;                         // by hairStages() row
     engine::Node* dummyHead_ = nullptr;
     engine::Node* book_ = nullptr;
     engine::Node* bookBtn_ = nullptr;

@@ -1,5 +1,7 @@
 #include "activities/makeup/hair_stages.h"
 
+#include <string>
+
 #include "activities/makeup/game_play_scene_make_up.h"
 
 using M = GamePlaySceneMakeUp;
@@ -13,126 +15,91 @@ const char* hairLayerPath(HairLayer layer) {
     return kPaths[int(layer)];
 }
 
-const Arming& combArming() {
-    static const Arming a{"combAni", &M::combArmed, "sounds/makeUp/speaking/comb.mp3"};
-    return a;
+std::string hairLayerNodePath(HairLayer layer) {
+    return std::string("char2/centreBone/bodyBone/neckBone/faceBone/") + hairLayerPath(layer);
 }
-const Arming& bookArming() {
-    static const Arming a{"bookAni", &M::bookArmed, "sounds/makeUp/speaking/book.mp3"};
-    return a;
+
+StageFlag hairStepFlag(HairStep step) {
+    static const StageFlag kFlags[] = {&M::combArmed, &M::showerArmed, &M::scissorArmed,   &M::bookArmed,
+                                       &M::pageArmed, &M::colourCombArmed, &M::brushArmed};
+    return kFlags[int(step)];
 }
-const Arming& pageArming() {
-    static const Arming a{"hanPointing", &M::pageArmed, "sounds/makeUp/speaking/comb.mp3"};
-    return a;
+
+Cues arming(HairStep step) {
+    struct Opening {
+        const char* hintAnimation;
+        const char* voice;
+    };
+    static const Opening kOpenings[] = {
+        {"combAni", "sounds/makeUp/speaking/comb.mp3"},         {"showerAni", "sounds/makeUp/speaking/shower.mp3"},
+        {"scissorAni", "sounds/makeUp/speaking/scissor.mp3"},   {"bookAni", "sounds/makeUp/speaking/book.mp3"},
+        {"hanPointing", "sounds/makeUp/speaking/comb.mp3"},     {"combAni1", "sounds/makeUp/speaking/comb.mp3"},
+        {"bruhsAni", "sounds/makeUp/speaking/colorBrush.mp3"},
+    };
+    const Opening& o = kOpenings[int(step)];
+    return {cue::loop(o.hintAnimation), cue::arm(int(step)), cue::sound(o.voice)};
 }
-const Arming& colourCombArming() {
-    static const Arming a{"combAni1", &M::colourCombArmed, "sounds/makeUp/speaking/comb.mp3"};
-    return a;
+
+namespace {
+constexpr const char* kCombing = "sounds/makeUp/combing.mp3";
+constexpr double kBackToRest = 0.2;  // a hair tool's way back, and the wait after it
+
+/// Per counted move, `layer` changes opacity by `delta`.
+RubFade fade(HairLayer layer, int delta) { return {hairLayerNodePath(layer), delta}; }
+/// At the finish, `layer` is set to `opacity`.
+Cue settle(HairLayer layer, int opacity) { return cue::opacity(hairLayerNodePath(layer), opacity); }
+
+/// The end of a stage, run on its tool: back to `rest`, 0.2 s, a happy voice, then `then`.
+Cues finished(engine::Vec2 rest, Cues then) {
+    return joinCues({{cue::moveTo(rest, kBackToRest), cue::wait(kBackToRest), cue::cheer()}, std::move(then)});
 }
+/// A drag given up: back to `rest`, 0.2 s, then the stage's hint loops again.
+Cues givenUp(engine::Vec2 rest, const char* hint) {
+    return {cue::moveTo(rest, kBackToRest), cue::wait(kBackToRest), cue::loop(hint), cue::openGate()};
+}
+}  // namespace
 
 const std::vector<HairStage>& hairStages() {
     using L = HairLayer;
+    constexpr engine::Vec2 kCombRest{208.39f, 54.86f};
     static const std::vector<HairStage> kStages = {
-        {
-            .name = "combing",
-            .tool = "comb",
-            .pickUpFrame = 20,
-            .rest = {208.39f, 54.86f},
-            .loopSound = "sounds/makeUp/combing.mp3",
-            .particle = "hairFall",
-            .particleStart = StageParticle::OnContact,
-            .restAnimation = "combAni",
-            .armed = &M::combArmed,
-            .held = &M::combHeld,
-            .finishesOnContact = false,
-            .perMove = {{L::Comb1, -1}},
-            .finalChange = {{L::Comb1, 0, false}},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = nullptr,
-            .waitAfterBridge = 0,
-            .swapsStylistTool = false,
-            .next = {"showerAni", &M::showerArmed, "sounds/makeUp/speaking/shower.mp3"},
-        },
-        {
-            .name = "shower",
-            .tool = "shower",
-            .pickUpFrame = 70,
-            .rest = {309.94f, 132.55f},
-            .loopSound = "sounds/makeUp/spray.mp3",
-            .particle = "showerParticle",
-            .particleStart = StageParticle::WhileDragged,
-            .restAnimation = "showerAni",
-            .armed = &M::showerArmed,
-            .held = &M::showerHeld,
-            .finishesOnContact = false,
-            .perMove = {},
-            .finalChange = {},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = nullptr,
-            .waitAfterBridge = 0,
-            .swapsStylistTool = false,
-            .next = {"scissorAni", &M::scissorArmed, "sounds/makeUp/speaking/scissor.mp3"},
-        },
-        {
-            .name = "cutting",
-            .tool = "scissor",
-            .pickUpFrame = 120,
-            .rest = {151.07f, 135.63f},
-            .loopSound = nullptr,
-            .particle = "hairFall",
-            .particleStart = StageParticle::Never,
-            .restAnimation = "scissorAni",
-            .armed = &M::scissorArmed,
-            .held = &M::scissorHeld,
-            .finishesOnContact = true,
-            .perMove = {},
-            .finalChange = {},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = nullptr,
-            .waitAfterBridge = 0,
-            .swapsStylistTool = false,
-            .next = bookArming(),
-        },
-        {
-            .name = "colour combing",
-            .tool = "comb",
-            .pickUpFrame = 590,
-            .rest = {208.39f, 54.86f},
-            .loopSound = "sounds/makeUp/combing.mp3",
-            .particle = "hairFall",
-            .particleStart = StageParticle::OnContact,
-            .restAnimation = "combAni",
-            .armed = &M::colourCombArmed,
-            .held = &M::colourCombHeld,
-            .finishesOnContact = false,
-            .perMove = {{L::Color1, +1}, {L::Color3, +1}, {L::Comb2, -1}, {L::Comb3, -1}},
-            .finalChange = {{L::Comb2, 0, true}, {L::Comb3, 0, true}, {L::Color1, 255, false}, {L::Color3, 255, false}},
-            .waitAfterVoice = 1.0,
-            .bridgeAnimation = "colorCome",
-            .waitAfterBridge = 1.0,
-            .swapsStylistTool = false,
-            .next = {"bruhsAni", &M::brushArmed, "sounds/makeUp/speaking/colorBrush.mp3"},
-        },
-        {
-            .name = "colour brushing",
-            .tool = "brush",
-            .pickUpFrame = 1310,
-            .rest = {59.59f, 154.8f},
-            .loopSound = "sounds/makeUp/colour-rubing.mp3",
-            .particle = "starParticle",
-            .particleStart = StageParticle::OnContact,
-            .restAnimation = "bruhsAni",
-            .armed = &M::brushArmed,
-            .held = &M::brushHeld,
-            .finishesOnContact = false,
-            .perMove = {{L::Color2, +1}, {L::Color4, +1}},
-            .finalChange = {{L::Color2, 255, false}, {L::Color4, 255, false}},
-            .waitAfterVoice = 0.5,
-            .bridgeAnimation = "makeUpBtnsCome",
-            .waitAfterBridge = 1.5,
-            .swapsStylistTool = true,
-            .next = {"blink", nullptr, nullptr},
-        },
+        {.name = "combing", .tool = "comb", .particle = "hairFall", .armed = &M::combArmed, .held = &M::combHeld,
+         .rub = {.pickUpFrame = 20, .hintSpot = kHintSpot, .loopSound = kCombing,
+                 .perRub = {fade(L::Comb1, -1)},
+                 .finalChange = {settle(L::Comb1, 0)},
+                 .end = finished(kCombRest, joinCues({{cue::wait(1.0)}, arming(HairStep::Shower)})),
+                 .givenUp = givenUp(kCombRest, "combAni")}},
+        {.name = "shower", .tool = "shower", .particle = "showerParticle", .armed = &M::showerArmed,
+         .held = &M::showerHeld,
+         .rub = {.pickUpFrame = 70, .hintSpot = kHintSpot, .loopSound = "sounds/makeUp/spray.mp3",
+                 .particleStart = RubParticle::WhileDragged,
+                 .end = finished({309.94f, 132.55f}, joinCues({{cue::wait(1.0)}, arming(HairStep::Scissor)})),
+                 .givenUp = givenUp({309.94f, 132.55f}, "showerAni")}},
+        // The first touch of the head cuts (GamePlaySceneMakeUp::cutHair); the row has no end.
+        {.name = "cutting", .tool = "scissor", .particle = "hairFall", .armed = &M::scissorArmed,
+         .held = &M::scissorHeld, .finishesOnContact = true,
+         .rub = {.pickUpFrame = 120, .hintSpot = kHintSpot, .particleStart = RubParticle::Never,
+                 .givenUp = givenUp({151.07f, 135.63f}, "scissorAni")}},
+        {.name = "colour combing", .tool = "comb", .particle = "hairFall", .armed = &M::colourCombArmed,
+         .held = &M::colourCombHeld,
+         .rub = {.pickUpFrame = 590, .hintSpot = kHintSpot, .loopSound = kCombing,
+                 .perRub = {fade(L::Color1, +1), fade(L::Color3, +1), fade(L::Comb2, -1), fade(L::Comb3, -1)},
+                 .finalChange = {settle(L::Comb2, 0), cue::hide(hairLayerNodePath(L::Comb2)), settle(L::Comb3, 0),
+                                 cue::hide(hairLayerNodePath(L::Comb3)), settle(L::Color1, 255),
+                                 settle(L::Color3, 255)},
+                 .end = finished(kCombRest, joinCues({{cue::wait(1.0), cue::play("colorCome"), cue::wait(1.0)},
+                                                      arming(HairStep::Brush)})),
+                 .givenUp = givenUp(kCombRest, "combAni")}},
+        // The make-up part begins: nothing more to arm in the chain.
+        {.name = "colour brushing", .tool = "brush", .particle = "starParticle", .armed = &M::brushArmed,
+         .held = &M::brushHeld,
+         .rub = {.pickUpFrame = 1310, .hintSpot = kHintSpot, .loopSound = "sounds/makeUp/colour-rubing.mp3",
+                 .perRub = {fade(L::Color2, +1), fade(L::Color4, +1)},
+                 .finalChange = {settle(L::Color2, 255), settle(L::Color4, 255)},
+                 .end = finished({59.59f, 154.8f},
+                                 {cue::wait(0.5), cue::play("makeUpBtnsCome"),
+                                  cue::own(int(MakeUpCue::SwapStylistTool)), cue::wait(1.5), cue::loop("blink")}),
+                 .givenUp = givenUp({59.59f, 154.8f}, "bruhsAni")}},
     };
     return kStages;
 }

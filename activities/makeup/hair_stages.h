@@ -1,15 +1,17 @@
 #pragma once
-// The hair part of the make-up activity as data: the girl's hair layers, the way a step is
-// armed (a looping hint animation, the flag that lets it start, a spoken instruction), and the
-// five dragged tools (comb, shower, scissor, colour comb, colour brush) as rows of one table.
-// GamePlaySceneMakeUp runs every row with the same pick-up, drag, top band, counted move,
-// finish, give-up and release code; the book and its pages are taps and arm like the rest.
+// The hair part of the make-up activity as data: the girl's hair layers, the cues that arm a
+// step (a looping hint animation, the flag that lets it start, a spoken instruction), and the
+// five dragged tools (comb, shower, scissor, colour comb, colour brush) as rows of one table,
+// each a row of the frame's rub stage. The book and its pages are taps and arm like the rest.
 //
 //   for (const HairStage& stage : hairStages())
-//       if (this->*stage.held && this->*stage.armed) dragStage(stage, point);
+//       if (this->*stage.held && this->*stage.armed) ...   // the frame plays stage.rub
 
+#include <string>
 #include <vector>
 
+#include "activities/frame/activity_script.h"
+#include "activities/frame/rub_stage.h"
 #include "engine/core/geometry.h"
 
 class GamePlaySceneMakeUp;
@@ -19,74 +21,46 @@ enum class HairLayer { Comb1, Comb2, Comb3, Cut1, Cut2, Color1, Color2, Color3, 
 constexpr int kHairLayerCount = 9;
 /// Path of `layer` below "faceBone" ("hairBone3/hairComb1").
 const char* hairLayerPath(HairLayer layer);
+/// Path of `layer` below the scene root, through the girl ("char2/.../faceBone/hairBone3/hairComb1").
+std::string hairLayerNodePath(HairLayer layer);
 
 /// A flag of the make-up scene (combArmed, showerHeld, ...).
 using StageFlag = bool GamePlaySceneMakeUp::*;
 
-/// How a step of the chain is opened: its hint animation starts looping on the scene's
-/// timeline, its flag is set, and the instruction is spoken.
-struct Arming {
-    const char* hintAnimation;  ///< played looping
-    StageFlag flag;             ///< null: nothing to arm (the make-up part has begun)
-    const char* voice;          ///< null: nothing is said
-};
+/// The steps of the hair chain that a cue arms, each with its flag in the scene.
+enum class HairStep { Comb, Shower, Scissor, Book, Page, ColourComb, Brush };
+/// The flag of `step` (combArmed, showerArmed, ...).
+StageFlag hairStepFlag(HairStep step);
+/// The cues that open `step`: its hint animation loops on the scene's timeline, its flag is
+/// set and its instruction is spoken.
+Cues arming(HairStep step);
 
-/// One opacity step of a hair layer on a counted move.
-struct LayerChange {
-    HairLayer layer;
-    int delta;
+/// The make-up activity's own cues.
+enum class MakeUpCue {
+    SwapStylistTool,  ///< the stylist puts her round brush away for the powder brush
+    PulseTool,        ///< make-up tool `value` (0 to 2) pulses
 };
+/// The timelines a cue plays on: 0 the scene file's, then the stylist's and the girl's.
+enum MakeUpTimeline { kSceneTimeline = 0, kStylistTimeline = 1, kGirlTimeline = 2 };
 
-/// Where a layer ends when its stage is finished.
-struct LayerEnd {
-    HairLayer layer;
-    int opacity;
-    bool hide;
-};
-
-/// When the stage's particle system emits.
-enum class StageParticle {
-    OnContact,      ///< restarted while the tool touches the head (falling hair, sparkles)
-    WhileDragged,   ///< restarted on every move, wherever the tool is (the shower's water)
-    Never,          ///< only stopped (the scissor)
-};
-
+/// A dragged-tool stage: the tool and its particle in the scene file, the scene's flags, and
+/// the frame's rub-stage row (the head "dummyHead" is every stage's target).
 struct HairStage {
-    const char* name;            ///< for log lines
-    const char* tool;            ///< child of the scene file
-    int pickUpFrame;             ///< the timeline pauses here while the tool is held
-    engine::Vec2 rest;           ///< layer space
-    const char* loopSound;       ///< looped while the tool works on the head; null: none
-    const char* particle;        ///< child of the scene file
-    StageParticle particleStart;
-    const char* restAnimation;   ///< the hint that replays after a drag is given up or released
+    const char* name;      ///< for log lines
+    const char* tool;      ///< child of the scene file
+    const char* particle;  ///< the tool's child, else the first of the scene file's nodes so named
     StageFlag armed;
     StageFlag held;
     /// True: the first touch of the head finishes the stage (the cutting). False: the stage
     /// counts moves on the head until the bar is full.
-    bool finishesOnContact;
-    std::vector<LayerChange> perMove;
-    std::vector<LayerEnd> finalChange;
-    // The end sequence, run on the tool: back to rest (0.2 s), 0.2 s, a happy voice, then
-    double waitAfterVoice;
-    const char* bridgeAnimation;  ///< played once, or null
-    double waitAfterBridge;
-    bool swapsStylistTool;        ///< the stylist puts her round brush away for the powder brush
-    Arming next;
+    bool finishesOnContact = false;
+    RubStageRow rub;
 };
 
 /// The dragged-tool stages in the order the touch handlers visit them: combing, shower,
 /// cutting, colour combing, colour brushing.
 const std::vector<HairStage>& hairStages();
 
-/// The steps armed outside the table: the comb by the intro, the book after the cutting, the
-/// pages after the book, the colour comb after a page.
-const Arming& combArming();
-const Arming& bookArming();
-const Arming& pageArming();
-const Arming& colourCombArming();
 
-/// The progress added to the bar's fill per counted move.
-constexpr double kProgressStep = 0.004;
 /// The hint hand's spot over the head while a tool is held.
 constexpr engine::Vec2 kHintSpot{469, 448};

@@ -8,13 +8,13 @@
 #include <map>
 #include <vector>
 
-#include "activities/frame/activity_scenes.h"
 #include "activities/frame/activity_table.h"
 #include "bench/game/bench_session.h"
 #include "engine/core/director.h"
 #include "engine/core/render_queue.h"
 #include "engine/sdl/sdl_offscreen.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "shared/scene_factories.h"
 
 namespace bench {
 namespace {
@@ -135,7 +135,7 @@ Activity activityNamed(const std::string& className) {
 FrameCost measureFrameCost(GameSession& game, const std::string& className, int frames) {
     FrameCost cost;
     Activity activity = activityNamed(className);
-    game.leaveFor([activity] { return activityScene(activity); });
+    game.leaveFor([activity] { return sceneFor(activityDestination(int(activity))); });
     game.settle(className, 2.0);
     game.driver.advance(2.0);  // its entry animations under way
 

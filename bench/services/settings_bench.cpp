@@ -114,5 +114,25 @@ void BM_Flush200Keys_EncodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_Flush200Keys_EncodeOnly)->Unit(benchmark::kMicrosecond);
 
+// A frame's flush after a feed body of range(0) bytes of spaces was offered to the store (the
+// worst case of escaping: each space takes three bytes in the file). Past the value cap the
+// body is refused, so the cost stays that of the cap whatever the feed held.
+void BM_FrameFlushAfterFeedOfSpaces_File(benchmark::State& state) {
+    BenchDir dir;
+    SettingsStore store(std::make_unique<FileSettingsStorage>(dir.data()));
+    fill(store, 40);
+    store.setString("rulesloadMoreAppResponce", std::string(static_cast<std::size_t>(state.range(0)), ' '));
+    store.flushIfDirty();
+    int counter = 0;
+    for (auto _ : state) frame(store, counter);
+    state.counters["file_bytes"] = static_cast<double>(store.savedSize());
+}
+BENCHMARK(BM_FrameFlushAfterFeedOfSpaces_File)
+    ->Arg(2 << 10)
+    ->Arg(20 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace engine

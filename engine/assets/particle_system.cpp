@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets/property_list.h"
 #include "engine/assets/resource_reader.h"
@@ -25,7 +26,8 @@ double clampFinite(double v, double lo, double hi, double fallback) {
 
 }  // namespace
 
-bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std::string& error) {
+bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std::string& error,
+                                 std::string* warning) {
     PropertyList plist;
     if (!plist.parse(text, error)) return false;
     int emitter = int(plist.number("emitterType", 0));
@@ -34,7 +36,14 @@ bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std
         return false;
     }
     c = ParticleConfig();
-    c.maxParticles = int(clampFinite(plist.number("maxParticles", 0), 0, kParticleLimit, 0));
+    const double asked = plist.number("maxParticles", 0);
+    c.maxParticles = int(clampFinite(asked, 0, kParticleLimit, 0));
+    if (warning && !(asked >= 0 && asked <= kParticleLimit)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "maxParticles %g is not from 0 to %d; %d are used", asked, kParticleLimit,
+                      c.maxParticles);
+        *warning = text;
+    }
     c.duration = plist.number("duration", -1);
     if (!std::isfinite(c.duration)) c.duration = -1;
     c.life = clampFinite(plist.number("particleLifespan", 1), 0, 1000, 1);
@@ -91,12 +100,13 @@ bool ParticleSystem::init(const std::string& path) {
     setAnchorPoint({0.5f, 0.5f});
     ResourceBytes file = readResource(path, kMaxFileBytes);
     ParticleConfig config;
-    std::string error;
+    std::string error, warning;
     if (!file.ok) {
         logWarningOnce("particle:" + path, "particle file '%s': %s", path.c_str(), file.error.c_str());
-    } else if (!parseConfig(file.bytes, config, error)) {
+    } else if (!parseConfig(file.bytes, config, error, &warning)) {
         logError("particle file '%s': %s; the system stays empty", path.c_str(), error.c_str());
     } else {
+        if (!warning.empty()) logWarningOnce("particle-clamp:" + path, "particle file '%s': %s", path.c_str(), warning.c_str());
         initWithConfig(config);
         return true;
     }

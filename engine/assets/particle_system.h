@@ -47,8 +47,10 @@ public:
     bool initWithConfig(const ParticleConfig& config);
     using Node::init;
 
-    /// Parses a property list into a configuration. False with `error` on failure.
-    static bool parseConfig(const std::string& text, ParticleConfig& config, std::string& error);
+    /// Parses a property list into a configuration. False with `error` on failure. A value
+    /// outside what a system holds is clamped, and `warning` (when given) says so.
+    static bool parseConfig(const std::string& text, ParticleConfig& config, std::string& error,
+                            std::string* warning = nullptr);
 
     /// Stops emitting; particles alive keep going until their life ends.
     void stopSystem();

@@ -285,6 +285,7 @@ std::shared_ptr<const Document> loadDocument(const std::string& name) {
 struct BuildState {
     std::vector<std::string> files;  // nested files being built, outermost first
     int depth = 0;
+    int nodes = 0;  // nodes built so far, nested files included
 };
 
 void applyCommon(Node* n, const NodeDesc& d) {
@@ -311,6 +312,13 @@ void addChildren(Node* n, const NodeDesc& d, BuildState& state) {
 }
 
 Node* build(const NodeDesc& d, BuildState& state) {
+    // Each file is bounded on its own; a file that nests another many times over, which
+    // nests another again, multiplies them, so the built tree has a bound of its own.
+    if (++state.nodes > SceneFile::kMaxExpandedNodes) {
+        throw SceneError{state.files.front() + ": more than " + std::to_string(SceneFile::kMaxExpandedNodes) +
+                         " nodes once its nested files are expanded (the limit was passed in " + state.files.back() +
+                         ")"};
+    }
     if (++state.depth > SceneFile::kMaxDepth) {
         --state.depth;
         throw SceneError{state.files.back() + ": nodes nested deeper than " + std::to_string(SceneFile::kMaxDepth) +

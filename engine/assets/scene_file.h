@@ -43,6 +43,8 @@ public:
     static constexpr std::size_t kMaxFileBytes = 8 << 20;
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxNodes = 20000;
+    /// Most nodes one load builds, counting every copy of every nested file.
+    static constexpr int kMaxExpandedNodes = 20000;
 };
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //   1. frame-start hooks (the network delivers its results here; input arrives before)
 //   2. actions and timelines advance by the frame interval
 //   3. timers and per-frame updates
-//   4. the scene change asked for during the frame starts; a running fade advances
+//   4. a running fade advances (and, at its end, the old scene goes); then the scene change
+//      asked for during the frame starts
 //   5. drawing, when a render backend is set; then after-draw hooks (screen capture)
 //   6. frame-end hooks (the settings store writes here), then the autorelease pool drains
 

@@ -112,6 +112,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForNode(Node* node, bool recursive) {
     if (!node) return;
+    modals_.remove(node);
     std::vector<RefPtr<EventListener>> removed;
     for (auto it = listeners_.begin(); it != listeners_.end();) {
         if ((*it)->node_ == node) {
@@ -169,8 +170,15 @@ bool EventDispatcher::isActive(const EventListener* l) const {
     return !l->node_ || l->node_->isRunning();
 }
 
+bool EventDispatcher::reaches(const EventListener* listener, int id) const {
+    auto it = touchOverlays_.find(id);
+    if (it == touchOverlays_.end() || !it->second) return true;
+    return ModalOverlays::isWithin(listener->node_, it->second);
+}
+
 void EventDispatcher::forgetTouches() {
     touches_.clear();
+    touchOverlays_.clear();
     ignoredTouches_.clear();
     for (auto& l : listeners_)
         if (l->kind_ == EventListener::Kind::TouchOneByOne)
@@ -249,6 +257,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
             return;
         }
         touches_[id] = Touch::create(id, location);
+        touchOverlays_[id] = modals_.top();
     } else {
         if (ignored) {
             if (ending) ignoredTouches_.erase(std::find(ignoredTouches_.begin(), ignoredTouches_.end(), id));
@@ -258,7 +267,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         if (it == touches_.end()) return;  // never went down
         it->second->moveTo(location);
         if (!enabled_) {
-            if (ending) touches_.erase(it);
+            if (ending) {
+                touches_.erase(it);
+                touchOverlays_.erase(id);
+            }
             return;
         }
     }
@@ -269,7 +281,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     bool swallowed = false;
     for (auto& base : ordered(EventListener::Kind::TouchOneByOne)) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
-        if (!isActive(l)) continue;  // removed or disabled by an earlier handler
+        if (!isActive(l) || !reaches(l, id)) continue;  // removed or disabled by an earlier handler
         if (phase == TouchPhase::Began) {
             if (!l->onTouchBegan) continue;
             bool claimed = l->onTouchBegan(touch.get(), &event);
@@ -295,7 +307,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         std::vector<Touch*> set{touch.get()};
         for (auto& base : ordered(EventListener::Kind::TouchAllAtOnce)) {
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(base.get());
-            if (!isActive(l)) continue;
+            if (!isActive(l) || !reaches(l, id)) continue;
             switch (phase) {
                 case TouchPhase::Began: if (l->onTouchesBegan) l->onTouchesBegan(set, &event); break;
                 case TouchPhase::Moved: if (l->onTouchesMoved) l->onTouchesMoved(set, &event); break;
@@ -308,15 +320,20 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         }
     }
     --dispatching_;
-    if (ending) touches_.erase(id);
+    if (ending) {
+        touches_.erase(id);
+        touchOverlays_.erase(id);
+    }
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_) return;
     Event event(Event::Type::Keyboard);
+    // The top overlay's own key listener, when it has one, hears the key alone.
+    const EventListener* only = modals_.topKeyListener();
     for (auto& base : ordered(EventListener::Kind::Keyboard)) {
         auto* l = static_cast<EventListenerKeyboard*>(base.get());
-        if (!isActive(l)) continue;
+        if (!isActive(l) || (only && l != only)) continue;
         auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (fn) fn(key, &event);
         if (event.isStopped()) break;

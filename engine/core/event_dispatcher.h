@@ -6,6 +6,10 @@
 // then fixed-priority listeners with positive priority. One-by-one touch listeners are served
 // before all-at-once ones. Listeners added during a dispatch take part from the next event; a
 // listener removed during a dispatch receives nothing more.
+//
+// While a modal overlay is on top (modals(), engine/core/modal_overlays.h), a touch that goes
+// down reaches only the listeners of the overlay's tree, and the overlay's own key listener,
+// when it has one, gets every key alone.
 
 #include <cstdint>
 #include <map>
@@ -14,6 +18,7 @@
 #include "engine/core/event.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/geometry.h"
+#include "engine/core/modal_overlays.h"
 #include "engine/core/ref.h"
 #include "engine/core/touch.h"
 
@@ -29,7 +34,8 @@ public:
     /// Registers `listener` at a fixed priority (not 0; 0 is taken as 1).
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
-    /// Removes the listeners tied to `node` (and its subtree when `recursive`).
+    /// Removes the listeners tied to `node` (and its subtree when `recursive`) and takes the
+    /// node off the modal overlays.
     void removeEventListenersForNode(Node* node, bool recursive);
     void removeEventListenersForKind(EventListener::Kind kind);
     /// Removes every listener of every kind at once.
@@ -57,6 +63,9 @@ public:
     /// Forgets every touch that is down (their later phases are dropped). The director does
     /// this when it tears everything down, so a finger left down cannot leak into what follows.
     void forgetTouches();
+    /// The modal overlays that decide who hears touches and keys while one of them is on top.
+    ModalOverlays& modals() { return modals_; }
+    const ModalOverlays& modals() const { return modals_; }
 
 private:
     void add(EventListener* listener);
@@ -64,10 +73,15 @@ private:
     /// Registered listeners of `kind`, in delivery order.
     std::vector<RefPtr<EventListener>> ordered(EventListener::Kind kind) const;
     void unregister(EventListener* listener);
+    /// False when touch `id` went down under a modal overlay that `listener` is not part of.
+    bool reaches(const EventListener* listener, int id) const;
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;
     std::vector<int> ignoredTouches_;  // went down while the dispatcher was disabled
+    // The overlay that was on top when each touch went down (compared, never dereferenced).
+    std::map<int, const Node*> touchOverlays_;
+    ModalOverlays modals_;
     uint64_t nextOrder_ = 1;
     int dispatching_ = 0;
     bool enabled_ = true;

@@ -424,13 +424,17 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     uint8_t opacity = uint8_t(unsigned(opacity_) * parentOpacity / 255);
     sortChildren();
+    const float outerFloor = queue.drawFloor();
+    if (hasDrawFloor_) queue.setDrawFloor(std::max(outerFloor, drawFloor_));
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
         children_[i]->visit(queue, toWorld, opacity);
-    // Each node draws at its own global z-order; children do not inherit it.
-    queue.setCurrentGlobalZ(globalZ_);
+    // Each node draws at its own global z-order (children do not inherit it), raised to the
+    // floor of a subtree drawn over everything.
+    queue.setCurrentGlobalZ(std::max(globalZ_, queue.drawFloor()));
     draw(queue, toWorld, opacity);
     for (; i < children_.size(); ++i) children_[i]->visit(queue, toWorld, opacity);
+    queue.setDrawFloor(outerFloor);
 }
 
 }  // namespace engine

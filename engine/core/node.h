@@ -113,6 +113,12 @@ public:
     /// Draw order across the whole scene: higher draws later, whatever the tree says.
     void setGlobalZOrder(float z) { globalZ_ = z; }
     float getGlobalZOrder() const { return globalZ_; }
+    /// Draws this node and its whole subtree at global z-order `z` or higher, whatever their
+    /// own (a modal overlay over everything); clearDrawFloor() ends it.
+    void setDrawFloor(float z) { drawFloor_ = z; hasDrawFloor_ = true; }
+    void clearDrawFloor() { hasDrawFloor_ = false; }
+    bool hasDrawFloor() const { return hasDrawFloor_; }
+    float getDrawFloor() const { return drawFloor_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
     void setTag(int tag) { tag_ = tag; }
@@ -197,6 +203,8 @@ private:
     Color3B color_;
     int localZ_ = 0;
     float globalZ_ = 0.f;
+    float drawFloor_ = 0.f;
+    bool hasDrawFloor_ = false;
     std::string name_;
     int tag_ = -1;
 

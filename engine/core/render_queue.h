@@ -4,6 +4,7 @@
 // RenderBackend, which does the actual drawing (SDL window, offscreen surface, or nothing).
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class RenderQueue {
 public:
     /// The global z-order that the next pushed commands carry (set by Node::visit).
     void setCurrentGlobalZ(float z) { currentZ_ = z; }
+    /// The lowest global z-order the subtree being visited draws at (Node::setDrawFloor).
+    void setDrawFloor(float z) { floorZ_ = z; }
+    float drawFloor() const { return floorZ_; }
     /// Queues a rectangle of `size` in node space drawn with part `src` (pixels) of `texture`.
     void addTexture(Texture* texture, const Rect& srcPixels, const Size& size,
                     const AffineTransform& toWorld, Color4B tint, const Vec2& offset = {});
@@ -77,6 +81,7 @@ public:
 private:
     std::vector<DrawCommand> commands_;
     float currentZ_ = 0.f;
+    float floorZ_ = -std::numeric_limits<float>::infinity();
 };
 
 }  // namespace engine

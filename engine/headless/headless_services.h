@@ -1,7 +1,9 @@
 #pragma once
-// Headless services in one call, for tests and the headless runner: recording audio, host,
-// links and device, canned network answers, screen captures drawn in software, and settings
-// either in memory or in a file of a data directory. The previous services are put back when the object goes away.
+// Headless services in one call, for tests and benchmarks: recording audio, host, links and
+// device, canned network answers, screen captures drawn in software, and settings either in
+// memory or in a file of a data directory. The previous services are put back when the object
+// goes away. (The headless runner installs a set of its own: the same recorders, with the real
+// network when it has a promotion server and the SDL offscreen renderer for captures.)
 //
 //   HeadlessServices services(tempDir);          // Services::settings() now lives in tempDir
 //   services.answers().respond(url, 200, feed);

@@ -47,10 +47,51 @@ Vec2 SdlInput::toDesign(int x, int y, uint32_t windowId) const {
     return {pixel.x / frame.width * 960.f, (1.f - pixel.y / frame.height) * 640.f};
 }
 
+Vec2 SdlInput::fingerToDesign(float x, float y) const {
+    View* view = director_.getOpenGLView();
+    Size frame = view ? view->getFrameSize() : Size(960, 640);
+    Vec2 pixel(x * frame.width, y * frame.height);
+    if (view) return view->frameToDesign(pixel);
+    return {x * 960.f, (1.f - y) * 640.f};
+}
+
 void SdlInput::cancelTouch() {
-    if (!down_) return;
-    down_ = false;
-    director_.eventDispatcher().dispatchTouch(TouchPhase::Cancelled, touchId_, last_);
+    EventDispatcher& dispatcher = director_.eventDispatcher();
+    if (down_) {
+        down_ = false;
+        dispatcher.dispatchTouch(TouchPhase::Cancelled, mouseTouch_, last_);
+    }
+    std::map<FingerKey, Finger> fingers;
+    fingers.swap(fingers_);
+    for (const auto& [key, finger] : fingers) dispatcher.dispatchTouch(TouchPhase::Cancelled, finger.id, finger.at);
+}
+
+bool SdlInput::handleFinger(const SDL_Event& e) {
+    // Touches SDL made up from the mouse: the mouse events themselves are handled.
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+    EventDispatcher& dispatcher = director_.eventDispatcher();
+    FingerKey key{int64_t(e.tfinger.touchId), int64_t(e.tfinger.fingerId)};
+    Vec2 at = fingerToDesign(e.tfinger.x, e.tfinger.y);
+    auto it = fingers_.find(key);
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+            if (it != fingers_.end()) return false;  // down twice: the first touch goes on
+            fingers_[key] = Finger{++touchId_, at};
+            dispatcher.dispatchTouch(TouchPhase::Began, touchId_, at);
+            return true;
+        case SDL_FINGERMOTION:
+            if (it == fingers_.end()) return false;
+            it->second.at = at;
+            dispatcher.dispatchTouch(TouchPhase::Moved, it->second.id, at);
+            return true;
+        default: {  // SDL_FINGERUP
+            if (it == fingers_.end()) return false;
+            int id = it->second.id;
+            fingers_.erase(it);
+            dispatcher.dispatchTouch(TouchPhase::Ended, id, at);
+            return true;
+        }
+    }
 }
 
 void SdlInput::reportState(WindowState state) {
@@ -64,24 +105,42 @@ void SdlInput::reportState(WindowState state) {
 bool SdlInput::handleEvent(const SDL_Event& e) {
     EventDispatcher& dispatcher = director_.eventDispatcher();
     switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return handleFinger(e);
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || down_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) return false;
             down_ = true;
-            ++touchId_;
+            mouseTouch_ = ++touchId_;
             last_ = toDesign(e.button.x, e.button.y, e.button.windowID);
-            dispatcher.dispatchTouch(TouchPhase::Began, touchId_, last_);
+            dispatcher.dispatchTouch(TouchPhase::Began, mouseTouch_, last_);
             return true;
         case SDL_MOUSEMOTION:
-            if (!down_) return false;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !down_) return false;
             last_ = toDesign(e.motion.x, e.motion.y, e.motion.windowID);
-            dispatcher.dispatchTouch(TouchPhase::Moved, touchId_, last_);
+            dispatcher.dispatchTouch(TouchPhase::Moved, mouseTouch_, last_);
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !down_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_) return false;
             down_ = false;
             last_ = toDesign(e.button.x, e.button.y, e.button.windowID);
-            dispatcher.dispatchTouch(TouchPhase::Ended, touchId_, last_);
+            dispatcher.dispatchTouch(TouchPhase::Ended, mouseTouch_, last_);
             return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || !onWheel_) return false;
+            float steps = e.wheel.preciseY != 0.f ? e.wheel.preciseY : float(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (steps == 0.f) return false;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            int x = e.wheel.mouseX, y = e.wheel.mouseY;
+#else
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+#endif
+            onWheel_(toDesign(x, y, e.wheel.windowID), steps);
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return false;
@@ -96,7 +155,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
                     reportState(WindowState::Restored);
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (!down_) return false;
+                    if (!isTouchDown()) return false;
                     cancelTouch();
                     return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

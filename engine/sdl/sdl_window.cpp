@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -56,6 +57,41 @@ Size SdlWindow::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return {float(w), float(h)};
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool SdlWindow::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen()) return true;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarning("SdlWindow: %s failed: %s", fullscreen ? "fullscreen" : "leaving fullscreen", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool SdlWindow::setIconFromFile(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        logWarning("SdlWindow: no icon from '%s': %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool SdlWindow::isFullscreenShortcut(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_F11) return true;
+    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: an SDL window with a renderer for it (hardware when the machine has
-// one, SDL's software renderer otherwise), drawn through an SdlRenderer.
+// one, SDL's software renderer otherwise), drawn through an SdlRenderer. It can fill the
+// screen (SDL's desktop fullscreen: no change of video mode) and back, and carry an icon.
 //
 //   std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", 960, 640);
 //   if (!window) return 1;                        // the reason is in the log
@@ -13,6 +14,7 @@
 #include "engine/core/geometry.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -36,6 +38,16 @@ public:
     Size size() const;
     /// True when the renderer is SDL's software one (no hardware renderer was available).
     bool isSoftware() const { return software_; }
+
+    /// Fills the screen (true) or goes back to a window. False, logged, when SDL refused.
+    bool setFullscreen(bool fullscreen);
+    /// True while the window fills the screen.
+    bool isFullscreen() const;
+    /// Shows the picture in the PNG file at `path` as the window's icon. False, logged, when
+    /// the file cannot be read.
+    bool setIconFromFile(const std::string& path);
+    /// True for the key press that toggles fullscreen: F11, or Alt with Return.
+    static bool isFullscreenShortcut(const SDL_Event& event);
 
 private:
     SdlWindow() = default;

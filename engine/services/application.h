@@ -1,11 +1,11 @@
 #pragma once
 // The application object and its lifecycle, as the platform drives it.
 //
-// The game derives its application class and installs one instance from the native start
-// hook; installing a second one replaces the first, which is destroyed:
+// The game derives its application class and installs one instance from its native start
+// hook, salon_native_start; installing a second one replaces the first, which is destroyed:
 //
-//   extern "C" void salonNativeStart(void* hostEnvironment) {
-//       engine::Application::install(std::make_unique<GameApplication>());
+//   extern "C" void salon_native_start(void* hostEnvironment) {
+//       GameApplication::installNew();  // Application::install() of a new GameApplication
 //   }
 //
 // The platform shell (desktop player, headless runner, host activity) then calls launch()

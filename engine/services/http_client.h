@@ -8,9 +8,9 @@
 //   Services::http().send(std::move(request));
 //   Services::http().setConnectTimeout(std::chrono::seconds(4));
 //
-// Requests run in the background; their handlers run inside pump(), which the director calls
-// once per frame on the main thread, one handler at a time, in the order the requests
-// finished. A handler may send new requests. Every request is bounded by the client's connect
+// Requests run in the background; their handlers run inside pump(), which Services::pump()
+// calls once per frame on the main thread (from the program's frame-start hook), one handler
+// at a time, in the order the requests finished. A handler may send new requests. Every request is bounded by the client's connect
 // time-out, a whole-request time-out and a body size cap. A request is a success only when the
 // server answered 200-299 with the whole body.
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -16,7 +17,28 @@ bool isUrlCharacter(unsigned char c) {
     return std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr && c != '\0';
 }
 
-bool isHostCharacter(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; }
+bool isLabelCharacter(unsigned char c) { return std::isalnum(c) || c == '-'; }
+
+// Empty when `host` is a DNS name: labels of 1 to 63 letters, digits and inner hyphens,
+// joined by dots, with at most one trailing dot ("maker.test." is the same host).
+std::string checkHost(const std::string& host) {
+    if (host.empty()) return "the link has no host";
+    std::string name = host.back() == '.' ? host.substr(0, host.size() - 1) : host;
+    if (name.empty() || name.size() > 253) return "the link's host is not a name";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t dot = name.find('.', start);
+        if (dot == std::string::npos) dot = name.size();
+        std::size_t length = dot - start;
+        if (length == 0 || length > 63) return "the link's host is not a name";
+        if (name[start] == '-' || name[dot - 1] == '-') return "the link's host is not a name";
+        for (std::size_t i = start; i < dot; ++i) {
+            if (!isLabelCharacter(static_cast<unsigned char>(name[i]))) return "the link's host is not a name";
+        }
+        start = dot + 1;
+    }
+    return {};
+}
 
 // A printable copy of a link for log lines: control bytes become \xNN.
 std::string printable(const std::string& url) {
@@ -77,16 +99,16 @@ std::string checkLink(const std::string& url, const LinkPolicy& policy) {
     if (authority.find('@') != std::string::npos) return "the link carries user information";
     std::size_t portColon = authority.find(':');
     std::string host = authority.substr(0, portColon);
-    if (host.empty()) return "the link has no host";
-    for (char ch : host) {
-        if (!isHostCharacter(static_cast<unsigned char>(ch))) return "the link's host is not a name";
-    }
+    if (std::string reason = checkHost(host); !reason.empty()) return reason;
     if (portColon != std::string::npos) {
         std::string port = authority.substr(portColon + 1);
         if (port.empty() || port.size() > 5) return "the link's port is not a number";
         for (char ch : port) {
             if (!std::isdigit(static_cast<unsigned char>(ch))) return "the link's port is not a number";
         }
+        // A port is 1 to 65535; a bigger number would wrap or be refused by the browser.
+        long number = std::stol(port);
+        if (number < 1 || number > 65535) return "the link's port " + port + " is not between 1 and 65535";
     }
     return {};
 }

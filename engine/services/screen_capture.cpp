@@ -10,6 +10,11 @@
 namespace engine {
 namespace {
 
+CaptureKeeper& keeper() {
+    static CaptureKeeper installed;
+    return installed;
+}
+
 struct CaptureRequest {
     CaptureCallback done;
     std::string fileName;
@@ -45,6 +50,7 @@ void complete(const std::shared_ptr<CaptureRequest>& request) {
             error = "no picture of the frame could be read";
         } else {
             ok = writePngFile(request->path, image, error);
+            if (ok && keeper()) keeper()(image, request->path);
         }
     }
     if (ok) {
@@ -57,6 +63,12 @@ void complete(const std::shared_ptr<CaptureRequest>& request) {
 }
 
 }  // namespace
+
+CaptureKeeper setCaptureKeeper(CaptureKeeper k) {
+    CaptureKeeper previous = std::move(keeper());
+    keeper() = std::move(k);
+    return previous;
+}
 
 void captureScreen(CaptureCallback done, const std::string& fileName) {
     auto request = std::make_shared<CaptureRequest>();

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/services/frame_image.h"
+
 namespace engine {
 
 /// Reports a capture: whether the file was written, and its full path.
@@ -22,5 +24,13 @@ using CaptureCallback = std::function<void(bool succeeded, const std::string& pa
 /// Captures the next drawn frame into Services::writableDirectory() + `fileName`. The name
 /// must be a plain file name (no '/', not "." or ".."); otherwise the capture fails.
 void captureScreen(CaptureCallback done, const std::string& fileName);
+
+/// Keeps a second copy of each picture the capture saved (the desktop puts one in the user's
+/// pictures folder): called on the main thread with the picture and the saved file's path,
+/// after the file was written and before the capture's callback.
+using CaptureKeeper = std::function<void(const FrameImage& image, const std::string& savedPath)>;
+
+/// Installs `keeper` for every later capture (empty: none). Returns the one installed before.
+CaptureKeeper setCaptureKeeper(CaptureKeeper keeper);
 
 }  // namespace engine

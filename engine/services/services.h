@@ -6,10 +6,11 @@
 //   // game code
 //   Services::settings().setBool("soundState", false);
 //   Services::audio().playEffect("sounds/camera.mp3", false, 1.f, 0.f, 1.f);
-//   // the director, every frame / on lifecycle events
-//   Services::pump();              // network results reach their handlers
-//   Services::frameEnded();        // settings saved if anything changed
-//   Services::enteredBackground(); // settings saved
+//   // the program, through frame hooks it adds to the director (player/app_setup.h)
+//   director.addFrameHook(FramePhase::Start, [] { Services::pump(); });     // network results
+//   director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); }); // settings saved
+//   // on lifecycle events
+//   Services::enteredBackground(); // settings saved (Application::enterBackground calls it)
 //   Services::shutdown();          // at exit: settings saved, network threads joined
 //
 // A backend left empty when installing is replaced by a fallback that does nothing useful
@@ -78,7 +79,7 @@ public:
     static const std::string& writableDirectory();
 
     /// Delivers finished network results to their handlers: the HTTP client's, then every
-    /// live downloader's. The director calls it once per frame.
+    /// live downloader's. The program calls it once per frame from a frame-start hook.
     static void pump();
     /// End of a frame: saves the settings if anything changed.
     static void frameEnded();

@@ -147,7 +147,23 @@ bool FileSettingsStorage::write(std::string_view bytes, std::string& error) {
 }
 
 bool FileSettingsStorage::setAside() {
-    if (std::rename(path_.c_str(), backupPath_.c_str()) == 0 || errno == ENOENT) return true;
+    // The usual backup name first; when something that is not a file sits there (a
+    // directory), numbered names beside it, so the damaged bytes are never lost to the next
+    // save.
+    for (int attempt = 0; attempt <= kMaxExtraBackups; ++attempt) {
+        std::string target = attempt == 0 ? backupPath_ : backupPath_ + "." + std::to_string(attempt);
+        struct stat st {};
+        if (attempt > 0 && ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) continue;
+        if (std::rename(path_.c_str(), target.c_str()) == 0) {
+            if (attempt > 0) {
+                logError("settings: '%s' cannot hold the backup; the damaged file is kept as '%s'",
+                         backupPath_.c_str(), target.c_str());
+            }
+            return true;
+        }
+        if (errno == ENOENT) return true;  // nothing there to keep
+        if (errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST && errno != ENOTDIR) break;
+    }
     logError("settings: cannot move '%s' aside to '%s': %s", path_.c_str(), backupPath_.c_str(),
              errnoText(errno).c_str());
     return false;

@@ -32,8 +32,12 @@ public:
 
     SettingsReadResult read() override;
     bool write(std::string_view bytes, std::string& error) override;
-    /// Renames the settings file to the backup path, replacing an older backup.
+    /// Renames the settings file to the backup path, replacing an older backup. When the
+    /// backup path cannot take a file (a directory sits there), the first of backupPath() +
+    /// ".1" to ".9" that can is used. False when the file could not be moved at all.
     bool setAside() override;
+    /// Numbered backup names tried after the usual one.
+    static constexpr int kMaxExtraBackups = 9;
     std::string describe() const override { return path_; }
 
     /// Full path of the settings file.

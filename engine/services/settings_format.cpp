@@ -86,6 +86,23 @@ std::uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
+std::size_t encodedTextSize(std::string_view text) {
+    std::size_t size = text.size();
+    for (char ch : text) size += needsEscape(static_cast<unsigned char>(ch)) ? 2 : 0;
+    return size;
+}
+
+std::size_t encodedEntrySize(std::string_view key, const SettingValue& value) {
+    std::size_t size = 2 + encodedTextSize(key) + 1 + 1;  // "s ", key, ' ', value, '\n'
+    if (std::holds_alternative<bool>(value)) return size + 1;
+    if (const int* i = std::get_if<int>(&value)) return size + std::to_string(*i).size();
+    return size + encodedTextSize(std::get<std::string>(value));
+}
+
+std::size_t encodedFrameSize(std::size_t count) {
+    return kHeader.size() + kEndPrefix.size() + std::to_string(count).size() + 1 + 8 + 1;
+}
+
 std::string encodeSettings(const SettingsMap& values) {
     std::string out;
     out.reserve(64 + values.size() * 32);

@@ -29,6 +29,13 @@ using SettingsMap = std::map<std::string, SettingValue, std::less<>>;
 /// Encodes `values` as the complete text of a settings file.
 std::string encodeSettings(const SettingsMap& values);
 
+/// Bytes `text` takes in the file once escaped.
+std::size_t encodedTextSize(std::string_view text);
+/// Bytes the line of one entry takes in the file, its newline included.
+std::size_t encodedEntrySize(std::string_view key, const SettingValue& value);
+/// Bytes of the first and the last line of a file of `count` entries.
+std::size_t encodedFrameSize(std::size_t count);
+
 /// Result of decoding a settings file: the values, or why the text is not a valid file.
 struct DecodedSettings {
     std::optional<SettingsMap> values;  ///< set when the text is a complete, valid file

@@ -14,7 +14,7 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage)
         case SettingsReadResult::Status::Failed:
             logError("settings: %s; starting from defaults", saved.error.c_str());
             loadState_ = LoadState::Damaged;
-            storage_->setAside();
+            setAsideOrBlockSaving();
             return;
         case SettingsReadResult::Status::Found:
             break;
@@ -24,11 +24,44 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage)
         logError("settings: '%s' is damaged (%s); kept aside as a backup, starting from defaults",
                  storage_->describe().c_str(), decoded.error.c_str());
         loadState_ = LoadState::Damaged;
-        storage_->setAside();
+        setAsideOrBlockSaving();
         return;
     }
     values_ = std::move(*decoded.values);
     loadState_ = LoadState::Loaded;
+    dropOversizedValues();
+}
+
+void SettingsStore::setAsideOrBlockSaving() {
+    if (storage_->setAside()) return;
+    // Saving now would replace the only copy of what the file held.
+    savingBlocked_ = true;
+    logError("settings: '%s' could not be kept aside; this run's settings stay in memory so that it is not "
+             "overwritten",
+             storage_->describe().c_str());
+}
+
+void SettingsStore::dropOversizedValues() {
+    std::size_t dropped = 0;
+    for (auto it = values_.begin(); it != values_.end();) {
+        const std::string* text = std::get_if<std::string>(&it->second);
+        if (text && !fitsValue(*text)) {
+            logWarning("settings: '%s' held %zu bytes, more than a value may; it is dropped", it->first.c_str(),
+                       text->size());
+            it = values_.erase(it);
+            ++dropped;
+            continue;
+        }
+        entryBytes_ += detail::encodedEntrySize(it->first, it->second);
+        ++it;
+    }
+    if (dropped) ++revision_;  // the next flush writes the file without them
+}
+
+std::size_t SettingsStore::savedTextSize(std::string_view value) { return detail::encodedTextSize(value); }
+
+bool SettingsStore::fitsValue(std::string_view value) {
+    return value.size() <= kMaxValueBytes && detail::encodedTextSize(value) <= kMaxValueBytes;
 }
 
 SettingsStore::~SettingsStore() { flushIfDirty(); }
@@ -58,27 +91,44 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-void SettingsStore::set(std::string_view key, SettingValue value) {
+bool SettingsStore::set(std::string_view key, SettingValue value) {
     if (key.empty()) {
         logError("settings: a value was written with an empty key; ignored");
-        return;
+        return false;
     }
+    const std::size_t newBytes = detail::encodedEntrySize(key, value);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
+    const std::size_t oldBytes = it == values_.end() ? 0 : detail::encodedEntrySize(key, it->second);
+    if (it != values_.end() && it->second == value) return true;
+    const std::size_t count = values_.size() + (it == values_.end() ? 1 : 0);
+    if (newBytes > oldBytes &&
+        entryBytes_ - oldBytes + newBytes + detail::encodedFrameSize(count) > kMaxFileBytes) {
+        logWarningOnce("settings-file:" + std::string(key),
+                       "settings: '%.*s' not stored: the settings file would pass %zu bytes", int(key.size()),
+                       key.data(), kMaxFileBytes);
+        return false;
+    }
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
-    } else if (it->second == value) {
-        return;
     } else {
         it->second = std::move(value);
     }
+    entryBytes_ = entryBytes_ - oldBytes + newBytes;
     ++revision_;
+    return true;
 }
 
-void SettingsStore::setBool(std::string_view key, bool value) { set(key, value); }
-void SettingsStore::setInt(std::string_view key, int value) { set(key, value); }
-void SettingsStore::setString(std::string_view key, std::string_view value) {
-    set(key, std::string(value));
+bool SettingsStore::setBool(std::string_view key, bool value) { return set(key, value); }
+bool SettingsStore::setInt(std::string_view key, int value) { return set(key, value); }
+bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    if (!key.empty() && !fitsValue(value)) {
+        logWarningOnce("settings-value:" + std::string(key),
+                       "settings: '%.*s' not stored: its value of %zu bytes is over the %zu bytes a value may take",
+                       int(key.size()), key.data(), value.size(), kMaxValueBytes);
+        return false;
+    }
+    return set(key, std::string(value));
 }
 
 bool SettingsStore::contains(std::string_view key) const {
@@ -98,6 +148,7 @@ void SettingsStore::remove(std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    entryBytes_ -= detail::encodedEntrySize(it->first, it->second);
     values_.erase(it);
     ++revision_;
 }
@@ -120,6 +171,11 @@ bool SettingsStore::isDirty() const {
     return revision_ != savedRevision_;
 }
 
+std::size_t SettingsStore::savedSize() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entryBytes_ + detail::encodedFrameSize(values_.size());
+}
+
 std::uint64_t SettingsStore::saveCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return saveCount_;
@@ -132,6 +188,7 @@ bool SettingsStore::flushIfDirty() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (revision_ == savedRevision_) return true;
+        if (savingBlocked_) return false;
         revision = revision_;
         bytes = detail::encodeSettings(values_);
     }

@@ -12,6 +12,12 @@
 // holds changes nothing and marks nothing. A damaged saved file is logged, kept aside as a
 // backup by the storage, and the store starts from defaults.
 //
+// The saved file is bounded whatever a caller writes: a string value whose saved form would
+// pass kMaxValueBytes is refused, and so is a change that would take the file past
+// kMaxFileBytes (each said once per key in the log; the key keeps what it held). So no
+// outside text can make the file too big to read back or each save slow, and the small
+// values of the game itself always have room.
+//
 // All members may be called from any thread; the game calls them from the main thread.
 
 #include <cstdint>
@@ -29,6 +35,11 @@ namespace engine {
 
 class SettingsStore {
 public:
+    /// Most bytes the saved file may take (its storage reads back far larger ones).
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    /// Most bytes one string value may take in the file, escapes included.
+    static constexpr std::size_t kMaxValueBytes = 64 << 10;
+
     /// How the saved state was found when the store was opened.
     enum class LoadState { Missing, Loaded, Damaged };
 
@@ -47,11 +58,17 @@ public:
     std::string getString(std::string_view key, std::string_view defaultValue) const;
 
     /// Stores a bool under `key` (replacing a value of any type). An empty key is refused.
-    void setBool(std::string_view key, bool value);
+    /// Each setter returns false when it refused the value (logged).
+    bool setBool(std::string_view key, bool value);
     /// Stores an int under `key` (replacing a value of any type). An empty key is refused.
-    void setInt(std::string_view key, int value);
-    /// Stores a string under `key` (replacing a value of any type); any bytes are kept.
-    void setString(std::string_view key, std::string_view value);
+    bool setInt(std::string_view key, int value);
+    /// Stores a string under `key` (replacing a value of any type); any bytes are kept. A
+    /// value over kMaxValueBytes once saved, or one the file has no room for, is refused.
+    bool setString(std::string_view key, std::string_view value);
+    /// True when a string of these bytes is within kMaxValueBytes once saved.
+    static bool fitsValue(std::string_view value);
+    /// Bytes a string of these bytes takes in the saved file (escapes included).
+    static std::size_t savedTextSize(std::string_view value);
 
     /// True when `key` holds a value of any type.
     bool contains(std::string_view key) const;
@@ -63,6 +80,8 @@ public:
     std::vector<SettingsEntry> entries() const;
     /// Number of keys held.
     std::size_t size() const;
+    /// Bytes the saved file takes with the values held now.
+    std::size_t savedSize() const;
 
     /// True when a change has not been saved yet.
     bool isDirty() const;
@@ -78,7 +97,11 @@ public:
     std::uint64_t saveCount() const;
 
 private:
-    void set(std::string_view key, SettingValue value);
+    bool set(std::string_view key, SettingValue value);
+    /// Sets the damaged file aside; when that fails, saving stays off for this run.
+    void setAsideOrBlockSaving();
+    /// Drops loaded values over kMaxValueBytes (an older build wrote them) and sums the rest.
+    void dropOversizedValues();
 
     std::unique_ptr<SettingsStorage> storage_;
     LoadState loadState_ = LoadState::Missing;
@@ -88,7 +111,9 @@ private:
     std::uint64_t revision_ = 0;      // bumped by every change
     std::uint64_t savedRevision_ = 0; // the revision the storage holds
     std::uint64_t saveCount_ = 0;
+    std::size_t entryBytes_ = 0;      // saved size of every entry line
     bool lastSaveFailed_ = false;
+    bool savingBlocked_ = false;      // a damaged file could not be set aside: never overwrite it
 
     std::mutex saveMutex_;  // one save at a time, without blocking readers during the write
 };

@@ -26,6 +26,7 @@ int salon_web_open_tab(const char* url);
 /// A launch value the page set (Module.salonLaunch[name]), malloc'ed; "" when not set.
 char* salon_web_launch_value(const char* name);
 void salon_web_fail(const char* message);
+char* salon_web_html_events(const char* html, int length);
 void salon_web_first_frame();
 void salon_web_watch_history();
 void salon_web_frame_show(int key, const char* url, double x, double y, double w, double h, double designW,

@@ -327,6 +327,41 @@ mergeInto(LibraryManager.library, {
     return stringToNewUTF8(String(value));
   },
 
+  // The page `html` (length bytes of UTF-8) parsed by the browser's HTML parser, its tree in
+  // document order as JSON: ["o", tag, href or null, alt or null] opens an element, ["c"]
+  // closes the last one opened, ["t", text] is a text node. Walked without recursion, so
+  // hostile nesting cannot overflow the stack. Malloc'ed.
+  salon_web_html_events__deps: ['$stringToNewUTF8'],
+  salon_web_html_events: function(htmlPtr, length) {
+    var html = UTF8ToString(htmlPtr, length);
+    var events = [];
+    try {
+      var doc = new DOMParser().parseFromString(html, 'text/html');
+      var stack = [{node: doc, next: doc.firstChild}];
+      while (stack.length) {
+        var top = stack[stack.length - 1];
+        var child = top.next;
+        if (!child) {
+          stack.pop();
+          if (top.node !== doc) events.push(['c']);
+          continue;
+        }
+        top.next = child.nextSibling;
+        if (child.nodeType === Node.TEXT_NODE || child.nodeType === Node.CDATA_SECTION_NODE) {
+          events.push(['t', child.data]);
+        } else if (child.nodeType === Node.ELEMENT_NODE) {
+          events.push(['o', child.localName, child.getAttribute('href'), child.getAttribute('alt')]);
+          // A template's content is not among its children; its element is skipped anyway.
+          stack.push({node: child, next: child.firstChild});
+        }
+      }
+    } catch (e) {
+      console.warn('web view: the page could not be parsed: ' + e);
+      events = [];
+    }
+    return stringToNewUTF8(JSON.stringify(events));
+  },
+
   salon_web_fail: function(messagePtr) {
     var message = UTF8ToString(messagePtr);
     if (Module['salonFail']) Module['salonFail'](message); else console.error(message);
@@ -347,7 +382,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // An iframe over the canvas at design rectangle (x, y, w, h), origin bottom left of the
-  // 960 by 640 design space. Scripts off; links it holds open in a new tab.
+  // 960 by 640 design space. Sandboxed with nothing allowed: no scripts, no pop-ups, no
+  // navigation of the game's page, so no link in it leaves the game around the parental gate.
   salon_web_frame_show__deps: ['$SalonWeb'],
   salon_web_frame_show: function(key, urlPtr, x, y, w, h, designW, designH) {
     var url = UTF8ToString(urlPtr);
@@ -357,7 +393,7 @@ mergeInto(LibraryManager.library, {
     if (!frame) {
       frame = document.createElement('iframe');
       frame.className = 'salon-web-view';
-      frame.setAttribute('sandbox', 'allow-popups allow-popups-to-escape-sandbox');
+      frame.setAttribute('sandbox', '');
       frame.setAttribute('referrerpolicy', 'no-referrer');
       frame.style.position = 'absolute';
       frame.style.border = '0';

@@ -2,7 +2,8 @@
 // Shows the pages of the game's web views (the privacy page) as iframes over the canvas, at
 // the rectangle the view's page takes in design space. An iframe follows its view every frame
 // it is drawn; one whose view was not drawn in a frame is hidden, and removed with the view.
-// The iframe runs no scripts; links in it open in a new tab.
+// The iframe is sandboxed with nothing allowed (no scripts, no pop-ups, no navigation of the
+// game's page): every way out of the game goes through the link opener.
 //
 //   WebPagePresenter pages;          // installs itself as the web views' presenter
 //   director.addFrameHook(FramePhase::End, [&] { pages.frameEnded(); });

@@ -339,6 +339,7 @@ TEST_F(FlowTest, FromLaunchThroughEveryActivityAndBack) {
                             [](const HostCall& c) { return c.name == "loadAd" && c.arguments == std::vector<HostValue>{2}; }),
               1);
 
+    driver.advance(2.0);  // the ad-loading overlay takes every touch until it goes
     tapAndSettle({470, 35}, "MainMenu");
     EXPECT_TRUE(flag("touchState"));
 }

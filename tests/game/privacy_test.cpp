@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
+#include "engine/headless/headless_network.h"
 #include "menus/zintaro_policy.h"
 #include "tests/game/support/game_test.h"
 
@@ -76,6 +80,75 @@ TEST_F(PrivacyTest, CrossClosesOnceAndOtherTouchesPassThrough) {
     Services::settings().setBool("privacyload", false);
     driver.tap({926.2f, 45.63f});  // the cross is hidden now
     EXPECT_FALSE(flag("privacyload"));
+}
+
+// The panel's page comes over the HTTP client: a canned one for these scenarios, answering
+// with the sample privacy page the player serves, or failing as without network.
+class PrivacyPageTest : public PrivacyTest {
+protected:
+    void SetUp() override {
+        PrivacyTest::SetUp();
+        answers = std::make_shared<CannedAnswers>();
+        ServiceBackends b;
+        b.http = std::make_unique<CannedHttpClient>(answers);
+        saved = Services::exchange(std::move(b));
+    }
+    void TearDown() override {
+        director.reset();
+        Services::exchange(std::move(saved));
+        PrivacyTest::TearDown();
+    }
+    static std::string samplePage() {
+        std::ifstream in(std::string(SALON_SOURCE_DIR) + "/resources/promo-sample/privacy-mobile.html");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::shared_ptr<CannedAnswers> answers;
+    ServiceBackends saved;
+};
+
+TEST_F(PrivacyPageTest, TheSamplePageIsShownAsHeadingsParagraphsAndLists) {
+    std::string page = samplePage();
+    ASSERT_FALSE(page.empty());
+    answers->respond("https://example.org/privacy-mobile.html", 200, page);
+    open();
+    WebView* view = webView();
+    ASSERT_NE(view, nullptr);
+    driver.step();
+    ASSERT_EQ(view->pageState(), WebView::PageState::Shown);
+    const std::vector<TextBlock>& blocks = view->pageBlocks();
+    ASSERT_GE(blocks.size(), 5u);
+    EXPECT_EQ(blocks[0].kind, TextBlock::Kind::Heading);
+    EXPECT_EQ(blocks[0].plainText(), "Privacy in our salon game");
+    EXPECT_EQ(blocks[1].kind, TextBlock::Kind::Paragraph);
+    int items = 0, headings = 0;
+    for (const TextBlock& b : blocks) {
+        items += b.kind == TextBlock::Kind::ListItem;
+        headings += b.kind == TextBlock::Kind::Heading;
+        EXPECT_EQ(b.plainText().find("font:"), std::string::npos) << "the style sheet is not text";
+    }
+    EXPECT_EQ(items, 6);
+    EXPECT_EQ(headings, 4);
+    EXPECT_GT(view->maxScroll(), 0.f) << "the page is longer than the panel";
+    // A drag over the page scrolls it; the panel stays open.
+    driver.touchDown({480, 200});
+    driver.touchMove({480, 300});
+    driver.touchUp({480, 300});
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 100.f);
+    EXPECT_FALSE(flag("privacyload"));
+}
+
+TEST_F(PrivacyPageTest, WithoutNetworkThePanelSaysWhereThePolicyCanBeRead) {
+    answers->fail("https://example.org/privacy-mobile.html", TransferError::ConnectFailed);
+    open();
+    WebView* view = webView();
+    ASSERT_NE(view, nullptr);
+    driver.step();
+    EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable);
+    EXPECT_EQ(view->unavailableText(), "The privacy policy can be read at");
+    const PageLayout& layout = view->layout();
+    ASSERT_EQ(layout.segments.size(), 2u);
+    EXPECT_EQ(layout.segments[0].text, "The privacy policy can be read at");
+    EXPECT_EQ(layout.segments[1].text, "https://example.org/privacy-mobile.html");
 }
 
 TEST_F(PrivacyTest, NoWebViewWhenThePageWasAlreadyClosed) {

@@ -27,10 +27,13 @@
 #include "engine/services/launch_options.h"
 #include "engine/services/png_writer.h"
 #include "engine/services/services.h"
+#include "engine/services/settings_file.h"
 #include "promotion/game_play.h"
+#include "promotion/picture_bounds.h"
 #include "promotion/promotion.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/real_network.h"
+#include "tests/game/support/test_pictures.h"
 
 namespace game::test {
 namespace {
@@ -215,8 +218,7 @@ protected:
         downloads = dataDir() + "downloads/";
         fs::create_directories(downloads);
 
-        net = std::make_unique<RealNetwork>(
-            RealNetwork::Options{downloads, std::make_unique<MemorySettingsStorage>(), 3s});
+        net = std::make_unique<RealNetwork>(RealNetwork::Options{downloads, makeStorage(), 3s});
         http = net->http;
         links = net->links;
         setLaunchOptions({server.base(), ""});
@@ -230,6 +232,9 @@ protected:
         setLaunchOptions({});
         GameTest::TearDown();
     }
+
+    /// Where the settings live: in memory, unless a fixture wants them on disk.
+    virtual std::unique_ptr<SettingsStorage> makeStorage() { return std::make_unique<MemorySettingsStorage>(); }
 
     /// Runs frames, waiting on the network between them, until `done` holds (five seconds
     /// of wall time at most).
@@ -590,10 +595,201 @@ TEST_F(BadFeed, PictureThatIsNotAPictureLeavesThePlaceholderOnItsTile) {
     auto* bad = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
     ASSERT_TRUE(good && bad);
     EXPECT_EQ(good->getPicturePath(), downloads + "moregameName0.jpg");
-    EXPECT_EQ(good->getContentSize(), Size(8, 6));
+    EXPECT_EQ(good->getContentSize(), Size(150, 150));  // the placeholder's box, the picture fitted in
+    EXPECT_EQ(good->getTextureRect(), Rect(1, 0, 6, 6));
     EXPECT_EQ(bad->getPicturePath(), "promotion/moreapps/tile.png");
     EXPECT_NE(bad->getTexture(), nullptr);
 }
+
+// --- Hostile feeds and pictures -----------------------------------------------------------
+
+/// The settings in a file beside the downloads: a second store opened on it is the next launch.
+class FeedOnDisk : public FeedOverNetwork {
+protected:
+    std::string settingsDir() const { return dataDir() + "settings"; }
+    std::unique_ptr<SettingsStorage> makeStorage() override {
+        return std::make_unique<FileSettingsStorage>(settingsDir());
+    }
+    /// Answers `feeds` one after the other, each as the feed of a new launch, and waits for
+    /// the pictures of each.
+    bool fetchInTurn(const Strings& feeds, const std::vector<int>& pictures) {
+        int expected = 0;
+        for (std::size_t i = 0; i < feeds.size(); ++i) {
+            server.serve("/mobileGameAd2.xml", feeds[i]);
+            Services::settings().setBool("downloadmoreapps", false);  // as every launch does
+            expected += pictures[i];
+            Promotion::shared()->callforMoreApps();
+            if (!runUntil([&] { return finished() >= expected && http->pendingCount() == 0; })) return false;
+        }
+        return true;
+    }
+};
+
+struct HostileFeedCase {
+    const char* name;
+    std::function<Strings(const std::vector<Game>&)> feeds;  // from the 11 games served
+    std::vector<int> pictures;  // pictures each feed brings
+    bool bodyStored;            // the last feed's body is in the settings
+    int namesStored;            // names kept of the last feed (0 to this, none past it)
+    int linksStored;            // links likewise
+    int picturesStored;         // picture paths and files likewise
+};
+
+void PrintTo(const HostileFeedCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Game> withTexts(const std::vector<Game>& games, std::size_t count, std::size_t length) {
+    std::vector<Game> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        Game g = games[i % games.size()];
+        g.name = "N" + std::to_string(i) + std::string(length - 1 - std::to_string(i).size(), 'n');
+        g.link = "market://details?id=" + std::to_string(i) + std::string(length - 20 - std::to_string(i).size(), 'a');
+        out.push_back(g);
+    }
+    return out;
+}
+
+const HostileFeedCase kHostileFeeds[] = {
+    {"MegabyteOfSpaces", [](const auto& g) { return Strings{moreAppsFeed(g) + std::string(1 << 20, ' ')}; },
+     {11}, false, 11, 11, 11},
+    {"MegabyteOfPercentSigns", [](const auto& g) { return Strings{std::string(1 << 20, '%') + moreAppsFeed(g)}; },
+     {11}, false, 11, 11, 11},
+    // Each name wraps its link and a run of spaces: the link is found inside the name too.
+    {"NamesWrappingTheirLinks",
+     [](const auto& g) {
+         std::string feed = "<games>";
+         for (const Game& game : g)
+             feed += "<game><name>" + game.name + std::string(3000, ' ') + "<link>" + game.link +
+                     "</link></name><image>" + game.image + "</image></game>";
+         return Strings{feed + "</games>"};
+     },
+     {11}, false, 0, 11, 11},
+    {"FourMebibytesOfSpaces",
+     [](const auto& g) { return Strings{moreAppsFeed(g) + std::string((4 << 20) - (64 << 10), ' ')}; }, {11}, false,
+     11, 11, 11},
+    // The most a feed can leave: a hundred games, each name and link as long as may be kept.
+    {"HundredGamesOfTheLongestTexts", [](const auto& g) { return Strings{moreAppsFeed(withTexts(g, 100, 1024))}; },
+     {11}, false, 100, 100, 11},
+    {"ShorterAfterLonger",
+     [](const auto& g) { return Strings{moreAppsFeed(g), moreAppsFeed({g[0], g[1]})}; }, {11, 2}, true, 2, 2, 2},
+};
+
+class HostileFeed : public FeedOnDisk, public ::testing::WithParamInterface<HostileFeedCase> {};
+
+TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive) {
+    const HostileFeedCase& c = GetParam();
+    SettingsStore& settings = Services::settings();
+    settings.setBool("soundState", false);  // the child's own choices
+    settings.setInt("levelCount", 3);
+    ASSERT_TRUE(fetchInTurn(c.feeds(games(11)), c.pictures));
+    ASSERT_TRUE(settings.flushIfDirty());
+
+    const std::string file = settingsDir() + "/settings.txt";
+    const auto size = fs::file_size(file);
+    EXPECT_LE(size, SettingsStore::kMaxFileBytes / 4) << "what a feed stores stays a fraction of the file's cap";
+    EXPECT_EQ(size, settings.savedSize());
+
+    SettingsStore next(std::make_unique<FileSettingsStorage>(settingsDir()));  // the next launch
+    ASSERT_EQ(next.loadState(), SettingsStore::LoadState::Loaded);
+    EXPECT_FALSE(next.getBool("soundState", true));
+    EXPECT_EQ(next.getInt("levelCount", 0), 3);
+    EXPECT_EQ(next.contains("rulesloadMoreAppResponce"), c.bodyStored);
+    if (!c.bodyStored) EXPECT_TRUE(log.contains("is read but not stored", LogLevel::Warning));
+    for (int i = 0; i < int(Promotion::kMaxStoredGames); ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(next.contains("moregameName" + n), i < c.namesStored) << i;
+        EXPECT_EQ(next.contains("moregamelinkget" + n), i < c.linksStored) << i;
+    }
+    for (int i = 0; i < Promotion::kMoreAppTiles; ++i) {
+        const std::string name = "moregameName" + std::to_string(i) + ".jpg";
+        EXPECT_EQ(next.contains("ImagePath" + name), i < c.picturesStored) << i;
+        EXPECT_EQ(fs::exists(downloads + name), i < c.picturesStored) << i;
+    }
+    if (c.linksStored > 0) EXPECT_EQ(next.getString("moregamelinkget0", "").rfind("market://details?id=", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, HostileFeed, ::testing::ValuesIn(kHostileFeeds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HostilePictureCase {
+    const char* name;
+    std::function<std::string()> png;
+    int keptWidth, keptHeight;  // the file once it arrived; 0 when it was removed
+    int served = 11;            // tiles given this picture; the rest get one that is not a picture
+};
+
+void PrintTo(const HostilePictureCase& c, std::ostream* os) { *os << c.name; }
+
+const HostilePictureCase kHostilePictures[] = {
+    {"Tiny16", [] { return pngOfSize(16, 16); }, 16, 16},
+    {"Icon512", [] { return pngOfSize(512, 512); }, 512, 512},
+    // Three of them: each is decoded once on arrival, which takes a while in a sanitizer build.
+    {"Huge4096", [] { return pngOfSize(4096, 4096); }, 512, 512, 3},
+    {"WideStrip", [] { return pngOfSize(2000, 250); }, 512, 64},
+    {"BombOf30000Squared", [] { return bombPng(30000, 30000); }, 0, 0},
+};
+
+class HostilePicture : public FeedOverNetwork, public ::testing::WithParamInterface<HostilePictureCase> {
+protected:
+    /// Each tile's box on the screen's first page, in the screen's space.
+    static std::vector<Rect> tileBoxes(GamePlay* screen) {
+        std::vector<Rect> boxes;
+        for (int i = 0; i < GamePlay::kTileCount; ++i)
+            boxes.push_back(screen->findByPath("moreApps/exitAd_" + std::to_string(i))->getBoundingBox());
+        return boxes;
+    }
+};
+
+TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
+    const HostilePictureCase& c = GetParam();
+    const std::vector<Rect> placeholders = tileBoxes(openScreen());  // nothing downloaded yet
+
+    std::vector<Game> all = games(11);
+    const std::string png = c.png();
+    for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", i < c.served ? png : "not a picture");
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(11));
+    for (int i = 0; i < c.served; ++i) {
+        const std::string file = downloads + "moregameName" + std::to_string(i) + ".jpg";
+        ImageInfo info;
+        std::string error;
+        if (c.keptWidth == 0) {
+            EXPECT_FALSE(fs::exists(file)) << file;
+            continue;
+        }
+        ASSERT_TRUE(readPictureFileSize(file, info, error)) << error;
+        EXPECT_EQ(info.width, c.keptWidth);
+        EXPECT_EQ(info.height, c.keptHeight);
+    }
+    if (c.keptWidth == 0) EXPECT_TRUE(log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
+
+    GamePlay* screen = openScreen();
+    ASSERT_TRUE(screen->hasImages());
+    EXPECT_EQ(tileBoxes(screen), placeholders);
+    long long pixels = 0;
+    for (int i = 0; i < GamePlay::kTileCount; ++i) {
+        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        ASSERT_TRUE(tile && tile->getTexture());
+        const bool shown = i < c.served && c.keptWidth > 0;
+        EXPECT_EQ(tile->getPicturePath() == "promotion/moreapps/tile.png", !shown) << i;
+        if (shown) pixels += (long long)tile->getTexture()->width() * tile->getTexture()->height();
+    }
+    EXPECT_LE(pixels, GamePlay::kDownloadedPixelBudget);
+
+    int taps = 0;
+    for (int i = 0; i < GamePlay::kTileCount; ++i) {
+        Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
+        if (!tile->isVisible()) continue;
+        Rect box = tile->getBoundingBox();
+        driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+        ++taps;
+        ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
+        EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
+    }
+    EXPECT_GE(taps, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HostilePicture, ::testing::ValuesIn(kHostilePictures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Requests, as the canned client records them --------------------------------------------
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/music.h"
+#include "shared/music.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/menu.h"

@@ -24,11 +24,25 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     EXPECT_TRUE(o.promoSample);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
+    EXPECT_TRUE(o.sizeGiven);
     EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
     std::string usage = playerUsage();
     for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
-                            "--promo-sample", "--privacy-url", "--size", "--quit-after", "--input", "--help"})
+                            "--promo-sample", "--privacy-url", "--size", "--quit-after", "--input", "--fullscreen",
+                            "--help", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
+                            "XDG_PICTURES_DIR/Salon", "F11"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
+TEST(PlayerOptions, DesktopRunsRememberTheirWindowUnlessTold) {
+    PlayerOptions o;
+    std::string error;
+    ASSERT_TRUE(parsePlayerOptions({}, o, error)) << error;
+    EXPECT_FALSE(o.sizeGiven) << "no --size: the remembered size is used";
+    EXPECT_FALSE(o.fullscreen);
+    ASSERT_TRUE(parsePlayerOptions({"--fullscreen", "--size", "800x600"}, o, error)) << error;
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.sizeGiven);
 }
 
 TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
@@ -47,6 +61,7 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--quit-after", "-1"}, "--quit-after must be a number of seconds"},
         {{"--script", "x.txt"}, "belong to --headless runs"},
         {{"--headless", "--input", "x.txt"}, "--input belongs to desktop runs"},
+        {{"--headless", "--fullscreen"}, "--fullscreen belongs to desktop runs"},
     };
     for (const Case& c : cases) {
         PlayerOptions o;

@@ -65,6 +65,16 @@ TEST(Script, BadLinesNameTheLineAndTheFault) {
         {"tap 1e300 0", "line 4: tap: X and Y must be numbers"},  // no float holds it
         {"up 0 -2000000", "line 4: up: X and Y must be numbers"},
         {"rub 0 0 1e39 0 3", "line 4: rub: the coordinates must be numbers"},
+        {"wait 0x10", "line 4: wait: '0x10' is not a number"},  // strtod would read 16
+        {"wait inf", "line 4: wait: 'inf' is not a number"},
+        {"wait .", "line 4: wait: '.' is not a number"},
+        {"wait 1e", "line 4: wait: '1e' is not a number"},
+        {"tap 0x1p3 0", "line 4: tap: X and Y must be numbers"},
+        {"rub 0 0 1 1 0x10", "line 4: rub: N must be a whole number"},
+        // Bytes of a binary file come back escaped, never raw to the terminal.
+        {"\x1b[2J\x7f\xff", "line 4: unknown command '\\x1b[2J\\x7f\\xff'"},
+        {"key \x07\\", "line 4: key: unknown key '\\x07\\x5c'"},
+        {"screenshot a\x1b]0;b.png", "line 4: screenshot: the file name 'a\\x1b]0;b.png' holds control bytes"},
     };
     for (const Case& c : cases) {
         ParsedLine p = parseScriptLine(c.text, 4);

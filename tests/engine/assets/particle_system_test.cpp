@@ -99,6 +99,31 @@ TEST_F(ParticleTest, ParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves) {
     }
 }
 
+TEST_F(ParticleTest, ParticleCountOutsideTheLimitIsClampedWithALine) {
+    struct Case {
+        const char* asked;
+        int used;
+        bool said;
+    };
+    for (const Case& c : {Case{"2e9", 5000, true}, Case{"-3", 0, true}, Case{"5001", 5000, true},
+                          Case{"5000", 5000, false}, Case{"30", 30, false}}) {
+        SCOPED_TRACE(c.asked);
+        ParticleConfig config;
+        std::string error, warning;
+        ASSERT_TRUE(ParticleSystem::parseConfig(
+            plist(std::string("<key>maxParticles</key><real>") + c.asked + "</real>"), config, error, &warning))
+            << error;
+        EXPECT_EQ(config.maxParticles, c.used);
+        EXPECT_EQ(!warning.empty(), c.said) << warning;
+    }
+    files.put("greedy.plist", plist("<key>maxParticles</key><real>2e9</real>"));
+    ParticleSystem* p = ParticleSystem::create("greedy.plist");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isLoaded());
+    EXPECT_TRUE(log.contains("particle file 'greedy.plist': maxParticles 2e+09 is not from 0 to 5000; 5000 are used",
+                             LogLevel::Warning));
+}
+
 TEST_F(ParticleTest, FiniteDurationEndsEmission) {
     ParticleConfig c;
     c.maxParticles = 20;

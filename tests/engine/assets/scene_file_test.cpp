@@ -240,6 +240,37 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedNotOverflowed) {
     EXPECT_NE(r.error.find("nested deeper"), std::string::npos) << r.error;
 }
 
+// Three files of 300 nested copies each would build 27 million nodes; every file is small and
+// within the per-file limit, so only the bound on the built tree stops the load.
+TEST_F(SceneFileTest, FanOutThroughNestedFilesEndsWithAMessage) {
+    auto fanOut = [](const std::string& child, int copies) {
+        std::string text = R"({"root": {"children": [)";
+        for (int i = 0; i < copies; ++i)
+            text += std::string(i ? "," : "") + R"({"type": "file", "name": "n)" + std::to_string(i) +
+                    R"(", "file": ")" + child + R"("})";
+        return text + "]}}";
+    };
+    files.put("top.csb", fanOut("middle.csb", 300));
+    files.put("middle.csb", fanOut("leaf.csb", 300));
+    files.put("leaf.csb", fanOut("end.csb", 300));
+    files.put("end.csb", R"({"root": {"type": "sprite", "name": "dot"}})");
+    SceneLoadResult r = SceneFile::loadNodeChecked("top.csb");
+    EXPECT_FALSE(r.ok);
+    ASSERT_NE(r.node, nullptr);
+    EXPECT_EQ(r.node->getChildrenCount(), 0u);
+    EXPECT_NE(r.error.find("top.csb: more than 20000 nodes once its nested files are expanded"), std::string::npos)
+        << r.error;
+    EXPECT_TRUE(log.contains("more than 20000 nodes", LogLevel::Error));
+
+    // A fan-out that stays under the bound builds every copy.
+    files.put("small.csb", fanOut("middle2.csb", 20));
+    files.put("middle2.csb", fanOut("end.csb", 20));
+    SceneLoadResult ok = SceneFile::loadNodeChecked("small.csb");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    ASSERT_EQ(ok.node->getChildrenCount(), 20u);
+    EXPECT_EQ(ok.node->getChildByName("n19")->getChildrenCount(), 20u);
+}
+
 TEST_F(SceneFileTest, TrackOfAMissingNodeIsLoggedOnceAndSkipped) {
     files.put("t.csb", R"({"root": {"name": "r"}, "timeline": {"tracks": [
         {"node": "ghost", "property": "opacity", "keys": [{"frame": 0, "value": 10}]},

@@ -84,6 +84,48 @@ protected:
         e.motion.y = y;
         SDL_PushEvent(&e);
     }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0.f : 1.f;
+        e.tfinger.windowID = window->id();
+        SDL_PushEvent(&e);
+    }
+    // The mouse events SDL adds for a finger.
+    void fingerMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window->id();
+            e.motion.which = SDL_TOUCH_MOUSEID;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = window->id();
+            e.button.which = SDL_TOUCH_MOUSEID;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void wheel(float steps, int x, int y, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window->id();
+        e.wheel.y = int(steps);
+        e.wheel.preciseY = steps;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        SDL_PushEvent(&e);
+    }
     void key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
         SDL_Event e{};
         e.type = type;
@@ -158,6 +200,107 @@ TEST_F(InputTest, PressMoveReleaseMakeOneTouch) {
     ASSERT_EQ(touches.size(), 5u);
     EXPECT_NE(touches[4].id, touches[0].id);
     EXPECT_TRUE(input.isTouchDown());
+}
+
+TEST_F(InputTest, EveryFingerIsATouchOfItsOwnInDesignSpace) {
+    finger(SDL_FINGERDOWN, 11, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 12, 0.75f, 0.25f);
+    EXPECT_EQ(input.pollEvents(), 2);
+    EXPECT_EQ(input.fingersDown(), 2u);
+    EXPECT_EQ(director.eventDispatcher().activeTouches(), 2u);
+    finger(SDL_FINGERMOTION, 12, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 11, 0.f, 1.f);
+    finger(SDL_FINGERUP, 11, 0.f, 1.f);
+    finger(SDL_FINGERMOTION, 12, 1.f, 0.f);
+    finger(SDL_FINGERUP, 12, 1.f, 0.f);
+    EXPECT_EQ(input.pollEvents(), 5);
+    ASSERT_EQ(touches.size(), 7u);
+    const TouchRecord expected[] = {
+        {TouchPhase::Began, 0, {240, 320}}, {TouchPhase::Began, 1, {720, 480}}, {TouchPhase::Moved, 1, {480, 320}},
+        {TouchPhase::Moved, 0, {0, 0}},     {TouchPhase::Ended, 0, {0, 0}},     {TouchPhase::Moved, 1, {960, 640}},
+        {TouchPhase::Ended, 1, {960, 640}},
+    };
+    const int ids[] = {touches[0].id, touches[1].id};
+    EXPECT_NE(ids[0], ids[1]);
+    for (std::size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(touches[i].phase, expected[i].phase);
+        EXPECT_EQ(touches[i].id, ids[expected[i].id]);
+        expectPoint(touches[i].at, expected[i].at);
+    }
+    EXPECT_FALSE(input.isTouchDown());
+    EXPECT_EQ(director.eventDispatcher().activeTouches(), 0u);
+    // The same finger id on another screen, or the same finger again later, is a new touch.
+    finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f, 8);
+    input.pollEvents();
+    ASSERT_EQ(touches.size(), 9u);
+    EXPECT_NE(touches[7].id, ids[0]);
+    EXPECT_NE(touches[7].id, touches[8].id);
+}
+
+TEST_F(InputTest, TheMouseSdlMakesUpForAFingerIsIgnored) {
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    fingerMouse(SDL_MOUSEBUTTONDOWN, 240, 160);
+    finger(SDL_FINGERMOTION, 5, 0.6f, 0.5f);
+    fingerMouse(SDL_MOUSEMOTION, 288, 160);
+    finger(SDL_FINGERUP, 5, 0.6f, 0.5f);
+    fingerMouse(SDL_MOUSEBUTTONUP, 288, 160);
+    EXPECT_EQ(input.pollEvents(), 3);
+    ASSERT_EQ(touches.size(), 3u);
+    for (const TouchRecord& t : touches) EXPECT_EQ(t.id, touches[0].id);
+    // And the touches SDL makes up for the mouse: the mouse itself is the touch.
+    finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);
+    button(SDL_MOUSEBUTTONDOWN, 48, 32);
+    EXPECT_EQ(input.pollEvents(), 1);
+    ASSERT_EQ(touches.size(), 4u);
+    expectPoint(touches[3].at, {96, 576});
+}
+
+TEST_F(InputTest, MouseAndFingersTogetherKeepTheirOwnTouches) {
+    button(SDL_MOUSEBUTTONDOWN, 100, 100);
+    finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    motion(110, 100);
+    finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+    button(SDL_MOUSEBUTTONUP, 120, 100);
+    finger(SDL_FINGERUP, 3, 0.5f, 0.5f);     // up twice: the second is nobody's
+    finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f);  // never went down
+    EXPECT_EQ(input.pollEvents(), 5);
+    ASSERT_EQ(touches.size(), 5u);
+    EXPECT_EQ(touches[2].id, touches[0].id);  // the mouse's move
+    EXPECT_EQ(touches[3].id, touches[1].id);  // the finger's end
+    EXPECT_EQ(touches[4].id, touches[0].id);
+    EXPECT_EQ(touches[4].phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, LeavingTheWindowCancelsEveryFinger) {
+    finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f);
+    finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f);
+    button(SDL_MOUSEBUTTONDOWN, 10, 10);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    finger(SDL_FINGERUP, 1, 0.1f, 0.1f);
+    input.pollEvents();
+    ASSERT_EQ(touches.size(), 6u);
+    for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(touches[i].phase, TouchPhase::Cancelled);
+    EXPECT_FALSE(input.isTouchDown());
+    EXPECT_EQ(director.eventDispatcher().activeTouches(), 0u);
+}
+
+TEST_F(InputTest, TheWheelReachesItsHandlerWithThePointUnderThePointer) {
+    std::vector<std::pair<Vec2, float>> turns;
+    wheel(1.f, 240, 160);  // no handler yet: nobody's
+    EXPECT_EQ(input.pollEvents(), 0);
+    input.setWheelHandler([&](Vec2 at, float steps) { turns.push_back({at, steps}); });
+    wheel(2.f, 240, 160);
+    wheel(1.5f, 0, 0, true);  // "natural" scrolling reports the turn flipped
+    wheel(0.f, 0, 0);
+    EXPECT_EQ(input.pollEvents(), 2);
+    ASSERT_EQ(turns.size(), 2u);
+    expectPoint(turns[0].first, {480, 320});
+    EXPECT_FLOAT_EQ(turns[0].second, 2.f);
+    expectPoint(turns[1].first, {0, 640});
+    EXPECT_FLOAT_EQ(turns[1].second, -1.5f);
+    EXPECT_TRUE(touches.empty());
 }
 
 TEST_F(InputTest, HoveringAndOtherButtonsTouchNothing) {
@@ -279,6 +422,43 @@ TEST_F(InputTest, ClosingTheWindowAsksToQuit) {
     input.pollEvents();
     EXPECT_TRUE(input.quitRequested());
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(InputTest, F11AndAltEnterAreTheFullscreenShortcut) {
+    struct Case {
+        Uint32 type;
+        SDL_Keycode key;
+        Uint16 mod;
+        bool shortcut;
+    } cases[] = {
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, true},     {SDL_KEYUP, SDLK_F11, KMOD_NONE, true},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, true},  {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, true},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, false}, {SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL, false},
+        {SDL_KEYDOWN, SDLK_F10, KMOD_NONE, false},    {SDL_KEYDOWN, SDLK_a, KMOD_LALT, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.key.keysym.sym = c.key;
+        e.key.keysym.mod = c.mod;
+        EXPECT_EQ(SdlWindow::isFullscreenShortcut(e), c.shortcut) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    }
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    EXPECT_FALSE(SdlWindow::isFullscreenShortcut(click));
+}
+
+TEST_F(InputTest, TheWindowFillsTheScreenAndComesBackWithItsIcon) {
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(window->setFullscreen(true));
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_TRUE(window->setFullscreen(true)) << "asking twice is fine";
+    EXPECT_TRUE(window->setFullscreen(false));
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(window->setIconFromFile(std::string(SALON_SOURCE_DIR) +
+                                        "/install/icons/hicolor/64x64/apps/net.zorbeta.tavilomerix.png"));
+    EXPECT_FALSE(window->setIconFromFile("/nonexistent/icon.png"));
+    EXPECT_TRUE(log.contains("no icon from '/nonexistent/icon.png'", LogLevel::Warning));
 }
 
 TEST_F(InputTest, WindowDrawsTheDirectorsFrames) {

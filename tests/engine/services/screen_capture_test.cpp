@@ -88,6 +88,28 @@ TEST_F(ScreenCaptureTest, NextFrameIsSavedAsAPngAndTheCallbackRunsOnce) {
     EXPECT_EQ(test::listDirectory(dir.path()), std::vector<std::string>{"GalleryImageName.png"});
 }
 
+TEST_F(ScreenCaptureTest, TheKeeperGetsEverySavedPictureBeforeTheCallback) {
+    std::vector<std::string> kept;
+    int widthKept = 0;
+    CaptureKeeper before = setCaptureKeeper([&](const FrameImage& image, const std::string& path) {
+        kept.push_back(path);
+        widthKept = image.width;
+        EXPECT_EQ(calls, 0) << "the keeper runs before the game hears of the picture";
+    });
+    captureScreen(record(), "GalleryImageName.png");
+    driver.step();
+    ASSERT_EQ(kept, std::vector<std::string>{dir.path() + "/GalleryImageName.png"});
+    EXPECT_EQ(widthKept, 960);
+    captureScreen(record(), "../refused.png");  // a failed capture keeps nothing
+    driver.step();
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_EQ(calls, 2);
+    setCaptureKeeper(std::move(before));
+    captureScreen(record(), "GalleryImageName.png");
+    driver.step();
+    EXPECT_EQ(kept.size(), 1u) << "the keeper put back";
+}
+
 TEST_F(ScreenCaptureTest, WithARendererTheCaptureFollowsTheDraw) {
     CountingBackend backend;
     director.setRenderBackend(&backend);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,47 @@ TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     store->setInt("levelCount", 1);
     ASSERT_TRUE(store->flushIfDirty());
     EXPECT_EQ(open()->loadState(), SettingsStore::LoadState::Loaded);
+}
+
+// A directory where the backup goes must not make the damaged file disappear: it is kept
+// under a numbered name, and when even that is impossible nothing overwrites it.
+TEST_F(SettingsFileTest, DamagedFileIsKeptWhenTheBackupNameIsADirectory) {
+    {
+        auto store = open();
+        store->setInt("levelCount", 3);
+    }
+    const std::string damaged = "salon-settings 1\nb soundState 0\n";  // cut before its end line
+    ASSERT_TRUE(test::writeFile(names.path(), damaged));
+    ASSERT_EQ(::mkdir(names.backupPath().c_str(), 0755), 0);
+    ASSERT_TRUE(test::writeFile(names.backupPath() + "/inside", "x"));
+    test::LogCapture log;
+    {
+        auto store = open();
+        EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
+        store->setInt("levelCount", 1);
+        EXPECT_TRUE(store->flushIfDirty());
+    }
+    EXPECT_EQ(test::readFile(names.backupPath() + ".1"), damaged);
+    EXPECT_EQ(log.count(LogLevel::Error, "the damaged file is kept as"), 1);
+    EXPECT_EQ(open()->getInt("levelCount", 0), 1);
+
+    // Every name taken by a directory: the damaged file stays where it is, untouched.
+    ASSERT_TRUE(test::writeFile(names.path(), damaged));
+    for (int i = 1; i <= FileSettingsStorage::kMaxExtraBackups; ++i) {
+        std::string name = names.backupPath() + "." + std::to_string(i);
+        ::unlink(name.c_str());
+        ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+        ASSERT_TRUE(test::writeFile(name + "/inside", "x"));
+    }
+    {
+        auto store = open();
+        EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
+        store->setInt("levelCount", 2);
+        EXPECT_FALSE(store->flushIfDirty());
+        EXPECT_EQ(store->getInt("levelCount", 0), 2);
+    }
+    EXPECT_EQ(test::readFile(names.path()), damaged);
+    EXPECT_EQ(log.count(LogLevel::Error, "could not be kept aside"), 1);
 }
 
 // A child process writes the old state, then starts writing the new one and is killed at one

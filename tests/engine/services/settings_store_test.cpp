@@ -155,5 +155,62 @@ TEST_F(SettingsStoreTest, EmptyKeyIsRefusedAndLogged) {
     EXPECT_EQ(log.count(LogLevel::Error, "empty key"), 1);
 }
 
+// Whatever is written, the saved file stays within its cap and reads back, and the values
+// refused leave the key as it was.
+TEST_F(SettingsStoreTest, ValuesAndTheFileStayWithinTheirCaps) {
+    auto store = open();
+    store->setBool("soundState", false);
+    test::LogCapture log;
+    const std::size_t cap = SettingsStore::kMaxValueBytes;
+    // A value is measured as saved: a space takes three bytes there.
+    EXPECT_TRUE(store->setString("fits", std::string(cap / 3, ' ')));
+    EXPECT_FALSE(store->setString("fits", std::string(cap / 3 + 1, ' ')));
+    EXPECT_EQ(store->getString("fits", "").size(), cap / 3);
+    EXPECT_TRUE(store->setString("plain", std::string(cap, 'x')));
+    EXPECT_FALSE(store->setString("plain", std::string(cap + 1, 'x')));
+    EXPECT_FALSE(store->setString("new", std::string(4 << 20, ' ')));
+    EXPECT_FALSE(store->contains("new"));
+    EXPECT_EQ(log.count(LogLevel::Warning, "'new' not stored: its value of 4194304 bytes"), 1);
+    for (int i = 0; i < 3; ++i) store->setString("new", std::string(4 << 20, ' '));
+    EXPECT_EQ(log.count(LogLevel::Warning, "'new' not stored"), 1);  // once per key
+
+    // Filling the file: the value that would pass the cap is refused, smaller ones still fit.
+    int stored = 0;
+    while (store->setString("fill" + std::to_string(stored), std::string(cap - 64, 'f'))) ++stored;
+    EXPECT_GT(stored, 10);
+    EXPECT_LE(store->savedSize(), SettingsStore::kMaxFileBytes);
+    EXPECT_EQ(log.count(LogLevel::Warning, "the settings file would pass 1048576 bytes"), 1);
+    EXPECT_TRUE(store->setBool("soundState", true));  // same size: always room
+    EXPECT_TRUE(store->setString("fill0", "short"));  // shrinking: always room
+    ASSERT_TRUE(store->flushIfDirty());
+    EXPECT_EQ(disk->bytes.size(), store->savedSize());
+    EXPECT_LE(disk->bytes.size(), SettingsStore::kMaxFileBytes);
+    auto again = open();
+    EXPECT_EQ(again->loadState(), SettingsStore::LoadState::Loaded);
+    EXPECT_TRUE(again->getBool("soundState", false));
+    EXPECT_EQ(again->savedSize(), disk->bytes.size());
+}
+
+// A file an older build wrote with a giant feed body keeps the user's own settings; the giant
+// value goes at once, so the next save is small again.
+TEST_F(SettingsStoreTest, OversizedValuesOfAnOlderFileAreDroppedAndTheRestKept) {
+    detail::SettingsMap old;
+    old.emplace("soundState", false);
+    old.emplace("levelCount", 3);
+    old.emplace("rulesloadMoreAppResponce", std::string(1 << 20, ' '));
+    disk->bytes = detail::encodeSettings(old);
+    disk->hasBytes = true;
+    test::LogCapture log;
+    auto store = open();
+    EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Loaded);
+    EXPECT_FALSE(store->getBool("soundState", true));
+    EXPECT_EQ(store->getInt("levelCount", 0), 3);
+    EXPECT_FALSE(store->contains("rulesloadMoreAppResponce"));
+    EXPECT_EQ(log.count(LogLevel::Warning, "'rulesloadMoreAppResponce' held 1048576 bytes"), 1);
+    EXPECT_TRUE(store->isDirty());
+    ASSERT_TRUE(store->flushIfDirty());
+    EXPECT_LT(disk->bytes.size(), 200u);
+}
+
 }  // namespace
 }  // namespace engine

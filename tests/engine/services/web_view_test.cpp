@@ -3,20 +3,89 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/render_queue.h"
+#include "engine/headless/headless_network.h"
+#include "engine/headless/recording_links.h"
+#include "engine/services/services.h"
 #include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class WebViewTest : public test::EngineTest {};
+constexpr const char* kPage = "https://maker.test/docs/privacy-mobile.html";
 
-TEST_F(WebViewTest, LoadsWebPagesAndRecordsEveryAddress) {
+// A page longer than the 800 by 400 view: a heading, a link and enough list items to scroll.
+std::string longPage() {
+    std::string html = "<html><head><title>t</title></head><body><h1>Privacy in our game</h1>"
+                       "<p>Read <a href=\"terms.html\">our terms</a> first.</p><ul>";
+    for (int i = 0; i < 30; ++i) html += "<li>Item number " + std::to_string(i) + "</li>";
+    return html + "</ul><p>The last line.</p></body></html>";
+}
+
+class WebViewTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        answers = std::make_shared<CannedAnswers>();
+        auto client = std::make_unique<CannedHttpClient>(answers);
+        auto recorder = std::make_unique<RecordingLinks>();
+        http = client.get();
+        links = recorder.get();
+        ServiceBackends b;
+        b.http = std::move(client);
+        b.links = std::move(recorder);
+        saved = Services::exchange(std::move(b));
+    }
+    void TearDown() override {
+        WebView::setPresenter(nullptr);
+        director.reset();
+        ServiceBackends mine = Services::exchange(std::move(saved));
+        test::EngineTest::TearDown();
+    }
+
+    WebView* openView(const std::string& url = kPage) {
+        Layer* layer = runSceneWithLayer();
+        WebView* view = WebView::create();
+        view->setUnavailableText("The privacy policy can be read at");
+        view->loadURL(url);
+        view->setPosition({475.26f, 304.47f});
+        view->setContentSize({800, 400});
+        view->setScalesPageToFit(true);
+        layer->addChild(view);
+        return view;
+    }
+
+    std::vector<DrawCommand> texts() {
+        RenderQueue queue;
+        director.visitScene(queue);
+        std::vector<DrawCommand> out;
+        for (const DrawCommand& c : queue.commands())
+            if (c.kind == DrawCommand::Kind::Text) out.push_back(c);
+        return out;
+    }
+
+    bool showsText(const std::string& text) {
+        for (const DrawCommand& c : texts())
+            if (c.text == text) return true;
+        return false;
+    }
+
+    std::shared_ptr<CannedAnswers> answers;
+    CannedHttpClient* http = nullptr;
+    RecordingLinks* links = nullptr;
+    ServiceBackends saved;
+};
+
+TEST_F(WebViewTest, LoadsWebPagesOverTheHttpClientAndRecordsEveryAddress) {
     RefPtr<WebView> view = WebView::create();
     EXPECT_EQ(view->getURL(), "");
+    EXPECT_EQ(view->pageState(), WebView::PageState::Empty);
     EXPECT_TRUE(view->loadURL("https://maker.test/privacy-mobile.html"));
     EXPECT_TRUE(view->loadURL("http://127.0.0.1:8080/privacy-mobile.html"));
     EXPECT_EQ(view->getURL(), "http://127.0.0.1:8080/privacy-mobile.html");
     EXPECT_EQ(view->loadedURLs().size(), 2u);
+    ASSERT_EQ(http->sent().size(), 2u);
+    EXPECT_EQ(http->sent()[1].url, "http://127.0.0.1:8080/privacy-mobile.html");
+    EXPECT_EQ(view->pageState(), WebView::PageState::Loading);
 }
 
 TEST_F(WebViewTest, RefusesAddressesThatAreNotWebPages) {
@@ -27,38 +96,135 @@ TEST_F(WebViewTest, RefusesAddressesThatAreNotWebPages) {
     }
     EXPECT_EQ(view->getURL(), "https://maker.test/a");
     EXPECT_EQ(view->loadedURLs().size(), 1u);
+    EXPECT_EQ(http->sent().size(), 1u);
     EXPECT_TRUE(log.contains("refused to load", LogLevel::Warning));
 }
 
-TEST_F(WebViewTest, DrawsAPanelOverItsBoxCentredOnItsPosition) {
-    Layer* layer = runSceneWithLayer();
-    WebView* view = WebView::create();
-    view->loadURL("https://maker.test/privacy-mobile.html");
-    view->setPosition({475.26f, 304.47f});
-    view->setContentSize({800, 400});
-    view->setScalesPageToFit(true);
-    layer->addChild(view);
-    EXPECT_TRUE(view->scalesPageToFit());
+TEST_F(WebViewTest, DrawsThePageTextInsideItsBoxCentredOnItsPosition) {
+    answers->respond(kPage, 200, longPage());
+    WebView* view = openView();
+    EXPECT_TRUE(showsText("Loading the page..."));
+    Services::pump();
+    ASSERT_EQ(view->pageState(), WebView::PageState::Shown);
 
     Rect box = view->getBoundingBox();
     EXPECT_FLOAT_EQ(box.midX(), 475.26f);
     EXPECT_FLOAT_EQ(box.midY(), 304.47f);
-
     RenderQueue queue;
     director.visitScene(queue);
-    const DrawCommand* frame = nullptr;
-    const DrawCommand* caption = nullptr;
-    for (const DrawCommand& c : queue.commands()) {
-        if (!frame && c.kind == DrawCommand::Kind::ColorQuad && c.quad.corners[0].x > 70.f) frame = &c;
-        if (c.kind == DrawCommand::Kind::Text) caption = &c;
+    ASSERT_FALSE(queue.commands().empty());
+    const DrawCommand& frame = queue.commands().front();
+    EXPECT_NEAR(frame.quad.corners[0].x, box.minX(), 1e-3);
+    EXPECT_NEAR(frame.quad.corners[0].y, box.minY(), 1e-3);
+    EXPECT_NEAR(frame.quad.corners[2].x, box.maxX(), 1e-3);
+    EXPECT_NEAR(frame.quad.corners[2].y, box.maxY(), 1e-3);
+
+    std::vector<DrawCommand> lines = texts();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, "Privacy in our game");  // the heading on top, left
+    EXPECT_GT(lines.front().style.fontSize, PageStyle{}.bodySize);
+    EXPECT_TRUE(showsText("our terms"));
+    EXPECT_TRUE(showsText("Item number 0"));
+    EXPECT_FALSE(showsText("The last line."));  // below the view until scrolled
+    for (const DrawCommand& c : lines)
+        for (const Vec2& p : c.quad.corners) {
+            EXPECT_TRUE(box.containsPoint(p)) << c.text << " at " << p.x << "," << p.y;
+        }
+}
+
+TEST_F(WebViewTest, WithoutNetworkItSaysWhereThePageCanBeRead) {
+    answers->fail(kPage, TransferError::ConnectFailed, "no route");
+    WebView* view = openView();
+    Services::pump();
+    EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable);
+    EXPECT_TRUE(showsText("The privacy policy can be read at"));
+    EXPECT_TRUE(showsText(kPage));
+    EXPECT_TRUE(log.contains("could not be fetched", LogLevel::Warning) && log.contains("no route"));
+}
+
+TEST_F(WebViewTest, AnErrorStatusOrAPageWithoutTextIsUnavailableToo) {
+    for (auto [status, body] : {std::pair<long, std::string>{404, "<p>Not found</p>"}, {200, "<html><head></head></html>"}}) {
+        answers->respond(kPage, status, body);
+        WebView* view = openView();
+        Services::pump();
+        EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable) << status;
+        EXPECT_TRUE(showsText("The privacy policy can be read at")) << status;
+        director.reset();
     }
-    ASSERT_NE(frame, nullptr);
-    EXPECT_NEAR(frame->quad.corners[0].x, box.minX(), 1e-3);
-    EXPECT_NEAR(frame->quad.corners[0].y, box.minY(), 1e-3);
-    EXPECT_NEAR(frame->quad.corners[2].x, box.maxX(), 1e-3);
-    EXPECT_NEAR(frame->quad.corners[2].y, box.maxY(), 1e-3);
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text, "https://maker.test/privacy-mobile.html");
+}
+
+TEST_F(WebViewTest, DragAndWheelScrollThePageWithinItsLength) {
+    answers->respond(kPage, 200, longPage());
+    WebView* view = openView();
+    Services::pump();
+    ASSERT_GT(view->maxScroll(), 100.f);
+    // Dragging the page up shows what is below.
+    driver.touchDown({400, 200});
+    driver.touchMove({400, 300});
+    driver.touchUp({400, 300});
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 100.f);
+    driver.touchDown({400, 150});
+    driver.touchMove({400, 480});
+    driver.touchMove({400, 500});
+    driver.touchUp({400, 500});
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 450.f > view->maxScroll() ? view->maxScroll() : 450.f);
+    // The wheel turned towards the user scrolls on; it never passes the end.
+    EXPECT_TRUE(WebView::scrollAt({475, 300}, -100.f));
+    EXPECT_FLOAT_EQ(view->scrollOffset(), view->maxScroll());
+    EXPECT_TRUE(showsText("The last line."));
+    EXPECT_FALSE(showsText("Privacy in our game"));
+    EXPECT_TRUE(WebView::scrollAt({475, 300}, 1000.f));
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 0.f);
+    // Outside the view, or while it is hidden, the wheel is not its.
+    EXPECT_FALSE(WebView::scrollAt({20, 20}, -1.f));
+    view->getParent()->setVisible(false);
+    EXPECT_FALSE(WebView::scrollAt({475, 300}, -1.f));
+    driver.touchDown({400, 200});
+    driver.touchMove({400, 300});
+    driver.touchUp({400, 300});
+    EXPECT_FLOAT_EQ(view->scrollOffset(), 0.f);
+}
+
+TEST_F(WebViewTest, ATappedLinkGoesToTheLinkOpenerMadeAbsolute) {
+    answers->respond(kPage, 200, longPage());
+    openView();
+    Services::pump();
+    const DrawCommand* link = nullptr;
+    std::vector<DrawCommand> lines = texts();
+    for (const DrawCommand& c : lines)
+        if (c.text == "our terms") link = &c;
+    ASSERT_NE(link, nullptr);
+    Vec2 centre = (link->quad.corners[0] + link->quad.corners[2]) * 0.5f;
+    // A drag that starts on the link scrolls and opens nothing.
+    driver.touchDown(centre);
+    driver.touchMove(centre + Vec2(0, 40));
+    driver.touchUp(centre + Vec2(0, 40));
+    EXPECT_TRUE(links->opened().empty());
+    WebView::scrollAt({475, 300}, 100.f);
+    driver.tap(centre);
+    ASSERT_EQ(links->opened().size(), 1u);
+    EXPECT_EQ(links->opened()[0], "https://maker.test/docs/terms.html");
+    driver.tap(centre + Vec2(300, 0));  // beside the link: plain text
+    EXPECT_EQ(links->opened().size(), 1u);
+}
+
+TEST_F(WebViewTest, AnAnswerForAViewThatIsGoneOrALaterLoadIsDropped) {
+    answers->respond(kPage, 200, longPage());
+    answers->respond("https://maker.test/other.html", 200, "<p>Other page</p>");
+    http->setHolding(true);
+    WebView* view = openView();
+    view->loadURL("https://maker.test/other.html");
+    http->release();
+    Services::pump();
+    EXPECT_EQ(view->pageState(), WebView::PageState::Shown);
+    ASSERT_EQ(view->pageBlocks().size(), 1u);
+    EXPECT_EQ(view->pageBlocks()[0].plainText(), "Other page");
+
+    view->loadURL(kPage);
+    director.reset();  // the view dies with its scene before its answer came
+    http->release();
+    Services::pump();  // must not touch the dead view
+    EXPECT_EQ(http->pendingCount(), 0u);
 }
 
 TEST_F(WebViewTest, InvisibleOrEmptyViewDrawsNothing) {
@@ -73,6 +239,82 @@ TEST_F(WebViewTest, InvisibleOrEmptyViewDrawsNothing) {
     view->setVisible(false);
     director.visitScene(queue);
     EXPECT_EQ(queue.commands().size(), before);
+}
+
+// Stands for a platform's browser engine: records what it was asked to show.
+class RecordingPresenter : public WebViewPresenter {
+public:
+    struct Shown {
+        const WebView* view;
+        std::string url;
+        Rect page;
+    };
+    void present(const WebView& view, const std::string& url, const Rect& page) override {
+        shown.push_back({&view, url, page});
+    }
+    void dismiss(const WebView& view) override { dismissed.push_back(&view); }
+    std::vector<Shown> shown;
+    std::vector<const WebView*> dismissed;
+};
+
+TEST_F(WebViewTest, WithAPresenterThePageIsShownByItAndNotFetched) {
+    RecordingPresenter presenter;
+    WebView::setPresenter(&presenter);
+    answers->respond(kPage, 200, longPage());
+    WebView* view = openView();
+    view->setScale(0.5f);
+    Services::pump();
+    EXPECT_TRUE(http->sent().empty());  // one fetch only: the presenter's own
+    EXPECT_EQ(view->pageState(), WebView::PageState::Presented);
+    EXPECT_TRUE(texts().empty());  // frame and white page only, no text of its own
+
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].url, kPage);
+    // The page inside the frame, in design space: 800 by 400 at half scale around the centre.
+    const Rect& page = presenter.shown[0].page;
+    EXPECT_NEAR(page.midX(), 475.26f, 1e-3);
+    EXPECT_NEAR(page.midY(), 304.47f, 1e-3);
+    EXPECT_NEAR(page.size.width, (800.f - 6.f) / 2.f, 1e-3);
+    EXPECT_NEAR(page.size.height, (400.f - 6.f) / 2.f, 1e-3);
+
+    // The presenter's page takes the touches: no drag scrolls, no tap is taken as a link.
+    driver.tap({475, 304});
+    EXPECT_TRUE(links->opened().empty());
+
+    view->setVisible(false);
+    texts();
+    EXPECT_EQ(presenter.shown.size(), 1u);  // not drawn, not presented
+    const WebView* gone = view;
+    director.reset();
+    EXPECT_EQ(presenter.dismissed, std::vector<const WebView*>{gone});
+    WebView::setPresenter(nullptr);
+
+    // Without the presenter the next view fetches and draws its text again.
+    openView();
+    Services::pump();
+    EXPECT_EQ(http->sent().size(), 1u);
+    EXPECT_TRUE(showsText("Privacy in our game"));
+}
+
+TEST(ResolveLink, RelativeAndAbsoluteLinks) {
+    struct Case {
+        const char* href;
+        const char* expected;
+    } cases[] = {
+        {"https://other.test/x", "https://other.test/x"},
+        {"mailto:help@maker.test", "mailto:help@maker.test"},
+        {"//cdn.test/a", "https://cdn.test/a"},
+        {"/terms.html", "https://maker.test/terms.html"},
+        {"terms.html", "https://maker.test/docs/terms.html"},
+        {"../up.html", "https://maker.test/docs/../up.html"},
+        {"?lang=fr", "https://maker.test/docs/privacy.html?lang=fr"},
+        {"#part", ""},
+        {"", ""},
+        {"a:b/c", "a:b/c"},
+        {"x/y:z", "https://maker.test/docs/x/y:z"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolveLink("https://maker.test/docs/privacy.html#top", c.href), c.expected) << c.href;
+    EXPECT_EQ(resolveLink("https://maker.test", "a.html"), "https://maker.test/a.html");
 }
 
 }  // namespace

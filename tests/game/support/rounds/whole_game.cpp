@@ -46,8 +46,11 @@ bool leaveLevelUpHome(GameTest& t) {
         ADD_FAILURE() << t.sceneName() << " shows no level-complete popup with a home button";
         return false;
     }
-    return tapTowards(t, home->getParent()->convertToWorldSpace(home->getPosition()), "GamePlaySceneSelection",
-                      "popup home");
+    if (!tapTowards(t, home->getParent()->convertToWorldSpace(home->getPosition()), "GamePlaySceneSelection",
+                    "popup home"))
+        return false;
+    t.driver.advance(2.0);  // the selection's ad-loading overlay takes every touch until it goes
+    return true;
 }
 
 }  // namespace

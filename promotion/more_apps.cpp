@@ -1,4 +1,4 @@
-#include "activities/frame/more_apps.h"
+#include "promotion/more_apps.h"
 
 #include "engine/core/node.h"
 #include "promotion/game_play.h"

@@ -1,4 +1,7 @@
-#include "app/music.h"
+#include "shared/music.h"
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/action_compose.h"
 #include "engine/core/action_ease.h"
@@ -16,6 +19,23 @@ using namespace engine;
 namespace {
 constexpr const char* kSoundState = "soundState";
 constexpr const char* kTouchState = "touchState";
+
+/// An effect started through the helper, with the frame it started in.
+struct StartedEffect {
+    EffectId id;
+    uint64_t frame;
+};
+
+/// The effects started since the last scene change (or the last stop of every effect).
+std::vector<StartedEffect>& startedEffects() {
+    static std::vector<StartedEffect> effects;
+    return effects;
+}
+
+void startEffect(const char* path, bool loop) {
+    EffectId id = Services::audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+    if (id != kNoEffect) startedEffects().push_back({id, Director::instance().getFrameCount()});
+}
 }  // namespace
 
 Music::Music() {
@@ -36,19 +56,21 @@ void Music::setbackGroundMusicVolume(float volume) { Services::audio().setBackgr
 
 bool Music::isBackGroundMusicPlaying() { return Services::audio().isBackgroundMusicPlaying(); }
 
-void Music::playEffect(const char* path, bool loop) { Services::audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f); }
+void Music::playEffect(const char* path, bool loop) { startEffect(path, loop); }
 
 void Music::playEffectWithDelay(const char* path, float delay, Node* layer) {
     if (!layer) return;
-    layer->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create([path] {
-                                           Services::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-                                       })}));
+    layer->runAction(
+        Sequence::create({DelayTime::create(delay), CallFunc::create([path] { startEffect(path, false); })}));
 }
 
 void Music::pauseEffect(unsigned id) { Services::audio().pauseEffect(id); }
 void Music::resumeEffect(unsigned id) { Services::audio().resumeEffect(id); }
 void Music::stopEffect(unsigned id) { Services::audio().stopEffect(id); }
-void Music::stopAllEffect() { Services::audio().stopAllEffects(); }
+void Music::stopAllEffect() {
+    Services::audio().stopAllEffects();
+    startedEffects().clear();
+}
 
 void Music::addSoundButton(const Vec2& position, Node* layer) {
     if (!layer) return;
@@ -109,8 +131,30 @@ void Music::enableSceneTouch() { Services::settings().setBool(kTouchState, true)
 void Music::disableSceneTouch() { Services::settings().setBool(kTouchState, false); }
 bool Music::isSceneTouchEnable() { return Services::settings().getBool(kTouchState, true); }
 
-void Music::runScene(Scene* scene) { Director::instance().replaceScene(scene, 0.5); }
-void Music::runWithInterScene(Scene* scene) { Director::instance().replaceScene(scene, 0.5); }
+void Music::runScene(Scene* scene) {
+    leaveRunningScene();
+    Director::instance().replaceScene(scene, 0.5);
+}
+
+void Music::runWithInterScene(Scene* scene) {
+    leaveRunningScene();
+    Director::instance().replaceScene(scene, 0.5);
+}
+
+void Music::leaveRunningScene() {
+    Director& director = Director::instance();
+    // During a fade the running scene is the incoming one, which is not what is left.
+    if (!director.isInTransition())
+        if (Scene* leaving = director.getRunningScene()) leaving->cleanup();
+    const uint64_t now = director.getFrameCount();
+    auto& effects = startedEffects();
+    std::vector<StartedEffect> wayOut;
+    for (const StartedEffect& e : effects) {
+        if (e.frame == now) wayOut.push_back(e);
+        else Services::audio().stopEffect(e.id);
+    }
+    effects.swap(wayOut);
+}
 
 void Music::shakeNodeEase(Node* node, float dx, float dy, float duration) {
     if (!node) return;

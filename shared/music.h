@@ -48,7 +48,10 @@ public:
     void disableSceneTouch();
     bool isSceneTouchEnable();
 
-    // Scene changes: both replace the running scene through a 0.5 s fade via black.
+    // Scene changes: both replace the running scene through a 0.5 s fade via black. The scene
+    // left stops at once everything it started: the actions, timers and listeners of every
+    // node of its tree, and the effects played through this helper before this frame (the
+    // sound of the button that leads out goes on into the fade).
     void runScene(engine::Scene* scene);
     void runWithInterScene(engine::Scene* scene);
 
@@ -59,6 +62,9 @@ public:
     void eyeBlink(engine::Node* node, float hold);
 
 protected:
+    /// What runScene and runWithInterScene do to the scene they leave.
+    static void leaveRunningScene();
+
     bool soundEnabled = true;
     engine::MenuItemImage* soundButton = nullptr;  // owned by soundMenu
     engine::Menu* soundMenu = nullptr;             // owned by the layer it was added to

@@ -1,0 +1,37 @@
+#include "activities/frame/activity_script.h"
+
+#include "engine/core/action_compose.h"
+#include "engine/core/action_instant.h"
+#include "engine/core/action_interval.h"
+
+using namespace engine;
+
+std::vector<FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& performer, Node* runner) {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(cues.size());
+    for (const Cue& c : cues) {
+        if (c.kind == CueKind::Wait)
+            out.push_back(DelayTime::create(c.seconds));
+        else if (c.kind == CueKind::MoveTo)
+            out.push_back(MoveTo::create(c.seconds, c.at));  // moves the node running the sequence
+        else
+            out.push_back(CallFunc::create([&performer, c, runner] { performer.perform(c, runner); }));
+    }
+    return out;
+}
+
+FiniteTimeAction* cueSequence(const Cues& cues, CuePerformer& performer, Node* runner) {
+    return Sequence::create(cueActions(cues, performer, runner));
+}
+
+Cues movesAsWaits(Cues cues) {
+    for (Cue& c : cues)
+        if (c.kind == CueKind::MoveTo) c = cue::wait(c.seconds);
+    return cues;
+}
+
+Cues joinCues(std::initializer_list<Cues> parts) {
+    Cues out;
+    for (const Cues& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}

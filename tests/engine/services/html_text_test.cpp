@@ -1,0 +1,86 @@
+#include "engine/services/html_text.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using Kind = TextBlock::Kind;
+
+struct Expected {
+    Kind kind;
+    int level;
+    std::string marker;
+    std::string text;
+};
+
+void expectBlocks(const std::string& html, const std::vector<Expected>& expected) {
+    std::vector<TextBlock> blocks = htmlToTextBlocks(html);
+    ASSERT_EQ(blocks.size(), expected.size()) << html;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].kind, expected[i].kind) << html << " block " << i;
+        EXPECT_EQ(blocks[i].level, expected[i].level) << html << " block " << i;
+        EXPECT_EQ(blocks[i].marker, expected[i].marker) << html << " block " << i;
+        EXPECT_EQ(blocks[i].plainText(), expected[i].text) << html << " block " << i;
+    }
+}
+
+TEST(HtmlText, HeadingsParagraphsAndListsInReadingOrder) {
+    expectBlocks(
+        "<!DOCTYPE html><html><head><title>Privacy</title><style>h1{color:red}</style></head><body>"
+        "<h1>Privacy</h1><p>We keep\n   nothing.</p><h2>Lists</h2>"
+        "<ul><li>one</li><li>two <b>bold</b></li></ul><ol><li>first</li><li>second</li></ol></body></html>",
+        {{Kind::Heading, 1, "", "Privacy"},
+         {Kind::Paragraph, 0, "", "We keep nothing."},
+         {Kind::Heading, 2, "", "Lists"},
+         {Kind::ListItem, 1, "•", "one"},
+         {Kind::ListItem, 1, "•", "two bold"},
+         {Kind::ListItem, 1, "1.", "first"},
+         {Kind::ListItem, 1, "2.", "second"}});
+}
+
+TEST(HtmlText, WhatIsNotReadIsLeftOut) {
+    // Scripts, styles, the head, forms' controls and comments carry no readable text.
+    expectBlocks("<head><title>T</title><script>var a = '<p>no</p>';</script></head>"
+                 "<body><!-- hidden --><noscript>x</noscript><p>shown</p><button>Press</button>"
+                 "<template><p>later</p></template></body>",
+                 {{Kind::Paragraph, 0, "", "shown"}});
+}
+
+TEST(HtmlText, WhiteSpaceCollapsesAndEntitiesDecode) {
+    expectBlocks("<p>  a&amp;b \t\n c&nbsp;d &lt;e&gt; caf&eacute; </p><p>   </p><p>x<br>y</p>",
+                 {{Kind::Paragraph, 0, "", "a&b c\u00a0d <e> caf\u00e9"}, {Kind::Paragraph, 0, "", "x y"}});
+}
+
+TEST(HtmlText, NestedListsAndBlocksInsideItems) {
+    expectBlocks("<ul><li><p>outer</p><ul><li>inner</li></ul></li><li>next</li></ul>",
+                 {{Kind::ListItem, 1, "•", "outer"}, {Kind::ListItem, 2, "•", "inner"}, {Kind::ListItem, 1, "•", "next"}});
+}
+
+TEST(HtmlText, LinksKeepTheirAddressPerRun) {
+    std::vector<TextBlock> blocks =
+        htmlToTextBlocks("<p>Read <a href=\"/terms.html\">our terms</a>, or <a>no target</a> here.</p>");
+    ASSERT_EQ(blocks.size(), 1u);
+    // A link without href is plain text and joins the plain text around it.
+    std::vector<TextRun> expected{{"Read ", ""}, {"our terms", "/terms.html"}, {", or no target here.", ""}};
+    EXPECT_EQ(blocks[0].runs, expected);
+}
+
+TEST(HtmlText, TextThatIsNotHtmlAndBrokenMarkup) {
+    expectBlocks("just words", {{Kind::Paragraph, 0, "", "just words"}});
+    expectBlocks("<p>unclosed <b>bold<li>item", {{Kind::Paragraph, 0, "", "unclosed bold"}, {Kind::ListItem, 1, "•", "item"}});
+    EXPECT_TRUE(htmlToTextBlocks("").empty());
+    EXPECT_TRUE(htmlToTextBlocks(std::string("\0\0<p>\0", 6)).size() <= 1u);
+}
+
+TEST(HtmlText, DeepNestingDoesNotExhaustTheStack) {
+    std::string html;
+    for (int i = 0; i < 5000; ++i) html += "<div>";
+    html += "deep";
+    std::vector<TextBlock> blocks = htmlToTextBlocks(html);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].plainText(), "deep");
+}
+
+}  // namespace
+}  // namespace engine
