@@ -9,6 +9,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/label.h"
 #include "engine/core/log.h"
+#include "engine/core/modal_overlays.h"
 #include "engine/core/render_queue.h"
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
@@ -282,7 +283,11 @@ void WebView::draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t o
     const Rect pageRect{inner, inner, size.width - 2 * inner, size.height - 2 * inner};
     queue.addColorRect(pageRect, toWorld, withOpacity(kPageColor, opacity));
     if (state_ == PageState::Presented) {
-        if (gPresenter) gPresenter->present(*this, url_, worldBounds(pageRect, toWorld));
+        // The presenter's page lies over everything drawn, so while a modal overlay that does not
+        // hold the view (a dialog, a gate) is on top the page stays hidden and the overlay shows.
+        const Node* top = Director::instance().eventDispatcher().modals().top();
+        if (gPresenter && (!top || ModalOverlays::isWithin(this, top)))
+            gPresenter->present(*this, url_, worldBounds(pageRect, toWorld));
         return;
     }
     const Rect view = viewport();

@@ -23,7 +23,8 @@
 // A platform that has a browser engine of its own (the web build) installs a
 // WebViewPresenter: the view then fetches nothing and draws only its frame and white page, and
 // every frame it is drawn the presenter is told the address and the page's rectangle in design
-// space and shows the real page there; a view that is destroyed is dismissed.
+// space and shows the real page there (not while a modal overlay that does not hold the view is
+// on top: the real page would lie over it); a view that is destroyed is dismissed.
 
 #include <memory>
 #include <string>

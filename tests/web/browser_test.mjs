@@ -157,6 +157,27 @@ async function main() {
             check(f.src === o.privacy, `line ${c.line}: the iframe shows ${f.src}, not ${o.privacy}`);
             figures.webViewChecked = true;
           });
+          // The first time a page is over the canvas its picture is kept, and the page must
+          // show in its iframe (its text: dark pixels on the white page) within 10 s.
+          if (shown.length && !figures.webViewPicture) {
+            const f = shown[0];
+            let dark = 0;
+            for (let tries = 0; tries < 50 && dark < 0.005; ++tries) {
+              if (tries) await new Promise((done) => setTimeout(done, 200));
+              const png = await browser.screenshot();
+              const {width, rgba} = readPng(png);
+              let n = 0, count = 0;
+              for (let y = Math.ceil(f.y); y < Math.floor(f.y + f.h); ++y)
+                for (let x = Math.ceil(f.x); x < Math.floor(f.x + f.w); ++x, ++n) {
+                  const i = (y * width + x) * 4;
+                  if (rgba[i] + rgba[i + 1] + rgba[i + 2] < 3 * 128) ++count;
+                }
+              dark = n ? count / n : 0;
+              writeFileSync(join(o.out, 'web-privacy-page.png'), png);
+            }
+            figures.webViewPicture = {file: 'web-privacy-page.png', darkShare: +dark.toFixed(4)};
+            check(dark >= 0.005, `line ${c.line}: the privacy page does not show in its iframe (${(dark * 100).toFixed(2)} % dark pixels)`);
+          }
           break;
         }
         default:

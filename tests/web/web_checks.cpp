@@ -2,7 +2,8 @@
 // browser test (tests/web/checks.html, served with the test routes of tools/web/serve.py):
 // the network rules (status, size caps with and without a declared length, time-outs, a body
 // cut short, refused addresses and destinations, abandoned requests), downloads into the
-// writable folder, the link opener's addresses and the key table. Results go to
+// writable folder, the link opener's addresses, the key table, and pages read by the browser's
+// HTML parser into the web view's text blocks (the same blocks gumbo gives on the desktop). Results go to
 // window.salonChecks = {done, passed, failures}.
 
 #include <emscripten/emscripten.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/html_text.h"
 #include "engine/web/web_input.h"
 #include "engine/web/web_link_opener.h"
 #include "engine/web/web_network.h"
@@ -133,6 +135,51 @@ void startDownloads(const std::string& base) {
     }
 }
 
+// Each block as "kind level marker|text", the blocks joined by newlines.
+std::string describe(const std::vector<TextBlock>& blocks) {
+    std::string out;
+    for (const TextBlock& b : blocks) {
+        const char* kind = b.kind == TextBlock::Kind::Heading ? "h" : b.kind == TextBlock::Kind::ListItem ? "li" : "p";
+        out += std::string(kind) + " " + std::to_string(b.level) + " " + b.marker + "|" + b.plainText() + "\n";
+    }
+    return out;
+}
+
+void checkPageText() {
+    struct {
+        const char* html;
+        const char* blocks;
+    } cases[] = {
+        {"<!DOCTYPE html><html><head><title>Privacy</title><style>h1{color:red}</style></head><body>"
+         "<h1>Privacy</h1><p>We keep\n   nothing.</p><h2>Lists</h2>"
+         "<ul><li>one</li><li>two <b>bold</b></li></ul><ol><li>first</li><li>second</li></ol></body></html>",
+         "h 1 |Privacy\np 0 |We keep nothing.\nh 2 |Lists\nli 1 •|one\nli 1 •|two bold\n"
+         "li 1 1.|first\nli 1 2.|second\n"},
+        {"<head><title>T</title><script>var a = '<p>no</p>';</script></head>"
+         "<body><!-- hidden --><noscript>x</noscript><p>shown</p><button>Press</button>"
+         "<template><p>later</p></template><img alt=\"a picture\"></body>",
+         "p 0 |shown\np 0 |a picture\n"},
+        {"<p>  a&amp;b \t\n c&nbsp;d &lt;e&gt; caf&eacute; </p><p>   </p><p>x<br>y</p>",
+         "p 0 |a&b c d <e> café\np 0 |x y\n"},
+        {"<ul><li><p>outer</p><ul><li>inner</li></ul></li><li>next</li></ul>",
+         "li 1 •|outer\nli 2 •|inner\nli 1 •|next\n"},
+        {"just words", "p 0 |just words\n"},
+        {"<p>unclosed <b>bold<li>item", "p 0 |unclosed bold\nli 1 •|item\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string got = describe(htmlToTextBlocks(c.html));
+        expect(got == c.blocks, std::string("page text of '") + c.html + "': got '" + got + "'");
+    }
+    std::vector<TextBlock> linked =
+        htmlToTextBlocks("<p>Read <a href=\"/terms.html\">our terms</a>, or <a>no target</a> here.</p>");
+    std::vector<TextRun> runs{{"Read ", ""}, {"our terms", "/terms.html"}, {", or no target here.", ""}};
+    expect(linked.size() == 1 && linked[0].runs == runs, "page text: links keep their address per run");
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<div>";
+    expect(describe(htmlToTextBlocks(deep + "deep")) == "p 0 |deep\n", "page text: deep nesting");
+}
+
 void checkLinksAndKeys() {
     struct {
         const char* link;
@@ -212,7 +259,11 @@ void finish() {
     std::string failures = "[";
     for (std::size_t i = 0; i < gFailures.size(); ++i) {
         std::string escaped;
-        for (char ch : gFailures[i]) escaped += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
+        for (char ch : gFailures[i]) {
+            if (ch == '"' || ch == '\\') escaped += std::string("\\") + ch;
+            else if (static_cast<unsigned char>(ch) < 0x20) escaped += ch == '\n' ? "\\n" : "?";  // JSON has no raw controls
+            else escaped += ch;
+        }
         failures += (i ? ",\"" : "\"") + escaped + "\"";
     }
     failures += "]";
@@ -236,6 +287,7 @@ int main(int argc, char** argv) {
     startRequests(base);
     startDownloads(base);
     checkLinksAndKeys();
+    checkPageText();
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }

@@ -281,9 +281,23 @@ TEST_F(WebViewTest, WithAPresenterThePageIsShownByItAndNotFetched) {
     driver.tap({475, 304});
     EXPECT_TRUE(links->opened().empty());
 
+    // A dialog over the view: the page would hide it, so it is not presented meanwhile; an
+    // overlay that holds the view (the panel the view is on) leaves it presented.
+    auto& modals = director.eventDispatcher().modals();
+    Node* dialog = Node::create();
+    view->getParent()->addChild(dialog);
+    modals.push(dialog);
+    texts();
+    EXPECT_EQ(presenter.shown.size(), 1u);
+    modals.remove(dialog);
+    modals.push(view->getParent());
+    texts();
+    EXPECT_EQ(presenter.shown.size(), 2u);
+    modals.clear();
+
     view->setVisible(false);
     texts();
-    EXPECT_EQ(presenter.shown.size(), 1u);  // not drawn, not presented
+    EXPECT_EQ(presenter.shown.size(), 2u);  // not drawn, not presented
     const WebView* gone = view;
     director.reset();
     EXPECT_EQ(presenter.dismissed, std::vector<const WebView*>{gone});
