@@ -26,6 +26,7 @@
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
+#include "engine/web/web_audio.h"
 #include "engine/web/web_bridge.h"
 #include "engine/web/web_input.h"
 #include "engine/web/web_page_presenter.h"
@@ -96,10 +97,12 @@ public:
         input_ = std::make_unique<WebInput>(director, kCanvas);
         input_->setLifecycleHandler([this](bool visible) {
             if (visible) {
+                WebAudio::hold(false);
                 Application::enterForeground();
                 played_ = emscripten_get_now() / 1000.0;
             } else {
                 Application::enterBackground();
+                WebAudio::hold(true);
             }
         });
         input_->setTouchFilter([this](const Vec2& at) {
@@ -198,7 +201,8 @@ EMSCRIPTEN_KEEPALIVE const char* salon_web_report() {
     return text.c_str();
 }
 
-/// Frames run and the renderer's counters, for the benchmark: frames, draw calls, uploads.
+/// Frames run and the renderer's counters, for the benchmark: frames, draw calls, uploads; and
+/// whether the game's frames run (1) or it is in the background (0).
 EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
     if (!salon::gPlayer || !salon::gPlayer->renderer()) return 0;
     const auto& s = salon::gPlayer->renderer()->stats();
@@ -206,6 +210,7 @@ EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
         case 0: return double(salon::gPlayer->frames());
         case 1: return double(s.drawCalls);
         case 2: return double(s.textureUploads);
+        case 3: return engine::Director::instance().isAnimating() ? 1 : 0;
         default: return 0;
     }
 }

@@ -5,7 +5,8 @@
 // silently, as the game does when the sound is off); every effect gets a source, a gain and
 // a stereo panner, its pitch as the playback rate. A sound whose decoding is still running
 // starts when it is ready unless it was stopped meanwhile. Browsers keep audio suspended until
-// the page is first touched, clicked or typed at; it starts then.
+// the page is first touched, clicked or typed at; it starts then. While the tab is hidden every
+// sound is held (hold()).
 //
 //   b.audio = std::make_unique<WebAudio>(FileLookup::instance().pathResolver());
 
@@ -21,6 +22,10 @@ class WebAudio : public Audio {
 public:
     explicit WebAudio(FileResolver resolver);
     ~WebAudio() override;
+
+    /// Holds every sound, music and effects, where they are (the tab is hidden), or lets them
+    /// go on. Browsers keep playing the audio of a hidden tab; a game in the background is silent.
+    static void hold(bool held);
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;

@@ -8,6 +8,7 @@ extern "C" {
 void salon_web_music_play(const char* path, int loop);
 void salon_web_music_stop();
 void salon_web_music_volume(double volume);
+void salon_web_audio_hold(int held);
 void salon_web_effect_play(uint32_t id, const char* path, int loop, double pitch, double pan, double gain);
 void salon_web_effect_pause(uint32_t id);
 void salon_web_effect_resume(uint32_t id);

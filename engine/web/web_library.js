@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     // Plain objects: the library's objects are written out as text, which a Map does not survive.
     fetches: {},        // id -> AbortController
     frames: {},         // web view key -> iframe
+    audioHeld: false,   // the tab is hidden: every sound is held
     syncing: false,
     syncAgain: false,
     lastSyncError: '',
@@ -24,6 +25,7 @@ mergeInto(LibraryManager.library, {
       SalonWeb.audio = {context: context, musicGain: musicGain, music: null, musicPath: '',
                         musicLoop: false, buffers: new Map(), effects: new Map()};
       var resume = function() {
+        if (SalonWeb.audioHeld) return;
         if (context.state !== 'running') context.resume().catch(function() {});
       };
       ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
@@ -106,6 +108,17 @@ mergeInto(LibraryManager.library, {
     if (!a) return;
     a.musicPath = '';
     if (a.music) { try { a.music.stop(); } catch (e) {} a.music = null; }
+  },
+
+  // Holds every sound (the audio context suspended) while the tab is hidden, and lets it go
+  // on when it is shown again; Module.salonAudioHeld tells the page which.
+  salon_web_audio_hold__deps: ['$SalonWeb'],
+  salon_web_audio_hold: function(held) {
+    SalonWeb.audioHeld = !!held;
+    Module['salonAudioHeld'] = !!held;
+    var a = SalonWeb.audio;
+    if (!a) return;
+    (held ? a.context.suspend() : a.context.resume()).catch(function() {});
   },
 
   salon_web_music_volume__deps: ['$SalonWeb'],

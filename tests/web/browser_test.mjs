@@ -200,6 +200,20 @@ async function main() {
         return (performance.now() - t) / 300; })()`);
     }
 
+    // ---- the tab hidden and shown again --------------------------------------------------------
+    // Headless Chromium never hides its tab, so the page is told it is hidden as a browser
+    // tells it: document.hidden and visibilityState, then a visibilitychange event.
+    const setHidden = (hidden) => browser.evaluate(`(function() {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => ${hidden}});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}'});
+      document.dispatchEvent(new Event('visibilitychange'));
+      return [Module._salon_web_counter(3), Module.salonAudioHeld === true]; })()`);
+    const [runsHidden, heldHidden] = await setHidden(true);
+    check(runsHidden === 0 && heldHidden, `the tab hidden: frames run ${runsHidden}, sound held ${heldHidden} (want 0, true)`);
+    const [runsShown, heldShown] = await setHidden(false);
+    check(runsShown === 1 && !heldShown, `the tab shown again: frames run ${runsShown}, sound held ${heldShown} (want 1, false)`);
+    figures.lifecycleChecked = true;
+
     // ---- 2. the settings survive a reload ----------------------------------------------------
     // The game resets some keys at every launch; what the play itself added must come back.
     const ended = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())')).settings;
