@@ -15,7 +15,7 @@ build_packages=(
     libgumbo-dev appstream dpkg-dev   # the web view's HTML parser; the Debian package and its checks
 )
 asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
-web_packages=(emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)
+web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == "assets" ]]; then wanted+=("${asset_packages[@]}"); fi

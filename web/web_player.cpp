@@ -149,6 +149,7 @@ public:
 
     uint64_t frames() const { return frames_; }
     const WebRenderer* renderer() const { return renderer_.get(); }
+    const WebInput* input() const { return input_.get(); }
 
 private:
     bool fail(const std::string& message) {
@@ -202,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE const char* salon_web_report() {
 }
 
 /// Frames run and the renderer's counters, for the benchmark: frames, draw calls, uploads; and
-/// whether the game's frames run (1) or it is in the background (0).
+/// whether the game's frames run (1) or it is in the background (0); the fingers down.
 EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
     if (!salon::gPlayer || !salon::gPlayer->renderer()) return 0;
     const auto& s = salon::gPlayer->renderer()->stats();
@@ -211,6 +212,7 @@ EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
         case 1: return double(s.drawCalls);
         case 2: return double(s.textureUploads);
         case 3: return engine::Director::instance().isAnimating() ? 1 : 0;
+        case 4: return salon::gPlayer->input() ? double(salon::gPlayer->input()->touchesDown()) : 0;
         default: return 0;
     }
 }

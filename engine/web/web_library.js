@@ -22,8 +22,14 @@ mergeInto(LibraryManager.library, {
       var context = new Ctx();
       var musicGain = context.createGain();
       musicGain.connect(context.destination);
-      SalonWeb.audio = {context: context, musicGain: musicGain, music: null, musicPath: '',
-                        musicLoop: false, buffers: new Map(), effects: new Map()};
+      var a = SalonWeb.audio = {context: context, musicGain: musicGain, music: null, musicPath: '',
+                                musicLoop: false, buffers: new Map(), effects: new Map()};
+      // What the music does, for the page and its tests: its file, whether it loops, its
+      // volume, whether it sounds yet (decoded and started) and the context's state.
+      Module['salonMusic'] = function() {
+        return {path: a.musicPath, loop: a.musicLoop, volume: a.musicGain.gain.value,
+                started: !!a.music, state: a.context.state};
+      };
       var resume = function() {
         if (SalonWeb.audioHeld) return;
         if (context.state !== 'running') context.resume().catch(function() {});

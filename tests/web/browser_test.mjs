@@ -81,6 +81,7 @@ async function main() {
     const step = (n) => browser.evaluate(`Module._salon_web_step(${n}), true`);
     const toPage = (x, y) => [Number(x), 640 - Number(y)];
     let dumps = 0, backKeys = 0;
+    const music = {path: '', loop: false, volume: 1, playing: false};
     let launchSettings = null;  // the settings at the first dump: what a fresh launch holds
     const pictures = [];
     for (const c of parseScript(readFileSync(o.script, 'utf8'))) {
@@ -133,6 +134,20 @@ async function main() {
         }
         case 'dump': {
           const got = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())'));
+          // The music the runner's game asked for so far must be what the page's Web Audio
+          // plays: the same file, looping alike, at the same volume (0 with the sound off).
+          for (const ev of (referenceDumps[dumps] || {}).audio || []) {
+            if (ev.event === 'musicPlay') Object.assign(music, {path: ev.path, loop: ev.loop, playing: true});
+            else if (ev.event === 'musicStop') music.playing = false;
+            else if (ev.event === 'musicVolume') music.volume = ev.volume;
+          }
+          if (music.playing) {
+            const heard = JSON.parse(await browser.evaluate('JSON.stringify(Module.salonMusic ? Module.salonMusic() : null)'));
+            check(heard && heard.path.endsWith('/' + music.path) && heard.loop === music.loop &&
+                  Math.abs(heard.volume - music.volume) < 1e-3,
+                  `line ${c.line}: the page's music is ${JSON.stringify(heard)}, the runner's ${JSON.stringify(music)}`);
+            figures.musicChecked = (figures.musicChecked || 0) + 1;
+          }
           if (!launchSettings) launchSettings = got.settings;
           const want = referenceDumps[dumps++];
           if (!check(want, `dump at line ${c.line}: the runner wrote no report line for it`)) break;
@@ -200,6 +215,27 @@ async function main() {
         return (performance.now() - t) / 300; })()`);
     }
 
+    // ---- several fingers at once, the mouse as one more -----------------------------------------
+    // (A mouse press while touches are down is a touch screen's made-up click and is dropped.)
+    const fingers = () => browser.evaluate('Module._salon_web_counter(4)');
+    const point = (x, y, id) => ({x, y, id, radiusX: 1, radiusY: 1, force: 1});
+    const mouse = (type, buttons) => browser.send('Input.dispatchMouseEvent', {type, x: 450, y: 200, button: 'left', buttons, clickCount: 1});
+    await mouse('mousePressed', 1);
+    const mouseDown = await fingers();
+    await browser.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point(300, 300, 1), point(600, 300, 2)]});
+    const threeDown = await fingers();
+    await browser.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [point(600, 300, 2)]});
+    const oneLifted = await fingers();
+    await browser.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await mouse('mouseReleased', 0);
+    const none = await fingers();
+    check(mouseDown === 1 && threeDown === 3 && oneLifted === 2 && none === 0,
+          `fingers down: the mouse ${mouseDown}, and two touches ${threeDown}, one lifted ${oneLifted}, ` +
+          `all released ${none} (want 1, 3, 2, 0)`);
+    figures.fingersChecked = true;
+    // A finger still down when the tab is hidden is cancelled.
+    await browser.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point(300, 300, 1)]});
+
     // ---- the tab hidden and shown again --------------------------------------------------------
     // Headless Chromium never hides its tab, so the page is told it is hidden as a browser
     // tells it: document.hidden and visibilityState, then a visibilitychange event.
@@ -210,6 +246,9 @@ async function main() {
       return [Module._salon_web_counter(3), Module.salonAudioHeld === true]; })()`);
     const [runsHidden, heldHidden] = await setHidden(true);
     check(runsHidden === 0 && heldHidden, `the tab hidden: frames run ${runsHidden}, sound held ${heldHidden} (want 0, true)`);
+    const leftDown = await fingers();
+    check(leftDown === 0, `the tab hidden: ${leftDown} fingers still down (want 0)`);
+    await browser.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
     const [runsShown, heldShown] = await setHidden(false);
     check(runsShown === 1 && !heldShown, `the tab shown again: frames run ${runsShown}, sound held ${heldShown} (want 1, false)`);
     figures.lifecycleChecked = true;
