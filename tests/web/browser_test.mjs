@@ -292,9 +292,11 @@ async function main() {
 
     // ---- 4. bad input: a clear message on the page -------------------------------------------
     const cases = [
-      {what: 'the pack missing', pattern: '*salon.data*', answer: 404, expect: /salon\.data.*could not be loaded/},
-      {what: 'the program failing to load', pattern: '*salon.wasm*', fail: true, expect: /salon\.wasm.*could not be loaded/},
-      {what: 'no WebGL', noWebGL: true, expect: /WebGL/},
+      {what: 'the pack missing', file: 'web-bad-pack.png', pattern: '*salon.data*', answer: 404,
+       expect: /salon\.data.*could not be loaded/},
+      {what: 'the program failing to load', file: 'web-bad-program.png', pattern: '*salon.wasm*', fail: true,
+       expect: /salon\.wasm.*could not be loaded/},
+      {what: 'no WebGL', file: 'web-bad-webgl.png', noWebGL: true, expect: /WebGL/},
     ];
     for (const c of cases) {
       const intercept = c.pattern ? [{urlPattern: c.pattern}] : [];
@@ -321,6 +323,7 @@ async function main() {
         15, `a message for ${c.what}`).catch((e) => '');
       check(c.expect.test(text), `${c.what}: the page shows ${JSON.stringify(text)}\n  ` +
             browser.consoleLines.slice(-8).join('\n  '));
+      writeFileSync(join(o.out, c.file), await browser.screenshot());
       if (handler) { browser.listeners.splice(browser.listeners.indexOf(handler), 1); await browser.send('Fetch.disable'); }
       if (script) await browser.send('Page.removeScriptToEvaluateOnNewDocument', {identifier: script.identifier});
     }
