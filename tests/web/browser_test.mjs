@@ -272,6 +272,7 @@ async function main() {
       return {w: c.width, h: c.height, x: r.left, y: r.top, cssW: r.width, cssH: r.height}; })(document.getElementById('canvas')))`));
     check(canvas.w === 1920 && canvas.h === 1280 && canvas.x === 0 && canvas.y === 0 && canvas.cssW === 960 && canvas.cssH === 640,
           'at device pixel ratio 2 the canvas is ' + JSON.stringify(canvas) + ' (want a 1920x1280 buffer over 960x640)');
+    writeFileSync(join(o.out, 'web-reload-dpr2.png'), await browser.screenshot());
     await browser.send('Emulation.setDeviceMetricsOverride', {width: 960, height: 640, deviceScaleFactor: 1, mobile: false});
     const after = JSON.parse(await browser.evaluate('UTF8ToString(Module._salon_web_report())')).settings;
     for (const [key, value] of Object.entries(before))
