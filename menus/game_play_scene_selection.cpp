@@ -20,6 +20,7 @@
 #include "promotion/more_apps.h"
 #include "shared/scene_factories.h"
 #include "shared/touch_listener.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -29,7 +30,8 @@ constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr Destination kDestinationOfButton[GamePlaySceneSelection::kButtons] = {
     Destination::MakeUp, Destination::Cleaning, Destination::Level3, Destination::Cake};
 
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+/// True when the touch at `world` lands on `node`.
+bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
 }  // namespace
 
 Scene* GamePlaySceneSelection::scene() {
@@ -105,10 +107,12 @@ void GamePlaySceneSelection::onEnter() {
 
     homeButton = Sprite::create("home.png");
     homeButton->setName("homeButton");
-    homeButton->setPosition(470, 35);
+    // Home and sound stand 80 apart and 40 up, so that their touch areas neither meet nor
+    // leave the screen.
+    homeButton->setPosition(460, 40);
     addChild(homeButton, 1);
 
-    addSoundButton(540, 35, this);
+    addSoundButton(540, 40, this);
     showSoundBtn();
 
     exitDialog = exitMenu::createExitMenu(nullptr, this);
@@ -132,7 +136,7 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
                                                       DelayTime::create(3.333f), playGroup({2, 3, 6, 7}),
                                                       DelayTime::create(2.333f)})));
     runAction(Sequence::create({DelayTime::create(1.0), CallFunc::create([this] {
-                                    playEffect("sounds/game-mode-choose.mp3", false);
+                                    playVoice("sounds/game-mode-choose.mp3");
                                     selectionTimeline->play("duck", true);
                                     for (bool& armed : activityArmed) armed = true;
                                     for (Timeline* t : selectTimelines)
@@ -142,11 +146,12 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
 
 bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
     if (!isSceneTouchEnable() || sceneBusy) return false;
-    Vec2 point = convertToNodeSpace(touch->getLocation());
+    const Vec2 world = touch->getLocation();
+    Vec2 point = convertToNodeSpace(world);
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
 
-    if (hits(appPromotionButton, point)) {
+    if (hits(appPromotionButton, world)) {
         sceneBusy = true;
         stopAllEffect();
         playEffect(kSelectionSound, false);
@@ -154,7 +159,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         moreappCheck();
         openMoreApps(this);
     }
-    if (hits(homeButton, point)) {
+    if (hits(homeButton, world)) {
         Director::instance().eventDispatcher().removeAllEventListeners();
         stopAllActions();
         stopAllEffect();
@@ -163,7 +168,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
     for (int i = 0; i < kButtons; ++i) {
-        if (activityArmed[i] && hits(selectButtons[i], point)) {
+        if (activityArmed[i] && hits(selectButtons[i], world)) {
             chooseActivity(i);
             return false;
         }

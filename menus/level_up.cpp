@@ -14,6 +14,7 @@
 #include "promotion/more_apps.h"
 #include "shared/scene_factories.h"
 #include "shared/touch_listener.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -27,7 +28,7 @@ ParticleSystem* particleChild(Node* root, const char* name) {
     return system;
 }
 
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
 }  // namespace
 
 LevelUp* LevelUp::createLevelUp(Menu* menu, Node* layer, int level) {
@@ -91,7 +92,7 @@ void LevelUp::showLevel() {
         DelayTime::create(1.0),
         CallFunc::create([this, star, timeline] {
             if (star) star->resetSystem();
-            playEffect("sounds/congratulation.mp3", false);
+            playVoice("sounds/congratulation.mp3");
             timeline->play("TextAni", true);
             popupReady = true;
         }),
@@ -103,7 +104,14 @@ void LevelUp::returncapture() {
         if (Node* text = popupPanel->getChildByName("Text")) text->setVisible(false);
         if (Node* text = popupPanel->getChildByName("Text1")) text->setVisible(true);
     }
-    if (nextButton) nextButton->setVisible(false);
+    if (!nextButton) return;
+    nextButton->setVisible(false);
+    // Without next, home and replay keep their spacing and stand centred where the three stood.
+    if (homeButton && replayButton) {
+        float shift = (nextButton->getPositionX() - replayButton->getPositionX()) * 0.5f;
+        homeButton->setPositionX(homeButton->getPositionX() + shift);
+        replayButton->setPositionX(replayButton->getPositionX() + shift);
+    }
 }
 
 void LevelUp::runSceneNumber(int n) {
@@ -114,8 +122,7 @@ void LevelUp::runSceneNumber(int n) {
 
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     if (!popupReady) return false;
-    // The buttons' boxes are in the popup root's space; the touch is taken there too.
-    Vec2 point = popupRoot->convertToNodeSpace(touch->getLocation());
+    const Vec2 point = touch->getLocation();
     playEffect(kSelectionSound, false);
     SettingsStore& settings = Services::settings();
     EventDispatcher& events = Director::instance().eventDispatcher();

@@ -20,6 +20,7 @@
 #include "promotion/promotion.h"
 #include "promotion/root.h"
 #include "shared/touch_listener.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -130,7 +131,7 @@ bool MainMenu::init() {
 
 void MainMenu::onEnter() {
     playbackGroundMusic("bg.mp3");
-    addSoundButton(250, 35, this);
+    addSoundButton(250, 40, this);  // its touch area wholly on the screen
     trailParticle->setPosition(480, 320);
     addChild(trailParticle.get(), 6);
     trailParticle->stopSystem();
@@ -148,7 +149,7 @@ void MainMenu::onEnterTransitionDidFinish() {
     runAction(Sequence::create({
         DelayTime::create(0.5),
         CallFunc::create([this] {
-            playEffect("sounds/welcome.mp3", false);
+            playVoice("sounds/welcome.mp3");
             charAni();
         }),
         DelayTime::create(0.4),
@@ -179,8 +180,7 @@ void MainMenu::after(double seconds, std::function<void()> then) {
 }
 
 bool MainMenu::hits(const Node* node, const Vec2& touch) {
-    if (!node || !node->getParent()) return false;
-    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(touch));
+    return node && node->getParent() && touches(node, touch);
 }
 
 // --- Touches ------------------------------------------------------------------------------
@@ -258,7 +258,7 @@ void MainMenu::pressPlay() {
 
 void MainMenu::pressTitle() {
     titleReady = false;
-    playEffect("welcome.mp3", false);
+    playVoice("welcome.mp3");
     play(titleTimeline, "touchani", false);
     titleNode->runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { titleReady = true; })}));
 }

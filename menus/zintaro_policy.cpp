@@ -7,6 +7,7 @@
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
 #include "shared/touch_listener.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -53,7 +54,9 @@ void zintaroPolicy::showpolicyBg() {
         addChild(policyWebView, 0);
     }
     policyClose = Sprite::create("privecypolicy/cross.png");
-    policyClose->setPosition(926.2f, 45.63f);
+    // On the panel's top-right corner: clear of the privacy button it opens from (a second tap
+    // there would close it at once) and with its whole touch area on the screen.
+    policyClose->setPosition(890.f, 552.f);
     policyClose->setScale(0.72f);
     addChild(policyClose, 8);
 }
@@ -61,7 +64,7 @@ void zintaroPolicy::showpolicyBg() {
 bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
     if (!policyClose) return false;
     Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (policyClose->isVisible() && policyClose->getBoundingBox().containsPoint(p)) {
+    if (policyClose->isVisible() && touches(policyClose, touch->getLocation())) {
         Services::settings().setBool("privacyload", true);
         policyPanel->setVisible(false);
         if (policyWebView) {

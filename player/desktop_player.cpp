@@ -66,6 +66,13 @@ bool pressPoint(const SDL_Event& e, const engine::SdlInput& input, engine::Vec2&
     return false;
 }
 
+/// True for a press or release of a key that is the back key (Escape, Backspace, Android back).
+bool isBackKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    SDL_Keycode k = e.key.keysym.sym;
+    return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+}
+
 /// Turns a feed event into the SDL event a person's mouse or keyboard would make.
 void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
     int w = 0, h = 0;
@@ -272,12 +279,15 @@ int runDesktop(const PlayerOptions& o) {
                 continue;  // neither the key nor its release reaches the game
             }
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) rememberWindowedSize();
+            // The host's ads lie over the game: a press on the banner or anywhere on an
+            // interstitial is theirs, and so is the back key while an interstitial is up.
+            Vec2 at;
+            if (pressPoint(event, input, at) && host.takePress(at)) continue;
+            if (isBackKey(event) && host.interstitialShown()) {
+                if (event.type == SDL_KEYUP) host.takeBackKey();
+                continue;
+            }
             if (host.interstitialShown()) {
-                Vec2 at;
-                if (pressPoint(event, input, at)) {
-                    host.takeClick(at);
-                    continue;
-                }
                 bool follows = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP ||
                                event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
                 if (follows && !input.isTouchDown()) continue;

@@ -3,6 +3,7 @@
 // screenshots. Without a promotion server every feed request fails at once, deterministically.
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -21,13 +22,16 @@
 #include "engine/services/application.h"
 #include "engine/services/curl_downloader.h"
 #include "engine/services/curl_http_client.h"
+#include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
 #include "engine/services/web_view.h"
 #include "player/app_setup.h"
+#include "player/host_shell.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
+#include "player/recorded_host.h"
 #include "player/script_runner.h"
 
 namespace salon {
@@ -81,15 +85,26 @@ int runHeadless(const PlayerOptions& o) {
     b.writableDirectory = dataDir;
     b.settings = std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(dataDir));
     auto audio = std::make_unique<RecordingAudio>(FileLookup::instance().pathResolver());
-    auto host = std::make_unique<RecordingHost>();
-    for (const char* method : {"loadAd", "showAd", "hideAd"}) host->answer(method, "(I)V");
-    host->answer("getUniqueID", "()Ljava/lang/String;", std::string("headless-runner"));
+    // The host is a recorder that answers the four calls, or the desktop's host shell (its
+    // calls recorded on their way to it), whose ads are then drawn over the game.
+    std::unique_ptr<HostShell> shell;
+    std::function<std::vector<HostCall>()> takeHostCalls;
+    if (o.hostShell) {
+        shell = std::make_unique<HostShell>(dataDir);
+        auto host = std::make_unique<RecordedHost>(shell->makeBridge());
+        takeHostCalls = [log = host.get()] { return log->takeCalls(); };
+        b.host = std::move(host);
+    } else {
+        auto host = std::make_unique<RecordingHost>();
+        for (const char* method : {"loadAd", "showAd", "hideAd"}) host->answer(method, "(I)V");
+        host->answer("getUniqueID", "()Ljava/lang/String;", std::string("headless-runner"));
+        takeHostCalls = [log = host.get()] { return log->takeCalls(); };
+        b.host = std::move(host);
+    }
     auto links = std::make_unique<RecordingLinks>();
     RecordingAudio* audioLog = audio.get();
-    RecordingHost* hostLog = host.get();
     RecordingLinks* linkLog = links.get();
     b.audio = std::move(audio);
-    b.host = std::move(host);
     b.links = std::move(links);
     b.device = std::make_unique<RecordingDevice>();
     DownloadLimits limits;
@@ -118,6 +133,13 @@ int runHeadless(const PlayerOptions& o) {
         Services::shutdown();
         return 1;
     }
+    int shellHook = 0;
+    if (shell) {
+        director.setOverlayDrawer([&shell](RenderQueue& queue) { shell->draw(queue); });
+        shellHook = director.addFrameHook(FramePhase::End, [&shell, &director] {
+            shell->update(director.getAnimationInterval());
+        });
+    }
 
     HeadlessDriver driver(director);
     RunnerHooks hooks;
@@ -137,7 +159,11 @@ int runHeadless(const PlayerOptions& o) {
     hooks.ended = [&director] { return director.hasEnded(); };
     hooks.sources.settings = [] { return settingsToJson(Services::settings()); };
     hooks.sources.audio = [audioLog] { return audioEventsToJson(audioLog->takeEvents()); };
-    hooks.sources.host = [hostLog] { return hostCallsToJson(hostLog->takeCalls()); };
+    hooks.sources.host = [takeHostCalls] { return hostCallsToJson(takeHostCalls()); };
+    if (shell) {
+        hooks.hostPress = [&shell](const Vec2& at) { return shell->takePress(at); };
+        hooks.hostBackKey = [&shell] { return shell->takeBackKey(); };
+    }
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
     ScriptRunner runner(driver, report, std::move(hooks));
     int code = runner.run(script, std::cerr);
@@ -145,6 +171,10 @@ int runHeadless(const PlayerOptions& o) {
     director.end();
     director.mainLoop();
     Services::shutdown();
+    if (shell) {
+        director.removeFrameHook(shellHook);
+        director.setOverlayDrawer(nullptr);
+    }
     WebView::setTextMeasurer(nullptr);
     promo.stop();
     return code;

@@ -45,6 +45,8 @@ options:
   --promo-base URL      address of the promotion server (default: the player serves the
                         sample feeds on 127.0.0.1; headless: none unless --promo-sample)
   --promo-sample        headless: serve the sample feeds on 127.0.0.1 and use them
+  --host-shell          headless: the desktop player's host shell plays the host, so its
+                        banner and interstitial are drawn and answer taps and the back key
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
   --size WxH            window size in pixels (default: the size it had last time, at
                         first 960x640)
@@ -80,6 +82,7 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--promo-sample") o.promoSample = true;
+        else if (a == "--host-shell") o.hostShell = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--report") { if (!value(o.report)) return false; }
@@ -128,8 +131,8 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         error = "--fullscreen belongs to desktop runs";
         return false;
     }
-    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample)) {
-        error = "--script, --report and --promo-sample belong to --headless runs";
+    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample || o.hostShell)) {
+        error = "--script, --report, --promo-sample and --host-shell belong to --headless runs";
         return false;
     }
     return true;

@@ -21,13 +21,31 @@ void ScriptRunner::dump() {
     report_.flush();
 }
 
+bool ScriptRunner::hostTakes(const engine::Vec2& point) { return hooks_.hostPress && hooks_.hostPress(point); }
+
 bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
         case Kind::Wait: driver_.advance(c.seconds); break;
-        case Kind::Tap: driver_.tap(c.a); break;
-        case Kind::Down: driver_.touchDown(c.a); break;
+        case Kind::Tap:
+            if (!hostHolds_ && !driver_.isTouchDown() && hostTakes(c.a)) driver_.step(2);  // the host's: two frames
+            else driver_.tap(c.a);
+            break;
+        case Kind::Down:
+            if (hostHolds_) {
+                driver_.step();
+            } else if (!driver_.isTouchDown() && hostTakes(c.a)) {
+                hostHolds_ = true;
+                driver_.step();
+            } else {
+                driver_.touchDown(c.a);
+            }
+            break;
         case Kind::Move:
+            if (hostHolds_) {
+                driver_.step();
+                break;
+            }
             if (!driver_.isTouchDown()) {
                 error = "line " + std::to_string(c.line) + ": move with no finger down (use down first)";
                 return false;
@@ -35,6 +53,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             driver_.touchMove(c.a);
             break;
         case Kind::Up:
+            if (hostHolds_) {
+                hostHolds_ = false;
+                driver_.step();
+                break;
+            }
             if (!driver_.isTouchDown()) {
                 error = "line " + std::to_string(c.line) + ": up with no finger down";
                 return false;
@@ -42,10 +65,21 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             driver_.touchUp(c.a);
             break;
         case Kind::Rub:
-            if (!driver_.isTouchDown()) driver_.touchDown(c.a);
-            driver_.rub(c.a, c.b, c.count);
+            if (!hostHolds_ && !driver_.isTouchDown()) {
+                if (hostTakes(c.a)) {
+                    hostHolds_ = true;
+                    driver_.step();  // the frame the finger went down in
+                } else {
+                    driver_.touchDown(c.a);
+                }
+            }
+            if (hostHolds_) driver_.step(c.count);
+            else driver_.rub(c.a, c.b, c.count);
             break;
-        case Kind::Key: driver_.key(c.key); break;
+        case Kind::Key:
+            if (hooks_.hostBackKey && hooks_.hostBackKey()) driver_.step();
+            else driver_.key(c.key);
+            break;
         case Kind::Background:
             if (hooks_.background) hooks_.background();
             else driver_.background();

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/core/geometry.h"
 #include "player/script.h"
 #include "player/state_report.h"
 
@@ -24,6 +25,11 @@ struct RunnerHooks {
     std::function<void()> foreground;
     /// True once the app has ended (the script stops there).
     std::function<bool()> ended;
+    /// The host's ads over the game (the host shell), when they are played: a finger put
+    /// down at a design point where they take it (true) is theirs until it is lifted, and
+    /// the back key is theirs when backKey() takes it. Empty: everything reaches the game.
+    std::function<bool(const engine::Vec2& point)> hostPress;
+    std::function<bool()> hostBackKey;
     ReportSources sources;
 };
 
@@ -40,9 +46,13 @@ public:
     void dump();
 
 private:
+    /// True when the host's ads take a finger put down at `point`.
+    bool hostTakes(const engine::Vec2& point);
+
     engine::HeadlessDriver& driver_;
     std::ostream& report_;
     RunnerHooks hooks_;
+    bool hostHolds_ = false;  // the finger down is the host's (it went down on an ad)
 };
 
 }  // namespace salon

@@ -187,15 +187,26 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
 
 void Promotion::clearMoreAppsPast(std::size_t from, std::size_t firstPicture) {
     SettingsStore& settings = Services::settings();
+    std::size_t cleared = 0;
+    auto clear = [&](const std::string& key) {
+        if (!settings.contains(key)) return;
+        settings.remove(key);
+        ++cleared;
+    };
     for (std::size_t i = from; i < kMaxStoredGames; ++i) {
-        settings.remove("moregameName" + std::to_string(i));
-        settings.remove("moregamelinkget" + std::to_string(i));
+        clear("moregameName" + std::to_string(i));
+        clear("moregamelinkget" + std::to_string(i));
     }
     const std::string& directory = Services::writableDirectory();
     for (std::size_t i = firstPicture; i < std::size_t(kMoreAppTiles); ++i) {
-        settings.remove(morePicturePathKey(i));
-        if (!directory.empty()) std::remove((directory + "moregameName" + std::to_string(i) + ".jpg").c_str());
+        clear(morePicturePathKey(i));
+        if (!directory.empty() && std::remove((directory + "moregameName" + std::to_string(i) + ".jpg").c_str()) == 0)
+            ++cleared;
     }
+    if (cleared > 0)
+        logInfo("promotion: the more-apps feed lists %zu games and %zu pictures; %zu names, links, picture paths and "
+                "pictures an earlier feed left past them are cleared",
+                from, firstPicture, cleared);
 }
 
 // --- Tag extraction -----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/services/services.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -32,9 +33,17 @@ std::vector<StartedEffect>& startedEffects() {
     return effects;
 }
 
-void startEffect(const char* path, bool loop) {
+/// The voice line started last (kNoEffect after a stop of every effect). It may have ended
+/// since: stopping a finished effect does nothing.
+EffectId& speakingVoice() {
+    static EffectId id = kNoEffect;
+    return id;
+}
+
+EffectId startEffect(const char* path, bool loop) {
     EffectId id = Services::audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
     if (id != kNoEffect) startedEffects().push_back({id, Director::instance().getFrameCount()});
+    return id;
 }
 }  // namespace
 
@@ -58,6 +67,12 @@ bool Music::isBackGroundMusicPlaying() { return Services::audio().isBackgroundMu
 
 void Music::playEffect(const char* path, bool loop) { startEffect(path, loop); }
 
+void Music::playVoice(const char* path) {
+    EffectId& speaking = speakingVoice();
+    if (speaking != kNoEffect) Services::audio().stopEffect(speaking);
+    speaking = startEffect(path, false);
+}
+
 void Music::playEffectWithDelay(const char* path, float delay, Node* layer) {
     if (!layer) return;
     layer->runAction(
@@ -70,6 +85,7 @@ void Music::stopEffect(unsigned id) { Services::audio().stopEffect(id); }
 void Music::stopAllEffect() {
     Services::audio().stopAllEffects();
     startedEffects().clear();
+    speakingVoice() = kNoEffect;
 }
 
 void Music::addSoundButton(const Vec2& position, Node* layer) {
@@ -79,6 +95,7 @@ void Music::addSoundButton(const Vec2& position, Node* layer) {
     soundButton->setPosition(position);
     soundMenu = Menu::create({soundButton});
     soundMenu->setPosition(0, 0);
+    soundMenu->setMinimumTouchSide(kMinTouchSide);
     layer->addChild(soundMenu, 1);
 }
 

@@ -105,9 +105,12 @@ public:
                 WebAudio::hold(true);
             }
         });
-        input_->setTouchFilter([this](const Vec2& at) {
-            if (!host_->interstitialShown()) return false;
-            host_->takeClick(at);
+        // The host's ads lie over the game: a press on the banner or anywhere on an
+        // interstitial is theirs, and so is the back key while an interstitial is up.
+        input_->setTouchFilter([this](const Vec2& at) { return host_->takePress(at); });
+        input_->setKeyFilter([this](KeyCode code, bool pressed) {
+            if (code != KeyCode::Back || !host_->interstitialShown()) return false;
+            if (!pressed) host_->takeBackKey();
             return true;
         });
         played_ = emscripten_get_now() / 1000.0;

@@ -9,18 +9,16 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kThumbnailZ = 3;
 constexpr int kFlySpriteZ = 5;
-constexpr double kFlySeconds = 0.7;
 constexpr float kFlyStartScale = 0.3f;
 constexpr float kFlyEndScale = 0.6f;
 constexpr double kGateAfterPicture = 0.5;
-constexpr double kDropSeconds = 0.4;
-constexpr double kBurstDelay = 0.5;
 constexpr double kReleaseSeconds = 0.25;
 
 /// Kinds of updateTexture whose picture flies to its target.
@@ -95,7 +93,7 @@ Vec2 DecorationGrid::inParentOf(const Node* node, const Vec2& point) const {
 }
 
 bool DecorationGrid::hits(const Node* node, const Vec2& point) const {
-    return node && node->getBoundingBox().containsPoint(inParentOf(node, point));
+    return node && touches(node, layer_.convertToWorldSpace(point));
 }
 
 void DecorationGrid::gridFun() {
@@ -161,7 +159,7 @@ void DecorationGrid::pick(int row, int column, const Vec2& point) {
     pickedIndex = row * table.columnCount + column;
     Sprite* thumb = thumbnail(currentFolder, row, column);
     if (hooks.beforePick) hooks.beforePick(currentFolder, pickedIndex);
-    layer_.playEffect(randomVoice(table.pickVoiceFolder, 1, table.pickVoiceCount).c_str(), false);
+    layer_.playVoice(randomVoice(table.pickVoiceFolder, 1, table.pickVoiceCount).c_str());
     if (table.application == PickApplication::FlyIn)
         updateTexture(currentFolder, picturePath(currentFolder, pickedIndex, false), thumb,
                       applyTargets[currentFolder], pickedIndex);
@@ -202,7 +200,7 @@ void DecorationGrid::updateTexture(int kind, const std::string& picture, Sprite*
     Node* shine = sparkle;
     const char* voices = table.pickVoiceFolder;
     auto arrive = CallFunc::create([layer, target, shine, voices] {
-        layer->playEffect(randomVoice(voices, 1, 9).c_str(), false);
+        layer->playVoice(randomVoice(voices, 1, kArrivalVoiceCount).c_str());
         if (shine) {
             shine->setVisible(true);
             if (auto* particles = dynamic_cast<ParticleSystem*>(shine)) particles->resetSystem();
@@ -244,7 +242,16 @@ void DecorationGrid::applyDrag() {
     Sprite* target = applyTargets[folder];
     std::string picture = picturePath(folder, index, false);
     ActivityFrame* layer = &layer_;
-    dragPreview->runAction(Sequence::create({
+    // A copy of the preview flies to the dish, so that the preview is free at once for the
+    // next pick: a pick made during the flight stays under the finger.
+    Sprite* flight = Sprite::create(picturePath(folder, index, true));
+    flight->setName(kFlightName);
+    flight->setPosition(dragPreview->getPosition());
+    flight->setScale(dragPreview->getScaleX(), dragPreview->getScaleY());
+    flight->setAnchorPoint(dragPreview->getAnchorPoint());
+    dragPreview->getParent()->addChild(flight, dragPreview->getLocalZOrder());
+    dragPreview->setVisible(false);
+    flight->runAction(Sequence::create({
         MoveTo::create(kDropSeconds, dropMarkerPosition),
         CallFunc::create([target, picture] {
             if (!target) return;
@@ -255,8 +262,9 @@ void DecorationGrid::applyDrag() {
         DelayTime::create(kBurstDelay),
         CallFunc::create([layer] {
             layer->completionBurst();
-            layer->playEffect(randomVoice("sounds/expressions/", 0, 8).c_str(), false);
+            layer->playVoice(randomVoice("sounds/expressions/", 0, 8).c_str());
         }),
+        RemoveSelf::create(),
     }));
 }
 

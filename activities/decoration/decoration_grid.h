@@ -67,7 +67,8 @@ public:
         /// tool is shown and given the pick, the face target made transparent.
         std::function<void(int folder, int pickedIndex)> beforePick;
         /// Kitchen: the dragged preview touched the drop zone; the pick of `folder` is being
-        /// applied to applyTargets[folder] (its picture follows after the 0.4 s flight).
+        /// applied to applyTargets[folder] (its picture follows after the 0.4 s flight of a
+        /// copy of the preview; the preview hides at once).
         std::function<void(int folder, int pickedIndex)> applied;
     };
 
@@ -135,6 +136,16 @@ public:
 
     /// Where a released preview goes back to.
     static constexpr engine::Vec2 kPreviewHome{150, 300};
+    /// A flying pick (updateTexture) reaches its target after this time and then says one of
+    /// the pick voices 1 to kArrivalVoiceCount; the voice of the pick itself comes first.
+    static constexpr double kFlySeconds = 0.7;
+    static constexpr int kArrivalVoiceCount = 9;
+    /// A dropped kitchen pick flies to the drop marker in kDropSeconds; kBurstDelay later the
+    /// burst and a happy voice.
+    static constexpr double kDropSeconds = 0.4;
+    static constexpr double kBurstDelay = 0.5;
+    /// The name of a dropped pick's flying copy, a sibling of the preview while it flies.
+    static constexpr const char* kFlightName = "decorationFlight";
 
 private:
     void pressCategory(int index);

@@ -23,6 +23,7 @@
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
 #include "shared/scene_factories.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -37,8 +38,8 @@ constexpr int kPopupZ = 31;
 constexpr const char* kHappyVoices = "sounds/expressions/";
 constexpr int kHappyVoiceCount = 9;
 
-/// True when `node` exists and its box (in its parent's space) holds `point`.
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+/// True when the touch at `world` lands on `node`.
+bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
 }  // namespace
 
 ActivityFrame::ActivityFrame(Activity activity) : table_(activityTable(activity)) {}
@@ -78,7 +79,14 @@ bool ActivityFrame::build(PhysicsWorld* world) {
 
     touchListener = EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) {
+        trailStartedByTouch_ = false;
+        const bool claimed = onTouchBegan(t, e);
+        // Nobody holds a touch left unclaimed: its end never comes here, so the trail it
+        // started stops now.
+        if (!claimed && trailStartedByTouch_) trailParticle->stopSystem();
+        return claimed;
+    };
     touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
@@ -149,7 +157,7 @@ void ActivityFrame::addContent() {
 void ActivityFrame::buildTopRow() {
     moreGamesButton = Sprite::create("moreGames.png");
     moreGamesButton->setName("moreGamesButton");
-    moreGamesButton->setPosition(910, 40);
+    moreGamesButton->setPosition(kTopRow[0]);
     addChild(moreGamesButton, 1);
     moreGamesButton->setScale(0.75f);
     moreGamesButton->setVisible(false);
@@ -157,10 +165,10 @@ void ActivityFrame::buildTopRow() {
 
     homeButton = Sprite::create("home.png");
     homeButton->setName("homeButton");
-    homeButton->setPosition(910, 110);
+    homeButton->setPosition(kTopRow[1]);
     addChild(homeButton, 1);
 
-    addSoundButton(910, 180, this);
+    addSoundButton(kTopRow[2], this);
 
     cameraButton = Sprite::create("camera.png");
     cameraButton->setName("cameraButton");
@@ -234,16 +242,18 @@ void ActivityFrame::onEnterTransitionDidFinish() {
 
 bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
     if (!isSceneTouchEnable() || moreGamesPending) return false;
-    point = convertToNodeSpace(touch->getLocation());
+    const Vec2 world = touch->getLocation();
+    point = convertToNodeSpace(world);
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
+    trailStartedByTouch_ = true;
 
-    if (hits(homeButton, point)) pressHome();
-    if (table_.next != Destination::None && hits(nextButton, point)) pressNext();
-    if (hits(moreGamesButton, point)) pressMoreGames();
+    if (hits(homeButton, world)) pressHome();
+    if (table_.next != Destination::None && hits(nextButton, world)) pressNext();
+    if (hits(moreGamesButton, world)) pressMoreGames();
     bool cameraServed = table_.camera == CameraUse::Always ||
                         (table_.camera == CameraUse::WhileVisible && cameraButton->isVisible());
-    if (cameraServed && hits(cameraButton, point)) pressCamera();
+    if (cameraServed && hits(cameraButton, world)) pressCamera();
     return true;
 }
 
@@ -347,7 +357,7 @@ void ActivityFrame::stopFingerTrail() { trailParticle->stopSystem(); }
 
 void ActivityFrame::playHappyVoice() {
     std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
-    playEffect(path.c_str(), false);
+    playVoice(path.c_str());
 }
 
 Timeline* ActivityFrame::runNestedTimeline(Node* node, const std::string& file) {
@@ -399,6 +409,12 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
             if (timeline) timeline->gotoFrameAndPause(cue.value);
         break;
     case CueKind::Sound: playEffect(cue.name.c_str(), false); break;
+    case CueKind::Voice: playVoice(cue.name.c_str()); break;
+    case CueKind::RandomVoice: {
+        std::string path = cue.name + std::to_string(randomInRange(cue.value, cue.last)) + ".mp3";
+        playVoice(path.c_str());
+        break;
+    }
     case CueKind::LoopSound: playEffect(cue.name.c_str(), true); break;
     case CueKind::StopSounds: stopAllEffect(); break;
     case CueKind::Burst:
@@ -434,6 +450,9 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
     case CueKind::MoveTo:
         if (runner) runner->setPosition(cue.at);
         break;
+    case CueKind::ScaleTo:
+        if (runner) runner->setScale(cue.at.x, cue.at.y);
+        break;
     case CueKind::StillButton:
         if (Node* n = named()) {
             n->stopAllActions();
@@ -450,6 +469,14 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
 
 void ActivityFrame::performCues(const Cues& cues, Node* runner) {
     for (const Cue& cue : cues) perform(cue, runner);
+}
+
+void ActivityFrame::startCues(const Cues& cues, Node* runner) {
+    auto timed = std::find_if(cues.begin(), cues.end(), [](const Cue& c) {
+        return c.kind == CueKind::Wait || c.kind == CueKind::MoveTo || c.kind == CueKind::ScaleTo;
+    });
+    performCues(Cues(cues.begin(), timed), runner);
+    playCues(Cues(timed, cues.end()), runner);
 }
 
 void ActivityFrame::playCues(const Cues& cues, Node* runner) {

@@ -106,6 +106,9 @@ public:
     void playCues(const Cues& cues, engine::Node* runner);
     /// Every cue of `cues` at once, in order (waits and moves change nothing).
     void performCues(const Cues& cues, engine::Node* runner);
+    /// `cues` from now: the instant cues before the first wait or move happen at once (a
+    /// sequence begins in the next frame), the rest is played by `runner` (playCues).
+    void startCues(const Cues& cues, engine::Node* runner);
 
 protected:
     explicit ActivityFrame(Activity activity);
@@ -194,4 +197,5 @@ private:
     std::unordered_map<std::string, engine::Node*> nodesByPath_;
     std::set<std::string> missingPaths_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
+    bool trailStartedByTouch_ = false;  // the touch being begun has started the finger trail
 };

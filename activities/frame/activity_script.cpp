@@ -14,6 +14,8 @@ std::vector<FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& perfor
             out.push_back(DelayTime::create(c.seconds));
         else if (c.kind == CueKind::MoveTo)
             out.push_back(MoveTo::create(c.seconds, c.at));  // moves the node running the sequence
+        else if (c.kind == CueKind::ScaleTo)
+            out.push_back(ScaleTo::create(c.seconds, c.at.x, c.at.y));
         else
             out.push_back(CallFunc::create([&performer, c, runner] { performer.perform(c, runner); }));
     }
@@ -26,7 +28,7 @@ FiniteTimeAction* cueSequence(const Cues& cues, CuePerformer& performer, Node* r
 
 Cues movesAsWaits(Cues cues) {
     for (Cue& c : cues)
-        if (c.kind == CueKind::MoveTo) c = cue::wait(c.seconds);
+        if (c.kind == CueKind::MoveTo || c.kind == CueKind::ScaleTo) c = cue::wait(c.seconds);
     return cues;
 }
 

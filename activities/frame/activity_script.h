@@ -10,8 +10,12 @@
 //
 //   using namespace cue;
 //   const Cues end = {moveTo(67, 340, 0.2), burst(), wait(0.22), cheer(), wait(0.5),
-//                     loop("btn3"), arm(6)};
+//                     loop("btn3"), arm(6), voice("sounds/tool/dry.mp3")};
 //   playCues(end, tool);   // on the activity frame: the tool runs the sequence
+//
+// Voice lines (Voice, RandomVoice, Cheer) go through the one voice of the game: a line that
+// starts while another is still speaking stops the older one (Music::playVoice). Effects
+// (Sound, LoopSound) play beside them.
 
 #include <initializer_list>
 #include <string>
@@ -31,6 +35,8 @@ enum class CueKind {
     Loop,             ///< animation `name` on timeline `on`, looping
     PauseOn,          ///< timeline `on` held on frame `value`
     Sound,            ///< effect `name`, once
+    Voice,            ///< voice line `name`, once, stopping the line still speaking
+    RandomVoice,      ///< voice line `name` + k + ".mp3", k picked from `value` to `last`
     LoopSound,        ///< effect `name`, looping (until effects are stopped)
     StopSounds,       ///< every effect stopped
     Burst,            ///< the completion burst particle restarted, without a sound
@@ -45,6 +51,7 @@ enum class CueKind {
     FadeIn,           ///< node `name` starts fading in over `seconds` (not waited for)
     FadeOut,          ///< node `name` starts fading out over `seconds` (not waited for)
     MoveTo,           ///< the node running the sequence moves to `at` in `seconds` (waited for)
+    ScaleTo,          ///< the node running the sequence scales to `at` (x, y) in `seconds` (waited for)
     StillButton,      ///< node `name`'s actions stopped and its scale set to 1
     Arm,              ///< step `value` of group `on` armed (what that means is the activity's)
     OpenGate,         ///< the touch gate opened
@@ -61,6 +68,7 @@ struct Cue {
     engine::Vec2 at;
     int value = 0;        ///< a frame, an opacity, the step to arm
     int on = 0;           ///< the activity's timeline (0: the scene file's own), step group or code
+    int last = 0;         ///< RandomVoice: the highest number picked
 };
 
 using Cues = std::vector<Cue>;
@@ -74,11 +82,12 @@ public:
 };
 
 /// The actions of `cues` in order, ready to go into a sequence: a delay per wait, a move of
-/// `runner` per MoveTo and a call of `performer` per other cue.
+/// `runner` per MoveTo, a scaling per ScaleTo and a call of `performer` per other cue.
 std::vector<engine::FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& performer, engine::Node* runner);
 /// `cues` as one sequence for `runner` to run.
 engine::FiniteTimeAction* cueSequence(const Cues& cues, CuePerformer& performer, engine::Node* runner);
-/// `cues` in which every move has become a wait of its length (for a runner that is missing).
+/// `cues` in which every move and scaling has become a wait of its length (for a runner that
+/// is missing).
 Cues movesAsWaits(Cues cues);
 /// `parts` one after another.
 Cues joinCues(std::initializer_list<Cues> parts);
@@ -101,6 +110,12 @@ inline Cue play(std::string animation, int on = 0) { return make(CueKind::Play, 
 inline Cue loop(std::string animation, int on = 0) { return make(CueKind::Loop, std::move(animation), 0, {}, 0, on); }
 inline Cue pauseOn(int frame, int on = 0) { return make(CueKind::PauseOn, {}, 0, {}, frame, on); }
 inline Cue sound(std::string path) { return make(CueKind::Sound, std::move(path)); }
+inline Cue voice(std::string path) { return make(CueKind::Voice, std::move(path)); }
+inline Cue randomVoice(std::string folder, int first, int last) {
+    Cue c = make(CueKind::RandomVoice, std::move(folder), 0, {}, first);
+    c.last = last;
+    return c;
+}
 inline Cue loopSound(std::string path) { return make(CueKind::LoopSound, std::move(path)); }
 inline Cue stopSounds() { return make(CueKind::StopSounds); }
 inline Cue burst() { return make(CueKind::Burst); }
@@ -117,6 +132,7 @@ inline Cue fadeIn(std::string path, double seconds) { return make(CueKind::FadeI
 inline Cue fadeOut(std::string path, double seconds) { return make(CueKind::FadeOut, std::move(path), seconds); }
 inline Cue moveTo(engine::Vec2 at, double seconds) { return make(CueKind::MoveTo, {}, seconds, at); }
 inline Cue moveTo(float x, float y, double seconds) { return moveTo(engine::Vec2{x, y}, seconds); }
+inline Cue scaleTo(float x, float y, double seconds) { return make(CueKind::ScaleTo, {}, seconds, {x, y}); }
 inline Cue stillButton(std::string path) { return make(CueKind::StillButton, std::move(path)); }
 inline Cue arm(int step, int group = 0) { return make(CueKind::Arm, {}, 0, {}, step, group); }
 inline Cue openGate() { return make(CueKind::OpenGate); }

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Top row on the right edge, common to all four: more games (910, 40), home (910, 110),
-// sound (910, 180); the camera and next buttons are placed per activity below.
+// Top row on the right edge, common to all four: more games, home and sound in the first three
+// slots of kTopRow; the camera and next buttons are placed per activity below.
 const ActivityTable kActivities[] = {
     {
         .activity = Activity::MakeUp,
@@ -56,10 +56,10 @@ const ActivityTable kActivities[] = {
         .className = "GamePlaySceneCake",
         .sceneFile = "level4.csb",
         .burstParticle = "particles/explosion.plist",
-        .cameraPosition = {910, 250},
+        .cameraPosition = kTopRow[3],
         .cameraScale = 1.f,
         .camera = CameraUse::Always,
-        .nextPosition = {910, 320},
+        .nextPosition = kTopRow[4],
         .nextScale = 0.f,
         .homeSwitch = &Music::runWithInterScene,
         .handPointerPosition = 1,

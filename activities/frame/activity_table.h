@@ -36,6 +36,11 @@ enum class CameraUse {
 /// The scene change a button makes: Music::runScene or Music::runWithInterScene.
 using SceneSwitch = void (Music::*)(engine::Scene*);
 
+/// The slots of the button column on the right edge, bottom up: more games, home, sound, then
+/// next (or the kitchen's camera) and a fifth for a button the activity never serves. They
+/// stand 80 apart, so that each button's touch area (kMinTouchSide) stays clear of the next.
+inline constexpr engine::Vec2 kTopRow[5] = {{910, 40}, {910, 120}, {910, 200}, {910, 280}, {910, 360}};
+
 /// One activity's values. A row spells only what differs from these defaults.
 struct ActivityTable {
     Activity activity;
@@ -53,10 +58,10 @@ struct ActivityTable {
     /// All effects are stopped when the entry transition has finished (make-up starts its
     /// pointing hands instead).
     bool introStopsEffects = true;
-    engine::Vec2 cameraPosition = {910, 200};
+    engine::Vec2 cameraPosition = kTopRow[4];
     float cameraScale = 0.f;
     CameraUse camera = CameraUse::Never;
-    engine::Vec2 nextPosition = {910, 250};
+    engine::Vec2 nextPosition = kTopRow[3];
     float nextScale = 1.f;
     Destination next = Destination::None;  ///< None: the next button is never tested
     SceneSwitch nextSwitch = nullptr;

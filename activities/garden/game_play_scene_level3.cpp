@@ -12,18 +12,17 @@
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 using namespace garden;
 
 namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
-constexpr const char* kHoldIt = "sounds/party/speaking/hold-it.mp3";
-constexpr const char* kFlowerDrop = "sounds/tool/drag.mp3";
-constexpr const char* kStartVoice = "sounds/level3/speaking/start.mp3";
 constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
 
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+/// True when a touch at `point` (the layer's space, which is design space) lands on `node`.
+bool hits(const Node* node, const Vec2& point) { return node && touches(node, point); }
 bool overlaps(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
 
 Node* child(Node* parent, const std::string& name, const char* file) {
@@ -106,9 +105,7 @@ void GamePlaySceneLevel3::onEnter() {
 
 void GamePlaySceneLevel3::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
-    playCues({wait(0.5), sound(kStartVoice), wait(0.5), play("btnCome", On::Panel), wait(2.0),
-              loop("btnAni1", On::Panel), arm(0, Arm::PlayButton)},
-             this);
+    playCues(introScript(), this);
 }
 
 void GamePlaySceneLevel3::charAni() {
@@ -160,17 +157,8 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
     if (progressBar) progressBar->setVisible(true);
     playHeld[k] = true;
     if (!progressFill) return;
-    const float filled = progressFill->getScaleX();
-    playEffect(row.voice, false);
-
     // The fill grows to full in what is left of the button's time, then the cues go on.
-    std::vector<FiniteTimeAction*> steps = cueActions({sound(kHoldIt)}, *this, progressFill);
-    steps.push_back(ScaleTo::create((1.0 - filled) * row.fillSeconds, 1.f));
-    const Script full =
-        joinCues({{own(int(Own::PlayButtonFull), k), burst(), cue::cheer(), stopSounds()}, row.afterFill});
-    std::vector<FiniteTimeAction*> after = cueActions(full, *this, progressFill);
-    steps.insert(steps.end(), after.begin(), after.end());
-    progressFill->runAction(Sequence::create(steps));
+    startCues(pressScript(k, {progressFill->getScaleX(), progressFill->getScaleY()}), progressFill);
 }
 
 void GamePlaySceneLevel3::releasePlayButtons() {
@@ -238,13 +226,7 @@ void GamePlaySceneLevel3::dropFlowerInVase(int i) {
     hintHand->setVisible(false);
     flowerHeld[i] = false;
     flowerArmed[i] = false;
-    Script drop = {play("flowerMove" + std::to_string(i + 1)), sound(kFlowerDrop), wait(1.0)};
-    if (i < 3)
-        drop.insert(drop.end(),
-                    {cue::cheer(), burst(), arm(i + 1, Arm::Flower), loop("flowerAni" + std::to_string(i + 2))});
-    else
-        drop.push_back(own(int(Own::LastFlowerDone)));
-    playCues(drop, this);
+    playCues(flowerDropScript(i), this);
 }
 
 void GamePlaySceneLevel3::sendFlowerHome(int i) {
@@ -286,9 +268,7 @@ void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
             break;
         // The last flower's end runs as a sequence of its own, started by the drop's.
         case Own::LastFlowerDone:
-            playCues({cue::completionBurst(), cue::cheer(), wait(0.7), play("flowerDone"), wait(1.5),
-                      cue::levelComplete()},
-                     this);
+            playCues(lastFlowerScript(), this);
             break;
     }
 }

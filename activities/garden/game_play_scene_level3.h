@@ -43,6 +43,13 @@ public:
     /// The idle loop of the two watching children, endless on the layer (6.666 s a round).
     void charAni();
 
+    /// True while play button `k` (0 to 3) may be pressed.
+    bool isPlayArmed(int k) const { return k >= 0 && k < 4 && playArmed[k]; }
+    /// True while step `i` may start: pencils 0 to 5, the garden's taps from kFirstGardenFlag.
+    bool isStepArmed(int i) const { return i >= 0 && i < garden::kStepFlags && stepArmed[i]; }
+    /// True while flower `i` (0 to 3) may be picked up.
+    bool isFlowerArmed(int i) const { return i >= 0 && i < 4 && flowerArmed[i]; }
+
 private:
     bool findContent();
 

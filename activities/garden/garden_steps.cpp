@@ -12,6 +12,9 @@ constexpr const char* kShower = "sounds/tool/shower.mp3";
 constexpr const char* kClock = "sounds/tool/clock_timer.mp3";
 constexpr const char* kPencilRub = "sounds/makeUp/pencil-rub.mp3";
 constexpr double kHomeSeconds = 0.2;  // a pencil flies back to its place in this time
+constexpr const char* kHoldIt = "sounds/party/speaking/hold-it.mp3";
+constexpr const char* kFlowerDrop = "sounds/tool/drag.mp3";
+constexpr const char* kStartVoice = "sounds/level3/speaking/start.mp3";
 
 // Frames of the button panel: every button at rest, every button gone.
 constexpr int kPanelAtRest = 50;
@@ -20,11 +23,12 @@ constexpr int kPanelGone = 20;
 constexpr int kPlayerAtRest = 20;
 constexpr int kBikeAtRest = 300;
 
-/// The end of a player's button: the player and the panel come to rest, the scene moves on
-/// with `sceneAnimation`, and the next button starts its hint and reacts.
-Script playerDone(On player, const char* first, const char* second, const char* sceneAnimation, int next) {
+/// The end of a player's button: the two sounds (`first`, `second`: the chime and a happy
+/// voice), the player and the panel come to rest, the scene moves on with `sceneAnimation`,
+/// and the next button starts its hint and reacts.
+Script playerDone(On player, Cue first, Cue second, const char* sceneAnimation, int next) {
     static const char* const kHints[] = {"btnAni1", "btnAni2", "btnAni3", "btnAni4"};
-    return {sound(first),    sound(second), pauseOn(kPlayerAtRest, player), pauseOn(kPanelAtRest, On::Panel),
+    return {first,           second,        pauseOn(kPlayerAtRest, player), pauseOn(kPanelAtRest, On::Panel),
             wait(1.7),       play(sceneAnimation),
             wait(1.0),       loop(kHints[next], On::Panel),
             arm(next, Arm::PlayButton)};
@@ -41,22 +45,58 @@ Script work(const char* animation, const char* toolSound, double seconds, Script
 
 const std::array<PlayButtonStep, 4> kPlayButtons = {{
     {"btn1", {loop("play", On::Player1)}, "sounds/level3/speaking/1.mp3", 10.0,
-     playerDone(On::Player1, kCompletion, "sounds/expressions/3.mp3", "musicCome", 1),
+     playerDone(On::Player1, sound(kCompletion), voice("sounds/expressions/3.mp3"), "musicCome", 1),
      {loop("breathing", On::Player1), loop("btnAni1", On::Panel)}},
     {"btn2", {loop("play", On::Player2)}, "sounds/level3/speaking/2.mp3", 10.0,
-     playerDone(On::Player2, "sounds/expressions/5.mp3", kCompletion, "musicGo", 2),
+     playerDone(On::Player2, voice("sounds/expressions/5.mp3"), sound(kCompletion), "musicGo", 2),
      {loop("breathing", On::Player2), loop("btnAni2", On::Panel)}},
     {"btn3", {loop("play", On::Player3)}, "sounds/level3/speaking/3.mp3", 10.0,
-     playerDone(On::Player3, "sounds/expressions/5.mp3", kCompletion, "slideCome", 3),
+     playerDone(On::Player3, voice("sounds/expressions/5.mp3"), sound(kCompletion), "slideCome", 3),
      {loop("breathing", On::Player3), loop("btnAni3", On::Panel)}},
     // The fourth button rides the bike on the scene's own timeline; when it is done the
     // panel goes, the watching children start their idle loop and the picture book comes.
     {"btn4", {loop("slideAni")}, "sounds/level3/speaking/when-cycling.mp3", 20.0,
-     {sound("sounds/expressions/7.mp3"), sound(kCompletion), pauseOn(kPanelGone, On::Panel),
+     {voice("sounds/expressions/7.mp3"), sound(kCompletion), pauseOn(kPanelGone, On::Panel),
       pauseOn(kBikeAtRest, On::Scene), charactersIdle(), wait(1.5), play("slideDone"), wait(1.0), play("bookCome"),
       wait(1.0), arm(0, Arm::Pencil)},
      {pauseOn(kBikeAtRest, On::Scene), loop("breathing", On::Characters), loop("btnAni4", On::Panel)}},
 }};
+
+Script introScript() {
+    return {wait(0.5), voice(kStartVoice), wait(0.5), play("btnCome", On::Panel), wait(2.0), loop("btnAni1", On::Panel),
+            arm(0, Arm::PlayButton)};
+}
+
+Script pressScript(int k, engine::Vec2 fill) {
+    const PlayButtonStep& row = kPlayButtons[std::size_t(k)];
+    const double left = (1.0 - fill.x) * row.fillSeconds;
+    Script s;
+    if (left > kLineRoom) s.push_back(voice(row.voice));
+    if (left > kHoldItAt + kHoldItRoom) {
+        // The fill runs on unchanged: split where "hold it" comes, at the share of the way
+        // that time has reached.
+        const float share = float(kHoldItAt / left);
+        s.push_back(scaleTo(fill.x + (1.f - fill.x) * share, fill.y + (1.f - fill.y) * share, kHoldItAt));
+        s.push_back(voice(kHoldIt));
+        s.push_back(scaleTo(1.f, 1.f, left - kHoldItAt));
+    } else {
+        s.push_back(scaleTo(1.f, 1.f, left));
+    }
+    return joinCues({s, {own(int(Own::PlayButtonFull), k), burst(), cheer(), stopSounds()}, row.afterFill});
+}
+
+Script flowerDropScript(int i) {
+    Script drop = {play("flowerMove" + std::to_string(i + 1)), sound(kFlowerDrop), wait(1.0)};
+    if (i < 3)
+        drop.insert(drop.end(), {cheer(), burst(), arm(i + 1, Arm::Flower), loop("flowerAni" + std::to_string(i + 2))});
+    else
+        drop.push_back(own(int(Own::LastFlowerDone)));
+    return drop;
+}
+
+Script lastFlowerScript() {
+    return {completionBurst(), cheer(), wait(0.7), play("flowerDone"), wait(1.5), levelComplete()};
+}
 
 const std::array<PencilStep, 6> kPencils = {{
     {"pencil1", "dummyColor1", "color1", {292, 313}, {64.94f, 403.12f}, {arm(1, Arm::Pencil)}},

@@ -15,7 +15,7 @@ namespace garden {
 struct PlayButtonStep {
     const char* button;       ///< child of "btns"
     Script whileHeld;         ///< started at the press
-    const char* voice;        ///< spoken at the press
+    const char* voice;        ///< spoken at the press (pressScript)
     double fillSeconds;       ///< time to fill an empty bar
     Script afterFill;         ///< the two sounds and the end actions, after the bar is full
     Script releasedEarly;     ///< the finger lifted before the bar was full
@@ -39,6 +39,27 @@ struct GardenStep {
 };
 
 extern const std::array<PlayButtonStep, 4> kPlayButtons;
+
+/// After the entry fade: the greeting, the button panel comes in and the first button reacts.
+Script introScript();
+
+/// What a press of play button `k` runs on the progress fill, whose scale is `fill` at the
+/// press: the button's line, the fill growing to full in what is left of the button's time
+/// with "hold it" said once the line is over, then the end of the row. A press that finds
+/// little time left skips the lines that would not be over before the fill is full.
+Script pressScript(int k, engine::Vec2 fill);
+/// Into a press, "hold it" is said this late (after the button's line) and only when this
+/// much of the fill is still left after it.
+constexpr double kHoldItAt = 3.0;
+constexpr double kHoldItRoom = 2.0;
+/// The button's line is said only when the fill has more than this left.
+constexpr double kLineRoom = 3.0;
+
+/// Flower `i` (0 to 3) dropped in the vase: it flies in; the next flower reacts, or after the
+/// last the own cue LastFlowerDone starts lastFlowerScript().
+Script flowerDropScript(int i);
+/// After the last flower: the burst, a cheer, the flowers settle and the level is complete.
+Script lastFlowerScript();
 extern const std::array<PencilStep, 6> kPencils;
 extern const std::array<GardenStep, 6> kGardenSteps;
 

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 using namespace grooming;
@@ -154,7 +155,7 @@ void GamePlaySceneCleaning::buildContent() {
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();  // stops every effect
     // The intro: the tools come in and the magnifier's button starts its hint.
-    playCues({wait(1.0), sound("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)}, this);
+    playCues(introCues(), this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
     runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
                                                  play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
@@ -212,7 +213,7 @@ void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
 bool GamePlaySceneCleaning::pressed(const GroomingStep& step, const Vec2& worldPoint) {
     if (!stepArmed[step.number]) return false;
     Node* node = nodeAt(step.pressed);
-    return node && node->getBoundingBox().containsPoint(inParentOf(node, worldPoint));
+    return node && touches(node, worldPoint);
 }
 
 void GamePlaySceneCleaning::tapStep(const GroomingStep& step) {
@@ -232,7 +233,7 @@ RubStage* GamePlaySceneCleaning::rubStageOf(int number) {
 bool GamePlaySceneCleaning::pickUpNail(const Vec2& worldPoint) {
     for (int i = 0; i < kNails; ++i) {
         Node* nail = nails[i];
-        if (!nailArmed[i] || !nail || !nail->getBoundingBox().containsPoint(inParentOf(nail, worldPoint))) continue;
+        if (!nailArmed[i] || !nail || !touches(nail, worldPoint)) continue;
         playEffect(kSelectionSound, false);
         if (hoofTimeline) hoofTimeline->gotoFrameAndPause(nailFrames[i]);
         currentNail = i;

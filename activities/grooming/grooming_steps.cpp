@@ -32,7 +32,7 @@ std::vector<GroomingStep> makeSteps() {
     // The magnifier comes, finds the three germs, and each is tapped away.
     steps.push_back({.number = 0, .kind = StepKind::Tap, .pressed = "btn1", .runner = "magnifier",
                      .onPress = {stillButton("btn1")},
-                     .sequence = {wait(0.5), play("magIn"), wait(2.0), sound("sounds/tool/magnifier.mp3"),
+                     .sequence = {wait(0.5), play("magIn"), wait(2.0), voice("sounds/tool/magnifier.mp3"),
                                   hintAt(645, 175), arm(1)}});
     steps.push_back({.number = 1, .kind = StepKind::Tap, .pressed = "magnifier", .runner = "magnifier",
                      .onPress = {stillButton("btn2"), hideHint()},
@@ -70,7 +70,7 @@ std::vector<GroomingStep> makeSteps() {
                               .finalChange = {opacity(kHorseFoam, 0), opacity(kHorseDrops, 255)},
                               .extraSound = "sounds/tool/showers.mp3",
                               .end = {moveTo(50, 224, 0.2), show("btn3/item"), hide("shower"), stopSounds(), burst(),
-                                      wait(0.22), cheer(), wait(1.0), sound("sounds/tool/dry.mp3"), loop("btn4"),
+                                      wait(0.22), cheer(), wait(1.0), voice("sounds/tool/dry.mp3"), loop("btn4"),
                                       arm(7)},
                               .givenUp = backToRest({50, 224}, "shower", "btn3/item", "btn3")}});
     steps.push_back({.number = 7, .kind = StepKind::Rub, .pressed = "btn4", .runner = "dryer",
@@ -81,7 +81,7 @@ std::vector<GroomingStep> makeSteps() {
                               .finalChange = {opacity(kHorseFoam, 0), opacity(kHorseDrops, 0)},
                               .end = {moveTo(50, 80, 0.2), show("btn4/item"), hide("dryer"), stopSounds(), burst(),
                                       wait(0.22), cheer(), wait(1.0), play("btnOut"), wait(2.0),
-                                      sound("sounds/tool/brushss.mp3"), loop("btn5"), arm(8)},
+                                      voice("sounds/tool/brushss.mp3"), loop("btn5"), arm(8)},
                               .givenUp = backToRest({50, 80}, "dryer", "btn4/item", "btn4")}});
 
     // The teeth: the horse comes close, paste goes on the brush, the brush is rubbed on the
@@ -180,6 +180,10 @@ std::vector<GroomingStep> makeSteps() {
 std::string nailNumber(int nail) { return std::to_string(nail + 1); }
 
 }  // namespace
+
+Cues introCues() {
+    return {wait(1.0), voice("sounds/tool/startCare.mp3"), play("gridIn"), wait(2.0), loop("btn1"), arm(0)};
+}
 
 const std::vector<GroomingStep>& groomingSteps() {
     static const std::vector<GroomingStep> steps = makeSteps();

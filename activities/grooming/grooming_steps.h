@@ -42,6 +42,10 @@ struct GroomingStep {
     RubStageRow rub = {};
 };
 
+/// After the entry fade: the greeting, the tools come in and the magnifier's button starts
+/// its hint.
+Cues introCues();
+
 /// Steps 0 to 21, in the order the touch handler tests them.
 const std::vector<GroomingStep>& groomingSteps();
 

@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -32,10 +33,9 @@ void hide(Node* n) {
     if (n) n->setVisible(false);
 }
 
-/// True when `node`'s box (in its parent's space) holds the touch at `world`.
+/// True when the touch at `world` lands on `node`.
 bool holds(const Node* node, const Vec2& world) {
-    return node && node->getParent() &&
-           node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+    return node && node->getParent() && touches(node, world);
 }
 
 /// True when the boxes of `a` and `b` (siblings, or under parents placed alike) meet.
@@ -43,10 +43,6 @@ bool meet(const Node* a, const Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
-/// A numbered voice line: `folder` + k + ".mp3", k from `low` to `high`.
-std::string randomVoice(const char* folder, int low, int high) {
-    return std::string(folder) + std::to_string(randomInRange(low, high)) + ".mp3";
-}
 }  // namespace
 
 GamePlaySceneCake::GamePlaySceneCake() : ActivityFrame(Activity::Cake) {}
@@ -113,30 +109,7 @@ std::vector<Timeline*> GamePlaySceneCake::cueTimelines(int on) {
     return {sceneTimeline};
 }
 
-void GamePlaySceneCake::armCue(const Cue& cue) {
-    auto step = KitchenStep(cue.value);
-    readyFlags[std::size_t(step)] = true;
-    if (const char* voice = openingVoice(step)) playEffect(voice, false);
-}
-
-void GamePlaySceneCake::ownCue(const Cue& cue, Node*) {
-    switch (KitchenCue(cue.on)) {
-        case KitchenCue::ToolDone: toolCompletion(); break;
-        case KitchenCue::CutDone: cutCompletion(); break;
-    }
-}
-
-void GamePlaySceneCake::toolCompletion() {
-    stopAllEffect();
-    burstParticle->resetSystem();
-    playEffect(randomVoice("sounds/tool/speaking/", 0, 8).c_str(), false);
-    playEffect("sounds/completion.mp3", false);
-}
-
-void GamePlaySceneCake::cutCompletion() {
-    completionBurst();
-    playEffect(randomVoice("sounds/expressions/", 0, 8).c_str(), false);
-}
+void GamePlaySceneCake::armCue(const Cue& cue) { readyFlags[std::size_t(KitchenStep(cue.value))] = true; }
 
 // --- decorations ---------------------------------------------------------------------------------
 

@@ -57,17 +57,14 @@ private:
     void startIdleLoop();
     /// Timeline 0 is the kitchen's, 1 and 2 the two chefs'.
     std::vector<engine::Timeline*> cueTimelines(int on) override;
-    /// Step `cue.value` becomes ready and its voice line plays.
+    /// Step `cue.value` becomes ready (its voice line is the next cue of the script).
     void armCue(const Cue& cue) override;
-    void ownCue(const Cue& cue, engine::Node* runner) override;
 
     bool pickUtensil(std::size_t row, const engine::Vec2& point);
     void dragUtensil(std::size_t row, const engine::Vec2& point);
     void returnToShelf(std::size_t row);
     bool tapUtensil(const TapUtensil& item, const engine::Vec2& point);
 
-    void toolCompletion();
-    void cutCompletion();
 
     /// An item of `folder` reaches its dish: its category is done, and a dish whose three
     /// categories are done shows its tick.

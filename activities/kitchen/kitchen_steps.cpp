@@ -7,8 +7,31 @@ namespace {
 using namespace cue;
 
 Cue arm(KitchenStep step) { return cue::arm(int(step)); }
-Cue toolDone() { return own(int(KitchenCue::ToolDone)); }
-Cue cutDone() { return own(int(KitchenCue::CutDone)); }
+
+/// Stand-ins while a script is written, spelled out by spelled(): the tool completion (effects
+/// stop, the burst, a tool voice, the chime) and the cut completion (the chime and the burst, an
+/// expression voice).
+enum class Completion { Tool, Cut };
+Cue toolDone() { return own(int(Completion::Tool)); }
+Cue cutDone() { return own(int(Completion::Cut)); }
+
+/// `script` with its completions spelled out and each step's opening voice after its arming.
+KitchenScript spelled(const KitchenScript& script) {
+    KitchenScript out;
+    for (const Cue& c : script) {
+        if (c.kind == CueKind::Own && Completion(c.on) == Completion::Tool) {
+            out.insert(out.end(), {stopSounds(), burst(), randomVoice("sounds/tool/speaking/", 0, 8),
+                                   sound("sounds/completion.mp3")});
+        } else if (c.kind == CueKind::Own && Completion(c.on) == Completion::Cut) {
+            out.insert(out.end(), {completionBurst(), randomVoice("sounds/expressions/", 0, 8)});
+        } else {
+            out.push_back(c);
+            if (c.kind == CueKind::Arm)
+                if (const char* line = openingVoice(KitchenStep(c.value))) out.push_back(voice(line));
+        }
+    }
+    return out;
+}
 
 const std::string kTool = "sounds/tool/";
 
@@ -76,6 +99,7 @@ std::array<KitchenScript, kKitchenStepCount> makeFinishScripts() {
     at(KitchenStep::Stove) = {wait(0.3), play("stoveOn"), loopSound(kTool + "stove.mp3"), wait(6.666),
                               toolDone(), wait(1.5), play("soupDone"), wait(1.0), play("soupDecCome"),
                               wait(1.0)};
+    for (KitchenScript& script : s) script = spelled(script);
     return s;
 }
 
@@ -96,8 +120,8 @@ const char* openingVoice(KitchenStep step) {
 }
 
 const KitchenScript& introScript() {
-    static const KitchenScript s = {wait(0.5), sound("sounds/level4/speaking/start.mp3"), wait(0.5), play("toolCome"),
-                                    wait(1.3), loop("flourAni1"), arm(KitchenStep::Flour)};
+    static const KitchenScript s = spelled({wait(0.5), voice("sounds/level4/speaking/start.mp3"), wait(0.5),
+                                            play("toolCome"), wait(1.3), loop("flourAni1"), arm(KitchenStep::Flour)});
     return s;
 }
 
@@ -107,8 +131,8 @@ const KitchenScript& finishScript(KitchenStep step) {
 }
 
 const KitchenScript& cakeTickScript() {
-    static const KitchenScript s = {play("cakedecDone"), wait(0.5), completionBurst(), wait(1.0), play("fruitCome3"),
-                                    wait(1.0), loop("knifeAni3"), arm(KitchenStep::Cut3)};
+    static const KitchenScript s = spelled({play("cakedecDone"), wait(0.5), completionBurst(), wait(1.0),
+                                            play("fruitCome3"), wait(1.0), loop("knifeAni3"), arm(KitchenStep::Cut3)});
     return s;
 }
 

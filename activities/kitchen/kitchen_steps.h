@@ -2,7 +2,8 @@
 // The kitchen's cooking steps in their fixed order and the timed sequences between them,
 // written as data: a script of the frame's cues (waits, animations of the kitchen's timeline,
 // sounds, the kitchen's two completion cues, the arming of the next step) that the frame plays
-// as one action sequence on the layer. Arming a step sets its ready flag and plays its voice.
+// as one action sequence on the layer. Arming a step sets its ready flag; its voice line
+// follows in the script.
 //
 //   const KitchenScript& s = finishScript(KitchenStep::Flour);   // what follows the flour
 //   // wait 0.3, "flourMove" once, the pouring sound looping, wait 3.333, tool completion,
@@ -28,14 +29,10 @@ constexpr std::size_t kKitchenStepCount = std::size_t(KitchenStep::Count);
 constexpr KitchenStep cutStep(int n) { return KitchenStep(int(KitchenStep::Cut1) + n - 1); }
 constexpr KitchenStep saltStep(int n) { return KitchenStep(int(KitchenStep::Salt1) + n - 1); }
 
-/// The voice line played when `step` opens, or null.
+/// The voice line said when `step` opens, or null. Every script says it right after the
+/// step's arming cue.
 const char* openingVoice(KitchenStep step);
 
-/// The kitchen's own cues.
-enum class KitchenCue {
-    ToolDone,  ///< tool completion: effects stop, the burst, a tool voice, the chime
-    CutDone,   ///< cut completion: the chime, the burst, an expression voice
-};
 using KitchenScript = Cues;
 
 /// After the entry fade: the start voice, the utensils come in, the flour step opens.

@@ -14,6 +14,7 @@
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
+#include "shared/touch_target.h"
 
 using namespace engine;
 
@@ -23,7 +24,6 @@ constexpr const char* kStylistHand = "centreBone/rightArmBone/rightArmBone1/righ
 constexpr const char* kGirlFace = "centreBone/bodyBone/neckBone/faceBone";
 constexpr double kToolBack = 0.25;   // a make-up tool's way back
 
-bool inBox(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
 bool overlaps(const Node* a, const Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
@@ -153,9 +153,7 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     ActivityFrame::onEnterTransitionDidFinish();
     for (Node* hand : pointingHands_) shakeNode(hand, 7, 0, 0.25);
     girlAni();
-    playCues(joinCues({{cue::sound("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, arming(HairStep::Comb),
-                       {cue::wait(1.0)}}),
-             this);
+    playCues(introCues(), this);
 }
 
 void GamePlaySceneMakeUp::girlAni() {
@@ -191,17 +189,16 @@ void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
 bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     Vec2 point;
     if (!touchHead(touch, point)) return false;
-    Vec2 p = inSceneSpace(point);
 
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const HairStage& stage = stages[i];
         // The comb is the tool of two stages; the first one still armed takes the touch.
-        if (this->*stage.armed && inBox(stageTools_[i], p)) rubPickUp(hairRubs_[i]);
+        if (this->*stage.armed && touches(stageTools_[i], point)) rubPickUp(hairRubs_[i]);
         if (i == 2) {  // the book and its pages come between the scissor and the colour comb
-            if (bookArmed && inBox(bookBtn_, p)) tapBook();
+            if (bookArmed && touches(bookBtn_, point)) tapBook();
             for (int page = 0; page < 2; ++page)
-                if (book_ && pageArmed && inBox(pages_[page], book_->convertToNodeSpace(sceneRoot->convertToWorldSpace(p))))
+                if (book_ && pageArmed && touches(pages_[page], point))
                     choosePage(page);
         }
     }
@@ -211,7 +208,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     if (served.handled && !served.claimed) return false;
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
-        if (this->*categories[i].armed && inBox(makeUpTools_[i], p)) pickUpTool(i);
+        if (this->*categories[i].armed && touches(makeUpTools_[i], point)) pickUpTool(i);
     return true;
 }
 
@@ -239,25 +236,19 @@ void GamePlaySceneMakeUp::onTouchEnded(Touch* touch, Event* event) {
 // --- Hair stages -----------------------------------------------------------------------------
 
 void GamePlaySceneMakeUp::cutHair() {
-    using namespace cue;
     hintHand->setVisible(false);
     scissorHeld = false;
     scissorArmed = false;
-    playCues(joinCues({{play("scissorMove"), loopSound("sounds/makeUp/scissor.mp3"), wait(2.333),
-                        hide(hairLayerNodePath(HairLayer::Cut1)), wait(1.333), hide(hairLayerNodePath(HairLayer::Cut2)),
-                        stopSounds(), wait(0.6), cue::completionBurst(), cheer(), wait(1.0)},
-                       arming(HairStep::Book)}),
-             this);
+    playCues(cuttingCues(), this);
 }
 
 void GamePlaySceneMakeUp::tapBook() {
     playEffect(kSelectionSound, false);
     bookArmed = false;
-    playCues(joinCues({{cue::wait(0.3)}, arming(HairStep::Page)}), this);
+    playCues(bookTappedCues(), this);
 }
 
 void GamePlaySceneMakeUp::choosePage(int page) {
-    using namespace cue;
     playEffect(kSelectionSound, false);
     pageArmed = false;
     if (ticks_[page]) ticks_[page]->setVisible(true);
@@ -265,9 +256,7 @@ void GamePlaySceneMakeUp::choosePage(int page) {
     HairLayer colours[2][2] = {{HairLayer::Color1, HairLayer::Color2}, {HairLayer::Color3, HairLayer::Color4}};
     for (HairLayer layer : colours[page])
         if (Node* n = hairLayers_[int(layer)]) n->setVisible(true);  // still transparent
-    playCues(joinCues({{wait(page == 0 ? 0.1 : 0.5), play("bookGo"), cue::completionBurst(), cheer(), wait(1.0)},
-                       arming(HairStep::ColourComb)}),
-             this);
+    playCues(pageChosenCues(page), this);
 }
 
 // --- Make-up categories ----------------------------------------------------------------------

@@ -33,11 +33,33 @@ Cues arming(HairStep step) {
     static const Opening kOpenings[] = {
         {"combAni", "sounds/makeUp/speaking/comb.mp3"},         {"showerAni", "sounds/makeUp/speaking/shower.mp3"},
         {"scissorAni", "sounds/makeUp/speaking/scissor.mp3"},   {"bookAni", "sounds/makeUp/speaking/book.mp3"},
-        {"hanPointing", "sounds/makeUp/speaking/comb.mp3"},     {"combAni1", "sounds/makeUp/speaking/comb.mp3"},
+        // The open book asks for a colour: the comb's line would name a tool the child cannot take yet.
+        {"hanPointing", "sounds/makeUp/speaking/page.mp3"},     {"combAni1", "sounds/makeUp/speaking/comb.mp3"},
         {"bruhsAni", "sounds/makeUp/speaking/colorBrush.mp3"},
     };
     const Opening& o = kOpenings[int(step)];
-    return {cue::loop(o.hintAnimation), cue::arm(int(step)), cue::sound(o.voice)};
+    return {cue::loop(o.hintAnimation), cue::arm(int(step)), cue::voice(o.voice)};
+}
+
+Cues introCues() {
+    return joinCues({{cue::voice("sounds/makeUp/speaking/start.mp3"), cue::wait(1.0)}, arming(HairStep::Comb),
+                     {cue::wait(1.0)}});
+}
+
+Cues cuttingCues() {
+    using namespace cue;
+    return joinCues({{play("scissorMove"), loopSound("sounds/makeUp/scissor.mp3"), wait(2.333),
+                      hide(hairLayerNodePath(HairLayer::Cut1)), wait(1.333), hide(hairLayerNodePath(HairLayer::Cut2)),
+                      stopSounds(), wait(0.6), completionBurst(), cheer(), wait(1.0)},
+                     arming(HairStep::Book)});
+}
+
+Cues bookTappedCues() { return joinCues({{cue::wait(0.3)}, arming(HairStep::Page)}); }
+
+Cues pageChosenCues(int page) {
+    using namespace cue;
+    return joinCues({{wait(page == 0 ? 0.1 : 0.5), play("bookGo"), completionBurst(), cheer(), wait(1.0)},
+                     arming(HairStep::ColourComb)});
 }
 
 namespace {

@@ -35,6 +35,16 @@ StageFlag hairStepFlag(HairStep step);
 /// set and its instruction is spoken.
 Cues arming(HairStep step);
 
+/// The scripts between the hair steps that are not a tool's end (those are in hairStages()).
+/// After the entry fade: the greeting, then the comb step opens.
+Cues introCues();
+/// The scissor's first touch of the head: the cut, then the book step opens.
+Cues cuttingCues();
+/// The book tapped: the page step opens.
+Cues bookTappedCues();
+/// Page `page` (0 or 1) chosen: the book goes, then the colour comb step opens.
+Cues pageChosenCues(int page);
+
 /// The make-up activity's own cues.
 enum class MakeUpCue {
     SwapStylistTool,  ///< the stylist puts her round brush away for the powder brush

@@ -134,5 +134,25 @@ BENCHMARK(BM_FrameFlushAfterFeedOfSpaces_File)
     ->Arg(4 << 20)
     ->Unit(benchmark::kMicrosecond);
 
+// A frame's flush with the most the promotion client keeps of its two feeds: both bodies at
+// its 16 KiB limit and a hundred games whose name and link take its 1 KiB limit each. No feed
+// leaves more, so this is the ceiling of a frame's flush whatever the server sent.
+void BM_FrameFlushAfterTheLargestFeedKept_File(benchmark::State& state) {
+    BenchDir dir;
+    SettingsStore store(std::make_unique<FileSettingsStorage>(dir.data()));
+    fill(store, 40);
+    store.setString("rulesloadMoreAppResponce", std::string(16 << 10, 'x'));
+    store.setString("rulesloadBiggerBannerResponce", std::string(16 << 10, 'x'));
+    for (int i = 0; i < 100; ++i) {
+        store.setString("moregameName" + std::to_string(i), std::string(1024, 'n'));
+        store.setString("moregamelinkget" + std::to_string(i), std::string(1024, 'l'));
+    }
+    store.flushIfDirty();
+    int counter = 0;
+    for (auto _ : state) frame(store, counter);
+    state.counters["file_bytes"] = static_cast<double>(store.savedSize());
+}
+BENCHMARK(BM_FrameFlushAfterTheLargestFeedKept_File)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace engine

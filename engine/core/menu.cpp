@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "engine/core/touch_area.h"
 
 namespace engine {
 
@@ -111,7 +112,9 @@ MenuItemImage* Menu::itemAt(const Vec2& worldPoint) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItemImage*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        if (item->getBoundingBox().containsPoint(local)) return item;
+        if (minTouchSide_ > 0.f ? touchAreaContains(item, worldPoint, minTouchSide_)
+                                : item->getBoundingBox().containsPoint(local))
+            return item;
     }
     return nullptr;
 }

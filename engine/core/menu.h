@@ -66,6 +66,10 @@ public:
     void addItem(MenuItemImage* item);
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    /// Items answer within their touch area of this minimum side (`touch_area.h`), 0 (the
+    /// default) within their boxes.
+    void setMinimumTouchSide(float side) { minTouchSide_ = side; }
+    float minimumTouchSide() const { return minTouchSide_; }
     const char* typeName() const override { return "menu"; }
 
 public:
@@ -81,6 +85,7 @@ private:
     void onTouchCancelled();
 
     bool enabled_ = true;
+    float minTouchSide_ = 0.f;
     RefPtr<MenuItemImage> selectedItem_;  // the pressed item, or null
     EventListenerTouchOneByOne* listener_ = nullptr;
 };

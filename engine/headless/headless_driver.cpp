@@ -40,6 +40,7 @@ void HeadlessDriver::touchDown(const Vec2& point) {
     ++touchId_;
     down_ = true;
     last_ = point;
+    if (touchDownWatcher_) touchDownWatcher_(point);
     director_.eventDispatcher().dispatchTouch(TouchPhase::Began, touchId_, point);
     step();
 }

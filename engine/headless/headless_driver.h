@@ -8,6 +8,7 @@
 //   driver.tap({480, 320});       // down, one frame, up, one frame
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
@@ -51,6 +52,9 @@ public:
     double virtualTime() const { return virtualTime_; }
     /// Where the finger is while a touch is down.
     bool isTouchDown() const { return down_; }
+    /// Called with the point of every touch down just before it reaches the game, to look at
+    /// the screen as the finger meets it (an empty function removes the watcher).
+    void setTouchDownWatcher(std::function<void(const Vec2&)> watcher) { touchDownWatcher_ = std::move(watcher); }
 
 private:
     Director& director_;
@@ -59,6 +63,7 @@ private:
     bool down_ = false;
     Vec2 last_;
     int touchId_ = 0;
+    std::function<void(const Vec2&)> touchDownWatcher_;
 };
 
 }  // namespace engine

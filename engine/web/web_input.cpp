@@ -140,7 +140,10 @@ void WebInput::touch(TouchPhase phase, long browserId, double x, double y) {
     dispatcher.dispatchTouch(phase, id, at);
 }
 
-void WebInput::key(KeyCode code, bool pressed) { director_.eventDispatcher().dispatchKey(code, pressed); }
+void WebInput::key(KeyCode code, bool pressed) {
+    if (keyFilter_ && keyFilter_(code, pressed)) return;
+    director_.eventDispatcher().dispatchKey(code, pressed);
+}
 
 void WebInput::backButton() {
     key(KeyCode::Back, true);

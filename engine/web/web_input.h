@@ -42,6 +42,9 @@ public:
     /// Sees every touch that begins before the game does; returning true takes it from the
     /// game (the web player's stand-in ads take their clicks this way).
     void setTouchFilter(std::function<bool(const Vec2& design)> filter) { filter_ = std::move(filter); }
+    /// Sees every key press and release before the game does; returning true takes it from
+    /// the game (the web player's stand-in interstitial takes the back key this way).
+    void setKeyFilter(std::function<bool(KeyCode, bool pressed)> filter) { keyFilter_ = std::move(filter); }
 
     bool isVisible() const { return visible_; }
     std::size_t touchesDown() const { return touches_.size(); }
@@ -60,6 +63,7 @@ private:
     std::string canvas_;
     std::function<void(bool)> onLifecycle_;
     std::function<bool(const Vec2&)> filter_;
+    std::function<bool(KeyCode, bool)> keyFilter_;
     struct Down {
         int id = 0;
         Vec2 last;

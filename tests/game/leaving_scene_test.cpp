@@ -1,20 +1,30 @@
 // Leaving a scene stops everything it started, from the moment the way out is pressed: the
 // actions of every node of its tree and its sound effects. Only the sound of the button that
-// leads out goes on into the fade.
+// leads out goes on into the fade. One table of moments in the middle of each activity's own
+// sequences (voice lines still to come, a stage's cheer on its way): home there leaves no
+// sound of the old scene in the next, where staying would have heard one.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "activities/frame/activity_frame.h"
+#include "activities/garden/game_play_scene_level3.h"
+#include "activities/grooming/game_play_scene_cleaning.h"
 #include "activities/kitchen/game_play_scene_cake.h"
+#include "activities/makeup/game_play_scene_make_up.h"
 #include "engine/core/action_compose.h"
 #include "engine/core/action_instant.h"
 #include "engine/core/action_interval.h"
 #include "engine/headless/recording_audio.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/plays/grooming_play.h"
+#include "tests/game/support/plays/kitchen_play.h"
 
 namespace game::test {
 namespace {
@@ -80,11 +90,100 @@ TEST_F(LeavingSceneTest, ThePopupsCelebrationStopsWhenItsHomeIsPressed) {
     ASSERT_NE(std::find(before.begin(), before.end(), "sounds/congratulation.mp3"), before.end());
     soundsStarted();
 
-    driver.tap({340, 116});  // the popup's home
+    driver.tap({410, 116});  // the popup's home, centred with replay (the kitchen has no next)
     EXPECT_EQ(playing(), Strings{kClick});
     intoNext("GamePlaySceneSelection");
     for (const std::string& s : soundsStarted()) EXPECT_EQ(s, kClick);
 }
+
+/// A moment in the middle of an activity's sequences.
+struct MidSequence {
+    const char* name;
+    Scene* (*make)();
+    const char* scene;
+    /// Plays the activity from its settled entry up to the moment.
+    std::function<void(LeavingSceneTest&)> reach;
+    /// Where home leads, and every sound that scene plays of its own in its first seconds.
+    const char* next;
+    Strings nextOwnSounds;
+};
+
+void PrintTo(const MidSequence& row, std::ostream* out) { *out << row.name; }
+
+const Strings kSelectionSounds{kClick, "sounds/game-mode-choose.mp3"};
+const Strings kMainMenuSounds{kClick, "bg.mp3", "sounds/welcome.mp3"};
+
+std::vector<MidSequence> midSequences() {
+    return {
+        {"make-up intro, its voice lines to come", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
+         [](LeavingSceneTest& t) { t.driver.advance(0.3); }, "GamePlaySceneSelection", kSelectionSounds},
+        {"grooming, the soap's stage just done", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning",
+         [](LeavingSceneTest& t) {
+             GroomingPlay play(t);
+             play.intro();
+             play.germs();
+             play.pressAndRub(GroomingPlay::soap, 251);
+             t.driver.touchUp(play.centre(GroomingPlay::soap.target));
+             t.driver.advance(0.1);
+         },
+         "MainMenu", kMainMenuSounds},
+        {"activity 3 intro, its first line to come", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
+         [](LeavingSceneTest& t) { t.driver.advance(0.3); }, "GamePlaySceneSelection", kSelectionSounds},
+        {"kitchen, the flour on its way into the bowl", &GamePlaySceneCake::scene, "GamePlaySceneCake",
+         [](LeavingSceneTest& t) {
+             KitchenPlay play(t);
+             ASSERT_TRUE(play.waitForIntro());
+             play.drag("flour", "bowl");
+             t.driver.advance(1.0);
+         },
+         "GamePlaySceneSelection", kSelectionSounds},
+    };
+}
+
+class LeavingMidSequence : public LeavingSceneTest, public ::testing::WithParamInterface<MidSequence> {
+protected:
+    void reachTheMoment() {
+        const MidSequence& row = GetParam();
+        launchToMainMenu();
+        leaveFor(row.make);
+        ASSERT_TRUE(settle(row.scene, 2.0));
+        row.reach(*this);
+        ASSERT_EQ(sceneName(), row.scene);
+        soundsStarted();
+    }
+    /// The sounds started since the last look that the next scene does not play of its own.
+    Strings strangers() {
+        const Strings& own = GetParam().nextOwnSounds;
+        Strings out;
+        for (const std::string& s : soundsStarted())
+            if (std::find(own.begin(), own.end(), s) == own.end()) out.push_back(s);
+        return out;
+    }
+    /// What the next scene's first seconds (and the fade before them) take.
+    static constexpr double kListenSeconds = 4.5;
+};
+
+TEST_P(LeavingMidSequence, StayingTheSequenceGoesOnToASound) {
+    reachTheMoment();
+    driver.advance(kListenSeconds);
+    EXPECT_FALSE(strangers().empty()) << "the moment is in the middle of a sequence that still sounds";
+}
+
+TEST_P(LeavingMidSequence, HomeThereLeavesNoSoundOfTheOldSceneInTheNext) {
+    reachTheMoment();
+    driver.tap(kActivityHome);
+    EXPECT_EQ(playing(), Strings{kClick}) << "everything but the click stops as home is pressed";
+    ASSERT_TRUE(settle(GetParam().next, 2.0));
+    driver.advance(kListenSeconds);
+    EXPECT_EQ(strangers(), Strings{}) << "sounds of the old scene in " << GetParam().next;
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, LeavingMidSequence, ::testing::ValuesIn(midSequences()),
+                         [](const ::testing::TestParamInfo<MidSequence>& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace game::test

@@ -211,7 +211,7 @@ TEST_F(MainMenuTest, PrivacyAnswersOnceItsButtonHasASizeAndTheMenuWaitsForThePan
 
     driver.advance(3.0);
     EXPECT_TRUE(m->isBusy());  // the panel is still open
-    driver.tap({926.2f, 45.63f});  // its cross
+    driver.tap({890.f, 552.f});  // its cross
     ASSERT_TRUE(flag("privacyload"));
     driver.advance(2.0);
     EXPECT_FALSE(m->isBusy());

@@ -1,7 +1,8 @@
 // The exit dialog over every overlay a child can have open when the back key comes: it is
-// drawn over it, and while it shows only its own buttons answer. One table of overlays, each
-// tried with the back key and then a tap on the spot of "yes", of "no" and of a button of
-// the overlay or the screen beneath.
+// drawn over it, seen where its buttons are, and while it shows only its own buttons answer.
+// One table of overlays, each tried with the back key and then a tap on the spot of "yes", of
+// "no" and of a button of the overlay or the screen beneath: the app ends only on a "yes" that
+// is seen, and "no" never presses anything beneath.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include "activities/frame/activity_frame.h"
 #include "activities/kitchen/game_play_scene_cake.h"
+#include "activities/makeup/game_play_scene_make_up.h"
+#include "engine/core/sprite.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/services/services.h"
@@ -20,6 +23,8 @@
 #include "menus/main_menu.h"
 #include "promotion/exit_menu.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/plays/makeup_play.h"
+#include "tests/game/support/seen_at.h"
 
 namespace game::test {
 namespace {
@@ -59,6 +64,11 @@ public:
         bool link = !services->links().takeOpened().empty();
         return sound || link || sceneName() != scene || director.isInTransition();
     }
+    /// The make-up's decoration grid (null in another scene).
+    DecorationGrid* makeUpGrid() const {
+        auto* makeUp = dynamic_cast<GamePlaySceneMakeUp*>(mainLayer());
+        return makeUp ? makeUp->grid() : nullptr;
+    }
     bool interstitialShown() {
         for (const HostCall& c : services->host().takeCalls())
             if (c.name == "showAd" && c.arguments == std::vector<HostValue>{2}) return true;
@@ -72,13 +82,24 @@ struct OverlayRow {
     std::function<std::string(OverlaysTest&)> open;
     /// Time from the back key to the taps (the dialog's buttons have come in by then).
     double afterBack;
-    /// A button of the overlay (or of the screen beneath) that a tap would press.
-    Vec2 beneath;
+    /// Where a button of the overlay (or of the screen beneath) lies that a tap would press.
+    std::function<Vec2(OverlaysTest&)> beneath;
     /// Whether that button has been pressed.
     std::function<bool(OverlaysTest&)> pressed;
 };
 
 void PrintTo(const OverlayRow& row, std::ostream* out) { *out << row.name; }
+
+/// A button that stays where it is.
+std::function<Vec2(OverlaysTest&)> spot(Vec2 at) {
+    return [at](OverlaysTest&) { return at; };
+}
+
+/// The middle of the first thumbnail of the row the make-up's grid shows.
+Vec2 shownThumbnail(OverlaysTest& t) {
+    DecorationGrid* grid = t.makeUpGrid();
+    return makeup::centreOfNode(grid->thumbnail(grid->currentFolder, grid->currentRow, 0));
+}
 
 /// Play leaves the menu busy until the scene changes.
 bool playPressed(OverlaysTest& t) {
@@ -89,7 +110,8 @@ bool playPressed(OverlaysTest& t) {
 /// Spots of the dialog's buttons and of the popup's and the menus' buttons, in design space.
 constexpr Vec2 kMoreGamesSpot{588, 64};   // the main menu's hidden more-games button
 constexpr Vec2 kMoreAppsClose{878, 520};  // the more-apps screen's cross
-constexpr Vec2 kPrivacyClose{926.2f, 45.63f};
+constexpr Vec2 kMoreAppsTopLeftTile{290, 388};
+constexpr Vec2 kPrivacyClose{890.f, 552.f};
 
 std::vector<OverlayRow> overlayRows() {
     return {
@@ -98,7 +120,7 @@ std::vector<OverlayRow> overlayRows() {
              t.toArmedMainMenu();
              return std::string("MainMenu");
          },
-         1.0, {480, 218},  // play
+         1.0, spot({480, 218}),  // play
          &playPressed},
         {"more-apps screen",
          [](OverlaysTest& t) {
@@ -107,7 +129,18 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(1.0);
              return std::string("MainMenu");
          },
-         1.0, kMoreAppsClose, [](OverlaysTest& t) { return t.flag("MoreAppClick"); }},
+         1.0, spot(kMoreAppsClose), [](OverlaysTest& t) { return t.flag("MoreAppClick"); }},
+        {"more-apps screen with its games in",
+         [](OverlaysTest& t) {
+             t.toArmedMainMenu();
+             // The pictures are in, so every tile opens its game's store page.
+             Services::settings().setBool("downloadmoreapps", true);
+             Services::settings().setString("moregamelinkget0", "market://details?id=game.0");
+             t.driver.tap(kMoreGamesSpot);
+             t.driver.advance(1.0);
+             return std::string("MainMenu");
+         },
+         1.0, spot(kMoreAppsTopLeftTile), [](OverlaysTest& t) { return !t.services->links().opened().empty(); }},
         {"more-apps screen closed beneath the dialog",
          [](OverlaysTest& t) {
              t.toArmedMainMenu();
@@ -116,7 +149,7 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.tap(kMoreAppsClose);  // the menu re-arms at its next poll, under the dialog
              return std::string("MainMenu");
          },
-         2.5, {480, 218},  // play
+         2.5, spot({480, 218}),  // play
          &playPressed},
         {"privacy panel",
          [](OverlaysTest& t) {
@@ -126,7 +159,7 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(0.5);
              return std::string("MainMenu");
          },
-         1.0, kPrivacyClose, [](OverlaysTest& t) { return t.flag("privacyload"); }},
+         1.0, spot(kPrivacyClose), [](OverlaysTest& t) { return t.flag("privacyload"); }},
         {"level-complete popup",
          [](OverlaysTest& t) {
              t.launchToMainMenu();
@@ -135,7 +168,7 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(1.8);  // the celebration is over: its buttons answer
              return std::string("GamePlaySceneCake");
          },
-         1.0, {320, 100},  // home (its lower left, clear of where "yes" comes)
+         1.0, spot({382, 88}),  // home, centred with replay (its lower left, clear of where "yes" comes)
          [](OverlaysTest& t) { return t.sceneName() != "GamePlaySceneCake" || t.flag("showInterAd"); }},
         {"ad-loading overlay",
          [](OverlaysTest& t) {
@@ -145,8 +178,20 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(0.2);
              return std::string("GamePlaySceneSelection");
          },
-         0.7, {330, 400},  // the first activity's button
+         0.7, spot({330, 400}),  // the first activity's button
          [](OverlaysTest& t) { return t.sceneName() != "GamePlaySceneSelection" || t.director.isInTransition(); }},
+        {"decoration grid",
+         [](OverlaysTest& t) {
+             t.launchToMainMenu();
+             t.enter(&GamePlaySceneMakeUp::scene);
+             EXPECT_TRUE(makeup::playHair(t, 0));
+             t.driver.tap(makeup::centreOf(t, "btn1"));  // blush: the panel opens on its row
+             t.driver.advance(0.6);
+             EXPECT_TRUE(t.makeUpGrid()->gridPanel->isVisible());
+             return std::string("GamePlaySceneMakeUp");
+         },
+         1.0, &shownThumbnail,
+         [](OverlaysTest& t) { return !t.makeUpGrid()->gridPanel->isVisible(); }},  // a pick closes it
     };
 }
 
@@ -167,6 +212,9 @@ void openWithDialog(OverlaysTest& t, const OverlayRow& row, std::string& scene, 
     EXPECT_EQ(t.director.eventDispatcher().modals().top(), dialog) << "the dialog has the input";
     EXPECT_GE(dialog->getDrawFloor(), ModalOverlays::kDrawLevel) << "the dialog draws over everything";
     spots = {t.dialogButton("yes"), t.dialogButton("no")};
+    Seen yes = seenAt(t.director, spots.yes), no = seenAt(t.director, spots.no);
+    EXPECT_TRUE(yes.isPicture("dialogs/yes.png")) << "seen where \"yes\" answers: " << yes.describe();
+    EXPECT_TRUE(no.isPicture("dialogs/no.png")) << "seen where \"no\" answers: " << no.describe();
     t.somethingReacted(scene);  // forget what the opening did
 }
 
@@ -195,7 +243,7 @@ TEST_P(ExitDialogOverOverlay, NoHidesTheDialogAndPressesNothingBeneath) {
     // Once the dialog is gone (and the ad overlay with it) the button beneath answers again.
     driver.advance(2.5);
     ASSERT_FALSE(row.pressed(*this));
-    driver.tap(row.beneath);
+    driver.tap(row.beneath(*this));
     driver.advance(0.1);
     EXPECT_TRUE(row.pressed(*this)) << "the button beneath works once the dialog is gone";
 }
@@ -205,7 +253,7 @@ TEST_P(ExitDialogOverOverlay, ATapBeneathReachesNothingWhileTheDialogShows) {
     std::string scene;
     DialogSpots spots;
     openWithDialog(*this, row, scene, spots);
-    driver.tap(row.beneath);
+    driver.tap(row.beneath(*this));
     driver.advance(0.3);
     ASSERT_FALSE(director.hasEnded());
     ASSERT_EQ(sceneName(), scene);
@@ -235,7 +283,7 @@ TEST_F(OverlaysTest, TheAdOverlayTakesEveryTouchAndTheInterstitialIsStillShown) 
     enter(&GamePlaySceneCake::scene);
     dynamic_cast<ActivityFrame*>(mainLayer())->levelComplete();
     driver.advance(1.8);
-    driver.tap({340, 116});
+    driver.tap({410, 116});  // the popup's home, centred with replay (the kitchen has no next)
     for (int i = driver.framesFor(1.0); i > 0 && (director.isInTransition() || sceneName() != "GamePlaySceneSelection"); --i)
         driver.step();
     ASSERT_EQ(sceneName(), "GamePlaySceneSelection");

@@ -71,14 +71,14 @@ TEST_F(PrivacyTest, CrossClosesOnceAndOtherTouchesPassThrough) {
     EXPECT_NE(webView(), nullptr);
     EXPECT_EQ(hostTouches, 1) << "the panel never claims a touch";
 
-    driver.tap({926.2f, 45.63f});
+    driver.tap({890.f, 552.f});
     EXPECT_TRUE(flag("privacyload"));
     EXPECT_EQ(webView(), nullptr);
     for (Node* n : panel->getChildren()) EXPECT_FALSE(n->isVisible()) << n->className();
     EXPECT_EQ(hostTouches, 2);
 
     Services::settings().setBool("privacyload", false);
-    driver.tap({926.2f, 45.63f});  // the cross is hidden now
+    driver.tap({890.f, 552.f});  // the cross is hidden now
     EXPECT_FALSE(flag("privacyload"));
 }
 

@@ -240,9 +240,12 @@ protected:
     /// of wall time at most).
     bool runUntil(const std::function<bool()>& done) { return net->runUntil(driver, done); }
     std::int32_t finished() const { return Promotion::shared()->finishedTasks(); }
+    /// Asks for the more-apps feed and waits for `pictures` finished picture tasks and for
+    /// every request to end: the screen may have asked for the feed too, and a second batch's
+    /// picture that lands late would rewrite a file the first one already bounded.
     bool fetchMoreApps(int pictures) {
         Promotion::shared()->callforMoreApps();
-        return runUntil([&] { return finished() >= pictures; });
+        return runUntil([&] { return finished() >= pictures && net->quiet(); });
     }
     /// Waits until the client got answers to the requests it sent (success or not).
     bool answered() {
@@ -681,6 +684,8 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
     settings.setBool("soundState", false);  // the child's own choices
     settings.setInt("levelCount", 3);
     ASSERT_TRUE(fetchInTurn(c.feeds(games(11)), c.pictures));
+    // The child plays on after the feed: a setting that grows the file still goes in.
+    EXPECT_TRUE(settings.setInt("levelCount", 1000000));
     ASSERT_TRUE(settings.flushIfDirty());
 
     const std::string file = settingsDir() + "/settings.txt";
@@ -691,9 +696,11 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
     SettingsStore next(std::make_unique<FileSettingsStorage>(settingsDir()));  // the next launch
     ASSERT_EQ(next.loadState(), SettingsStore::LoadState::Loaded);
     EXPECT_FALSE(next.getBool("soundState", true));
-    EXPECT_EQ(next.getInt("levelCount", 0), 3);
+    EXPECT_EQ(next.getInt("levelCount", 0), 1000000);
     EXPECT_EQ(next.contains("rulesloadMoreAppResponce"), c.bodyStored);
-    if (!c.bodyStored) EXPECT_TRUE(log.contains("is read but not stored", LogLevel::Warning));
+    if (!c.bodyStored) {
+        EXPECT_TRUE(log.contains("is read but not stored", LogLevel::Warning));
+    }
     for (int i = 0; i < int(Promotion::kMaxStoredGames); ++i) {
         const std::string n = std::to_string(i);
         EXPECT_EQ(next.contains("moregameName" + n), i < c.namesStored) << i;
@@ -704,7 +711,9 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
         EXPECT_EQ(next.contains("ImagePath" + name), i < c.picturesStored) << i;
         EXPECT_EQ(fs::exists(downloads + name), i < c.picturesStored) << i;
     }
-    if (c.linksStored > 0) EXPECT_EQ(next.getString("moregamelinkget0", "").rfind("market://details?id=", 0), 0u);
+    if (c.linksStored > 0) {
+        EXPECT_EQ(next.getString("moregamelinkget0", "").rfind("market://details?id=", 0), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Feeds, HostileFeed, ::testing::ValuesIn(kHostileFeeds),
@@ -760,7 +769,9 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
         EXPECT_EQ(info.width, c.keptWidth);
         EXPECT_EQ(info.height, c.keptHeight);
     }
-    if (c.keptWidth == 0) EXPECT_TRUE(log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
+    if (c.keptWidth == 0) {
+        EXPECT_TRUE(log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
+    }
 
     GamePlay* screen = openScreen();
     ASSERT_TRUE(screen->hasImages());
@@ -775,21 +786,121 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
     }
     EXPECT_LE(pixels, GamePlay::kDownloadedPixelBudget);
 
+    // Every shown tile of both pages opens its own link and no other; next and back open none.
     int taps = 0;
-    for (int i = 0; i < GamePlay::kTileCount; ++i) {
-        Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
-        if (!tile->isVisible()) continue;
-        Rect box = tile->getBoundingBox();
-        driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
-        ++taps;
-        ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
-        EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
-    }
-    EXPECT_GE(taps, 5);
+    auto tapAt = [&](Node* node) {
+        Rect box = node->getBoundingBox();
+        driver.tap(node->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    };
+    auto tapShownTiles = [&] {
+        for (int i = 0; i < GamePlay::kTileCount; ++i) {
+            Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
+            if (!tile->isVisible()) continue;
+            tapAt(tile);
+            ++taps;
+            ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
+            EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
+        }
+    };
+    tapShownTiles();
+    const int firstPage = taps;
+    EXPECT_GE(firstPage, 5);
+    tapAt(screen->findByPath("moreApps/nextbtn"));
+    driver.advance(1.5);
+    EXPECT_EQ(links->opened().size(), std::size_t(taps)) << "the tap on next opened a link";
+    tapShownTiles();
+    EXPECT_GE(taps - firstPage, 5);
+    tapAt(screen->findByPath("moreApps/backbtn"));
+    driver.advance(1.5);
+    EXPECT_EQ(links->opened().size(), std::size_t(taps)) << "the tap on back opened a link";
+    EXPECT_EQ(taps, GamePlay::kTileCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePicture, ::testing::ValuesIn(kHostilePictures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After an 11-game feed a 2-game feed: the screen shows and opens those two only; the other
+// tiles keep the placeholder and open nothing of the older feed.
+TEST_F(FeedOverNetwork, ShorterFeedLeavesNothingOfTheLongerOneOnTheScreen) {
+    const std::vector<Game> all = games(11);
+    const std::string png = pngBytes(downloads, 90);
+    for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", png);
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(11));
+    Services::settings().setBool("downloadmoreapps", false);  // as the next launch does
+    server.serve("/mobileGameAd2.xml", moreAppsFeed({all[0], all[1]}));
+    ASSERT_TRUE(fetchMoreApps(11 + 2));
+    EXPECT_TRUE(log.contains("the more-apps feed lists 2 games and 2 pictures; 36 names, links, picture paths and "
+                             "pictures an earlier feed left past them are cleared",
+                             LogLevel::Info));
+    EXPECT_EQ(downloadedFiles(), (Strings{"moregameName0.jpg", "moregameName1.jpg"}));
+
+    GamePlay* screen = openScreen();
+    for (int i = 0; i < GamePlay::kTileCount; ++i) {
+        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getPicturePath() == "promotion/moreapps/tile.png", i >= 2) << i;
+    }
+    auto tapShownTiles = [&] {
+        for (int i = 0; i < GamePlay::kTileCount; ++i) {
+            Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
+            if (!tile->isVisible()) continue;
+            Rect box = tile->getBoundingBox();
+            driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+        }
+    };
+    tapShownTiles();
+    Node* next = screen->findByPath("moreApps/nextbtn");
+    Rect box = next->getBoundingBox();
+    driver.tap(next->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    driver.advance(1.5);
+    tapShownTiles();
+    EXPECT_EQ(links->opened(), (Strings{"market://details?id=game.0", "market://details?id=game.1"}));
+}
+
+// Should tiles ever overlap (a layout of the pack, a picture's box), a tap on both still
+// opens one store: the first tile's.
+TEST_F(FeedOverNetwork, TapOnOverlappingTilesOpensOneLink) {
+    const std::vector<Game> all = games(2);
+    const std::string png = pngBytes(downloads, 60);
+    for (int i = 0; i < 2; ++i) server.serve("/img/" + std::to_string(i) + ".png", png);
+    server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
+    ASSERT_TRUE(fetchMoreApps(2));
+    GamePlay* screen = openScreen();
+    Node* first = screen->findByPath("moreApps/exitAd_0");
+    Node* second = screen->findByPath("moreApps/exitAd_1");
+    ASSERT_TRUE(first && second && first->isVisible() && second->isVisible());
+    second->setPosition(first->getPosition() + Vec2(10, 10));
+    const Rect a = first->getBoundingBox(), b = second->getBoundingBox();
+    const Vec2 inBoth((std::max(a.minX(), b.minX()) + std::min(a.maxX(), b.maxX())) / 2,
+                      (std::max(a.minY(), b.minY()) + std::min(a.maxY(), b.maxY())) / 2);
+    ASSERT_TRUE(a.containsPoint(inBoth) && b.containsPoint(inBoth));
+    driver.tap(first->getParent()->convertToWorldSpace(inBoth));
+    EXPECT_EQ(links->opened(), Strings{"market://details?id=game.0"});
+}
+
+// A picture over the bound that was on disk before pictures were bounded on arrival (an older
+// build downloaded it) is not decoded by the screen: its tile keeps the placeholder.
+TEST_F(FeedOverNetwork, PictureOverTheBoundLeftOnDiskKeepsThePlaceholder) {
+    const std::string big = downloads + "moregameName0.jpg", small = downloads + "moregameName1.jpg";
+    {
+        std::ofstream(big, std::ios::binary) << pngOfSize(1024, 1024, true);
+        std::ofstream(small, std::ios::binary) << pngOfSize(64, 64);
+    }
+    SettingsStore& settings = Services::settings();
+    settings.setBool("downloadmoreapps", true);
+    settings.setString("ImagePathmoregameName0.jpg", big);
+    settings.setString("ImagePathmoregameName1.jpg", small);
+    GamePlay* screen = openScreen();
+    auto* tile0 = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_0"));
+    auto* tile1 = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
+    ASSERT_TRUE(tile0 && tile1);
+    EXPECT_EQ(tile0->getPicturePath(), "promotion/moreapps/tile.png");
+    EXPECT_EQ(tile1->getPicturePath(), small);
+    EXPECT_EQ(tile0->getContentSize(), tile1->getContentSize());
+    EXPECT_TRUE(log.contains("of 1024x1024 is larger than a tile shows (512x512); the placeholder stays",
+                             LogLevel::Warning));
+}
 
 // --- Requests, as the canned client records them --------------------------------------------
 

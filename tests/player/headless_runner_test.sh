@@ -67,4 +67,23 @@ check_bad "frobnicate" "unknown command 'frobnicate'"
 out=$( (echo "wait 0.5"; echo dump) | (cd "$work/a" && SALON_LOG_LEVEL=error "$salon" --headless \
     --resources "$resources" --data data) )
 python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert abs(d["t"]-0.5)<0.04' "$out" || fail "pipe run"
-echo "headless runner: deterministic, JSON report, errors with line numbers, pipe: ok"
+# The host shell playing the host: its calls are reported with its own answers, and with no
+# promoted game downloaded it draws nothing over the game (the frame is the plain runner's).
+printf 'wait 7.5\nscreenshot strip.png\ndump\n' >"$work/shell.txt"
+for run in plain shell; do
+    mkdir -p "$work/$run"
+    flags=()
+    [[ $run == shell ]] && flags=(--host-shell)
+    (cd "$work/$run" && SALON_LOG_LEVEL=error "$salon" --headless "${flags[@]}" --resources "$resources" \
+        --data data --script ../shell.txt --report report.jsonl) || fail "the $run run exited with $?"
+done
+cmp "$work/plain/strip.png" "$work/shell/strip.png" || fail "the host shell drew something with no banner to show"
+python3 - "$work/shell/report.jsonl" <<'PY' || fail "the host shell's calls are not reported"
+import json, re, sys
+calls = json.loads(open(sys.argv[1]).readline())["host"]
+ids = [c["result"] for c in calls if c["method"] == "getUniqueID"]
+assert len(ids) == 1 and re.fullmatch(r"[0-9a-f]{16}", ids[0]), ids
+assert {"method": "showAd", "signature": "(I)V", "args": [1], "found": True} in calls, calls
+PY
+
+echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, host shell: ok"

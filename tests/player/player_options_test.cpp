@@ -10,7 +10,7 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     std::string error;
     ASSERT_TRUE(parsePlayerOptions({"--headless", "--script", "s.txt", "--report", "r.jsonl", "--resources", "res",
                                     "--data", "d", "--promo-base", "http://127.0.0.1:8080", "--privacy-url",
-                                    "https://example.org/p.html", "--promo-sample", "--size", "1280x720",
+                                    "https://example.org/p.html", "--promo-sample", "--host-shell", "--size", "1280x720",
                                     "--quit-after", "2.5"},
                                    o, error))
         << error;
@@ -22,13 +22,14 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     EXPECT_EQ(o.promoBase, "http://127.0.0.1:8080");
     EXPECT_EQ(o.privacyUrl, "https://example.org/p.html");
     EXPECT_TRUE(o.promoSample);
+    EXPECT_TRUE(o.hostShell);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
     EXPECT_TRUE(o.sizeGiven);
     EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
     std::string usage = playerUsage();
     for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
-                            "--promo-sample", "--privacy-url", "--size", "--quit-after", "--input", "--fullscreen",
+                            "--promo-sample", "--host-shell", "--privacy-url", "--size", "--quit-after", "--input", "--fullscreen",
                             "--help", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
                             "XDG_PICTURES_DIR/Salon", "F11"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
@@ -60,6 +61,7 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--size", "10x10"}, "--size must be WIDTHxHEIGHT"},
         {{"--quit-after", "-1"}, "--quit-after must be a number of seconds"},
         {{"--script", "x.txt"}, "belong to --headless runs"},
+        {{"--host-shell"}, "belong to --headless runs"},
         {{"--headless", "--input", "x.txt"}, "--input belongs to desktop runs"},
         {{"--headless", "--fullscreen"}, "--fullscreen belongs to desktop runs"},
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "engine/core/action_instant.h"
 #include "engine/core/event_dispatcher.h"
@@ -45,6 +46,31 @@ TEST_F(ScriptRunnerTest, InputCommandsReachTheSceneFrameByFrame) {
     EXPECT_EQ(touches, (std::vector<std::string>{"began 10", "ended", "began 30", "moved 40", "moved 50",
                                                  "moved 60", "moved 50", "ended"}));
     EXPECT_EQ(director.getFrameCount() - start, 8u);  // one frame per phase
+}
+
+TEST_F(ScriptRunnerTest, AFingerPutDownOnTheHostsAdsIsTheirsUntilItIsLiftedAndSoIsATakenBackKey) {
+    std::vector<std::string> host;
+    RunnerHooks hooks;
+    hooks.hostPress = [&host](const engine::Vec2& p) {  // the host's ad: x under 100
+        if (p.x >= 100) return false;
+        host.push_back("press " + std::to_string(int(p.x)));
+        return true;
+    };
+    bool adUp = true;
+    hooks.hostBackKey = [&adUp] { return std::exchange(adUp, false); };
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode, engine::Event*) { touches.push_back("key"); };
+    director.eventDispatcher().addEventListenerWithFixedPriority(keys, 1);
+
+    uint64_t start = director.getFrameCount();
+    EXPECT_EQ(run("tap 10 20\ndown 20 20\nmove 300 300\nup 300 300\nrub 30 30 300 300 2\nup 30 30\n"
+                  "tap 200 20\nkey back\nkey back\n",
+                  std::move(hooks)),
+              0)
+        << errors.str();
+    EXPECT_EQ(host, (std::vector<std::string>{"press 10", "press 20", "press 30"}));
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 200", "ended", "key"})) << "the game hears only its own";
+    EXPECT_EQ(director.getFrameCount() - start, 13u) << "the host's input takes the frames the game's would";
 }
 
 TEST_F(ScriptRunnerTest, WaitAndDumpReportTheTimeAndScene) {

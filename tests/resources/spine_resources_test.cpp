@@ -455,7 +455,7 @@ TEST_F(SpineResources, TheAdOverlayFillsTheScreenAndItsBarLiesOnItsStrip) {
 
 TEST_F(SpineResources, ThePrivacyPanelFramesTheWebViewAndItsCrossIsOnScreen) {
     // The panel lies at (480, 320) over the web view (800 x 400 centred at (475.26, 304.47));
-    // the white page under both; the cross at (926.2, 45.63) scaled to 0.72.
+    // the white page under both; the cross at (890, 552) on the panel's top-right corner, scaled to 0.72.
     Picture panel = decode(files, "privecypolicy/backPenal.png");
     Picture white = decode(files, "privecypolicy/white.png");
     Picture cross = decode(files, "privecypolicy/cross.png");
@@ -480,7 +480,7 @@ TEST_F(SpineResources, ThePrivacyPanelFramesTheWebViewAndItsCrossIsOnScreen) {
     // The frame around the window is there.
     EXPECT_EQ(inPanel(web.minX() - 12, web.midY()), 255);
     EXPECT_EQ(inPanel(web.maxX() + 12, web.midY()), 255);
-    Rect crossBox(926.2f - cross.image.width * 0.36f, 45.63f - cross.image.height * 0.36f, cross.image.width * 0.72f,
+    Rect crossBox(890.f - cross.image.width * 0.36f, 552.f - cross.image.height * 0.36f, cross.image.width * 0.72f,
                   cross.image.height * 0.72f);
     EXPECT_TRUE(inside(crossBox, kScreen)) << "cross " << describe(crossBox);
     EXPECT_FALSE(overlaps(crossBox, web)) << "the cross lies over the page";

@@ -64,17 +64,20 @@ TEST_F(ResourcePackTest, TheSharedPiecesResolveThroughTheGameSearchPath) {
     EXPECT_TRUE(check.ok()) << check.message();
 }
 
-TEST_F(ResourcePackTest, ButtonsAreAboutNinetyUnitsAcross) {
+// The buttons of the right-hand column stand 80 apart: each picture is the size of its touch area
+// (72), so neighbours never meet. The more-games picture is the main menu's round button.
+TEST_F(ResourcePackTest, ColumnButtonsAreSeventyTwoUnitsAcrossAndMoreGamesNinety) {
     PngDecoder png;
     for (const char* name : {"soundOn.png", "soundOff.png", "home.png", "next.png", "camera.png", "moreGames.png"}) {
+        const int side = std::string(name) == "moreGames.png" ? 90 : 72;
         ResourceBytes file = read(name);
         ASSERT_TRUE(file.ok) << file.error;
         ImageInfo info;
         std::string error;
         ASSERT_TRUE(png.readInfo(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size(), info, error))
             << name << ": " << error;
-        EXPECT_NEAR(info.width, 90, 10) << name;
-        EXPECT_NEAR(info.height, 90, 10) << name;
+        EXPECT_EQ(info.width, side) << name;
+        EXPECT_EQ(info.height, side) << name;
     }
 }
 

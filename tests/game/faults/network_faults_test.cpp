@@ -150,10 +150,13 @@ TEST_P(NetworkFault, GamePlaysOnAndTheMoreAppsScreenStillWorks) {
             EXPECT_EQ(text("rulesloadMoreAppResponce", "absent"), "absent");
             break;
         case Misbehaviour::Slow:
-            // The client gave up before the server answered, and stored nothing.
+            // The client gave up before the server answered, and stored nothing. (The server
+            // may still write its late answer into the closed connection once the delay is
+            // over: on a loaded machine the play above takes longer than the delay, so what
+            // the server sent says nothing about the client.)
             EXPECT_GE(server.requests("/mobileGameAd2.xml"), 1);
-            EXPECT_EQ(server.answered("/mobileGameAd2.xml"), 0);
             EXPECT_EQ(text("moregameName0", "absent"), "absent");
+            EXPECT_EQ(text("rulesloadMoreAppResponce", "absent"), "absent");
             break;
         case Misbehaviour::Garbage:
             // Fetched once per feed answer: the main menu may have asked again before the
@@ -228,6 +231,20 @@ const WorstFeedCase kWorstFeeds[] = {
              const std::string n = std::to_string(i);
              games += "<game><name>Game " + n + "</name><image>" + s.url("/pic/" + std::to_string(i % 11) + ".png") +
                       "</image><link>market://details?id=game." + n + "</link></game>";
+         }
+         s.serve("/mobileGameAd2.xml", games + "</games>");
+     }},
+    // The most a feed can leave in the settings: a hundred games, each name and link as long
+    // as may be kept.
+    {"HundredGamesOfTheLongestTexts",
+     [](FaultServer& s) {
+         serveFeeds(s, "", pngOfSize(64, 64));
+         std::string games = "<games>";
+         for (int i = 0; i < 100; ++i) {
+             const std::string n = std::to_string(i);
+             games += "<game><name>N" + n + std::string(1023 - n.size(), 'n') + "</name><image>" +
+                      s.url("/pic/" + std::to_string(i % 11) + ".png") + "</image><link>market://details?id=" + n +
+                      std::string(1004 - n.size(), 'a') + "</link></game>";
          }
          s.serve("/mobileGameAd2.xml", games + "</games>");
      }},

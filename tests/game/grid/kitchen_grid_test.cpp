@@ -170,7 +170,11 @@ TEST_P(KitchenGridDropTest, PreviewDraggedOntoTheDishAppliesTheFullPicture) {
     EXPECT_EQ(target->getPicturePath(), c.applied);
     EXPECT_TRUE(target->isVisible());
     EXPECT_FALSE(grid->dragPreview->isVisible());
-    EXPECT_EQ(grid->dragPreview->getPosition(), grid->dropMarkerPosition);
+    // The flying copy has landed on the marker and hidden; it goes with the burst.
+    Node* flight = grid->dragPreview->getParent()->getChildByName(DecorationGrid::kFlightName);
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->getPosition(), grid->dropMarkerPosition);
+    EXPECT_FALSE(flight->isVisible());
     soundsStarted();
     driver.advance(0.55);
     sounds = soundsStarted();
@@ -187,6 +191,37 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{2, 1, 3, 5, "deco/item_2/small/6.png", "deco/item_2/6.png"},
                       DropCase{4, 1, 1, 3, "deco/item_4/small/4.png", "deco/item_4/4.png"},
                       DropCase{3, 0, 2, 1, "deco/item_3/small/2.png", "deco/item_3/2.png"}));
+
+TEST_F(KitchenGridTest, APickDuringThePreviousOnesFlightStaysUnderTheFinger) {
+    Sprite* first = grid->applyTargets[0];
+    Sprite* second = grid->applyTargets[1];
+    pickDown(0, 0, 0);
+    driver.touchMove(worldOf(grid->dropZone));
+    driver.touchUp(worldOf(grid->dropZone));
+    ASSERT_EQ(layer->calls.applied.size(), 1u);
+
+    // While the first flies (0.4 s), the child opens the next category and takes a picture.
+    const Vec2 at = pickDown(1, 0, 1);
+    ASSERT_LT(driver.framesFor(0.2), driver.framesFor(DecorationGrid::kDropSeconds));
+    EXPECT_TRUE(grid->itemDragging);
+    const Vec2 held{at.x + 40, at.y + 10};
+    for (int f = 0; f < driver.framesFor(0.6); ++f) {
+        driver.touchMove(held);
+        ASSERT_TRUE(grid->dragPreview->isVisible()) << "frame " << f;
+        ASSERT_EQ(worldOf(grid->dragPreview), held) << "frame " << f;
+    }
+    EXPECT_EQ(grid->dragPreview->getPicturePath(), "deco/item_1/small/2.png");
+    EXPECT_EQ(first->getPicturePath(), "deco/item_0/1.png");
+
+    driver.touchMove(worldOf(grid->dropZone));
+    driver.touchUp(worldOf(grid->dropZone));
+    driver.advance(0.5);
+    EXPECT_EQ(layer->calls.applied, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
+    EXPECT_EQ(second->getPicturePath(), "deco/item_1/2.png");
+    EXPECT_EQ(first->getPicturePath(), "deco/item_0/1.png");
+    driver.advance(0.6);
+    EXPECT_EQ(grid->dragPreview->getParent()->getChildByName(DecorationGrid::kFlightName), nullptr);
+}
 
 TEST_F(KitchenGridTest, TopBandFreezesThePreviewUntilTheReleaseSendsItHome) {
     const Vec2 at = pickDown(1, 0, 0);

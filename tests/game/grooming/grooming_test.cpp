@@ -15,6 +15,7 @@
 #include "engine/assets/particle_system.h"
 #include "engine/assets/timeline.h"
 #include "engine/core/node.h"
+#include "shared/touch_target.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/grooming_play.h"
 #include "tests/game/support/plays/plays.h"
@@ -402,6 +403,41 @@ TEST_F(GroomingTest, TheHoofCloseUpFadesInAfterTheEarBeforeTheSpongesHint) {
     EXPECT_LT(drawn("Char2"), drawn("working1"));
     EXPECT_TRUE(dynamic_cast<ParticleSystem*>(play.node("dustPart"))->isActive());
     driver.touchUp(play.centre("dummy"));
+}
+
+// The nail remover rests clear of next: a tap on its handle's far end starts the horseshoe
+// stage instead of leaving for activity 3. Each nail answers within a fingertip's area around
+// its centre, 30 units off it in any direction, not only on its thin picture.
+TEST_F(GroomingTest, TheNailRemoversHandleAndEachNailAnswerAcrossAFingertip) {
+    playToSoap();
+    play.bath();
+    play.teethAndTowel();
+    play.earAndHoof();
+    play.tapStep("btn9", 2.0, 16);
+    Node* remover = play.node("working1/nailRemover");
+    ASSERT_NE(remover, nullptr);
+    Rect box = touchTarget(remover);
+    driver.tap({box.maxX() - 2, box.midY()});  // the handle's far end
+    driver.advance(justAfter(16.22));
+    ASSERT_EQ(sceneName(), "GamePlaySceneCleaning") << "the handle's tap pressed next";
+    EXPECT_TRUE(scene()->isStepArmed(17));
+    play.tapStep("working1/oldSteel", 5.62, 18);
+    play.tapStep("working1/newSteel", 5.62, 19);
+    play.tapStep("btn10", 2.0, -1);
+
+    const Vec2 offsets[] = {{30, 0}, {-30, 0}, {0, 30}, {0, -30}, {14, 0}, {-14, 0}, {30, 30}, {-30, -30}, {-14, 30}};
+    for (int i = 0; i < 9; ++i) {
+        std::string n = std::to_string(i + 1);
+        Vec2 c = play.centre("working1/nail" + n);
+        driver.touchDown({c.x + offsets[i].x, c.y + offsets[i].y});
+        EXPECT_TRUE(scene()->isNailHeld(i)) << "nail " << n << " touched " << offsets[i].x << ", " << offsets[i].y
+                                            << " off its centre";
+        Vec2 hole = play.centre("working1/oldNail" + n);
+        driver.touchMove(hole);
+        driver.touchUp(hole);
+        driver.advance(justAfter(i + 1 < 9 ? 1.5 : 3.5));
+    }
+    EXPECT_TRUE(scene()->isStepArmed(20)) << "all nine nails are in";
 }
 
 TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {

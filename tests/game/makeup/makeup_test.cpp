@@ -442,6 +442,24 @@ TEST_F(MakeUpFaceTest, TheLensButtonLeavesTheToolsArmedAsTheyWere) {
     for (const char* hand : {"handP0", "handP1", "handP2", "handP3"}) EXPECT_FALSE(sceneNode(*this, hand)->isVisible());
 }
 
+TEST_F(MakeUpFaceTest, TheFingerTrailStopsWithATapThatNobodyHolds) {
+    enterAtMakeUp();
+    auto* trail = dynamic_cast<ParticleSystem*>(node("trailParticle"));
+    ASSERT_NE(trail, nullptr);
+    // A touch the activity holds keeps the trail on until the finger lifts.
+    driver.touchDown({480, 300});
+    EXPECT_TRUE(trail->isActive());
+    driver.touchUp({480, 300});
+    EXPECT_FALSE(trail->isActive());
+    // Category buttons and the arrows end the handler without holding the touch.
+    press(0);
+    for (const char* spot : {"grid/up", "grid/down", "btn2", "btn4", "grid/up", "btn3"}) {
+        driver.tap(centreOf(*this, spot));
+        EXPECT_FALSE(trail->isActive()) << spot;
+    }
+    EXPECT_TRUE(sceneNode(*this, "grid")->isVisible());
+}
+
 TEST_F(MakeUpFaceTest, PagingWrapsBothWaysAndTheRowStaysAcrossCategories) {
     enterAtMakeUp();
     press(0);

@@ -406,7 +406,7 @@ HINT_SPOTS = [(599, 299), (589, 226), (569, 175), (526, 152), (469, 136), (415, 
 HOLES = [(x, y - 40) for x, y in HINT_SPOTS]
 NAIL_FRAMES = [810, 910, 1020, 1110, 1210, 1310, 1410, 1510, 1610]
 NAIL_REST = (648, 92)
-REMOVER_REST = (730, 300)
+REMOVER_REST = (690, 300)  # its handle clear of the next button's touch area
 STEEL_WAIT = (735, 420)
 HAMMER_REST = (740, 270)
 

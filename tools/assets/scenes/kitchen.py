@@ -39,7 +39,9 @@ STOVE = (455, 170)
 PAN = (400, 282)
 BTN_STOVE = (540, 268)     # under the hint hand at (531, 325)
 DISH = (450, 250)          # the cake and the soup while decorated
-CAT_X, CAT_OFF_X, CAT_Y = 790, 1070, (420, 310, 200)
+# The category buttons and the ticks stand right of the right chef's face and left of the
+# frame's button column, each clear of the other's touch area.
+CAT_X, CAT_OFF_X, CAT_Y = 818, 1070, (420, 310, 200)
 OFF_R, OFF_L = 1080, -140
 
 ANIMS = [
@@ -390,13 +392,13 @@ def kitchen_tracks():
 
 def kitchen():
     btns = [sprite(f"btn{i + 1}", K + "catBtn.png",
-                   sprite("icon", f"deco/item_{i}/small/1.png", position=(46, 46), scale=0.72),
+                   sprite("icon", f"deco/item_{i}/small/1.png", position=(40, 40), scale=0.66),
                    position=(CAT_OFF_X, CAT_Y[i % 3])) for i in range(6)]
     return node(
         "kitchen",
         sprite("bg", K + "bg.png", position=(480, 320)),
         nested("char1", "level4Char1.csb", position=(250, 96)),
-        nested("char2", "level4Char2.csb", position=(700, 96)),
+        nested("char2", "level4Char2.csb", position=(680, 96)),
         sprite("counter", K + "counter.png", position=(480, 64)),
         sprite("oevn", K + "oven.png",
                sprite("glow", K + "ovenGlow.png", position=(120, 119), opacity=0),
@@ -441,10 +443,10 @@ def kitchen():
         *btns,
         sprite("grid", K + "grid.png",
                sprite("up", K + "up.png", position=(76, 404)),
-               sprite("down", K + "down.png", position=(76, 28)),
+               sprite("down", K + "down.png", position=(76, 16)),
                position=(14, 62), anchor=(0, 0), visible=False, z=2),
-        sprite("tickBtn1", K + "tick.png", position=(790, 90), visible=False),
-        sprite("tickBtn2", K + "tick.png", position=(790, 90), visible=False),
+        sprite("tickBtn1", K + "tick.png", position=(CAT_X, 90), visible=False),
+        sprite("tickBtn2", K + "tick.png", position=(CAT_X, 90), visible=False),
         sprite("selecItem", "deco/item_0/small/1.png", position=(150, 300), visible=False, z=3),
         size=(960, 640),
     )

@@ -50,7 +50,8 @@ def celebration_tracks():
               key(58, (120, 150))),
         track("popup/giftLid", "rotation", key(0, 0), key(28, 0), key(58, 40)),
         track("popup/giftLid", "opacity", key(0, 255), key(40, 255), key(58, 0)),
-        track("home", "scale", key(0, 0), key(48, 0, "backOut"), key(62, 1)),
+        # home and next are the frame's 72-unit pictures, shown as large as replay here.
+        track("home", "scale", key(0, 0), key(48, 0, "backOut"), key(62, 1.25)),
         track("replay", "scale", key(0, 0), key(54, 0, "backOut"), key(68, 1)),
     ]
 
@@ -84,9 +85,9 @@ def timeline_tracks():
               key(270, 0, "sineInOut"), key(300, -5, "sineInOut"), key(330, 0, "sineInOut"), key(360, 5, "sineInOut"),
               key(390, 0, "sineInOut"), key(420, -5, "sineInOut"), key(LOOP_END, 0)),
         # "next" pops up last and nods now and then to say where to go on.
-        track("next", "scale", key(0, 0), key(60, 0, "backOut"), key(74, 1), key(LOOP_START, 1, "sineInOut"),
-              key(105, 1.12, "sineInOut"), key(120, 1), key(270, 1, "sineInOut"), key(285, 1.12, "sineInOut"),
-              key(300, 1), key(LOOP_END, 1)),
+        track("next", "scale", key(0, 0), key(60, 0, "backOut"), key(74, 1.25), key(LOOP_START, 1.25, "sineInOut"),
+              key(105, 1.4, "sineInOut"), key(120, 1.25), key(270, 1.25, "sineInOut"), key(285, 1.4, "sineInOut"),
+              key(300, 1.25), key(LOOP_END, 1.25)),
     ]
     return tracks
 

@@ -227,9 +227,9 @@ def make_up():
         *[sprite(f"handP{i}", "makeUp/handP.png", position=p, visible=False, z=7) for i, p in enumerate(hands)],
         *[sprite(f"btn{i + 1}", f"makeUp/btn{i + 1}.png", position=(BUTTON_OUT, y), z=5) for i, y in enumerate(BUTTON_YS)],
         node("grid",
-             sprite("panel", "makeUp/panel.png", position=(45, 235)),
+             sprite("panel", "makeUp/panel.png", position=(45, 225)),
              sprite("up", "makeUp/up.png", position=(45, 440), z=4),
-             sprite("down", "makeUp/down.png", position=(45, 20), z=4),
+             sprite("down", "makeUp/down.png", position=(45, 4), z=4),
              position=(740, 50), size=(90, 470), visible=False, z=9),
         size=DESIGN)
 

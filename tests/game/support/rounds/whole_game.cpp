@@ -9,7 +9,7 @@ namespace {
 
 using namespace engine;
 
-constexpr Vec2 kSelectionHome{470, 35};
+constexpr Vec2 kSelectionHome{460, 40};
 
 /// Taps `p` after a short pause and waits for `scene` to run settled.
 bool tapTowards(GameTest& t, Vec2 p, const std::string& scene, const char* step) {

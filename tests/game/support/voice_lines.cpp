@@ -1,0 +1,181 @@
+#include "tests/game/support/voice_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/core/director.h"
+#include "engine/headless/recording_audio.h"
+#include "tests/game/support/game_test.h"
+
+namespace game::test {
+
+using namespace engine;
+
+namespace {
+const std::string kSource = SALON_SOURCE_DIR;
+
+/// The output names of one voice source file ("output.mp3 = text" lines).
+void readVoiceSource(const std::filesystem::path& file, std::vector<std::string>& names) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string name = line.substr(first, eq - first);
+        name.erase(name.find_last_not_of(" \t") + 1);
+        names.push_back(name);
+    }
+}
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The MPEG audio frame header at `p`: its length in bytes, samples and sample rate; false
+/// when there is none.
+bool frameAt(const unsigned char* p, std::size_t left, int& bytes, int& samples, int& rate) {
+    if (left < 4 || p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
+    const int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
+    const int layer = (p[1] >> 1) & 3;    // 1: layer III
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    const int padding = (p[2] >> 1) & 1;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return false;
+    static const int kBitrates1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int kBitrates2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int kRates[] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int bitrate = (mpeg1 ? kBitrates1 : kBitrates2)[bitrateIndex] * 1000;
+    rate = kRates[rateIndex] / (mpeg1 ? 1 : version == 2 ? 2 : 4);
+    samples = mpeg1 ? 1152 : 576;
+    bytes = samples / 8 * bitrate / rate + padding;
+    return bytes > 4;
+}
+}  // namespace
+
+const std::vector<std::string>& voiceLineNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        const std::filesystem::path sounds = kSource + "/tools/assets/sounds";
+        readVoiceSource(sounds / "voices.txt", out);
+        if (std::filesystem::is_directory(sounds / "voices"))
+            for (const auto& entry : std::filesystem::directory_iterator(sounds / "voices"))
+                if (entry.path().extension() == ".txt") readVoiceSource(entry.path(), out);
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    EXPECT_FALSE(names.empty()) << "no voice lines in " << kSource << "/tools/assets/sounds";
+    return names;
+}
+
+bool isVoiceLine(const std::string& sound) {
+    const auto& names = voiceLineNames();
+    if (std::binary_search(names.begin(), names.end(), sound)) return true;
+    return sound.find('/') == std::string::npos &&
+           std::binary_search(names.begin(), names.end(), "sounds/" + sound);
+}
+
+double mp3Seconds(const std::string& path) {
+    const std::vector<unsigned char> data = readBytes(path);
+    std::size_t at = 0;
+    if (data.size() >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3')
+        at = 10 + ((std::size_t(data[6]) << 21) | (std::size_t(data[7]) << 14) | (std::size_t(data[8]) << 7) |
+                   std::size_t(data[9]));
+    long samples = 0;
+    int rate = 0;
+    bool first = true;
+    int bytes = 0, frameSamples = 0, frameRate = 0;
+    while (at < data.size() && frameAt(&data[at], data.size() - at, bytes, frameSamples, frameRate)) {
+        const std::size_t end = std::min(data.size(), at + std::size_t(bytes));
+        const std::string body(data.begin() + long(at), data.begin() + long(end));
+        // The encoder's first frame may be an info frame ("Xing", "Info"): silence, not sound.
+        const bool info = first && (body.find("Xing") != std::string::npos || body.find("Info") != std::string::npos);
+        if (!info) {
+            samples += frameSamples;
+            rate = frameRate;
+        }
+        first = false;
+        at += std::size_t(bytes);
+    }
+    if (rate == 0) return -1;
+    return double(samples) / rate;
+}
+
+double voiceSeconds(const std::string& sound) {
+    const std::string name = sound.find('/') == std::string::npos ? "sounds/" + sound : sound;
+    return mp3Seconds(kSource + "/resources/" + name);
+}
+
+VoiceWatch::VoiceWatch(GameTest& t) : t_(t) {
+    seen_ = t_.services->audio().events().size();
+    hook_ = t_.director.addFrameHook(FramePhase::End, [this] {
+        ++frames_;
+        read();
+    });
+}
+
+VoiceWatch::~VoiceWatch() { t_.director.removeFrameHook(hook_); }
+
+void VoiceWatch::read() {
+    const double at = double(frames_) * t_.director.getAnimationInterval();
+    const std::vector<AudioEvent> events = t_.services->audio().events();
+    for (std::size_t i = seen_; i < events.size(); ++i) {
+        const AudioEvent& e = events[i];
+        switch (e.kind) {
+            case AudioEvent::Kind::EffectPlay:
+                if (e.found && isVoiceLine(e.path)) {
+                    double length = voiceSeconds(e.path);
+                    lines_.push_back({e.path, e.id, at, at + std::max(0.0, length), -1});
+                }
+                break;
+            case AudioEvent::Kind::EffectStop:
+                for (HeardLine& l : lines_)
+                    if (l.id == e.id && l.stopped < 0) l.stopped = at;
+                break;
+            case AudioEvent::Kind::EffectStopAll:
+                for (HeardLine& l : lines_)
+                    if (l.stopped < 0) l.stopped = at;
+                break;
+            default: break;
+        }
+    }
+    seen_ = events.size();
+}
+
+std::string VoiceWatch::overlaps() const {
+    std::ostringstream out;
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (lines_[j].silentAt() > lines_[i].start + 1e-6)
+                out << lines_[i].sound << " at " << lines_[i].start << " s over " << lines_[j].sound << " (from "
+                    << lines_[j].start << " s, speaking until " << lines_[j].silentAt() << " s)\n";
+    return out.str();
+}
+
+std::string VoiceWatch::cuts() const {
+    std::ostringstream out;
+    for (const HeardLine& l : lines_)
+        // A line stopped in the frame it started is never heard: nothing of it is cut.
+        if (l.stopped >= 0 && l.stopped + 1e-6 < l.end && l.stopped > l.start + 1e-6)
+            out << l.sound << " (from " << l.start << " s) stopped at " << l.stopped << " s, " << (l.end - l.stopped)
+                << " s before its end\n";
+    return out.str();
+}
+
+std::vector<std::string> VoiceWatch::sounds() const {
+    std::vector<std::string> out;
+    for (const HeardLine& l : lines_) out.push_back(l.sound);
+    return out;
+}
+
+}  // namespace game::test
