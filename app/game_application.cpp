@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
 #include "engine/services/services.h"
+#include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
 
 using namespace engine;
@@ -58,5 +59,7 @@ void GameApplication::applicationWillEnterForeground() { Director::instance().st
 extern "C" void salon_native_start(void*) {
     logDebug("salon: native start, making the application object");
     registerSceneTable();
+    // Links from the web view and the host wait for the game's parental gate too.
+    ParentalGate::installAsLinkGate();
     GameApplication::installNew();
 }

@@ -17,6 +17,7 @@
 #include "menus/zintaro_policy.h"
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
+#include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
 #include "shared/touch_listener.h"
@@ -273,7 +274,7 @@ void MainMenu::showRateUs() {
 }
 
 void MainMenu::answerRateUs(bool yes) {
-    if (yes) Services::links().open(kStoreLink);
+    if (yes) ParentalGate::openLink(kStoreLink);  // once a grown-up answered the gate
     play(rateDialogTimeline, "rateusout", false);
     menuBusy = true;
     after(0.5, [this] { menuBusy = false; });

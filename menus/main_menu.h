@@ -6,7 +6,8 @@
 //
 // Its single-touch listener ignores touches while the menu is busy or the touch gate is
 // closed, and otherwise tests every button in a fixed order (privacy, more games, play,
-// title, rate us, then the rate-us answers yes and no); each test that passes acts, and the
+// title, rate us, then the rate-us answers yes and no: "yes" opens the store page once a
+// grown-up passed the parental gate); each test that passes acts, and the
 // later ones still run unless the button ends the touch. While the privacy panel or the
 // more-apps screen is open the menu is busy and polls every 2 s for them to close.
 

@@ -1,6 +1,8 @@
 #pragma once
 // The privacy panel the main menu's privacy button opens: a framed web view with the maker's
 // privacy page and a close cross. Closing writes "privacyload" true, which the main menu polls.
+// A link tapped on the page opens only once a grown-up passed the parental gate (the web view
+// hands it to engine::openLinkOutOfGame, where the game installed the gate).
 
 #include "shared/music.h"
 #include "engine/core/layer.h"

@@ -220,7 +220,7 @@ int runDesktop(const PlayerOptions& o) {
     });
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{o.promoBase, o.privacyUrl};
+    LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
     if (launch.promotionBase.empty()) {
         if (promo.start(0, error)) launch.promotionBase = promo.baseUrl();
         else logWarning("salon: no sample promotion server: %s", error.c_str());

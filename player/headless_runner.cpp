@@ -24,6 +24,7 @@
 #include "engine/services/curl_http_client.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
 #include "engine/services/web_view.h"
@@ -67,7 +68,7 @@ int runHeadless(const PlayerOptions& o) {
     std::ostream& report = reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout;
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{o.promoBase, o.privacyUrl};
+    LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
     if (o.promoSample) {
         if (!promo.start(0, error)) {
             std::cerr << "salon: the sample promotion server did not start: " << error << '\n';
@@ -165,6 +166,7 @@ int runHeadless(const PlayerOptions& o) {
         hooks.hostBackKey = [&shell] { return shell->takeBackKey(); };
     }
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
+    hooks.sources.gate = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
     ScriptRunner runner(driver, report, std::move(hooks));
     int code = runner.run(script, std::cerr);
 

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
 #include "engine/services/host_method_table.h"
-#include "engine/services/link_opener.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 
 namespace salon {
@@ -179,6 +179,11 @@ void HostShell::showAd(int placement) {
             engine::logInfo("host shell: the game's exit dialog is up; the interstitial is not shown");
             return;
         }
+        if (gateAsking()) {
+            // Nor over the grown-ups' question: it would hide the gate and take its taps.
+            engine::logInfo("host shell: the parental gate is asking; the interstitial is not shown");
+            return;
+        }
         interstitialLoaded_ = false;
         interstitialLeft_ = kInterstitialSeconds;
     } else {
@@ -256,10 +261,15 @@ bool HostShell::takePress(const engine::Vec2& p) {
 
 bool HostShell::exitDialogUp() { return engine::Services::settings().getBool("exitVisible", false); }
 
+bool HostShell::gateAsking() {
+    const engine::LinkGate* gate = engine::linkGate();
+    return gate && gate->state().shown;
+}
+
 bool HostShell::bannerVisible() const {
-    // The banner steps aside while the exit dialog is up, so that the question is the only
-    // thing on top.
-    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp();
+    // The banner steps aside while the exit dialog is up or the parental gate asks, so that
+    // the question is the only thing on top.
+    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp() && !gateAsking();
 }
 
 bool HostShell::takeBackKey() {
@@ -273,8 +283,9 @@ void HostShell::openStoreLink(const std::string& link) {
         engine::logInfo("host shell: the promoted game has no store link");
         return;
     }
-    // The opener lets through only store links (market, https) and refuses the rest.
-    engine::Services::links().open(link);
+    // Out of the game only past the game's parental gate (engine/services/link_gate.h); the
+    // opener then lets through only store links (market, https) and refuses the rest.
+    engine::openLinkOutOfGame(link);
 }
 
 // --- Drawing -----------------------------------------------------------------------------------

@@ -16,7 +16,9 @@
 //   promoted picture downloaded there is nothing to load and none comes up, and none comes
 //   up over the game's exit dialog either.
 // Every store link goes out through openStoreLink(), the one place where the shell hands a
-// link to the link opener. The id is random per install and kept in the writable directory.
+// link on: to engine::openLinkOutOfGame, so it opens only once a grown-up passed the game's
+// parental gate (while the gate asks, the banner steps aside and no interstitial comes, as
+// for the exit dialog). The id is random per install and kept in the writable directory.
 // Ads stay the host's: the game only makes the calls.
 
 #include <memory>
@@ -51,8 +53,8 @@ public:
     bool takeBackKey();
 
     bool bannerShown() const { return bannerShown_; }
-    /// True while the banner is shown with a game on it, neither an interstitial nor the
-    /// game's exit dialog ("exitVisible") over it.
+    /// True while the banner is shown with a game on it, neither an interstitial, the game's
+    /// exit dialog ("exitVisible") nor its parental gate over it.
     bool bannerVisible() const;
     bool interstitialShown() const { return interstitialLeft_ > 0.0; }
     bool interstitialLoaded() const { return interstitialLoaded_; }
@@ -88,10 +90,13 @@ private:
     void refreshBanner();
     /// The next promoted game with a picture, or an empty one.
     PromotedGame nextInterstitialGame();
-    /// The one place where the shell's ads open a store link (through the link opener).
+    /// The one place where the shell's ads open a store link (through
+    /// engine::openLinkOutOfGame: the parental gate, then the link opener).
     void openStoreLink(const std::string& link);
     /// The game's exit dialog says it is up through "exitVisible", which the host reads.
     static bool exitDialogUp();
+    /// The game's parental gate is asking (engine::linkGate()'s state).
+    static bool gateAsking();
     void drawBanner(engine::RenderQueue& queue) const;
     void drawInterstitial(engine::RenderQueue& queue) const;
 

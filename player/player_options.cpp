@@ -48,6 +48,9 @@ options:
   --host-shell          headless: the desktop player's host shell plays the host, so its
                         banner and interstitial are drawn and answer taps and the back key
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
+  --no-parental-gate    for this launch, links out of the game (store, web, ads) open at
+                        once, without the grown-ups' question (the setting "parentalGate"
+                        false in settings.txt turns it off for every launch)
   --size WxH            window size in pixels (default: the size it had last time, at
                         first 960x640)
   --fullscreen          start filling the screen (F11 or Alt+Enter switches back)
@@ -82,6 +85,7 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--promo-sample") o.promoSample = true;
+        else if (a == "--no-parental-gate") o.parentalGate = false;
         else if (a == "--host-shell") o.hostShell = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--script") { if (!value(o.script)) return false; }

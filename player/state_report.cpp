@@ -62,6 +62,7 @@ json makeReport(double time, engine::Scene* scene, const ReportSources& sources)
         {"audio", part(sources.audio, json::array())},
         {"host", part(sources.host, json::array())},
         {"urls", part(sources.urls, json::array())},
+        {"gate", part(sources.gate, json{{"shown", false}})},
         {"nodes", dumpNodes(scene)},
     };
 }

@@ -4,6 +4,7 @@
 //   scene    class name of the running scene's main layer ("MainMenu")
 //   settings every key of the settings store with its typed value
 //   audio, host, urls   what happened since the previous dump
+//   gate     the parental gate: {"shown": false}, or its question, answers and their places
 //   nodes    every node of the running scene: path, type, visible, opacity, x, y, scaleX,
 //            scaleY, box ([x, y, width, height] in design space), picture (sprites)
 
@@ -26,6 +27,7 @@ struct ReportSources {
     std::function<nlohmann::json()> audio;     // array of events since the last call
     std::function<nlohmann::json()> host;      // array of host calls since the last call
     std::function<nlohmann::json()> urls;      // array of links opened since the last call
+    std::function<nlohmann::json()> gate;      // object: what the parental gate shows
 };
 
 /// The class name of the scene's main layer: its first child that is a layer, else the scene's.

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/services/services.h"
+#include "promotion/parental_gate.h"
 #include "promotion/picture_bounds.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
@@ -155,6 +156,7 @@ void GamePlay::close() {
 void GamePlay::openTileLink(int tile) {
     std::string link = Services::settings().getString("moregamelinkget" + std::to_string(tile), "");
     if (link.empty() && tile >= kFirstTileNeedingALink) return;
-    // The opener lets through only store links (market, https) and refuses the rest.
-    Services::links().open(link);
+    // The link waits for a grown-up (the parental gate); the opener then lets through only
+    // store links (market, https) and refuses the rest.
+    ParentalGate::openLink(link);
 }

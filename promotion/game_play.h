@@ -1,7 +1,8 @@
 #pragma once
 // The more-games screen: a layer a host adds over itself (z-order 31) to show up to 11 tiles
 // with the pictures of the maker's other games, on two pages, with next, back and close. A
-// tile opens its game's store link. The banner ad is hidden while the screen is open.
+// tile opens its game's store link once a grown-up passed the parental gate
+// (parental_gate.h). The banner ad is hidden while the screen is open.
 //
 //   addChild(GamePlay::scene(1, 2), 31);
 //   // ...the host polls "MoreAppClick", which the screen writes true when it is closed

@@ -12,7 +12,8 @@ build_packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcurl4-openssl-dev libcpp-httplib-dev
     xvfb xauth
-    libgumbo-dev appstream dpkg-dev   # the web view's HTML parser; the Debian package and its checks
+    libgumbo-dev appstream dpkg-dev desktop-file-utils   # the web view's HTML parser; the Debian package and its checks
+    x11-utils   # xprop: what the desktop window tells the window manager
 )
 asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
 web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)

@@ -174,7 +174,7 @@ void Director::purge() {
 
 // --- Drawing -----------------------------------------------------------------------------------
 
-void Director::visitScene(RenderQueue& queue) {
+void Director::visitScene(RenderQueue& queue, bool withShellOverlay) {
     Size size = getVisibleSize();
     double progress = getTransitionProgress();
     // The fade: the old scene darkens over the first half, the new one brightens over the second.
@@ -194,15 +194,15 @@ void Director::visitScene(RenderQueue& queue) {
         queue.addColorRect(Rect(0, 0, size.width, size.height), AffineTransform::identity(),
                            {0, 0, 0, uint8_t(std::lround(std::fmin(1.0, black) * 255.0))});
     }
-    if (overlay_) {
+    if (overlay_ && withShellOverlay) {
         queue.setCurrentGlobalZ(2e30f);
         overlay_(queue);
     }
 }
 
-void Director::drawScene(RenderBackend& backend) {
+void Director::drawScene(RenderBackend& backend, bool withShellOverlay) {
     RenderQueue queue;
-    visitScene(queue);
+    visitScene(queue, withShellOverlay);
     queue.flush(backend);
 }
 

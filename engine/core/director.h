@@ -82,10 +82,13 @@ public:
     /// The backend that draws each frame (not owned), or null to draw nothing.
     void setRenderBackend(RenderBackend* backend) { backend_ = backend; }
     RenderBackend* getRenderBackend() const { return backend_; }
-    /// Queues the current frame: running scene(s) and the fade overlay.
-    void visitScene(RenderQueue& queue);
-    /// Draws the current frame with `backend` (used for offscreen pictures).
-    void drawScene(RenderBackend& backend);
+    /// Queues the current frame: running scene(s), the fade, and unless `withShellOverlay` is
+    /// false what the platform shell draws over it.
+    void visitScene(RenderQueue& queue, bool withShellOverlay = true);
+    /// Draws the current frame with `backend` (used for offscreen pictures); the game's own
+    /// screen captures leave the shell's overlay out (`withShellOverlay` false), as a phone's
+    /// capture of the game's surface never holds the native ad views above it.
+    void drawScene(RenderBackend& backend, bool withShellOverlay = true);
     /// Something the platform shell draws over every frame, above the scene and the fade
     /// (the desktop host's ad placeholders). Empty: nothing.
     void setOverlayDrawer(std::function<void(RenderQueue&)> drawer) { overlay_ = std::move(drawer); }

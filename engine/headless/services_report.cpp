@@ -1,5 +1,7 @@
 #include "engine/headless/services_report.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -74,5 +76,33 @@ nlohmann::json hostCallsToJson(const std::vector<HostCall>& calls) {
 }
 
 nlohmann::json linksToJson(const std::vector<std::string>& links) { return links; }
+
+namespace {
+double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+nlohmann::json boxToJson(const Rect& r) {
+    return {round3(r.minX()), round3(r.minY()), round3(r.size.width), round3(r.size.height)};
+}
+}  // namespace
+
+nlohmann::json linkGateToJson(const LinkGateState& gate) {
+    if (!gate.shown) return {{"shown", false}};
+    nlohmann::json out{{"shown", true},
+                       {"locked", gate.locked},
+                       {"lockedFor", round3(gate.lockedFor)},
+                       {"link", gate.link},
+                       {"cancel", boxToJson(gate.cancel)}};
+    if (!gate.locked) {
+        out["question"] = gate.question;
+        out["answer"] = gate.answer;
+        nlohmann::json choices = nlohmann::json::array();
+        for (const auto& c : gate.choices)
+            choices.push_back({{"value", c.value},
+                               {"x", round3(c.box.midX())},
+                               {"y", round3(c.box.midY())},
+                               {"box", boxToJson(c.box)}});
+        out["choices"] = std::move(choices);
+    }
+    return out;
+}
 
 }  // namespace engine

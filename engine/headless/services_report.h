@@ -5,6 +5,7 @@
 //   sources.audio    = [&] { return audioEventsToJson(services.audio().takeEvents()); };
 //   sources.host     = [&] { return hostCallsToJson(services.host().takeCalls()); };
 //   sources.urls     = [&] { return linksToJson(services.links().takeOpened()); };
+//   sources.gate     = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
 //
 // Strings are passed on as they are stored; a store may hold bytes that are not UTF-8 (a raw
 // feed body), so dump the report with nlohmann::json::error_handler_t::replace.
@@ -16,6 +17,7 @@
 
 #include "engine/headless/recording_audio.h"
 #include "engine/headless/recording_host.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/settings_store.h"
 
 namespace engine {
@@ -30,5 +32,10 @@ nlohmann::json audioEventsToJson(const std::vector<AudioEvent>& events);
 nlohmann::json hostCallsToJson(const std::vector<HostCall>& calls);
 /// The links as an array of strings.
 nlohmann::json linksToJson(const std::vector<std::string>& links);
+/// What a link gate shows: {"shown": false} when nothing, else "locked", "lockedFor",
+/// "link", "cancel" ([x, y, width, height] in design space) and, while a question shows,
+/// "question" ("7 + 5"), "answer" (12) and "choices" ([{"value", "x", "y", "box"}], x and y
+/// the centre to tap).
+nlohmann::json linkGateToJson(const LinkGateState& gate);
 
 }  // namespace engine

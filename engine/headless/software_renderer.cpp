@@ -95,7 +95,7 @@ bool SoftwareRenderer::readFrame(Director& director, FrameImage& image) {
     if (w <= 0 || h <= 0) return false;
     SoftwareRenderer renderer(w, h, size.width, size.height);
     RenderQueue queue;
-    director.visitScene(queue);
+    director.visitScene(queue, false);  // the game's own picture: no shell overlay
     queue.flush(renderer);
     image = renderer.image();
     return true;

@@ -23,8 +23,8 @@ public:
     /// The picture drawn so far.
     const FrameImage& image() const { return image_; }
 
-    /// Draws the director's current frame (running scene and fade) in software at the design
-    /// size; a frame reader for headless screen capture.
+    /// Draws the director's current frame (running scene and fade, no shell overlay) in
+    /// software at the design size; a frame reader for headless screen capture.
     static bool readFrame(Director& director, FrameImage& image);
 
 private:

@@ -39,9 +39,9 @@ SdlOffscreen::~SdlOffscreen() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-bool SdlOffscreen::renderFrame(Director& director) {
+bool SdlOffscreen::renderFrame(Director& director, bool withShellOverlay) {
     if (!renderer_) return false;
-    director.drawScene(*renderer_);
+    director.drawScene(*renderer_, withShellOverlay);
     return true;
 }
 
@@ -77,7 +77,7 @@ bool SdlOffscreen::savePng(const std::string& path, std::string& error) const {
 }
 
 bool SdlOffscreen::readFrame(Director& director, FrameImage& image) {
-    if (!renderFrame(director)) return false;
+    if (!renderFrame(director, false)) return false;
     image = readPixels();
     return image.isValid();
 }

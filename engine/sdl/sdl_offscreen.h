@@ -42,11 +42,13 @@ public:
     /// The renderer drawing into this target (null when invalid).
     SdlRenderer* renderer() const { return renderer_.get(); }
 
-    /// Draws `director`'s current frame (running scene and any fade). False when invalid.
-    bool renderFrame(Director& director);
+    /// Draws `director`'s current frame (running scene, any fade, and the platform shell's
+    /// overlay unless `withShellOverlay` is false). False when invalid.
+    bool renderFrame(Director& director, bool withShellOverlay = true);
     /// The target's pixels as they are now (an invalid image when the target is).
     FrameImage readPixels() const;
-    /// Draws `director`'s current frame and reads it into `image`. False when invalid.
+    /// Draws `director`'s current frame without the shell's overlay (the game's own picture)
+    /// and reads it into `image`. False when invalid.
     bool readFrame(Director& director, FrameImage& image);
     /// Writes the target's pixels as a PNG at `path` (a temporary file beside it, renamed
     /// into place when complete). False, logged with the path and the reason, on failure.
@@ -66,7 +68,8 @@ private:
 bool saveScreenshot(Director& director, const std::string& path, int width = 960, int height = 640);
 
 /// A frame reader (Services' screen capture) that draws `director`'s current frame on an
-/// offscreen target of its own, made on first use and kept while the reader lives.
+/// offscreen target of its own, made on first use and kept while the reader lives. What the
+/// platform shell draws over the game (the desktop host's ad placeholders) is not in it.
 FrameReader makeOffscreenFrameReader(Director& director, int width = 960, int height = 640,
                                      std::shared_ptr<SdlFonts> fonts = nullptr);
 

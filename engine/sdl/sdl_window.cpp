@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/log.h"
+#include "engine/sdl/bare_x11.h"
 #include "engine/sdl/sdl_renderer.h"
 
 namespace engine {
@@ -65,9 +66,21 @@ namespace engine {
 
 bool SdlWindow::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen()) return true;
+    // Without a window manager the window takes the screen, and gives it back, by itself.
+    const bool bare = onBareX11(window_);
+    if (bare && fullscreen) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logWarning("SdlWindow: %s failed: %s", fullscreen ? "fullscreen" : "leaving fullscreen", SDL_GetError());
         return false;
+    }
+    if (bare) {
+        SDL_Rect screen{};
+        if (!fullscreen) placeX11Window(window_, windowed_);
+        else if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0)
+            placeX11Window(window_, {screen.x, screen.y, screen.w, screen.h});
     }
     return true;
 }

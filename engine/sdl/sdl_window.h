@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/sdl/bare_x11.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -39,7 +40,8 @@ public:
     /// True when the renderer is SDL's software one (no hardware renderer was available).
     bool isSoftware() const { return software_; }
 
-    /// Fills the screen (true) or goes back to a window. False, logged, when SDL refused.
+    /// Fills the screen (true) or goes back to a window. False, logged, when SDL refused. On an
+    /// X display without a window manager the window moves and sizes itself.
     bool setFullscreen(bool fullscreen);
     /// True while the window fills the screen.
     bool isFullscreen() const;
@@ -54,6 +56,7 @@ private:
     SDL_Window* window_ = nullptr;  // owned
     std::unique_ptr<SdlRenderer> renderer_;
     bool software_ = false;
+    ScreenRect windowed_;  // place before fullscreen, kept only where no window manager runs
 };
 
 }  // namespace engine

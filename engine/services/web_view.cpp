@@ -12,6 +12,7 @@
 #include "engine/core/modal_overlays.h"
 #include "engine/core/render_queue.h"
 #include "engine/core/touch.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/transfer_error.h"
 
@@ -67,10 +68,6 @@ TextMeasurer& pageMeasurer() {
 Size measureText(const std::string& text, const TextStyle& style) {
     return pageMeasurer() ? pageMeasurer()(text, style) : Label::measure(text, style);
 }
-
-// Every link that leaves the game passes here: one place to put a check in front of the link
-// opener.
-void openLinkOutOfGame(const std::string& url) { Services::links().open(url); }
 
 }  // namespace
 

@@ -15,7 +15,8 @@
 // are laid out in the view's width with the game's font and drawn on a white page. Pages
 // longer than the view scroll: a finger dragged over the view, or the mouse wheel over it
 // (scrollAt, called by the desktop input). A tap on a link hands the link's address, made
-// absolute against the page's, to the link opener. While the page is on its way the view
+// absolute against the page's, to openLinkOutOfGame() (link_gate.h: the game's gate,
+// then the link opener). While the page is on its way the view
 // says so; when it cannot be fetched (no network, an error status, no readable text) the view
 // shows one line: the unavailable text and the address. Only http and https pages load; other
 // addresses are refused and logged. The anchor point is the centre.

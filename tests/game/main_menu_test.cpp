@@ -243,6 +243,8 @@ TEST_F(MainMenuTest, RateUsAnswersArmAfterHalfASecondAndEachDisarmsItself) {
     EXPECT_GT(node("rateus/yes")->getPositionY(), 640.f);
     driver.advance(1.0);
     tap("rateus/yes");
+    EXPECT_EQ(services->links().takeOpened(), Strings{});  // a grown-up answers first
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(services->links().takeOpened(), Strings{kStoreLink});
     EXPECT_FALSE(m->isRateYesArmed());
     EXPECT_TRUE(m->isRateNoArmed());

@@ -124,6 +124,8 @@ TEST_F(MoreAppsTest, TilesShowTheDownloadedPicturesAndOpenTheirLinks) {
         EXPECT_NE(tile(i)->getTexture(), nullptr) << i;
     }
     driver.tap(kTopLeftTile);
+    EXPECT_EQ(opened(), Strings{});  // a grown-up answers first
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(opened(), Strings{"market://details?id=game.0"});  // tile 6 shares the place, hidden
 }
 
@@ -159,7 +161,9 @@ TEST_F(MoreAppsTest, NextAndBackSwitchPagesAndOnlyShownTilesAnswer) {
     EXPECT_FALSE(tile(0)->isVisible());
     EXPECT_TRUE(tile(6)->isVisible());
     driver.tap(kTopLeftTile);
+    ASSERT_TRUE(answerGate());
     driver.tap(kSecondPageBottomRight);
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(opened(), (Strings{"market://details?id=game.6", "market://details?id=game.10"}));
     driver.tap(kNext);  // hidden on the second page
     driver.advance(1.5);
@@ -210,6 +214,7 @@ TEST_F(MoreAppsTest, OneTouchOnCloseAndATileDoesBoth) {
     driver.tap(kTopLeftTile);
     EXPECT_TRUE(flag("MoreAppClick"));
     EXPECT_EQ(hostCalls(), (Strings{"loadAd(1)", "showAd(1)"}));
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(opened(), Strings{"market://details?id=game.0"});
 }
 
@@ -240,6 +245,7 @@ TEST_F(MoreAppsTest, TilesWithoutAPictureKeepThePlaceholder) {
         EXPECT_NE(tile(i)->getTexture(), nullptr) << i;
     }
     driver.tap({480, 388});  // tile 1: its game is known, only the picture is missing
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(opened(), Strings{"market://details?id=game.1"});
     driver.tap({290, 192});  // tile 3: no game of the feed, so no link
     EXPECT_EQ(opened(), Strings{});

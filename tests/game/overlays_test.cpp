@@ -22,6 +22,7 @@
 #include "menus/game_play_scene_selection.h"
 #include "menus/main_menu.h"
 #include "promotion/exit_menu.h"
+#include "promotion/parental_gate.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/makeup_play.h"
 #include "tests/game/support/seen_at.h"
@@ -57,11 +58,12 @@ public:
         return b->convertToWorldSpace(b->getAnchorPointInPoints());
     }
     /// True when anything beneath the dialog answered since the last call: the click that
-    /// the screens' buttons play, a link opened, or a scene change began.
+    /// the screens' buttons play, a link opened or asked for (the parental gate came), or a
+    /// scene change began.
     bool somethingReacted(const std::string& scene) {
         const std::vector<std::string> sounds = soundsStarted();
         bool sound = std::find(sounds.begin(), sounds.end(), "sounds/selection.mp3") != sounds.end();
-        bool link = !services->links().takeOpened().empty();
+        bool link = !services->links().takeOpened().empty() || ParentalGate::current() != nullptr;
         return sound || link || sceneName() != scene || director.isInTransition();
     }
     /// The make-up's decoration grid (null in another scene).
@@ -140,7 +142,9 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(1.0);
              return std::string("MainMenu");
          },
-         1.0, spot(kMoreAppsTopLeftTile), [](OverlaysTest& t) { return !t.services->links().opened().empty(); }},
+         // A pressed tile asks the parental gate for its link.
+         1.0, spot(kMoreAppsTopLeftTile),
+         [](OverlaysTest& t) { return !t.services->links().opened().empty() || ParentalGate::current() != nullptr; }},
         {"more-apps screen closed beneath the dialog",
          [](OverlaysTest& t) {
              t.toArmedMainMenu();

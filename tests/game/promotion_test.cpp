@@ -797,6 +797,7 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
             Node* tile = screen->findByPath("moreApps/exitAd_" + std::to_string(i));
             if (!tile->isVisible()) continue;
             tapAt(tile);
+            ASSERT_TRUE(GameTest::answerGate(driver, true)) << "tile " << i;
             ++taps;
             ASSERT_EQ(links->opened().size(), std::size_t(taps)) << "tile " << i;
             EXPECT_EQ(links->opened().back(), "market://details?id=game." + std::to_string(i));
@@ -847,6 +848,8 @@ TEST_F(FeedOverNetwork, ShorterFeedLeavesNothingOfTheLongerOneOnTheScreen) {
             if (!tile->isVisible()) continue;
             Rect box = tile->getBoundingBox();
             driver.tap(tile->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+            // A tile with a link asks the parental gate; a placeholder's tap has nothing to open.
+            answerGate(true);
         }
     };
     tapShownTiles();
@@ -876,6 +879,8 @@ TEST_F(FeedOverNetwork, TapOnOverlappingTilesOpensOneLink) {
                       (std::max(a.minY(), b.minY()) + std::min(a.maxY(), b.maxY())) / 2);
     ASSERT_TRUE(a.containsPoint(inBoth) && b.containsPoint(inBoth));
     driver.tap(first->getParent()->convertToWorldSpace(inBoth));
+    ASSERT_TRUE(answerGate(true));
+    EXPECT_FALSE(answerGate(true)) << "a second gate asked for the other tile";
     EXPECT_EQ(links->opened(), Strings{"market://details?id=game.0"});
 }
 

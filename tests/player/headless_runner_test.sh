@@ -67,6 +67,104 @@ check_bad "frobnicate" "unknown command 'frobnicate'"
 out=$( (echo "wait 0.5"; echo dump) | (cd "$work/a" && SALON_LOG_LEVEL=error "$salon" --headless \
     --resources "$resources" --data data) )
 python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert abs(d["t"]-0.5)<0.04' "$out" || fail "pipe run"
+
+# The parental gate: the rate-us "yes" asks; the dump tells the question and where its
+# answers are, a script taps the right one and the link opens. With --no-parental-gate the
+# link opens at once. A driver reading the dumps through a pipe answers as a grown-up would.
+cat >"$work/gate.txt" <<'SCRIPT'
+wait 7
+tap 372 64
+wait 1
+tap 315 258
+dump
+SCRIPT
+gate_run() {
+    (cd "$work/a" && rm -rf gatedata && SALON_LOG_LEVEL=error "$salon" --headless --resources "$resources" \
+        --data gatedata "$@")
+}
+gate_run --script ../gate.txt --report gate.jsonl || fail "gate run exited with $?"
+gate_run --no-parental-gate --script ../gate.txt --report nogate.jsonl || fail "no-gate run exited with $?"
+python3 - "$work/a/gate.jsonl" "$work/a/nogate.jsonl" <<'PY' || fail "the gate is not reported as it shows"
+import json, sys
+gate = json.loads(open(sys.argv[1]).readline())
+nogate = json.loads(open(sys.argv[2]).readline())
+g = gate["gate"]
+assert g["shown"] and not g["locked"], g
+assert g["link"] == "market://details?id=net.zorbeta.tavilomerix", g
+a, b = (int(n) for n in g["question"].split(" + "))
+assert g["answer"] == a + b and [c["value"] for c in g["choices"]].count(a + b) == 1, g
+assert gate["urls"] == [], gate["urls"]
+assert nogate["gate"] == {"shown": False}, nogate["gate"]
+assert nogate["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], nogate["urls"]
+PY
+python3 - "$salon" "$resources" "$work/a" <<'PY' || fail "a driver on a pipe could not answer the gate"
+import json, subprocess, sys
+salon, resources, where = sys.argv[1:4]
+p = subprocess.Popen([salon, "--headless", "--resources", resources, "--data", "pipedata"], cwd=where,
+                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                     env={"SALON_LOG_LEVEL": "error", "PATH": "/usr/bin:/bin"})
+def send(*lines):
+    for l in lines: p.stdin.write(l + "\n")
+    p.stdin.write("dump\n"); p.stdin.flush()
+    return json.loads(p.stdout.readline())
+send("wait 7", "tap 372 64", "wait 1", "tap 315 258")
+g = send()["gate"]
+right = next(c for c in g["choices"] if c["value"] == g["answer"])
+report = send("tap %g %g" % (right["x"], right["y"]))
+assert report["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], report["urls"]
+assert report["gate"] == {"shown": False}, report["gate"]
+p.stdin.close(); p.wait()
+PY
+
+# The host shell's banner is a way out too: with --host-shell its card asks the game's gate,
+# and the link opens on the right answer only (right, wrong, cancel, back key, three wrong).
+python3 - "$salon" "$resources" "$work/a" <<'PY' || fail "the host shell's banner does not pass the gate"
+import json, os, subprocess, sys, time
+salon, resources, where = sys.argv[1:4]
+link = "market://details?id=net.zorbeta.ponyspa"
+def run(answer):
+    p = subprocess.Popen([salon, "--headless", "--host-shell", "--promo-sample", "--resources", resources,
+                          "--data", "banner-" + answer], cwd=where, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         text=True, env={"SALON_LOG_LEVEL": "error", "PATH": "/usr/bin:/bin"})
+    def send(*lines):
+        for l in lines: p.stdin.write(l + "\n")
+        p.stdin.write("dump\n"); p.stdin.flush()
+        return json.loads(p.stdout.readline())
+    # The banner's picture comes over the loopback network in real time: wait for the file
+    # (the downloader puts it in place whole), then for the shell's next look at the feed.
+    picture = os.path.join(where, "banner-" + answer, "gameName0.jpg")
+    send("wait 7")
+    for _ in range(600):
+        if os.path.exists(picture): break
+        send("wait 0.1"); time.sleep(0.05)
+    assert os.path.exists(picture), "the banner's picture never came"
+    send("wait 1")
+    rounds = 3 if answer == "three-wrong" else 1
+    for _ in range(rounds):
+        g = send("tap 240 596")["gate"]
+        assert g["shown"] and not g["locked"] and g["link"] == link, (answer, g)
+        if answer == "right":
+            c = next(c for c in g["choices"] if c["value"] == g["answer"]); step = "tap %g %g" % (c["x"], c["y"])
+        elif answer in ("wrong", "three-wrong"):
+            c = next(c for c in g["choices"] if c["value"] != g["answer"]); step = "tap %g %g" % (c["x"], c["y"])
+        elif answer == "cancel":
+            x, y, w, h = g["cancel"]; step = "tap %g %g" % (x + w / 2, y + h / 2)
+        else:
+            step = "key back"
+        r = send(step, "wait 0.6")
+        assert r["gate"] == {"shown": False}, (answer, r["gate"])
+        assert r["urls"] == ([link] if answer == "right" else []), (answer, r["urls"])
+        assert r["scene"] == "MainMenu" and r["settings"]["exitVisible"] is False, (answer, r["scene"])
+    if answer == "three-wrong":
+        g = send("tap 240 596")["gate"]
+        assert g["shown"] and g["locked"] and "choices" not in g, g
+        r = send(*["tap %d %d" % (x, y) for x in (330, 480, 630) for y in (300, 170)])
+        assert r["urls"] == [] and r["gate"]["shown"], r
+    p.stdin.close(); p.wait()
+for answer in ("right", "wrong", "cancel", "back", "three-wrong"):
+    run(answer)
+PY
+
 # The host shell playing the host: its calls are reported with its own answers, and with no
 # promoted game downloaded it draws nothing over the game (the frame is the plain runner's).
 printf 'wait 7.5\nscreenshot strip.png\ndump\n' >"$work/shell.txt"
@@ -86,4 +184,4 @@ assert len(ids) == 1 and re.fullmatch(r"[0-9a-f]{16}", ids[0]), ids
 assert {"method": "showAd", "signature": "(I)V", "args": [1], "found": True} in calls, calls
 PY
 
-echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, host shell: ok"
+echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, parental gate, host shell, its banner behind the gate: ok"

@@ -14,7 +14,9 @@
 
 #include "engine/assets/file_lookup.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/core/ref.h"
 #include "engine/core/render_queue.h"
+#include "engine/core/ref.h"
 #include "engine/headless/headless_services.h"
 #include "engine/services/frame_image.h"
 #include "engine/services/host_method_table.h"
@@ -48,8 +50,13 @@ public:
     void TearDown() override {
         bridge.reset();
         shell.reset();
+        // The pictures the shell decoded were autoreleased: nothing drains the pool without
+        // a frame loop, so they are let go here.
+        engine::AutoreleasePool::instance().drain();
         pictures.reset();
         services.reset();
+        // No frame ends in these tests: drop the first references of the pictures made.
+        engine::AutoreleasePool::instance().drain();
     }
 
     /// Writes a PNG of `width` by `height` pixels to `name` in the writable directory.

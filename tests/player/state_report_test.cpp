@@ -3,6 +3,7 @@
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/headless/services_report.h"
 #include "player/state_report.h"
 #include "tests/support/engine_test.h"
 
@@ -57,6 +58,39 @@ TEST_F(StateReportTest, ServicePartsComeFromTheirSources) {
     EXPECT_EQ(report["settings"]["soundState"], true);
     EXPECT_EQ(report["urls"][0], "market://details?id=x");
     EXPECT_TRUE(report["nodes"].empty());
+    EXPECT_EQ(report["gate"], (nlohmann::json{{"shown", false}})) << "no gate source: nothing shown";
+}
+
+TEST_F(StateReportTest, TheGateReportsItsQuestionAndWhereToTapEachAnswer) {
+    engine::LinkGateState gate;
+    gate.shown = true;
+    gate.question = "7 + 5";
+    gate.answer = 12;
+    gate.link = "market://details?id=x";
+    gate.cancel = engine::Rect(706, 436, 84, 84);
+    gate.choices = {{9, engine::Rect(274, 244, 112, 112)}, {12, engine::Rect(424, 244, 112, 112)}};
+    nlohmann::json j = engine::linkGateToJson(gate);
+    EXPECT_EQ(j["shown"], true);
+    EXPECT_EQ(j["locked"], false);
+    EXPECT_EQ(j["question"], "7 + 5");
+    EXPECT_EQ(j["answer"], 12);
+    EXPECT_EQ(j["link"], "market://details?id=x");
+    EXPECT_EQ(j["cancel"], nlohmann::json::array({706, 436, 84, 84}));
+    ASSERT_EQ(j["choices"].size(), 2u);
+    EXPECT_EQ(j["choices"][1]["value"], 12);
+    EXPECT_EQ(j["choices"][1]["x"], 480);
+    EXPECT_EQ(j["choices"][1]["y"], 300);
+
+    gate.locked = true;
+    gate.lockedFor = 12.25;
+    j = engine::linkGateToJson(gate);
+    EXPECT_EQ(j["lockedFor"], 12.25);
+    EXPECT_FALSE(j.contains("question")) << "a locked gate asks nothing";
+    EXPECT_FALSE(j.contains("choices"));
+
+    ReportSources sources;
+    sources.gate = [] { return nlohmann::json{{"shown", true}}; };
+    EXPECT_EQ(makeReport(0, nullptr, sources)["gate"]["shown"], true);
 }
 
 }  // namespace

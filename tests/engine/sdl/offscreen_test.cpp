@@ -112,6 +112,23 @@ TEST_F(OffscreenTest, FrameReaderDrawsTheCurrentFrameEachTime) {
     EXPECT_FALSE(refused(image));
 }
 
+TEST_F(OffscreenTest, TheGamesPictureLeavesTheShellsOverlayOut) {
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create({0, 0, 255, 255}));
+    // The shell's overlay (the desktop host's ad placeholder) covers the whole frame in green.
+    director.setOverlayDrawer([](RenderQueue& queue) {
+        queue.addColorRect({0, 0, 960, 640}, AffineTransform::identity(), {0, 255, 0, 255});
+    });
+    SdlOffscreen screen(32, 16);
+    ASSERT_TRUE(screen.renderFrame(director));
+    EXPECT_TRUE(near(colorAt(screen.readPixels(), 10, 10), {0, 255, 0, 255})) << "what the player shows";
+    FrameReader reader = makeOffscreenFrameReader(director, 32, 16);
+    FrameImage image;
+    ASSERT_TRUE(reader(image));
+    EXPECT_TRUE(near(colorAt(image, 10, 10), {0, 0, 255, 255})) << "what the camera keeps";
+    director.setOverlayDrawer(nullptr);
+}
+
 TEST_F(OffscreenTest, ScreenshotNeedsNeitherADisplayNorSdlVideo) {
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     unsetenv("DISPLAY");

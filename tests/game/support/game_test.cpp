@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/services/application.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
+#include "promotion/parental_gate.h"
 
 extern "C" void salon_native_start(void* hostEnvironment);
 
@@ -44,12 +46,29 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     director.reset();
+    setLinkGate(nullptr);
+    ParentalGate::resetLock();
     Application::install(nullptr);
     services.reset();
     TextureCache::instance().removeAllTextures();
     setResourceReader(previousReader_);
     std::filesystem::remove_all(dataDir_);
     setLogToStderr(true);
+}
+
+bool GameTest::answerGate(bool right) { return answerGate(driver, right); }
+
+bool GameTest::answerGate(HeadlessDriver& driver, bool right) {
+    ParentalGate* gate = ParentalGate::current();
+    if (!gate) return false;
+    const LinkGateState state = gate->state();
+    for (const LinkGateState::Choice& c : state.choices) {
+        if ((c.value == state.answer) == right) {
+            driver.tap({c.box.midX(), c.box.midY()});
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameTest::launch() {

@@ -53,6 +53,11 @@ public:
     void leaveFor(const std::function<engine::Scene*()>& make);
     /// Launches with the host answering the three ad calls and waits for the main menu.
     void launchToMainMenu();
+    /// Taps an answer of the parental gate on screen: the right one, or else a wrong one.
+    /// False when no gate asks a question.
+    bool answerGate(bool right = true);
+    /// The same on any driver.
+    static bool answerGate(engine::HeadlessDriver& driver, bool right);
     /// The writable directory of this test (ends with '/').
     const std::string& dataDir() const { return dataDir_; }
 
