@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed. As root it installs what is
 # missing (apt-get update first); otherwise it names the missing packages and fails.
-# Usage: tools/deps.sh [build|assets]   (assets adds the tools that rebuild the asset pack)
+# Usage: tools/deps.sh [build|assets|web]   (assets adds the tools that rebuild the asset pack,
+# web the emscripten compiler and Chromium for the browser build and its test)
 set -euo pipefail
 
 build_packages=(
@@ -15,9 +16,11 @@ build_packages=(
     x11-utils   # xprop: what the desktop window tells the window manager
 )
 asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
+web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == "assets" ]]; then wanted+=("${asset_packages[@]}"); fi
+if [[ "${1:-build}" == "web" ]]; then wanted=("${web_packages[@]}"); fi
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -1,6 +1,7 @@
 #pragma once
 // The readable text of a web page: headings, paragraphs and list items, each a run of words
-// with the link they belong to. The page is parsed by gumbo (an HTML5 parser), never by hand;
+// with the link they belong to. The page is parsed by an HTML5 parser, never by hand (gumbo on
+// the desktop, the browser's own in the web build; html_text_collector.h reads their trees);
 // scripts, styles, the head and other content that is not read are left out; white space is
 // collapsed as a browser does.
 //

@@ -9,6 +9,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/label.h"
 #include "engine/core/log.h"
+#include "engine/core/modal_overlays.h"
 #include "engine/core/render_queue.h"
 #include "engine/core/touch.h"
 #include "engine/services/link_gate.h"
@@ -37,6 +38,21 @@ const Color4B kThumbColor{160, 150, 180, 255};
 Color4B withOpacity(Color4B c, uint8_t opacity) {
     c.a = static_cast<uint8_t>(c.a * opacity / 255);
     return c;
+}
+
+WebViewPresenter* gPresenter = nullptr;
+
+// The axis-aligned bounds of `rect` (node space) in design space.
+Rect worldBounds(const Rect& rect, const AffineTransform& toWorld) {
+    const Vec2 corners[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.maxX(), rect.maxY()},
+                             {rect.minX(), rect.maxY()}};
+    Vec2 low = toWorld.apply(corners[0]), high = low;
+    for (const Vec2& c : corners) {
+        Vec2 p = toWorld.apply(c);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 std::vector<WebView*>& liveViews() {
@@ -77,6 +93,9 @@ std::string resolveLink(const std::string& pageUrl, const std::string& href) {
     return origin + path.substr(0, path.rfind('/') + 1) + href;
 }
 
+void WebView::setPresenter(WebViewPresenter* presenter) { gPresenter = presenter; }
+WebViewPresenter* WebView::presenter() { return gPresenter; }
+
 WebView* WebView::create() { return createAutoreleased<WebView>(); }
 
 bool WebView::init() {
@@ -97,6 +116,7 @@ WebView::~WebView() {
     if (pending_) pending_->view = nullptr;
     auto& views = liveViews();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    if (gPresenter) gPresenter->dismiss(*this);
 }
 
 void WebView::setTextMeasurer(TextMeasurer measurer) { pageMeasurer() = std::move(measurer); }
@@ -116,11 +136,16 @@ bool WebView::loadURL(const std::string& url) {
     loaded_.push_back(url);
     logInfo("web view: loading '%s'", url.c_str());
     if (pending_) pending_->view = nullptr;  // an earlier load's answer is not wanted any more
-    pending_ = std::make_shared<Pending>(Pending{this});
-    state_ = PageState::Loading;
+    pending_.reset();
     blocks_.clear();
     layoutValid_ = false;
     scroll_ = 0.f;
+    if (gPresenter) {  // the platform's browser loads the page itself: no second fetch here
+        state_ = PageState::Presented;
+        return true;
+    }
+    pending_ = std::make_shared<Pending>(Pending{this});
+    state_ = PageState::Loading;
     HttpRequest request;
     request.url = url;
     request.tag = "web view";
@@ -171,7 +196,8 @@ const PageLayout& WebView::layout() {
         case PageState::Unavailable:
             blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{unavailableText_ + " ", ""}, {url_, url_}}});
             break;
-        case PageState::Empty: break;
+        case PageState::Empty:
+        case PageState::Presented: break;
     }
     layout_ = width > 0.f ? layoutPage(blocks, width, PageStyle{}, measureText) : PageLayout{};
     scroll_ = std::clamp(scroll_, 0.f, std::max(0.f, layout_.height - viewport().size.height));
@@ -207,6 +233,7 @@ bool WebView::scrollAt(const Vec2& worldPoint, float wheelSteps) {
 }
 
 bool WebView::touchBegan(Touch* touch) {
+    if (state_ == PageState::Presented) return false;  // the presenter's page takes its own touches
     if (dragId_ >= 0 || !visibleInTree() || !containsWorldPoint(touch->getLocation())) return false;
     dragId_ = touch->getId();
     dragStart_ = convertToNodeSpace(touch->getLocation());
@@ -250,8 +277,16 @@ void WebView::draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t o
     if (size.width <= 0.f || size.height <= 0.f) return;
     queue.addColorRect({0, 0, size.width, size.height}, toWorld, withOpacity(kFrameColor, opacity));
     const float inner = std::min(kFrame, std::min(size.width, size.height) / 2.f);
-    queue.addColorRect({inner, inner, size.width - 2 * inner, size.height - 2 * inner}, toWorld,
-                       withOpacity(kPageColor, opacity));
+    const Rect pageRect{inner, inner, size.width - 2 * inner, size.height - 2 * inner};
+    queue.addColorRect(pageRect, toWorld, withOpacity(kPageColor, opacity));
+    if (state_ == PageState::Presented) {
+        // The presenter's page lies over everything drawn, so while a modal overlay that does not
+        // hold the view (a dialog, a gate) is on top the page stays hidden and the overlay shows.
+        const Node* top = Director::instance().eventDispatcher().modals().top();
+        if (gPresenter && (!top || ModalOverlays::isWithin(this, top)))
+            gPresenter->present(*this, url_, worldBounds(pageRect, toWorld));
+        return;
+    }
     const Rect view = viewport();
     if (view.isEmpty()) return;
     const PageLayout& page = layout();

@@ -20,6 +20,12 @@
 // says so; when it cannot be fetched (no network, an error status, no readable text) the view
 // shows one line: the unavailable text and the address. Only http and https pages load; other
 // addresses are refused and logged. The anchor point is the centre.
+//
+// A platform that has a browser engine of its own (the web build) installs a
+// WebViewPresenter: the view then fetches nothing and draws only its frame and white page, and
+// every frame it is drawn the presenter is told the address and the page's rectangle in design
+// space and shows the real page there (not while a modal overlay that does not hold the view is
+// on top: the real page would lie over it); a view that is destroyed is dismissed.
 
 #include <memory>
 #include <string>
@@ -33,10 +39,27 @@ namespace engine {
 
 class EventListenerTouchOneByOne;
 class Touch;
+class WebView;
+
+/// Shows the pages of web views with the platform's browser engine.
+class WebViewPresenter {
+public:
+    virtual ~WebViewPresenter() = default;
+    /// `view` was drawn this frame showing `url` over `pageRect` (design space, axis aligned).
+    virtual void present(const WebView& view, const std::string& url, const Rect& pageRect) = 0;
+    /// `view` is going away.
+    virtual void dismiss(const WebView& view) = 0;
+};
 
 class WebView : public Node {
 public:
-    enum class PageState { Empty, Loading, Shown, Unavailable };
+    /// Presented: the installed presenter shows the page (nothing is fetched or laid out).
+    enum class PageState { Empty, Loading, Shown, Unavailable, Presented };
+
+    /// Installs the presenter of every web view (null: none, the text view draws the page).
+    /// Views load through the presenter from their next loadURL on.
+    static void setPresenter(WebViewPresenter* presenter);
+    static WebViewPresenter* presenter();
 
     /// An empty web view (no page); autoreleased.
     static WebView* create();

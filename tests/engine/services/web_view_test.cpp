@@ -36,6 +36,7 @@ protected:
         saved = Services::exchange(std::move(b));
     }
     void TearDown() override {
+        WebView::setPresenter(nullptr);
         director.reset();
         ServiceBackends mine = Services::exchange(std::move(saved));
         test::EngineTest::TearDown();
@@ -238,6 +239,75 @@ TEST_F(WebViewTest, InvisibleOrEmptyViewDrawsNothing) {
     view->setVisible(false);
     director.visitScene(queue);
     EXPECT_EQ(queue.commands().size(), before);
+}
+
+// Stands for a platform's browser engine: records what it was asked to show.
+class RecordingPresenter : public WebViewPresenter {
+public:
+    struct Shown {
+        const WebView* view;
+        std::string url;
+        Rect page;
+    };
+    void present(const WebView& view, const std::string& url, const Rect& page) override {
+        shown.push_back({&view, url, page});
+    }
+    void dismiss(const WebView& view) override { dismissed.push_back(&view); }
+    std::vector<Shown> shown;
+    std::vector<const WebView*> dismissed;
+};
+
+TEST_F(WebViewTest, WithAPresenterThePageIsShownByItAndNotFetched) {
+    RecordingPresenter presenter;
+    WebView::setPresenter(&presenter);
+    answers->respond(kPage, 200, longPage());
+    WebView* view = openView();
+    view->setScale(0.5f);
+    Services::pump();
+    EXPECT_TRUE(http->sent().empty());  // one fetch only: the presenter's own
+    EXPECT_EQ(view->pageState(), WebView::PageState::Presented);
+    EXPECT_TRUE(texts().empty());  // frame and white page only, no text of its own
+
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].url, kPage);
+    // The page inside the frame, in design space: 800 by 400 at half scale around the centre.
+    const Rect& page = presenter.shown[0].page;
+    EXPECT_NEAR(page.midX(), 475.26f, 1e-3);
+    EXPECT_NEAR(page.midY(), 304.47f, 1e-3);
+    EXPECT_NEAR(page.size.width, (800.f - 6.f) / 2.f, 1e-3);
+    EXPECT_NEAR(page.size.height, (400.f - 6.f) / 2.f, 1e-3);
+
+    // The presenter's page takes the touches: no drag scrolls, no tap is taken as a link.
+    driver.tap({475, 304});
+    EXPECT_TRUE(links->opened().empty());
+
+    // A dialog over the view: the page would hide it, so it is not presented meanwhile; an
+    // overlay that holds the view (the panel the view is on) leaves it presented.
+    auto& modals = director.eventDispatcher().modals();
+    Node* dialog = Node::create();
+    view->getParent()->addChild(dialog);
+    modals.push(dialog);
+    texts();
+    EXPECT_EQ(presenter.shown.size(), 1u);
+    modals.remove(dialog);
+    modals.push(view->getParent());
+    texts();
+    EXPECT_EQ(presenter.shown.size(), 2u);
+    modals.clear();
+
+    view->setVisible(false);
+    texts();
+    EXPECT_EQ(presenter.shown.size(), 2u);  // not drawn, not presented
+    const WebView* gone = view;
+    director.reset();
+    EXPECT_EQ(presenter.dismissed, std::vector<const WebView*>{gone});
+    WebView::setPresenter(nullptr);
+
+    // Without the presenter the next view fetches and draws its text again.
+    openView();
+    Services::pump();
+    EXPECT_EQ(http->sent().size(), 1u);
+    EXPECT_TRUE(showsText("Privacy in our game"));
 }
 
 TEST(ResolveLink, RelativeAndAbsoluteLinks) {

@@ -1,0 +1,21 @@
+#pragma once
+// The pixel decoder behind PngDecoder::decode, one per platform: libpng on the desktop
+// (png_pixels_libpng.cpp), stb_image in the browser build (engine/web). PngDecoder has already
+// checked the signature, the header and the limits when it calls it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/image_decoder.h"
+
+namespace engine {
+
+/// Decodes the PNG file `data` whose header gave `info` into 8-bit RGBA without gamma changes
+/// (16-bit samples scaled to 8 bits, palettes and transparency expanded). False with `error`
+/// when the file is damaged, including one that ends before its end chunk.
+bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info, std::vector<uint8_t>& rgba,
+                     std::string& error);
+
+}  // namespace engine

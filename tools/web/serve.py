@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Serves the web build on loopback: the page, the program and the pack from SITE at /, and the
+sample promotion feeds from PROMO at /promo/ (in .xml and .html files "@BASE@" becomes the
+server's own /promo address, as the desktop's sample server does). GET and HEAD only, files
+inside those two folders only, 127.0.0.1 only.
+
+  tools/web/serve.py SITE PROMO [--port N] [--port-file FILE] [--mount PREFIX=DIR] [--test-routes]
+
+--port 0 (the default) takes a free port; --port-file writes the port there once listening.
+--mount serves another folder under /PREFIX/; --test-routes adds the misbehaving answers the
+network checks need under /test/ (slow, chunked without a length, cut short).
+"""
+import argparse
+import http.server
+import os
+import posixpath
+import sys
+import time
+import urllib.parse
+
+TYPES = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.xml': 'text/xml; charset=utf-8',
+    '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.json': 'application/json',
+    '.css': 'text/css; charset=utf-8', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8',
+}
+TEMPLATED = ('.xml', '.html')
+
+
+def resolve(root, relative):
+    """The file under `root` for URL path `relative`, or None when it would leave the folder."""
+    parts = [p for p in posixpath.normpath('/' + relative).split('/') if p]
+    if any(p in ('.', '..') or '\\' in p or '\0' in p for p in parts):
+        return None
+    path = os.path.realpath(os.path.join(root, *parts))
+    root = os.path.realpath(root)
+    if path != root and not path.startswith(root + os.sep):
+        return None
+    return path if os.path.isfile(path) else None
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    server_version = 'salon-web'
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write('serve: ' + fmt % args + '\n')
+
+    def do_HEAD(self):
+        self.answer(send_body=False)
+
+    def do_GET(self):
+        self.answer(send_body=True)
+
+    def reply(self, status, body, content_type, send_body):
+        self.send_response(status)
+        self.send_header('Content-Type', content_type)
+        self.send_header('Content-Length', str(len(body)))
+        self.send_header('Cache-Control', 'no-cache')
+        self.send_header('X-Content-Type-Options', 'nosniff')
+        self.end_headers()
+        if send_body:
+            self.wfile.write(body)
+
+    def test_route(self, path):
+        """The misbehaving answers of --test-routes; True when `path` was one."""
+        if path == '/test/slow':  # headers only after two seconds
+            time.sleep(2)
+            self.reply(200, b'late\n', 'text/plain', True)
+        elif path == '/test/chunked':  # 100 KiB without a declared length
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.send_header('Transfer-Encoding', 'chunked')
+            self.end_headers()
+            for _ in range(25):
+                self.wfile.write(b'1000\r\n' + b'x' * 4096 + b'\r\n')
+            self.wfile.write(b'0\r\n\r\n')
+        elif path == '/test/truncated':  # declares 1000 bytes, sends 10 and hangs up
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.send_header('Content-Length', '1000')
+            self.end_headers()
+            self.wfile.write(b'0123456789')
+            self.wfile.flush()
+            self.close_connection = True
+        else:
+            return False
+        return True
+
+    def answer(self, send_body):
+        path = urllib.parse.urlsplit(self.path).path
+        path = urllib.parse.unquote(path)
+        if path.endswith('/'):
+            path += 'index.html'
+        if self.server.test_routes and path.startswith('/test/') and self.test_route(path):
+            return
+        templated = False
+        mount = next((m for m in self.server.mounts if path.startswith(m[0])), None)
+        if path.startswith('/promo/'):
+            file = resolve(self.server.promo, path[len('/promo/'):])
+            templated = True
+        elif mount:
+            file = resolve(mount[1], path[len(mount[0]):])
+        else:
+            file = resolve(self.server.site, path)
+        if file is None:
+            self.reply(404, b'not found\n', 'text/plain; charset=utf-8', send_body)
+            return
+        with open(file, 'rb') as f:
+            body = f.read()
+        ext = os.path.splitext(file)[1].lower()
+        if templated and ext in TEMPLATED:
+            base = 'http://127.0.0.1:%d/promo' % self.server.server_address[1]
+            body = body.replace(b'@BASE@', base.encode())
+        self.reply(200, body, TYPES.get(ext, 'application/octet-stream'), send_body)
+
+    def send_error(self, code, message=None, explain=None):
+        self.reply(code, ('%d %s\n' % (code, message or '')).encode(), 'text/plain; charset=utf-8', True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('site')
+    parser.add_argument('promo')
+    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--port-file')
+    parser.add_argument('--mount', action='append', default=[])
+    parser.add_argument('--test-routes', action='store_true')
+    parser.add_argument('--verbose', action='store_true')
+    args = parser.parse_args()
+    mounts = []
+    for m in args.mount:
+        prefix, _, folder = m.partition('=')
+        if not prefix or not folder or '/' in prefix.strip('/'):
+            sys.exit('serve: --mount wants PREFIX=DIR, not %s' % m)
+        mounts.append(('/' + prefix.strip('/') + '/', folder))
+    for folder in [args.site, args.promo] + [m[1] for m in mounts]:
+        if not os.path.isdir(folder):
+            sys.exit('serve: no folder %s' % folder)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), Handler)
+    server.site, server.promo, server.verbose = args.site, args.promo, args.verbose
+    server.mounts, server.test_routes = mounts, args.test_routes
+    port = server.server_address[1]
+    if args.port_file:
+        with open(args.port_file + '.tmp', 'w') as f:
+            f.write('%d\n' % port)
+        os.replace(args.port_file + '.tmp', args.port_file)
+    print('The game is served at http://127.0.0.1:%d/ (Ctrl+C stops the server)' % port, flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == '__main__':
+    main()

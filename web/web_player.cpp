@@ -1,0 +1,230 @@
+// The web player: the game in a browser tab. The page (index.html) loads the pack into the
+// in-memory file system at /resources, mounts the writable folder /data on IndexedDB and
+// loads it, then starts this program, which wires the web backends, launches the game
+// through its native start hook and runs it at 30 frames per second from the browser's
+// animation frames. Touches and the mouse are fingers; Escape, Backspace and the browser's
+// back button are the back key; a hidden tab is the background.
+//
+// For the browser test the page can ask for a stepped clock (launch value "clock" = "manual"):
+// frames then run only when salon_web_step(n) is called, the same virtual time as the headless
+// runner, so both can be compared at the same moments. salon_web_report() gives the runner's
+// state report (scene, nodes, settings) as JSON.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/assets/file_lookup.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/view.h"
+#include "engine/services/application.h"
+#include "engine/services/host_method_table.h"
+#include "engine/services/launch_options.h"
+#include "engine/services/services.h"
+#include "engine/web/web_audio.h"
+#include "engine/web/web_bridge.h"
+#include "engine/web/web_input.h"
+#include "engine/web/web_page_presenter.h"
+#include "engine/web/web_renderer.h"
+#include "engine/web/web_services.h"
+#include "player/app_setup.h"
+#include "player/host_shell.h"
+#include "player/state_report.h"
+
+namespace salon {
+namespace {
+
+using namespace engine;
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kResources = "/resources";
+constexpr const char* kData = "/data/";
+
+std::string launchValue(const char* name) {
+    char* value = salon_web_launch_value(name);
+    std::string out = value ? value : "";
+    std::free(value);
+    return out;
+}
+
+class WebPlayer {
+public:
+    bool start() {
+        std::string level = launchValue("log");
+        setLogLevel(level == "debug"     ? LogLevel::Debug
+                    : level == "warning" ? LogLevel::Warning
+                    : level == "error"   ? LogLevel::Error
+                                         : LogLevel::Info);
+        std::string error;
+        renderer_ = WebRenderer::create(kCanvas, error);
+        if (!renderer_) return fail("The game cannot be shown: " + error + ".");
+        if (!prepareFiles(kResources, kData, error)) return fail("The game's files are missing: " + error + ".");
+
+        LaunchOptions launch{launchValue("promotionBase"), launchValue("privacyUrl")};
+        bool network = !launch.promotionBase.empty();
+        if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
+        setLaunchOptions(launch);
+        manualClock_ = launchValue("clock") == "manual";
+
+        Director& director = Director::instance();
+        host_ = std::make_unique<HostShell>(kData);
+        ServiceBackends backends = webServiceBackends(kData);
+        backends.host = host_->makeBridge();
+        if (!network) {
+            // A page without a promotion server: every request fails at once, as in the
+            // headless runner, instead of asking the browser for an address nobody answers.
+            backends.http.reset();
+            backends.downloaders = {};
+        }
+        WebRenderer* renderer = renderer_.get();
+        backends.frameReader = [renderer](FrameImage& image) { return renderer->readFrame(960, 640, image); };
+        Services::install(std::move(backends));
+
+        director.setRenderBackend(renderer_.get());
+        director.setOverlayDrawer([this](RenderQueue& queue) { host_->draw(queue); });
+        installServiceFrameHooks();
+        pages_ = std::make_unique<WebPagePresenter>();
+        director.addFrameHook(FramePhase::End, [this] { pages_->frameEnded(); });
+        fitCanvas();
+        if (!launchGame(error)) return fail("The game did not start: " + error + ".");
+        fitCanvas();
+
+        input_ = std::make_unique<WebInput>(director, kCanvas);
+        input_->setLifecycleHandler([this](bool visible) {
+            if (visible) {
+                WebAudio::hold(false);
+                Application::enterForeground();
+                played_ = emscripten_get_now() / 1000.0;
+            } else {
+                Application::enterBackground();
+                WebAudio::hold(true);
+            }
+        });
+        // The host's ads lie over the game: a press on the banner or anywhere on an
+        // interstitial is theirs, and so is the back key while an interstitial is up.
+        input_->setTouchFilter([this](const Vec2& at) { return host_->takePress(at); });
+        input_->setKeyFilter([this](KeyCode code, bool pressed) {
+            if (code != KeyCode::Back || !host_->interstitialShown()) return false;
+            if (!pressed) host_->takeBackKey();
+            return true;
+        });
+        played_ = emscripten_get_now() / 1000.0;
+        return true;
+    }
+
+    // One animation frame of the browser: fixed 1/30 s steps from real time, as the desktop.
+    void tick() {
+        fitCanvas();
+        if (manualClock_) return;
+        const double interval = Director::instance().getAnimationInterval();
+        double now = emscripten_get_now() / 1000.0;
+        if (now - played_ > 0.5) played_ = now - interval;  // after a stall, skip ahead
+        while (played_ + interval <= now) {
+            step();
+            played_ += interval;
+        }
+    }
+
+    void step() {
+        Director& director = Director::instance();
+        director.mainLoop();
+        host_->update(director.getAnimationInterval());
+        ++frames_;
+        if (frames_ == 1) salon_web_first_frame();
+    }
+
+    std::string report() const {
+        ReportSources sources;
+        sources.settings = [] {
+            nlohmann::json out = nlohmann::json::object();
+            for (const SettingsEntry& e : Services::settings().entries())
+                std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+            return out;
+        };
+        double time = double(frames_) * Director::instance().getAnimationInterval();
+        return makeReport(time, Director::instance().getRunningScene(), sources).dump();
+    }
+
+    uint64_t frames() const { return frames_; }
+    const WebRenderer* renderer() const { return renderer_.get(); }
+    const WebInput* input() const { return input_.get(); }
+
+private:
+    bool fail(const std::string& message) {
+        logError("%s", message.c_str());
+        salon_web_fail(message.c_str());
+        return false;
+    }
+
+    void fitCanvas() {
+        double sizes[4] = {0, 0, 0, 0};
+        salon_web_fit_canvas(sizes);
+        if (sizes[0] < 1 || sizes[1] < 1) return;
+        if (View* view = Director::instance().getOpenGLView()) {
+            Size css{float(sizes[0]), float(sizes[1])};
+            if (view->getFrameSize().width != css.width || view->getFrameSize().height != css.height)
+                view->setFrameSize(css);
+        }
+        renderer_->setOutputSize(int(sizes[2]), int(sizes[3]));
+    }
+
+    std::unique_ptr<WebRenderer> renderer_;
+    std::unique_ptr<HostShell> host_;
+    std::unique_ptr<WebPagePresenter> pages_;
+    std::unique_ptr<WebInput> input_;
+    bool manualClock_ = false;
+    double played_ = 0.0;
+    uint64_t frames_ = 0;
+};
+
+WebPlayer* gPlayer = nullptr;
+
+void onAnimationFrame() {
+    if (gPlayer) gPlayer->tick();
+}
+
+}  // namespace
+}  // namespace salon
+
+extern "C" {
+
+/// Runs `frames` frames at once (the stepped clock of the browser test; also works otherwise).
+EMSCRIPTEN_KEEPALIVE void salon_web_step(int frames) {
+    for (int i = 0; i < frames && salon::gPlayer; ++i) salon::gPlayer->step();
+}
+
+/// The state report as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* salon_web_report() {
+    static std::string text;
+    text = salon::gPlayer ? salon::gPlayer->report() : "{}";
+    return text.c_str();
+}
+
+/// Frames run and the renderer's counters, for the benchmark: frames, draw calls, uploads; and
+/// whether the game's frames run (1) or it is in the background (0); the fingers down.
+EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
+    if (!salon::gPlayer || !salon::gPlayer->renderer()) return 0;
+    const auto& s = salon::gPlayer->renderer()->stats();
+    switch (which) {
+        case 0: return double(salon::gPlayer->frames());
+        case 1: return double(s.drawCalls);
+        case 2: return double(s.textureUploads);
+        case 3: return engine::Director::instance().isAnimating() ? 1 : 0;
+        case 4: return salon::gPlayer->input() ? double(salon::gPlayer->input()->touchesDown()) : 0;
+        default: return 0;
+    }
+}
+}
+
+int main() {
+    static salon::WebPlayer player;
+    if (!player.start()) return 0;
+    salon::gPlayer = &player;
+    emscripten_set_main_loop(salon::onAnimationFrame, 0, 0);
+    return 0;
+}
