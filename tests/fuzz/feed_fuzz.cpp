@@ -13,6 +13,8 @@
 #include "engine/services/http_client.h"
 #include "promotion/promotion.h"
 
+using salon::Promotion;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
         engine::setLogToStderr(false);
