@@ -48,6 +48,23 @@ Vec2 View::frameToDesign(const Vec2& pixel) const {
     return {x, y};
 }
 
+DesignToTarget designToTarget(const View* view, int width, int height) {
+    Rect viewport(0, 0, float(width), float(height));
+    Size design(960, 640);
+    if (view) {
+        const Size& frame = view->getFrameSize();
+        Rect vp = view->viewportInFrame();
+        float kx = float(width) / frame.width, ky = float(height) / frame.height;
+        viewport = Rect(vp.minX() * kx, vp.minY() * ky, vp.size.width * kx, vp.size.height * ky);
+        design = view->getDesignResolutionSize();
+    }
+    DesignToTarget mapping;
+    mapping.viewport = viewport;
+    mapping.scale = {viewport.size.width / design.width, viewport.size.height / design.height};
+    mapping.designHeight = design.height;
+    return mapping;
+}
+
 void View::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
 GLContextAttrs View::getGLContextAttrs() { return g_attrs; }
 

@@ -20,6 +20,22 @@ struct GLContextAttrs {
     int multisamplingCount = 0;
 };
 
+/// Where design space lands on a drawing target: the target pixels it covers (x, y top left,
+/// width, height), target pixels per design unit, and the design height (targets count rows
+/// from the top, design space from the bottom).
+struct DesignToTarget {
+    Rect viewport;
+    Vec2 scale{1.f, 1.f};
+    float designHeight = 640.f;
+};
+
+class View;
+
+/// The mapping for a target of `width` by `height` pixels showing `view`'s frame, which may
+/// have another size than the frame (a high-density window, an offscreen picture, a canvas's
+/// drawing buffer). Without a view, 960 by 640 design units fill the target.
+DesignToTarget designToTarget(const View* view, int width, int height);
+
 class View : public Ref {
 public:
     /// A view named `name` whose frame is `frameSize` pixels (960 by 640 when not given).

@@ -169,21 +169,14 @@ void SdlRenderer::beginFrame() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
 
-    View* view = view_ ? view_.get() : Director::instance().getOpenGLView();
-    Rect viewport(0, 0, float(outW), float(outH));
-    Size design(960, 640);
-    if (view) {
-        // The view's viewport is in its frame's pixels; the target may have another size
-        // (a high-density window, or an offscreen picture of another size).
-        const Size& frame = view->getFrameSize();
-        Rect vp = view->viewportInFrame();
-        float kx = float(outW) / frame.width, ky = float(outH) / frame.height;
-        viewport = Rect(vp.minX() * kx, vp.minY() * ky, vp.size.width * kx, vp.size.height * ky);
-        design = view->getDesignResolutionSize();
-    }
+    // The view's viewport is in its frame's pixels; the target may have another size (a
+    // high-density window, or an offscreen picture of another size).
+    const DesignToTarget mapping =
+        designToTarget(view_ ? view_.get() : Director::instance().getOpenGLView(), outW, outH);
+    const Rect& viewport = mapping.viewport;
     origin_ = viewport.origin;
-    scale_ = {viewport.size.width / design.width, viewport.size.height / design.height};
-    designHeight_ = design.height;
+    scale_ = mapping.scale;
+    designHeight_ = mapping.designHeight;
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);

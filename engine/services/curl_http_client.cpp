@@ -18,12 +18,7 @@ void CurlHttpClient::send(HttpRequest request) {
     }
     std::string problem = checkFetchableUrl(request.url);
     if (!problem.empty()) {
-        logWarning("http: '%s' refused: %s", request.url.c_str(), problem.c_str());
-        HttpResponse response;
-        response.tag = request.tag;
-        response.url = request.url;
-        response.error = TransferError::InvalidRequest;
-        response.errorMessage = request.url + ": " + problem;
+        HttpResponse response = refusedResponse(request, problem);
         std::uint64_t id = nextId_++;
         pending_.emplace(id, std::move(request));
         refused_.emplace_back(id, std::move(response));

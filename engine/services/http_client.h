@@ -48,6 +48,10 @@ struct HttpRequest {
     HttpResponseHandler onResponse;  ///< runs once, inside pump()
 };
 
+/// The response of a request a client does not send: its address is not fetchable
+/// (checkFetchableUrl says why). Logged as a warning; its handler still runs, inside pump().
+HttpResponse refusedResponse(const HttpRequest& request, const std::string& problem);
+
 /// Bounds of every request of a client.
 struct HttpLimits {
     std::chrono::milliseconds connectTimeout{10000};  ///< to establish the connection

@@ -59,12 +59,7 @@ void WebHttpClient::send(HttpRequest request) {
     }
     std::string problem = checkFetchableUrl(request.url);
     if (!problem.empty()) {
-        logWarning("http: '%s' refused: %s", request.url.c_str(), problem.c_str());
-        HttpResponse response;
-        response.tag = request.tag;
-        response.url = request.url;
-        response.error = TransferError::InvalidRequest;
-        response.errorMessage = request.url + ": " + problem;
+        HttpResponse response = refusedResponse(request, problem);
         ready_.push_back(std::move(response));
         readyHandlers_.push_back(std::move(request.onResponse));
         return;

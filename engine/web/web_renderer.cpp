@@ -178,20 +178,13 @@ Vec2 WebRenderer::toPixel(const Vec2& d) const {
 
 void WebRenderer::beginFrame() {
     inFrame_ = true;
-    View* view = view_ ? view_.get() : Director::instance().getOpenGLView();
-    Rect viewport(0, 0, float(width_), float(height_));
-    Size design(960, 640);
-    if (view) {
-        // The view's frame is the canvas in CSS pixels; the drawing buffer has the device's.
-        const Size& frame = view->getFrameSize();
-        Rect vp = view->viewportInFrame();
-        float kx = float(width_) / frame.width, ky = float(height_) / frame.height;
-        viewport = Rect(vp.minX() * kx, vp.minY() * ky, vp.size.width * kx, vp.size.height * ky);
-        design = view->getDesignResolutionSize();
-    }
+    // The view's frame is the canvas in CSS pixels; the drawing buffer has the device's.
+    const DesignToTarget mapping =
+        designToTarget(view_ ? view_.get() : Director::instance().getOpenGLView(), width_, height_);
+    const Rect& viewport = mapping.viewport;
     origin_ = viewport.origin;
-    scale_ = {viewport.size.width / design.width, viewport.size.height / design.height};
-    designHeight_ = design.height;
+    scale_ = mapping.scale;
+    designHeight_ = mapping.designHeight;
 
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);

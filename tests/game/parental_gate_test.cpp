@@ -217,7 +217,9 @@ TEST_P(GateTable, TheLinkOpensOnlyOnTheRightAnswerAndNothingBeneathAnswers) {
         EXPECT_FALSE(director.isInTransition());
         EXPECT_EQ(way.beneath(*this), before);
         EXPECT_FALSE(flag("exitVisible"));
-        if (exitMenu* dialog = overlay<exitMenu>()) EXPECT_FALSE(dialog->isShown());
+        if (exitMenu* dialog = overlay<exitMenu>()) {
+            EXPECT_FALSE(dialog->isShown());
+        }
         driver.advance(0.6);  // the rate-us dialog has gone and may be shown again
         EXPECT_EQ(opened(), Strings{});
     }
@@ -268,7 +270,9 @@ TEST_F(ParentalGateTest, ShowsTheQuestionInPicturesOverEverythingAndSaysAskAGrow
     }
     // Everything of the gate stays out of the banner's strip.
     for (Node* n : gate->getChildren())
-        if (n->getName() != "dim") EXPECT_LE(n->getBoundingBox().maxY(), 544.f) << n->getName();
+        if (n->getName() != "dim") {
+            EXPECT_LE(n->getBoundingBox().maxY(), 544.f) << n->getName();
+        }
 }
 
 TEST_F(ParentalGateTest, TheLockLastsThirtySecondsThenTheQuestionComesBack) {

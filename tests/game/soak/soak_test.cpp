@@ -90,7 +90,9 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
         EXPECT_EQ(ends[r].textures, ends[0].textures);
         EXPECT_EQ(ends[r].sceneChanges - ends[r - 1].sceneChanges, perRound);
         EXPECT_LE(ends[r].memory.heapBytes, ends[0].memory.heapBytes + 4 * 4096);
-        if (r > settled) EXPECT_LE(ends[r].memory.heapBytes, ends[settled].memory.heapBytes + 4096);
+        if (r > settled) {
+            EXPECT_LE(ends[r].memory.heapBytes, ends[settled].memory.heapBytes + 4096);
+        }
     }
 }
 
