@@ -65,6 +65,17 @@ TEST_F(Launch, ViewFrameRateAndSearchPathAreSetOnce) {
               (std::vector<std::string>{"Armatures/", "misc/", "scenes/", "sounds/", "starsPop/", "promotion/"}));
 }
 
+TEST_F(Launch, AsksForEightBitChannelsDepth24Stencil8AndNoMultisampling) {
+    // Whatever the view held before, the launch leaves it the game's own request.
+    View::setGLContextAttrs({.redBits = 5, .greenBits = 6, .blueBits = 5, .alphaBits = 0, .depthBits = 16,
+                             .stencilBits = 0, .multisamplingCount = 4});
+    launch();
+    GLContextAttrs a = View::getGLContextAttrs();
+    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits,
+                                a.multisamplingCount}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
+}
+
 TEST_F(Launch, BackgroundKeepsTheSceneAndItsClock) {
     launch();
     driver.advance(2.0);

@@ -224,25 +224,46 @@ TEST(PngDecoder, EveryTruncationOfAFileFailsCleanly) {
 }
 
 TEST(PngDecoder, CorruptedBytesGiveAPictureOrAnErrorNeverGarbageSizes) {
-    std::string file = writeRgbaPng(8, 8, patternRgba(8, 8));
+    // A picture with a comment: a damaged comment (an ancillary chunk) is skipped and the
+    // picture decodes as it was drawn; damage anywhere else gives an error with a reason or a
+    // picture of the size the header gives, never garbage sizes.
+    const std::vector<uint8_t> pixels = patternRgba(8, 8);
+    const std::string comment = "Comment\0drawn for the decoder's tests";
+    const std::string file = withChunkAfterHeader(writeRgbaPng(8, 8, pixels), "tEXt", comment);
+    const std::size_t commentData = 33 + 8;  // after the signature, IHDR, and the comment's length and type
+    const std::size_t commentEnd = commentData + comment.size() + 4;  // its CRC included
     PngDecoder png;
-    int refused = 0;
+    {
+        DecodedImage whole;
+        std::string error;
+        ASSERT_TRUE(png.decode(bytesOf(file), file.size(), whole, error)) << error;
+        ASSERT_EQ(whole.rgba, pixels);
+    }
+    int refused = 0, pictures = 0;
     for (std::size_t at = 0; at < file.size(); ++at) {
+        const bool inComment = at >= commentData && at < commentEnd;
         for (uint8_t flip : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
             std::vector<uint8_t> damaged(file.begin(), file.end());
             damaged[at] ^= flip;
             DecodedImage image;
             std::string error;
             if (png.decode(damaged.data(), damaged.size(), image, error)) {
-                EXPECT_EQ(image.rgba.size(), std::size_t(image.width) * std::size_t(image.height) * 4);
+                ++pictures;
                 EXPECT_EQ(image.width, 8) << "byte " << at;
+                EXPECT_EQ(image.height, 8) << "byte " << at;
+                EXPECT_EQ(image.rgba.size(), std::size_t(image.width) * std::size_t(image.height) * 4);
+                if (inComment) {
+                    EXPECT_EQ(image.rgba, pixels) << "a damaged comment changed the picture (byte " << at << ")";
+                }
             } else {
+                EXPECT_FALSE(inComment) << "a damaged comment refused the picture (byte " << at << "): " << error;
                 EXPECT_FALSE(error.empty());
                 EXPECT_TRUE(image.rgba.empty());
                 ++refused;
             }
         }
     }
+    EXPECT_GE(pictures, int(3 * (commentEnd - commentData)));
     EXPECT_GT(refused, 0);
 }
 

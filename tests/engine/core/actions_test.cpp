@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/action_compose.h"
@@ -55,6 +56,54 @@ TEST_F(ActionsTest, OddWaitsCarryTheirRemainderIntoTheNextStep) {
     steps.push_back(CallFunc::create([&] { done = true; }));
     node->runAction(Sequence::create(steps));
     EXPECT_EQ(frameWhen(done, 100), 53);
+}
+
+TEST_F(ActionsTest, EveryStepOfAChainStartsWithTheTimeTheOneBeforeLeftOver) {
+    // A callback after each wait, so a step that starts late shows at once, not only in the
+    // last callback (which the chain's own duration brings on time regardless). Waits of
+    // 0.25 s end at 7.5, 15, 22.5, ... frames: each callback runs in the frame that reaches
+    // its total, never in a later one.
+    struct Case {
+        const char* what;
+        std::function<FiniteTimeAction*(std::vector<int>&, const int&)> make;
+        std::vector<int> frames;
+    };
+    auto mark = [](std::vector<int>& at, const int& frame) {
+        return CallFunc::create([&at, &frame] { at.push_back(frame); });
+    };
+    const Case cases[] = {
+        {"seven waits of 0.25 s",
+         [&](std::vector<int>& at, const int& frame) {
+             std::vector<FiniteTimeAction*> steps;
+             for (int i = 0; i < 7; ++i) steps.insert(steps.end(), {DelayTime::create(0.25), mark(at, frame)});
+             return Sequence::create(steps);
+         },
+         {8, 15, 23, 30, 38, 45, 53}},
+        {"moves and waits of odd lengths",
+         [&](std::vector<int>& at, const int& frame) {
+             return Sequence::create({MoveBy::create(0.11, {1, 0}), mark(at, frame), DelayTime::create(0.52),
+                                      mark(at, frame), FadeTo::create(0.4, 10), mark(at, frame),
+                                      DelayTime::create(1.333), mark(at, frame)});
+         },
+         {4, 19, 31, 71}},
+        {"chains inside a chain",
+         [&](std::vector<int>& at, const int& frame) {
+             return Sequence::create({Sequence::create({DelayTime::create(0.25), mark(at, frame), DelayTime::create(0.3)}),
+                                      mark(at, frame), Sequence::create({DelayTime::create(0.35), mark(at, frame)}),
+                                      DelayTime::create(0.2), mark(at, frame)});
+         },
+         {8, 17, 27, 33}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> at;
+        int frame = 0;
+        Node* target = Node::create();
+        layer->addChild(target);
+        target->runAction(c.make(at, frame));
+        for (frame = 1; frame <= 90; ++frame) driver.step();
+        EXPECT_EQ(at, c.frames) << c.what;
+        target->removeFromParent();
+    }
 }
 
 TEST_F(ActionsTest, ConsecutiveCallbacksRunInOneFrame) {

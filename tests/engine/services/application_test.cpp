@@ -90,15 +90,5 @@ TEST_F(ApplicationTest, BackgroundStopsTheFrameLoopAndSavesSettingsForegroundRes
     EXPECT_EQ(director.getFrameCount(), frames + 2);
 }
 
-TEST(GLContextAttrsDefaults, AreEightBitChannelsDepth24Stencil8NoMultisampling) {
-    class Plain : public Application {
-        bool applicationDidFinishLaunching() override { return true; }
-    } plain;
-    GLContextAttrs a = plain.glContextAttributes();
-    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits,
-                                a.stencilBits, a.multisamplingCount}),
-              (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
-}
-
 }  // namespace
 }  // namespace engine

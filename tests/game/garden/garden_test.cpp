@@ -15,6 +15,7 @@
 #include "engine/core/layer.h"
 #include "engine/core/menu.h"
 #include "menus/level_up.h"
+#include "tests/game/support/frame_of.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/garden_play.h"
 #include "tests/game/support/plays/plays.h"
@@ -157,7 +158,7 @@ TEST_F(GardenTest, IntroLeavesTheButtonsDeadForThreeSecondsAndOnlyTheArmedOneAns
             EXPECT_TRUE(contains(heard, "sounds/level3/speaking/start.mp3"));
         }
     }
-    EXPECT_NEAR(firstAnswer, 3.0, kFrame);
+    EXPECT_TRUE(inFrameOf(firstAnswer, 3.0));
     EXPECT_TRUE(scene("bar")->isVisible());
 }
 
@@ -181,13 +182,13 @@ TEST_F(GardenTest, FirstButtonReleasedAfterFourSecondsKeepsItsFillAndTheNextPres
     EXPECT_NE(scene("btns/btn1")->getScale(), before);
 
     press(centreOf(scene("btns/btn1")));
-    EXPECT_NEAR(secondsUntil([&] { return !scene("bar")->isVisible(); }, 8.0), 6.0, kFrame);
+    EXPECT_TRUE(inFrameOf(secondsUntil([&] { return !scene("bar")->isVisible(); }, 8.0), 6.0));
     EXPECT_EQ(fill(*this), 0.f);
     sounds = soundsStarted();
     EXPECT_TRUE(contains(sounds, "sounds/completion.mp3"));
     EXPECT_TRUE(contains(sounds, "sounds/expressions/3.mp3"));
     // The second player comes on with the next button.
-    EXPECT_NEAR(secondsUntilAnswered("btns/btn2", 4.0), 2.7, kFrame);
+    EXPECT_TRUE(inFrameOf(secondsUntilAnswered("btns/btn2", 4.0), 2.7));
     EXPECT_TRUE(scene("charPlay2")->isVisible());
 }
 
@@ -199,15 +200,16 @@ TEST_F(GardenTest, EachButtonFillsInItsTimeAndArmsTheNextOne) {
                             "sounds/level3/speaking/3.mp3", "sounds/level3/speaking/when-cycling.mp3"};
     for (int k = 0; k < 4; ++k) {
         const std::string button = "btns/btn" + std::to_string(k + 1);
-        EXPECT_NEAR(secondsUntilAnswered(button, 5.0), armedAfter[k], kFrame) << button;
+        EXPECT_TRUE(inFrameOf(secondsUntilAnswered(button, 5.0), armedAfter[k])) << button;
         // That poke pressed and lifted at once; now hold it until the bar is full.
         press(centreOf(scene(button)));
         EXPECT_TRUE(contains(soundsStarted(), voices[k])) << button;
-        EXPECT_NEAR(secondsUntil([&] { return !scene("bar")->isVisible(); }, 25.0), kFillSeconds[k], kFrame) << button;
+        EXPECT_TRUE(inFrameOf(secondsUntil([&] { return !scene("bar")->isVisible(); }, 25.0), kFillSeconds[k]))
+            << button;
         release(centreOf(scene(button)));
     }
     // The panel goes and the first pencil answers 3.5 s after the fourth bar.
-    EXPECT_NEAR(secondsUntilAnswered("pencil1", 5.0), 3.5, kFrame);
+    EXPECT_TRUE(inFrameOf(secondsUntilAnswered("pencil1", 5.0), 3.5));
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(scene("btns/btn" + std::to_string(k))->getScale(), 0.f);
 }
 
@@ -272,7 +274,7 @@ TEST_F(GardenTest, PencilDraggedIntoTheTopBandFliesHomeWithTheGateShutForAMoment
     move({300, 300});
     EXPECT_NE(pencil->getPosition(), Vec2(300, 300));
     release({300, 300});
-    EXPECT_NEAR(secondsUntil([&] { return gateOpen(); }, 1.0), 0.4, kFrame);
+    EXPECT_TRUE(inFrameOf(secondsUntil([&] { return gateOpen(); }, 1.0), 0.4));
     expectAt(pencil, {64.94f, 403.12f});
     EXPECT_EQ(scene("book/color1")->getOpacity(), 0);
     EXPECT_TRUE(poke("pencil1"));
@@ -290,16 +292,16 @@ TEST_F(GardenTest, GardenTapsArmEachOtherInTheirTimesAndTheFlowersComeLast) {
     for (int s = 1; s < 6; ++s) {
         // Not armed again while it works.
         EXPECT_FALSE(poke(steps[s - 1])) << steps[s - 1];
-        EXPECT_NEAR(secondsUntilAnswered(steps[s], 15.0), armedAfter[s - 1], kFrame) << steps[s];
+        EXPECT_TRUE(inFrameOf(secondsUntilAnswered(steps[s], 15.0), armedAfter[s - 1])) << steps[s];
     }
     // The second watering: the clock ticks for 7.6666 s and is quiet before the flowers come.
     soundsStarted();
-    EXPECT_NEAR(secondsUntil([&] { return contains(soundsStarted(), "sounds/tool/clock_timer.mp3"); }, 6.0),
-                3.333 + 1.0, kFrame);
+    EXPECT_TRUE(inFrameOf(
+        secondsUntil([&] { return contains(soundsStarted(), "sounds/tool/clock_timer.mp3"); }, 6.0), 3.333 + 1.0));
     effectsStopped();
     EXPECT_FALSE(poke("dummyFlr1"));
-    EXPECT_NEAR(secondsUntil([&] { return effectsStopped(); }, 9.0), 7.6666, kFrame);
-    EXPECT_NEAR(secondsUntilAnswered("dummyFlr1", 3.0), 2.0, kFrame);
+    EXPECT_TRUE(inFrameOf(secondsUntil([&] { return effectsStopped(); }, 9.0), 7.6666));
+    EXPECT_TRUE(inFrameOf(secondsUntilAnswered("dummyFlr1", 3.0), 2.0));
 }
 
 TEST_F(GardenTest, FlowersGoInTheirOrderAndTheFourthOpensThePopup) {
@@ -340,8 +342,10 @@ TEST_F(GardenTest, FlowersGoInTheirOrderAndTheFourthOpensThePopup) {
 
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(dropFlower(*this, i));
-        // The next flower answers (a pick-up and a drop at home) a second after it.
-        EXPECT_NEAR(secondsUntilAnswered("dummyFlr" + std::to_string(i + 2), 3.0), 1.0 - kFrame, kFrame) << i;
+        // The next flower answers (a pick-up and a drop at home) a second after it was dropped
+        // on the move into the vase, counted here from the end of the lift, two frames later.
+        EXPECT_TRUE(inFrameOf(secondsUntilAnswered("dummyFlr" + std::to_string(i + 2), 3.0), 1.0 - 2 * kFrame))
+            << i;
         driver.advance(0.4 + kSpare);
         EXPECT_TRUE(scene("dummyFlower")->getBoundingBox().containsPoint(scene("flr" + std::to_string(i + 1))->getPosition()))
             << "flower " << i + 1 << " in the vase";
@@ -351,7 +355,7 @@ TEST_F(GardenTest, FlowersGoInTheirOrderAndTheFourthOpensThePopup) {
     press(centreOf(scene("dummyFlr4")));
     move(vase);
     release(vase);
-    EXPECT_NEAR(secondsUntil([&] { return popup(*this) != nullptr; }, 5.0), 3.2, kFrame);
+    EXPECT_TRUE(inFrameOf(secondsUntil([&] { return popup(*this) != nullptr; }, 5.0), 3.2));
     EXPECT_TRUE(contains(soundsStarted(), "sounds/star-particles-2.mp3"));
 
 }

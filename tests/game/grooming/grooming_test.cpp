@@ -16,6 +16,7 @@
 #include "engine/assets/timeline.h"
 #include "engine/core/node.h"
 #include "shared/touch_target.h"
+#include "tests/game/support/frame_of.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/grooming_play.h"
 #include "tests/game/support/plays/plays.h"
@@ -143,7 +144,7 @@ TEST_F(GroomingTest, StartStateAndNothingReactsDuringTheIntro) {
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectPlay, "sounds/tool/startCare.mp3"));
     EXPECT_FALSE(scene()->isStepArmed(0));
     double armed = secondsUntil(start, [&] { return scene()->isStepArmed(0); }, 1.0);
-    EXPECT_NEAR(armed, 3.0, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(armed, 3.0));
     EXPECT_TRUE(looping(Clip::Scene, "btn1"));
     // Nothing the early taps did survives: the first tap now brings the magnifier.
     play.tapStep("btn1", 2.5, 1);
@@ -171,7 +172,7 @@ TEST_F(GroomingTest, TheChildAndTheHorseTakeTurnsWithTheirIdleAnimations) {
                                        : secondsUntil(start, [&] {
                                              return t->isPlaying() && t->getCurrentAnimationName() == turn.animation;
                                          }, turn.at - at + 0.5);
-        EXPECT_NEAR(started, turn.at, kFrame + 1e-6) << turn.animation << " at " << turn.at;
+        EXPECT_TRUE(inFrameOf(started, turn.at)) << turn.animation << " at " << turn.at;
         EXPECT_EQ(t->getCurrentAnimationName(), turn.animation) << turn.at;
     }
 }
@@ -192,12 +193,12 @@ TEST_F(GroomingTest, SoapPressedAndReleasedWithoutMovingGoesStraightBack) {
     EXPECT_FALSE(hand()->isVisible());
     EXPECT_FALSE(gateOpen());
     double home = secondsUntil(start, [&] { return !play.node("soap")->isVisible(); }, 1.0);
-    EXPECT_NEAR(home, 0.2, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(home, 0.2));
     EXPECT_EQ(play.node("soap")->getPosition(), Vec2(67, 340));
     EXPECT_TRUE(play.node("btn2/item")->isVisible());
     EXPECT_FALSE(gateOpen());
     double open = secondsUntil(start, [&] { return gateOpen(); }, 1.0);
-    EXPECT_NEAR(open, 0.4, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(open, 0.4));
     EXPECT_TRUE(looping(Clip::Scene, "btn2"));
     EXPECT_EQ(play.progress(), 0.f);
     EXPECT_FALSE(play.node("bar")->isVisible());
@@ -252,7 +253,7 @@ TEST_F(GroomingTest, OnlyRubsOnTheTargetCountAndTheStageNeedsTwoHundredFiftyPlus
     driver.touchUp(body);
     double start = driver.virtualTime() - 2 * kFrame;
     double next = secondsUntil(start, [&] { return scene()->isStepArmed(6); }, 2.0);
-    EXPECT_NEAR(next, 0.92, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(next, 0.92));
     EXPECT_TRUE(looping(Clip::Scene, "btn3"));
     EXPECT_EQ(play.node("soap")->getPosition(), Vec2(67, 340));
     EXPECT_FALSE(play.node("soap")->isVisible());
@@ -279,7 +280,7 @@ TEST_F(GroomingTest, TheTopBandGivesTheDragUpAndKeepsTheProgress) {
     EXPECT_EQ(play.opacity(kBody + "horseSoap"), 50);
 
     double open = secondsUntil(start, [&] { return gateOpen(); }, 1.0);
-    EXPECT_NEAR(open, 0.4, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(open, 0.4));
     EXPECT_EQ(play.node("soap")->getPosition(), Vec2(67, 340));
     EXPECT_FALSE(play.node("soap")->isVisible());
     EXPECT_TRUE(looping(Clip::Scene, "btn2"));
@@ -321,7 +322,7 @@ TEST_F(GroomingTest, TheBrushLeavesDownwardsTheHorseSpitsAndTheTowelWipesTheScre
     // 1.92 s after the brushing the horse gargles with its looping sound, 2 s later the water
     // is on the screen and the sound stops.
     double jug = secondsUntil(start, [&] { return heard(AudioEvent::Kind::EffectPlay, "sounds/tool/jug.mp3"); }, 3.0);
-    EXPECT_NEAR(jug, 1.92, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(jug, 1.92));
     EXPECT_EQ(timeline(Clip::Horse)->getCurrentAnimationName(), "jug");
     for (const AudioEvent& e : seen)
         if (e.path == "sounds/tool/jug.mp3") {
@@ -330,10 +331,10 @@ TEST_F(GroomingTest, TheBrushLeavesDownwardsTheHorseSpitsAndTheTowelWipesTheScre
     EXPECT_FALSE(play.node("screenWater")->isVisible());
     forgetSounds();
     double splash = secondsUntil(start, [&] { return play.node("screenWater")->isVisible(); }, 5.0);
-    EXPECT_NEAR(splash, 3.92, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(splash, 3.92));
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectStopAll));
     double towel = secondsUntil(start, [&] { return scene()->isStepArmed(11); }, 3.0);
-    EXPECT_NEAR(towel, 5.92, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(towel, 5.92));
     EXPECT_TRUE(looping(Clip::Scene, "btn6"));
 
     // The towel counts only on the water itself and runs no particle.
@@ -380,13 +381,13 @@ TEST_F(GroomingTest, TheHoofCloseUpFadesInAfterTheEarBeforeTheSpongesHint) {
     EXPECT_EQ(hoof->getOpacity(), 0);
     driver.touchUp(play.centre("earDummy"));
     double fading = secondsUntil(start, [&] { return hoof->getOpacity() > 0; }, 4.0);
-    EXPECT_NEAR(fading, 2.42 + kFrame, kFrame + 1e-6);  // the first frame of the fade shows it
+    EXPECT_TRUE(inFrameOf(fading, 2.42 + kFrame));  // the first frame of the fade shows it
     EXPECT_FALSE(scene()->isStepArmed(14));
     double shown = secondsUntil(start, [&] { return hoof->getOpacity() == 255; }, 3.0);
-    EXPECT_NEAR(shown, 3.92, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(shown, 3.92));
     EXPECT_FALSE(scene()->isStepArmed(14));
     double sponge = secondsUntil(start, [&] { return scene()->isStepArmed(14); }, 2.0);
-    EXPECT_NEAR(sponge, 4.42, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(sponge, 4.42));
     EXPECT_TRUE(looping(Clip::Scene, "btn8"));
 
     // While the hoof is sponged, the bar and the dust cloud draw over the close-up, and the
@@ -452,7 +453,7 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
     double start = driver.virtualTime();
     driver.tap(play.centre("working1/nailRemover"));
     double pointed = secondsUntil(start, [&] { return hand()->isVisible(); }, 17.0);
-    EXPECT_NEAR(pointed, 16.22, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(pointed, 16.22));
     EXPECT_TRUE(handAt({490, 163}));
     EXPECT_TRUE(scene()->isStepArmed(17));
     play.tapStep("working1/oldSteel", 5.62, 18);
@@ -515,7 +516,7 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
     EXPECT_FALSE(scene()->isNailArmed(8));
     driver.touchUp(play.centre("working1/oldNail9"));
     double hammerButton = secondsUntil(start, [&] { return scene()->isStepArmed(20); }, 4.0);
-    EXPECT_NEAR(hammerButton, 3.5, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(hammerButton, 3.5));
     EXPECT_TRUE(looping(Clip::Scene, "btn11"));
 
     // The hammer: its sound loops 11 s and stops with the sparkle; the popup comes 5.22 s
@@ -531,10 +532,10 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
         }
     forgetSounds();
     double stopped = secondsUntil(start, [&] { return heard(AudioEvent::Kind::EffectStopAll); }, 12.0);
-    EXPECT_NEAR(stopped, 11.0, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(stopped, 11.0));
     double popup = secondsUntil(start, [&] { return play.popup() != nullptr; }, 6.0);
-    EXPECT_NEAR(popup - stopped, 5.22, kFrame + 1e-6);
-    EXPECT_NEAR(popup, 16.22, kFrame + 1e-6);
+    EXPECT_TRUE(inFrameOf(popup - stopped, 5.22));
+    EXPECT_TRUE(inFrameOf(popup, 16.22));
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectPlay, "sounds/star-particles-2.mp3"));
     EXPECT_EQ(play.popup()->getLocalZOrder(), 31);
 }

@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/assets/scene_file.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/ref.h"
+#include "engine/services/services.h"
 #include "tests/game/monkey/support/monkey.h"
 #include "tests/game/support/game_test.h"
 
@@ -29,7 +32,7 @@ void report(const char* what, const MonkeyOptions& o, const MonkeyResult& r) {
     std::printf("monkey %s: seed %llu, %ld events, %.0f s of game time, %.1f s wall, %d launches, digest %016llx\n",
                 what, static_cast<unsigned long long>(o.seed), r.events, r.gameSeconds, r.wallSeconds, r.launches,
                 static_cast<unsigned long long>(r.digest));
-    std::printf("monkey %s: %ld picture(s) cached past their scene\n", what, r.lingeringPictures);
+    std::printf("monkey %s: %zu picture(s) cached past their scene\n", what, r.lingeringPictures.size());
     std::printf("monkey %s: scenes entered:", what);
     for (const auto& [scene, times] : r.scenesEntered) std::printf(" %s %d", scene.c_str(), times);
     std::printf("\n");
@@ -43,6 +46,9 @@ std::string lastEvents(const MonkeyResult& r) {
 
 void expectClean(const MonkeyResult& r, long events) {
     EXPECT_EQ(r.faults, std::vector<std::string>{}) << lastEvents(r);
+    // Each scene frees the pictures of the one before: none stays cached past it.
+    EXPECT_TRUE(r.lingeringPictures.empty()) << r.lingeringPictures.size() << " picture(s) cached past their scene, "
+                                             << "the first: " << r.lingeringPictures.front();
     EXPECT_EQ(r.events, events);
     // The stream reached every screen and every activity.
     for (const char* scene : {"Splash", "MainMenu", "GamePlaySceneSelection", "GamePlaySceneMakeUp",
@@ -86,17 +92,42 @@ TEST_F(MonkeyTest, SameSeedReplaysTheSameRun) {
     EXPECT_NE(Monkey(*this, o).run().digest, first.digest);
 }
 
-TEST_F(MonkeyTest, SceneLeftWithoutAListenerIsFound) {
-    MonkeyOptions o;
-    o.seed = 5;
-    o.events = 20000;
-    // A main menu whose listeners are all taken away as soon as they are there.
-    o.onFrame = [this] {
-        if (sceneName() == "MainMenu") director.eventDispatcher().removeAllEventListeners();
+// A main menu with no way forward, made so in three ways at the end of every frame; the
+// monkey names it after 60 s of game time and stops there.
+TEST_F(MonkeyTest, SceneWithoutAWayForwardIsFound) {
+    struct Case {
+        const char* what;
+        std::function<void(GameTest&)> breakIt;
+        const char* fault;
     };
-    MonkeyResult r = Monkey(*this, o).run();
-    EXPECT_EQ(r.faults, std::vector<std::string>{"MainMenu has had no listener for 60 s of game time"});
-    EXPECT_LT(r.events, o.events);  // the run stopped there
+    const Case cases[] = {
+        {"every listener removed",
+         [](GameTest& t) { t.director.eventDispatcher().removeAllEventListeners(); },
+         "MainMenu has had no active listener for 60 s of game time"},
+        // Still registered, so only a count of the listeners that would be served sees it.
+        {"every listener disabled",
+         [](GameTest& t) {
+             for (engine::EventListener* l : t.director.eventDispatcher().registeredListeners()) l->setEnabled(false);
+         },
+         "MainMenu has had no active listener for 60 s of game time"},
+        {"the touch gate closed for good",
+         [](GameTest&) { engine::Services::settings().setBool("touchState", false); },
+         "MainMenu has had its touch gate closed for 60 s of game time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonkeyOptions o;
+        o.seed = 5;
+        o.events = 20000;
+        o.onFrame = [this, &c] {
+            if (sceneName() == "MainMenu") c.breakIt(*this);
+        };
+        MonkeyResult r = Monkey(*this, o).run();
+        EXPECT_EQ(r.faults, std::vector<std::string>{c.fault});
+        EXPECT_LT(r.events, o.events);  // the run stopped there
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MonkeyTest, LongRun) {

@@ -96,4 +96,14 @@ std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t
     return out;
 }
 
+std::string withChunkAfterHeader(const std::string& png, const std::string& type, const std::string& data) {
+    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;  // signature, then IHDR's length, type, data, CRC
+    std::string chunk;
+    appendBigEndian32(chunk, uint32_t(data.size()));
+    std::string body = type + data;
+    chunk += body;
+    appendBigEndian32(chunk, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
 }  // namespace engine::test

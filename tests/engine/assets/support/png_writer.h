@@ -32,4 +32,8 @@ std::vector<uint8_t> patternRgba(int width, int height);
 std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colourType,
                       uint8_t compression = 0, uint8_t filter = 0, uint8_t interlace = 0);
 
+/// `png` with one more chunk of `type` and `data` (correct length and CRC) right after its
+/// IHDR chunk.
+std::string withChunkAfterHeader(const std::string& png, const std::string& type, const std::string& data);
+
 }  // namespace engine::test

@@ -182,9 +182,21 @@ TEST_F(NetworkTest, ManyRequestsAllComeBackOnceEach) {
 }
 
 TEST_F(NetworkTest, ConnectTimeoutIsClientWide) {
-    CurlHttpClient client(shortLimits());
-    client.setConnectTimeout(4s);
-    EXPECT_EQ(client.connectTimeout(), 4s);
+    // The limits would wait 20 s for a connection; the time-out set on the client since then
+    // ends a connection that hangs well within the 5 s the pump allows.
+    HttpLimits limits = shortLimits();
+    limits.connectTimeout = 20s;
+    limits.requestTimeout = 20s;
+    CurlHttpClient client(limits);
+    client.setConnectTimeout(200ms);
+    EXPECT_EQ(client.connectTimeout(), 200ms);
+    test::SilentPort silent;
+    std::vector<HttpResponse> responses;
+    client.send({silent.url(), "hangs", [&](const HttpResponse& r) { responses.push_back(r); }});
+    ASSERT_TRUE(pumpUntil(client, [&] { return !responses.empty(); }))
+        << "the connection to a silent port was not given up after the client's connect time-out";
+    EXPECT_FALSE(responses[0].succeeded);
+    EXPECT_EQ(responses[0].error, TransferError::Timeout);
 }
 
 TEST_F(NetworkTest, DownloadTasksOfAnEarlierBatchReportToTheLastHandlers) {

@@ -116,15 +116,23 @@ void Monkey::onFrameEnd() {
     if (options_.onFrame) options_.onFrame();
     Director& d = game_.director;
     std::string scene = game_.sceneName();
-    if (scene.empty() || scene == "Splash" || d.eventDispatcher().activeListenerCount() > 0) {
+    if (scene.empty() || scene == "Splash") {
         withoutListener_ = 0;
+        gateClosed_ = 0;
         return;
     }
-    withoutListener_ += d.getAnimationInterval();
-    if (withoutListener_ >= options_.stuckSeconds && !stuck_) {
+    // A way forward needs a listener that would be served now and the scene's touch gate open.
+    const double frame = d.getAnimationInterval();
+    withoutListener_ = d.eventDispatcher().activeListenerCount() > 0 ? 0 : withoutListener_ + frame;
+    gateClosed_ = game_.flag("touchState", true) ? 0 : gateClosed_ + frame;
+    if (stuck_) return;
+    const std::string after = " for " + std::to_string(int(options_.stuckSeconds)) + " s of game time";
+    if (withoutListener_ >= options_.stuckSeconds) {
         stuck_ = true;
-        result_.faults.push_back(scene + " has had no listener for " + std::to_string(int(options_.stuckSeconds)) +
-                                 " s of game time");
+        result_.faults.push_back(scene + " has had no active listener" + after);
+    } else if (gateClosed_ >= options_.stuckSeconds) {
+        stuck_ = true;
+        result_.faults.push_back(scene + " has had its touch gate closed" + after);
     }
 }
 
@@ -141,6 +149,7 @@ void Monkey::relaunch() {
     watchFrames();
     audit_.attach();
     withoutListener_ = 0;
+    gateClosed_ = 0;
     scene_.clear();
     ++result_.launches;
     game_.launch();
@@ -221,7 +230,7 @@ MonkeyResult Monkey::run() {
         if (i % 4096 == 4095) freshRecorders();
     }
     for (const std::string& f : audit_.faults()) result_.faults.push_back(f);
-    result_.lingeringPictures = long(audit_.lingering().size());
+    result_.lingeringPictures = audit_.lingering();
     result_.gameSeconds = game_.driver.virtualTime() - gameStart;
     result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result_;

@@ -26,7 +26,9 @@ namespace game::test {
 struct MonkeyOptions {
     std::uint64_t seed = 1;
     long events = 1000;
-    /// Game time a scene other than the loading scene may go without any listener.
+    /// Game time a scene other than the loading scene may go without a way forward: without
+    /// an active listener (registered, enabled, its node running), or with the touch gate
+    /// ("touchState") closed.
     double stuckSeconds = 60.0;
     /// Called at the end of every frame (tests of the monkey itself break the game here).
     std::function<void()> onFrame;
@@ -41,7 +43,7 @@ struct MonkeyResult {
     std::map<std::string, int> scenesEntered;  ///< main-layer class name: times entered
     std::vector<std::string> faults;           ///< scenes left without a way forward, audit faults
     std::vector<std::string> lastEvents;       ///< the last few events, for a report
-    long lingeringPictures = 0;                ///< pictures cached past their scene (see SceneAudit)
+    std::vector<std::string> lingeringPictures;  ///< pictures cached past their scene (see SceneAudit)
 };
 
 class Monkey {
@@ -73,7 +75,8 @@ private:
     std::vector<Target> targets_;
     MonkeyResult result_;
     std::string scene_;
-    double withoutListener_ = 0;
+    double withoutListener_ = 0;  // game time without an active listener
+    double gateClosed_ = 0;       // game time with the touch gate closed
     bool stuck_ = false;
 };
 

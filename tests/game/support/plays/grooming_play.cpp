@@ -1,10 +1,12 @@
 #include "tests/game/support/plays/grooming_play.h"
 
+#include <functional>
 #include <string>
 
 #include "activities/grooming/game_play_scene_cleaning.h"
 #include "engine/core/sprite.h"
 #include "menus/level_up.h"
+#include "tests/game/support/frame_of.h"
 #include "tests/game/support/plays/plays.h"
 
 namespace game::test {
@@ -20,6 +22,15 @@ constexpr int kToFinish = 251 - kHalf;  // the rest, the last of which finishes 
 }  // namespace
 
 double justAfter(double seconds) { return seconds + kFrame; }
+
+double GroomingPlay::secondsUntil(double start, const std::function<bool()>& happened, double limit) {
+    if (happened()) return t_.driver.virtualTime() - start;
+    for (int i = t_.driver.framesFor(limit); i > 0; --i) {
+        t_.driver.step();
+        if (happened()) return t_.driver.virtualTime() - start;
+    }
+    return -1.0;
+}
 
 // Presses, targets, dragged tools and the time from the finishing rub until the next step.
 const GroomingPlay::Rub GroomingPlay::soap{5, "btn2", "dummy", "soap", 0.92};
@@ -69,11 +80,21 @@ void GroomingPlay::intro() {
 }
 
 void GroomingPlay::tapStep(const std::string& path, double seconds, int next) {
-    t_.driver.tap(centre(path));
-    t_.driver.advance(justAfter(seconds));
-    if (next >= 0) {
-        EXPECT_TRUE(scene()->isStepArmed(next)) << "after " << path;
+    Vec2 at = centre(path);
+    if (next < 0) {
+        t_.driver.tap(at);
+        t_.driver.advance(justAfter(seconds));
+        return;
     }
+    // A tap's sequence starts with the press: the step is armed in the frame its time falls in.
+    GamePlaySceneCleaning* s = scene();
+    auto armed = [&] { return s->isStepArmed(next); };
+    double start = t_.driver.virtualTime();
+    t_.driver.touchDown(at);
+    double seen = armed() ? t_.driver.virtualTime() - start : -1.0;
+    t_.driver.touchUp(at);
+    if (seen < 0) seen = secondsUntil(start, armed, seconds + 1.0);
+    EXPECT_TRUE(inFrameOf(seen, seconds)) << "step " << next << " armed after " << path;
 }
 
 void GroomingPlay::germs() {
@@ -86,11 +107,11 @@ void GroomingPlay::germs() {
     EXPECT_TRUE(node("jerm1")->isVisible());
     EXPECT_FALSE(node(kBody + "horseJerm1")->isVisible());
     // Each germ tapped fades away, and the magnifier finds the next.
-    tapStep("jerm1", 6.22, 3);
+    tapStep("jerm1", 5.22, 3);
     EXPECT_EQ(opacity("jerm1"), 0);
     EXPECT_TRUE(node("jerm2")->isVisible());
     EXPECT_FALSE(node(kBody + "horseJerm2")->isVisible());
-    tapStep("jerm2", 6.22, 4);
+    tapStep("jerm2", 5.22, 4);
     EXPECT_EQ(opacity("jerm2"), 0);
     EXPECT_FALSE(node(kBody + "horseJerm3")->isVisible());
     tapStep("jerm3", 5.22, 5);
@@ -107,17 +128,24 @@ void GroomingPlay::pressAndRub(const Rub& stage, int rubs) {
 }
 
 namespace {
-/// Rubs on from where `pressAndRub` left off, lifts and waits for the end sequence.
+/// Rubs on from where `pressAndRub` left off, lifts and waits for the end sequence, which
+/// starts with the finishing rub: the next step is armed in the frame its time falls in.
 void finishRub(GroomingPlay& p, const GroomingPlay::Rub& stage, int rubs) {
     Vec2 c = p.centre(stage.target);
-    p.t().driver.rub({c.x - 10, c.y}, {c.x + 10, c.y}, rubs);
+    const Vec2 a{c.x - 10, c.y}, b{c.x + 10, c.y};
+    HeadlessDriver& driver = p.t().driver;
+    driver.rub(a, b, rubs - 1);
+    double start = driver.virtualTime();
+    driver.touchMove((rubs - 1) % 2 == 0 ? a : b);
     EXPECT_FALSE(p.scene()->isStepArmed(stage.step)) << stage.pressed << ": the bar is full";
     EXPECT_FALSE(p.scene()->isStepHeld(stage.step));
     EXPECT_EQ(p.progress(), 0.f);
     EXPECT_FALSE(p.node("bar")->isVisible());
-    p.t().driver.touchUp({c.x + 10, c.y});
-    p.t().driver.advance(justAfter(stage.endSeconds));
-    EXPECT_TRUE(p.scene()->isStepArmed(stage.step + 1)) << "after " << stage.pressed;
+    auto armed = [&] { return p.scene()->isStepArmed(stage.step + 1); };
+    double seen = armed() ? driver.virtualTime() - start : -1.0;
+    driver.touchUp(b);
+    if (seen < 0) seen = p.secondsUntil(start, armed, stage.endSeconds + 1.0);
+    EXPECT_TRUE(inFrameOf(seen, stage.endSeconds)) << "the step after " << stage.pressed << " armed";
 }
 }  // namespace
 

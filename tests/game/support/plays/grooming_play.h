@@ -9,6 +9,7 @@
 //   play.germs();
 //   play.rubStage(play.soap);   // the soap over the horse's body
 
+#include <functional>
 #include <string>
 
 #include "engine/core/geometry.h"
@@ -51,7 +52,8 @@ public:
     void intro();
     /// Steps 0 to 4: the magnifier comes and the three germs are tapped away.
     void germs();
-    /// A tap on `path`, then `seconds` of waiting; expects step `next` armed after it.
+    /// A tap on `path`; expects step `next` armed in the frame `seconds` after the press falls
+    /// in, and runs until then (next < 0: waits `seconds` and a frame, checking nothing).
     void tapStep(const std::string& path, double seconds, int next);
     /// Presses the stage's button or tool, rubs `rubs` times over its target, keeps the finger down.
     void pressAndRub(const Rub& stage, int rubs);
@@ -69,6 +71,10 @@ public:
     void nail(int i);
     /// Steps 20 and 21: the hammer, then the popup; true once the popup is up.
     bool hammer();
+
+    /// Runs frame by frame (at most `limit` s) until `happened()`: the seconds from `start` to
+    /// the end of that frame (at once when it already holds), or -1.
+    double secondsUntil(double start, const std::function<bool()>& happened, double limit);
 
     /// The level-complete popup on the layer, or null.
     engine::Node* popup() const;

@@ -9,6 +9,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
+#include "tests/game/support/frame_of.h"
 #include "tests/game/support/plays/plays.h"
 
 namespace game::test {
@@ -65,8 +66,8 @@ double KitchenPlay::heardAt(const std::string& path) {
     return -1;
 }
 
-void KitchenPlay::runUpTo(double time) {
-    int frames = int(std::floor((time - t.driver.virtualTime()) / kFrame + 1e-6));
+void KitchenPlay::runToFrame(double from, int frame) {
+    int frames = int(std::lround((from + frame * kFrame - t.driver.virtualTime()) / kFrame));
     if (frames > 0) t.driver.step(frames);
 }
 
@@ -82,18 +83,20 @@ bool KitchenPlay::noneOpen() const { return onlyOpen(KitchenStep::Count); }
 
 bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool()>& happened,
                            const std::string& what) {
-    runUpTo(from + seconds - kFrame);
+    const int frame = frameOf(seconds);
+    runToFrame(from, frame - 1);
     if (happened()) {
-        ADD_FAILURE() << what << " came early: " << t.driver.virtualTime() - from << " s instead of " << seconds
-                      << " s";
+        ADD_FAILURE() << what << " came early: by " << t.driver.virtualTime() - from << " s; " << seconds
+                      << " s falls in frame " << frame;
         return false;
     }
+    // One frame more must bring it; a later one is reported as late.
     for (int i = 0; i < 3; ++i) {
         t.driver.step();
         if (happened()) {
-            double at = t.driver.virtualTime() - from;
-            EXPECT_NEAR(at, seconds, kFrame + 1e-6) << what;
-            return std::fabs(at - seconds) <= kFrame + 1e-6;
+            ::testing::AssertionResult inTime = inFrameOf(t.driver.virtualTime() - from, seconds);
+            EXPECT_TRUE(inTime) << what;
+            return bool(inTime);
         }
     }
     ADD_FAILURE() << what << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds
@@ -102,9 +105,12 @@ bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool
 }
 
 bool KitchenPlay::expectSound(double from, double seconds, const std::string& path) {
-    // Sounds are stamped when first seen, so one that started while the finger was still
-    // being lifted is timed all the same.
-    runUpTo(from + seconds - kFrame);
+    // Sounds are stamped at the end of the frame they were first seen in: a look after every
+    // frame from the one before theirs on, so a sound one frame early or late shows as such
+    // (one started while the finger was still being lifted is stamped with that frame).
+    const int frame = frameOf(seconds);
+    runToFrame(from, frame - 1);
+    listen();
     for (int i = 0; i < 3 && heardAt(path) < 0; ++i) t.driver.step();
     double stamp = heardAt(path);
     if (stamp < 0) {
@@ -112,10 +118,9 @@ bool KitchenPlay::expectSound(double from, double seconds, const std::string& pa
                       << " s)";
         return false;
     }
-    double at = stamp - from;
-    bool inTime = at > seconds - kFrame + 1e-6 && at <= seconds + kFrame + 1e-6;
-    EXPECT_TRUE(inTime) << path << " at " << at << " s instead of " << seconds << " s";
-    return inTime;
+    ::testing::AssertionResult inTime = inFrameOf(stamp - from, seconds);
+    EXPECT_TRUE(inTime) << path;
+    return bool(inTime);
 }
 
 bool KitchenPlay::expectOpen(double from, double seconds, KitchenStep step) {

@@ -1,7 +1,7 @@
 #pragma once
 // The kitchen's play, step by step, for playKitchen (plays.h) and the kitchen's scenarios:
 // where a node of the running kitchen is, a drag of an item onto another, a tap, and a check
-// that something happens a given time after a moment, within one frame.
+// that something happens a given time after a moment, in the very frame that time falls in.
 //
 //   KitchenPlay play(t);
 //   play.waitForIntro();
@@ -50,8 +50,9 @@ public:
     /// Taps a world point. Returns the time of the touch.
     double tapAt(engine::Vec2 point);
 
-    /// Runs on until `happened()` is true, expecting it `seconds` after `from` (within a
-    /// frame): it must not be true a frame before. False (and a failure) otherwise.
+    /// Runs on until `happened()` is true, expecting it in the frame `seconds` after `from`
+    /// falls in (frame_of.h): not a frame before, not a frame after. False (and a failure)
+    /// otherwise.
     bool expectAt(double from, double seconds, const std::function<bool()>& happened, const std::string& what);
     /// The same for an effect starting.
     bool expectSound(double from, double seconds, const std::string& path);
@@ -75,8 +76,8 @@ private:
     };
     /// Takes what the recorder has heard since the last look, stamped with the time now.
     void listen();
-    /// Whole frames that end before `time`, run.
-    void runUpTo(double time);
+    /// Runs on to the end of frame `frame` after the moment `from` (none when already there).
+    void runToFrame(double from, int frame);
     /// When `path` was first heard since the last forget(), or a negative number.
     double heardAt(const std::string& path);
 

@@ -129,6 +129,35 @@ RefusingPort::~RefusingPort() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+SilentPort::SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::listen(fd_, 0) != 0) {
+        throw std::runtime_error("cannot open a silent port");
+    }
+    port_ = ntohs(addr.sin_port);
+    // A queue of length 0 holds one finished handshake; a second connection is left half
+    // open. Non-blocking, so the one that hangs does not hold the test up.
+    for (int i = 0; i < 2; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (c < 0) throw std::runtime_error("cannot fill the silent port's queue");
+        fillers_.push_back(c);
+        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+}
+
+SilentPort::~SilentPort() {
+    for (int c : fillers_) ::close(c);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string SilentPort::url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
 int threadCount() {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {

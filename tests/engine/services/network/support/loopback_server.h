@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -55,6 +56,24 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+/// A port on 127.0.0.1 where a connection neither succeeds nor is refused: it listens with
+/// the smallest queue and never accepts, and its queue is kept full, so the handshake of
+/// any further connection goes unanswered until the client gives up.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    /// "http://127.0.0.1:<port>/".
+    std::string url() const;
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;  // connections that fill the queue
 };
 
 /// Number of threads of this process.
