@@ -131,6 +131,14 @@ TEST_F(ResourcePackTest, EverySceneFileLoadsAndFindsItsPictures) {
     TextureCache cache(files);
     cache.install();
     std::vector<std::string> scenes = packFiles(".csb");
+    // The listing holds at least the scene file of every screen and overlay of the game, so a
+    // listing of the wrong folder or none at all cannot pass.
+    for (const char* screen : {"promotion/loadingSc.csb", "scenes/mainMenu.csb", "scenes/Selection.csb",
+                               "scenes/makeUp.csb", "scenes/Level2.csb", "scenes/level3.csb", "scenes/level4.csb",
+                               "scenes/levelUpMenu.csb", "scenes/exitMenu.csb", "scenes/rateusland.csb",
+                               "promotion/moreappPromotionland.csb"}) {
+        EXPECT_TRUE(std::find(scenes.begin(), scenes.end(), screen) != scenes.end()) << screen << " is not listed";
+    }
     for (const std::string& name : scenes) {
         SceneLoadResult r = SceneFile::loadNodeChecked(name);
         EXPECT_TRUE(r.ok) << name << ": " << r.error;
