@@ -60,8 +60,8 @@ const FaultCase kFaults[] = {
     {"ReadOnlyDirectory",
      [](DiskFault& t, std::string& whyNot) {
          if (!permissionsBind()) {
-             whyNot = "running as root, which ignores directory permissions (DirectoryReplacedByAFile makes the "
-                      "directory unwritable instead)";
+             whyNot = "running as root, which ignores directory permissions (faults_ReadOnlyDirectory_as_nobody "
+                      "runs this case as nobody; DirectoryReplacedByAFile makes the directory unwritable instead)";
              return false;
          }
          return ::chmod(t.dir().c_str(), 0555) == 0;

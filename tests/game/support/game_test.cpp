@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/event_dispatcher.h"
@@ -24,6 +25,11 @@ namespace {
 int g_counter = 0;
 }
 
+std::string GameTest::resourceRoot() {
+    const char* copy = std::getenv("SALON_TEST_RESOURCES");
+    return copy && *copy ? copy : std::string(SALON_SOURCE_DIR) + "/resources";
+}
+
 void GameTest::SetUp() {
     setLogToStderr(false);
     director.reset();
@@ -33,7 +39,7 @@ void GameTest::SetUp() {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     FileLookup& files = FileLookup::instance();
-    files.setResourceRoot(std::string(SALON_SOURCE_DIR) + "/resources");
+    files.setResourceRoot(resourceRoot());
     files.setSearchPaths({});
     files.setWritableDirectory(dataDir_);
     previousReader_ = files.installAsResourceReader();

@@ -63,6 +63,9 @@ public:
     bool answerGate(bool right = true);
     /// The same on any driver.
     static bool answerGate(engine::HeadlessDriver& driver, bool right);
+    /// The asset pack the game reads: the tree's resources/, or a copy of it named by
+    /// SALON_TEST_RESOURCES (for a run as a user who cannot read the tree).
+    static std::string resourceRoot();
     /// The writable directory of this test (ends with '/').
     const std::string& dataDir() const { return dataDir_; }
 
