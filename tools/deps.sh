@@ -15,7 +15,7 @@ build_packages=(
     libgumbo-dev appstream dpkg-dev desktop-file-utils   # the web view's HTML parser; the Debian package and its checks
     x11-utils   # xprop: what the desktop window tells the window manager
 )
-asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
+asset_packages=(librsvg2-bin festival festvox-us-slt-hts espeak-ng sox libsox-fmt-mp3 lame optipng python3)
 web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)
 
 wanted=("${build_packages[@]}")
