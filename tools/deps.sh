@@ -11,6 +11,7 @@ build_packages=(
     nlohmann-json3-dev libpng-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcurl4-openssl-dev libcpp-httplib-dev
+    libmpg123-dev   # the pack check decodes the voice lines to measure their loudness
     xvfb xauth
     libgumbo-dev appstream dpkg-dev desktop-file-utils   # the web view's HTML parser; the Debian package and its checks
     x11-utils   # xprop: what the desktop window tells the window manager

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/language.h"
+#include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/services/mp3_length.h"
@@ -62,9 +64,29 @@ bool isVoiceLine(const std::string& sound) {
 
 double mp3Seconds(const std::string& path) { return engine::mp3Seconds(path); }
 
-double voiceSeconds(const std::string& sound) {
+std::string voiceFile(const std::string& sound, const std::string& language) {
     const std::string name = sound.find('/') == std::string::npos ? "sounds/" + sound : sound;
-    return mp3Seconds(kSource + "/resources/" + name);
+    const std::string folder = language == kDefaultLanguage ? "" : "languages/" + language + "/";
+    return kSource + "/resources/" + folder + name;
+}
+
+double voiceSeconds(const std::string& sound, const std::string& language) {
+    return mp3Seconds(voiceFile(sound, language));
+}
+
+LongestVoice longestVoice(const std::string& sound) {
+    LongestVoice out;
+    for (const std::string& language : spokenLanguages()) {
+        const double seconds = voiceSeconds(sound, language);
+        if (seconds < 0) return {-1, language};
+        if (seconds > out.seconds) out = {seconds, language};
+    }
+    return out;
+}
+
+double heardSeconds(const std::string& sound) {
+    const ResolvedFile file = FileLookup::instance().find(sound);
+    return file.found ? mp3Seconds(file.fullPath) : -1;
 }
 
 VoiceWatch::VoiceWatch(GameTest& t) : t_(t) {
@@ -85,7 +107,7 @@ void VoiceWatch::read() {
         switch (e.kind) {
             case AudioEvent::Kind::EffectPlay:
                 if (e.found && isVoiceLine(e.path)) {
-                    double length = voiceSeconds(e.path);
+                    double length = heardSeconds(e.path);
                     lines_.push_back({e.path, e.id, at, at + std::max(0.0, length), -1});
                 }
                 break;

@@ -1,15 +1,18 @@
 """Perceived loudness of a WAV file, in LUFS: the K-weighted, gated mean square of ITU-R BS.1770
 (a high shelf for the ear's presence range and a high pass for what it barely hears, then
-400 ms blocks every 100 ms; blocks under -70 LUFS, then those 10 LU under the mean, left out).
-A sound shorter than one block is measured whole. The game's pack check measures the MP3s the
-same way."""
+400 ms blocks; blocks under -70 LUFS, then those 10 LU under the mean, left out). The blocks
+start every 10 ms rather than the standard's 100 ms: a line of a second has only a few blocks,
+and with the standard's step where they fall (a few milliseconds more or less of silence in
+front, as decoders differ) moves its loudness by up to 0.8 dB; with the finer step, by less
+than 0.1 dB. A sound shorter than one block is measured whole. The game's pack check
+(tests/game/voices/) measures the MP3s the same way."""
 
 import array
 import math
 import wave
 
 BLOCK_SECONDS = 0.4
-STEP_SECONDS = 0.1
+STEP_SECONDS = 0.01
 ABSOLUTE_GATE = -70.0
 RELATIVE_GATE = -10.0
 
