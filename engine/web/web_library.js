@@ -26,13 +26,14 @@ mergeInto(LibraryManager.library, {
       musicGain.connect(duckGain);
       duckGain.connect(context.destination);
       var a = SalonWeb.audio = {context: context, musicGain: musicGain, duckGain: duckGain, ducked: false,
-                                music: null, musicPath: '', musicLoop: false, buffers: new Map(),
+                                ducks: 0, music: null, musicPath: '', musicLoop: false, buffers: new Map(),
                                 effects: new Map()};
       // What the music does, for the page and its tests: its file, whether it loops, its
-      // volume, whether it sounds yet (decoded and started) and the context's state.
+      // volume, whether it sounds yet (decoded and started), the context's state, whether a
+      // voice line holds it down now and how often one did.
       Module['salonMusic'] = function() {
         return {path: a.musicPath, loop: a.musicLoop, volume: a.musicGain.gain.value,
-                started: !!a.music, state: a.context.state, ducked: a.ducked};
+                started: !!a.music, state: a.context.state, ducked: a.ducked, ducks: a.ducks};
       };
       var resume = function() {
         if (SalonWeb.audioHeld) return;
@@ -76,6 +77,7 @@ mergeInto(LibraryManager.library, {
       a.effects.forEach(function(effect) { if (effect.voice) speaking = true; });
       if (speaking === a.ducked) return;
       a.ducked = speaking;
+      if (speaking) a.ducks++;
       var now = a.context.currentTime;
       a.duckGain.gain.cancelScheduledValues(now);
       a.duckGain.gain.setTargetAtTime(speaking ? Math.pow(10, -10 / 20) : 1, now, speaking ? 0.05 : 0.13);

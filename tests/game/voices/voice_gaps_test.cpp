@@ -85,9 +85,13 @@ std::string misfits(const NamedScript& script) {
         const std::string ender = cues[next].kind == CueKind::StopSounds ? "the stop of every sound" : "the next line";
         for (const std::string& sound : sounds) {
             const LongestVoice longest = longestVoice(sound);
-            if (longest.seconds >= 0 && longest.seconds >= gap)
-                out << script.name << ": " << sound << " speaks " << longest.seconds << " s in " << longest.language
-                    << " at " << at[i] << " s, but " << ender << " comes " << gap << " s later\n";
+            if (longest.seconds < 0 || longest.seconds < gap) continue;
+            std::string others;
+            for (const std::string& language : spokenLanguages())
+                if (language != longest.language && voiceSeconds(sound, language) >= gap) others += " " + language;
+            out << script.name << ": " << sound << " speaks " << longest.seconds << " s in " << longest.language
+                << (others.empty() ? "" : " (too long in" + others + " too)") << " at " << at[i] << " s, but "
+                << ender << " comes " << gap << " s later\n";
         }
     }
     return out.str();
