@@ -164,7 +164,9 @@ TEST_P(MakeUpInEveryLanguage, TheFirstMinuteSpeaksFromTheLanguagesFiles) {
     const double start = driver.virtualTime();
     driver.advance(1.1);
     EXPECT_TRUE(makeup::playHair(*this, 0));
+    // The hair chain takes about half a minute; the categories wait for the child after it.
     EXPECT_GT(driver.virtualTime() - start, 30.0);
+    driver.advance(60.0 - (driver.virtualTime() - start));
 
     // The same lines in every language, each from the language's own file.
     const std::vector<std::string> heard = watch.sounds();
