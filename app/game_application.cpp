@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/language.h"
 #include "app/scene_table.h"
 #include "app/splash.h"
 #include "engine/assets/file_lookup.h"
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
+#include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
@@ -42,11 +44,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(double(1.0f / 30.0f));
     director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
+    SettingsStore& settings = Services::settings();
     FileLookup& files = FileLookup::instance();
+    // The language's own lines stand in front, so each sound name finds them first and a line
+    // the language lacks is found in English behind them.
+    const SpokenLanguage spoken =
+        chooseLanguage(launchOptions().language, settings.getString(kLanguageSetting, ""), launchOptions().locale);
+    logInfo("salon: speaking %s (from %s)", spoken.code.c_str(), spoken.why.c_str());
+    for (const std::string& folder : languageFolders(spoken.code)) files.addSearchPath(folder);
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files.addSearchPath(folder);
 
     Scene* loading = Splash::scene();
-    SettingsStore& settings = Services::settings();
     for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) settings.setBool(key, false);
     // Both feeds are fetched in the background; nothing waits for them.
     Promotion::shared()->callforMoreApps();

@@ -25,6 +25,7 @@
 #include "engine/services/desktop_services.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/locale.h"
 #include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
@@ -221,6 +222,8 @@ int runDesktop(const PlayerOptions& o) {
 
     PromoServer promo(resources + "/promo-sample");
     LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
+    launch.language = o.language;
+    launch.locale = systemLocale();
     if (launch.promotionBase.empty()) {
         if (promo.start(0, error)) launch.promotionBase = promo.baseUrl();
         else logWarning("salon: no sample promotion server: %s", error.c_str());

@@ -24,6 +24,7 @@
 #include "engine/services/curl_http_client.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/locale.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
@@ -69,6 +70,8 @@ int runHeadless(const PlayerOptions& o) {
 
     PromoServer promo(resources + "/promo-sample");
     LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
+    launch.language = o.language;
+    launch.locale = systemLocale();
     if (o.promoSample) {
         if (!promo.start(0, error)) {
             std::cerr << "salon: the sample promotion server did not start: " << error << '\n';

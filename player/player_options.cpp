@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/services/locale.h"
+
 namespace salon {
 namespace {
 
@@ -51,6 +53,10 @@ options:
   --no-parental-gate    for this launch, links out of the game (store, web, ads) open at
                         once, without the grown-ups' question (the setting "parentalGate"
                         false in settings.txt turns it off for every launch)
+  --language CODE       for this launch, the language the game speaks: en, es, fr, de or
+                        pt (a locale such as pt_BR.UTF-8 is taken too; one the game does
+                        not speak gives English). Without it: the setting "language" in
+                        settings.txt, else LC_ALL, LC_MESSAGES or LANG
   --size WxH            window size in pixels (default: the size it had last time, at
                         first 960x640)
   --fullscreen          start filling the screen (F11 or Alt+Enter switches back)
@@ -93,6 +99,13 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         else if (a == "--resources") { if (!value(o.resources)) return false; }
         else if (a == "--input") { if (!value(o.input)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
+        else if (a == "--language") {
+            if (!value(o.language)) return false;
+            if (engine::languageOfLocale(o.language).empty()) {
+                error = "--language must be a language code such as de or pt_BR, not '" + o.language + "'";
+                return false;
+            }
+        }
         else if (a == "--promo-base") {
             if (!value(o.promoBase)) return false;
             if (o.promoBase.rfind("https://", 0) != 0 && o.promoBase.rfind("http://", 0) != 0) {

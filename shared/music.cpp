@@ -42,10 +42,14 @@ EffectId& speakingVoice() {
     return id;
 }
 
-EffectId startEffect(const char* path, bool loop) {
-    EffectId id = Services::audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+/// Keeps `id` among the effects the scene started, so that leaving the scene stops it.
+EffectId started(EffectId id) {
     if (id != kNoEffect) startedEffects().push_back({id, Director::instance().getFrameCount()});
     return id;
+}
+
+EffectId startEffect(const char* path, bool loop) {
+    return started(Services::audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f));
 }
 }  // namespace
 
@@ -72,7 +76,7 @@ void Music::playEffect(const char* path, bool loop) { startEffect(path, loop); }
 void Music::playVoice(const char* path) {
     EffectId& speaking = speakingVoice();
     if (speaking != kNoEffect) Services::audio().stopEffect(speaking);
-    speaking = startEffect(path, false);
+    speaking = started(Services::audio().playVoice(path));
 }
 
 void Music::playEffectWithDelay(const char* path, float delay, Node* layer) {

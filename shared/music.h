@@ -31,7 +31,8 @@ public:
     /// Plays an effect at pitch 1, pan 0, gain 1, whatever the sound switch says.
     void playEffect(const char* path, bool loop);
     /// Plays the voice line `path` once. The game speaks with one voice: a line still speaking
-    /// when another starts is stopped first, so two lines never talk over each other.
+    /// when another starts is stopped first, so two lines never talk over each other. The
+    /// music is lowered while a line speaks (the engine's audio does it).
     void playVoice(const char* path);
     /// Plays `path` once after `delay` seconds, run as an action on `layer`.
     void playEffectWithDelay(const char* path, float delay, engine::Node* layer);

@@ -11,11 +11,12 @@ build_packages=(
     nlohmann-json3-dev libpng-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcurl4-openssl-dev libcpp-httplib-dev
+    libmpg123-dev   # the pack check decodes the voice lines to measure their loudness
     xvfb xauth
     libgumbo-dev appstream dpkg-dev desktop-file-utils   # the web view's HTML parser; the Debian package and its checks
     x11-utils   # xprop: what the desktop window tells the window manager
 )
-asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3)
+asset_packages=(librsvg2-bin festival festvox-us-slt-hts espeak-ng sox libsox-fmt-mp3 lame optipng python3)
 web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)
 
 wanted=("${build_packages[@]}")

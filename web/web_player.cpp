@@ -66,6 +66,9 @@ public:
         if (!prepareFiles(kResources, kData, error)) return fail("The game's files are missing: " + error + ".");
 
         LaunchOptions launch{launchValue("promotionBase"), launchValue("privacyUrl")};
+        // The page's "language" (its ?language=), else the browser's navigator.language.
+        launch.language = launchValue("language");
+        launch.locale = launchValue("locale");
         bool network = !launch.promotionBase.empty();
         if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
         setLaunchOptions(launch);

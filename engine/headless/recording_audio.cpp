@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/services/mp3_length.h"
+
 namespace engine {
 
 const char* audioEventKindName(AudioEvent::Kind kind) {
@@ -14,6 +16,8 @@ const char* audioEventKindName(AudioEvent::Kind kind) {
         case AudioEvent::Kind::EffectResume: return "effectResume";
         case AudioEvent::Kind::EffectStop: return "effectStop";
         case AudioEvent::Kind::EffectStopAll: return "effectStopAll";
+        case AudioEvent::Kind::DuckOn: return "duckOn";
+        case AudioEvent::Kind::DuckOff: return "duckOff";
     }
     return "?";
 }
@@ -95,6 +99,7 @@ void RecordingAudio::pauseEffect(EffectId id) {
         e.path = it->second.path;
         it->second.paused = true;
     }
+    duck_.voicePaused(id, true);
     record(e);
 }
 
@@ -108,6 +113,7 @@ void RecordingAudio::resumeEffect(EffectId id) {
         e.path = it->second.path;
         it->second.paused = false;
     }
+    duck_.voicePaused(id, false);
     record(e);
 }
 
@@ -122,6 +128,9 @@ void RecordingAudio::stopEffect(EffectId id) {
         effects_.erase(it);
     }
     record(e);
+    const bool wasDucked = duck_.isDucked();
+    duck_.voiceStopped(id);
+    recordDuckEnd(wasDucked, id, e.path);
 }
 
 void RecordingAudio::stopAllEffects() {
@@ -129,7 +138,65 @@ void RecordingAudio::stopAllEffects() {
     AudioEvent e;
     e.kind = AudioEvent::Kind::EffectStopAll;
     record(e);
+    const bool wasDucked = duck_.isDucked();
+    const EffectId last = lastVoice();
+    const std::string path = effects_.count(last) ? effects_[last].path : std::string();
     effects_.clear();
+    duck_.allStopped();
+    recordDuckEnd(wasDucked, last, path);
+}
+
+EffectId RecordingAudio::lastVoice() const {
+    const std::vector<EffectId> voices = duck_.voices();
+    return voices.empty() ? kNoEffect : voices.back();
+}
+
+void RecordingAudio::recordDuckEnd(bool wasDucked, EffectId id, const std::string& path) {
+    if (!wasDucked || duck_.isDucked()) return;
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::DuckOff;
+    e.id = id;
+    e.path = path;
+    record(e);
+}
+
+EffectId RecordingAudio::playVoice(const std::string& path) {
+    const std::string file = resolver_.resolve(path);
+    const bool mp3 = file.size() > 4 && file.compare(file.size() - 4, 4, ".mp3") == 0;
+    const double seconds = mp3 ? mp3Seconds(file) : -1;
+    const EffectId id = playEffect(path, false, 1.f, 0.f, 1.f);
+    if (id == kNoEffect) return id;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool wasDucked = duck_.isDucked();
+    duck_.voiceStarted(id, seconds);
+    if (!wasDucked) {
+        AudioEvent e;
+        e.kind = AudioEvent::Kind::DuckOn;
+        e.path = path;
+        e.id = id;
+        e.seconds = seconds;
+        record(e);
+    }
+    return id;
+}
+
+void RecordingAudio::advance(double seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool wasDucked = duck_.isDucked();
+    const EffectId last = lastVoice();  // the line that ends the duck, if it ends now
+    duck_.advance(seconds);
+    auto it = effects_.find(last);
+    recordDuckEnd(wasDucked, last, it != effects_.end() ? it->second.path : std::string());
+}
+
+bool RecordingAudio::isMusicDucked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return duck_.isDucked();
+}
+
+float RecordingAudio::musicDuckGain() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return duck_.gain();
 }
 
 std::vector<AudioEvent> RecordingAudio::events() const {

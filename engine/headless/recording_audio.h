@@ -7,7 +7,10 @@
 //   ... game runs ...
 //   for (const AudioEvent& e : audio.takeEvents()) report(e);   // what happened since last time
 //
-// The recorder knows no sound lengths: an effect stays active until it is stopped.
+// The recorder knows no effect's length: an effect stays active until it is stopped. Of a voice
+// line it reads the MP3's length, so it can tell when the music's ducking ends: "duckOn" when
+// the first line starts, "duckOff" when the last one is over (on the virtual clock that
+// advance() runs) or stopped.
 
 #include <map>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "engine/services/audio.h"
+#include "engine/services/music_duck.h"
 #include "engine/services/sound_file_resolver.h"
 
 namespace engine {
@@ -25,6 +29,7 @@ struct AudioEvent {
     enum class Kind {
         MusicPlay, MusicStop, MusicVolume,
         EffectPlay, EffectPause, EffectResume, EffectStop, EffectStopAll,
+        DuckOn, DuckOff,
     };
     Kind kind = Kind::MusicPlay;  ///< the call
     std::string path;             ///< the sound's name (for id calls: the effect's, if known)
@@ -34,7 +39,9 @@ struct AudioEvent {
     float pan = 0.f;              ///< EffectPlay
     float gain = 1.f;             ///< EffectPlay
     float volume = 0.f;           ///< MusicVolume: the new volume
-    EffectId id = kNoEffect;      ///< EffectPlay: the id returned; id calls: the id given
+    EffectId id = kNoEffect;      ///< EffectPlay: the id returned; id calls: the id given;
+                                  ///< DuckOn, DuckOff: the voice line that began or ended it
+    double seconds = -1;          ///< DuckOn: the line's length (-1: unknown, until stopped)
 
     bool operator==(const AudioEvent&) const = default;
 };
@@ -58,6 +65,13 @@ public:
     void resumeEffect(EffectId id) override;
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
+    EffectId playVoice(const std::string& path) override;
+    void advance(double seconds) override;
+
+    /// True while the music is lowered for a voice line.
+    bool isMusicDucked() const;
+    /// The factor on the music volume now (1 when no line spoke for a while).
+    float musicDuckGain() const;
 
     /// Every call since construction, in order.
     std::vector<AudioEvent> events() const;
@@ -76,6 +90,11 @@ private:
         bool paused = false;
     };
     void record(AudioEvent e);
+    /// Records DuckOff (for the voice `id`, `path`) when the duck ended since `wasDucked` was
+    /// read.
+    void recordDuckEnd(bool wasDucked, EffectId id, const std::string& path);
+    /// The voice speaking with the highest id (kNoEffect when none is).
+    EffectId lastVoice() const;
 
     SoundFileResolver resolver_;
     mutable std::mutex mutex_;
@@ -86,6 +105,7 @@ private:
     float volume_ = 1.f;
     EffectId nextId_ = 1;
     std::map<EffectId, Effect> effects_;
+    MusicDuck duck_;
 };
 
 }  // namespace engine

@@ -57,6 +57,15 @@ nlohmann::json audioEventsToJson(const std::vector<AudioEvent>& events) {
                 break;
             case AudioEvent::Kind::EffectStopAll:
                 break;
+            case AudioEvent::Kind::DuckOn:
+                j["path"] = e.path;
+                j["id"] = e.id;
+                j["seconds"] = e.seconds;
+                break;
+            case AudioEvent::Kind::DuckOff:
+                j["path"] = e.path;
+                j["id"] = e.id;
+                break;
         }
         out.push_back(std::move(j));
     }

@@ -86,7 +86,8 @@ void SdlAudio::playBackgroundMusic(const std::string& path, bool loop) {
         musicStarted_ = false;
         return;
     }
-    Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    appliedMusicVolume_ = -1;  // a new play may have reset the mixer's volume
+    applyMusicVolume();
     musicStarted_ = true;
 }
 
@@ -97,7 +98,15 @@ void SdlAudio::stopBackgroundMusic() {
 
 void SdlAudio::setBackgroundMusicVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
-    if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    applyMusicVolume();
+}
+
+void SdlAudio::applyMusicVolume() {
+    if (!open_) return;
+    const int v = static_cast<int>(std::lround(volume_ * duck_.gain() * MIX_MAX_VOLUME));
+    if (v == appliedMusicVolume_) return;
+    Mix_VolumeMusic(v);
+    appliedMusicVolume_ = v;
 }
 
 bool SdlAudio::isBackgroundMusicPlaying() const {
@@ -201,6 +210,7 @@ void SdlAudio::resumeEffect(EffectId id) {
 void SdlAudio::stopEffect(EffectId id) {
     int channel = channelOf(id);
     if (channel >= 0) Mix_HaltChannel(channel);
+    duck_.voiceStopped(id);
     auto it = effectChannel_.find(id);
     if (it != effectChannel_.end()) {
         channelEffect_[static_cast<std::size_t>(it->second)] = kNoEffect;
@@ -212,6 +222,21 @@ void SdlAudio::stopAllEffects() {
     if (open_) Mix_HaltChannel(-1);
     effectChannel_.clear();
     std::fill(channelEffect_.begin(), channelEffect_.end(), kNoEffect);
+    duck_.allStopped();
+}
+
+EffectId SdlAudio::playVoice(const std::string& path) {
+    EffectId id = playEffect(path, false, 1.f, 0.f, 1.f);
+    // The mixer says when the line is over: its channel is watched in advance().
+    if (id != kNoEffect) duck_.voiceStarted(id, -1);
+    return id;
+}
+
+void SdlAudio::advance(double seconds) {
+    for (EffectId id : duck_.voices())
+        if (!isEffectActive(id)) duck_.voiceStopped(id);
+    duck_.advance(seconds);
+    applyMusicVolume();
 }
 
 bool SdlAudio::isEffectActive(EffectId id) const { return open_ && channelOf(id) >= 0; }

@@ -4,7 +4,9 @@
 // Effects are decoded once per file and kept; each play takes a free mixer channel, with the
 // gain as the channel volume and the pan as left/right levels. A pitch other than 1.0 plays
 // a resampled copy (made once per file and pitch), which also changes the effect's length.
-// When the audio device cannot be opened the backend logs the reason and stays silent.
+// When the audio device cannot be opened the backend logs the reason and stays silent. A voice
+// line is an effect whose channel the backend watches each frame (advance): while one plays the
+// music volume is lowered (MusicDuck).
 
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/services/audio.h"
+#include "engine/services/music_duck.h"
 #include "engine/services/sound_file_resolver.h"
 
 struct Mix_Chunk;
@@ -45,6 +48,11 @@ public:
     void resumeEffect(EffectId id) override;
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
+    EffectId playVoice(const std::string& path) override;
+    void advance(double seconds) override;
+
+    /// The factor ducking puts on the music volume now (1: not lowered).
+    float musicDuckGain() const { return duck_.gain(); }
 
     /// True while the effect `id` is on a channel (playing or paused).
     bool isEffectActive(EffectId id) const;
@@ -59,6 +67,8 @@ private:
 
     Mix_Chunk* chunkFor(const std::string& file, float pitch);
     int channelOf(EffectId id) const;
+    /// Gives the mixer the music volume: the game's volume times the duck's gain.
+    void applyMusicVolume();
 
     SoundFileResolver resolver_;
     bool open_ = false;
@@ -75,6 +85,8 @@ private:
     std::vector<EffectId> channelEffect_;               // the effect each channel last played
     std::map<EffectId, int> effectChannel_;
     EffectId nextId_ = 1;
+    MusicDuck duck_;
+    int appliedMusicVolume_ = -1;  // what the mixer was last given
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
-// The engine's audio: one background music track and any number of sound effects.
+// The engine's audio: one background music track, any number of sound effects, and voice
+// lines, which are effects the music makes room for (see MusicDuck).
 //
 //   Audio& a = Services::audio();
 //   a.playBackgroundMusic("bg.mp3", true);
 //   EffectId id = a.playEffect("sounds/camera.mp3", false, 1.0f, 0.0f, 1.0f);
 //   a.stopEffect(id);
+//   a.playVoice("sounds/welcome.mp3");   // the music is lowered until the line is over
+//   a.advance(1.0 / 30);                 // once a frame (Services::frameEnded): the fades run
 //
 // Paths are the game's resource names; each backend turns them into files through the
 // resolver it was given (see SoundFileResolver). A sound that cannot be found plays nothing,
@@ -50,6 +53,14 @@ public:
     virtual void stopEffect(EffectId id) = 0;
     /// Stops every effect (the music goes on).
     virtual void stopAllEffects() = 0;
+
+    /// Plays the voice line `path` once, as an effect at pitch 1, pan 0 and gain 1 (its id
+    /// answers the effect calls). While any voice line plays the music is lowered
+    /// (MusicDuck); it comes back when the last one is over or stopped.
+    virtual EffectId playVoice(const std::string& path) = 0;
+    /// `seconds` of the frame loop passed: the music's fade toward its ducked or full level
+    /// moves on. The volume set by setBackgroundMusicVolume is not changed by ducking.
+    virtual void advance(double seconds) = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/services/desktop_device.h"
 
@@ -34,6 +35,8 @@ public:
     void resumeEffect(EffectId) override {}
     void stopEffect(EffectId) override {}
     void stopAllEffects() override {}
+    EffectId playVoice(const std::string& path) override { return playEffect(path, false, 1.f, 0.f, 1.f); }
+    void advance(double) override {}
 
 private:
     static void warn(const std::string& path) {
@@ -238,7 +241,10 @@ void Services::pump() {
     std::erase_if(r.downloaders, [](const std::weak_ptr<Downloader>& w) { return w.expired(); });
 }
 
-void Services::frameEnded() { settings().flushIfDirty(); }
+void Services::frameEnded() {
+    audio().advance(Director::instance().getAnimationInterval());
+    settings().flushIfDirty();
+}
 
 void Services::enteredBackground() { settings().flushIfDirty(); }
 

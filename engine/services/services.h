@@ -8,7 +8,7 @@
 //   Services::audio().playEffect("sounds/camera.mp3", false, 1.f, 0.f, 1.f);
 //   // the program, through frame hooks it adds to the director (player/app_setup.h)
 //   director.addFrameHook(FramePhase::Start, [] { Services::pump(); });     // network results
-//   director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); }); // settings saved
+//   director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); }); // fades, settings saved
 //   // on lifecycle events
 //   Services::enteredBackground(); // settings saved (Application::enterBackground calls it)
 //   Services::shutdown();          // at exit: settings saved, network threads joined
@@ -81,7 +81,8 @@ public:
     /// Delivers finished network results to their handlers: the HTTP client's, then every
     /// live downloader's. The program calls it once per frame from a frame-start hook.
     static void pump();
-    /// End of a frame: saves the settings if anything changed.
+    /// End of a frame: the audio's fades move on by one frame interval, and the settings are
+    /// saved if anything changed.
     static void frameEnded();
     /// The app went to the background: saves the settings if anything changed.
     static void enteredBackground();

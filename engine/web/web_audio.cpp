@@ -60,4 +60,12 @@ void WebAudio::stopEffect(EffectId id) {
 
 void WebAudio::stopAllEffects() { salon_web_effect_stop_all(); }
 
+EffectId WebAudio::playVoice(const std::string& path) {
+    std::string file = resolver_.resolve(path);
+    if (file.empty()) return kNoEffect;
+    EffectId id = ++nextId_;
+    salon_web_voice_play(id, file.c_str());
+    return id;
+}
+
 }  // namespace engine

@@ -6,7 +6,8 @@
 // a stereo panner, its pitch as the playback rate. A sound whose decoding is still running
 // starts when it is ready unless it was stopped meanwhile. Browsers keep audio suspended until
 // the page is first touched, clicked or typed at; it starts then. While the tab is hidden every
-// sound is held (hold()).
+// sound is held (hold()). A voice line is an effect the music makes room for: while one sounds
+// the music passes a second gain that the browser fades down by MusicDuck's depth and back up.
 //
 //   b.audio = std::make_unique<WebAudio>(FileLookup::instance().pathResolver());
 
@@ -38,6 +39,9 @@ public:
     void resumeEffect(EffectId id) override;
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
+    EffectId playVoice(const std::string& path) override;
+    /// The browser runs the music's fades on its own clock.
+    void advance(double) override {}
 
 private:
     SoundFileResolver resolver_;

@@ -21,14 +21,19 @@ mergeInto(LibraryManager.library, {
       if (!Ctx) return null;
       var context = new Ctx();
       var musicGain = context.createGain();
-      musicGain.connect(context.destination);
-      var a = SalonWeb.audio = {context: context, musicGain: musicGain, music: null, musicPath: '',
-                                musicLoop: false, buffers: new Map(), effects: new Map()};
+      // The music's second gain, lowered while a voice line sounds (see duck()).
+      var duckGain = context.createGain();
+      musicGain.connect(duckGain);
+      duckGain.connect(context.destination);
+      var a = SalonWeb.audio = {context: context, musicGain: musicGain, duckGain: duckGain, ducked: false,
+                                ducks: 0, music: null, musicPath: '', musicLoop: false, buffers: new Map(),
+                                effects: new Map()};
       // What the music does, for the page and its tests: its file, whether it loops, its
-      // volume, whether it sounds yet (decoded and started) and the context's state.
+      // volume, whether it sounds yet (decoded and started), the context's state, whether a
+      // voice line holds it down now and how often one did.
       Module['salonMusic'] = function() {
         return {path: a.musicPath, loop: a.musicLoop, volume: a.musicGain.gain.value,
-                started: !!a.music, state: a.context.state};
+                started: !!a.music, state: a.context.state, ducked: a.ducked, ducks: a.ducks};
       };
       var resume = function() {
         if (SalonWeb.audioHeld) return;
@@ -62,6 +67,46 @@ mergeInto(LibraryManager.library, {
       return promise;
     },
 
+    // Lowers the music by 10 dB while any voice line is playing (or waits for its decoding),
+    // and brings it back once none is: the same depth and fades as engine/services/music_duck.h
+    // (a time constant of a third of each fade).
+    duck: function() {
+      var a = SalonWeb.audio;
+      if (!a) return;
+      var speaking = false;
+      a.effects.forEach(function(effect) { if (effect.voice) speaking = true; });
+      if (speaking === a.ducked) return;
+      a.ducked = speaking;
+      if (speaking) a.ducks++;
+      var now = a.context.currentTime;
+      a.duckGain.gain.cancelScheduledValues(now);
+      a.duckGain.gain.setTargetAtTime(speaking ? Math.pow(10, -10 / 20) : 1, now, speaking ? 0.05 : 0.13);
+    },
+
+    playEffect: function(id, path, loop, pitch, pan, gain, voice) {
+      var a = SalonWeb.audioContext();
+      if (!a) return;
+      var effect = {id: id, loop: !!loop, pitch: pitch, offset: 0, paused: false, source: null, buffer: null,
+                    voice: !!voice};
+      effect.gain = a.context.createGain();
+      effect.gain.gain.value = gain;
+      var out = effect.gain;
+      if (a.context.createStereoPanner) {
+        var panner = a.context.createStereoPanner();
+        panner.pan.value = pan;
+        effect.gain.connect(panner);
+        out = panner;
+      }
+      out.connect(a.context.destination);
+      a.effects.set(id, effect);
+      if (effect.voice) SalonWeb.duck();
+      SalonWeb.sound(path).then(function(buffer) {
+        if (a.effects.get(id) !== effect) return;  // stopped before it was decoded
+        effect.buffer = buffer;
+        if (!effect.paused) SalonWeb.startEffect(effect);
+      }, function() { a.effects.delete(id); SalonWeb.duck(); });
+    },
+
     startEffect: function(effect) {
       var a = SalonWeb.audio;
       var source = a.context.createBufferSource();
@@ -71,7 +116,7 @@ mergeInto(LibraryManager.library, {
       source.connect(effect.gain);
       var offset = effect.offset % effect.buffer.duration;
       source.onended = function() {
-        if (effect.source === source && !effect.loop) { a.effects.delete(effect.id); }
+        if (effect.source === source && !effect.loop) { a.effects.delete(effect.id); SalonWeb.duck(); }
       };
       source.start(0, offset);
       effect.source = source;
@@ -135,26 +180,12 @@ mergeInto(LibraryManager.library, {
 
   salon_web_effect_play__deps: ['$SalonWeb'],
   salon_web_effect_play: function(id, pathPtr, loop, pitch, pan, gain) {
-    var path = UTF8ToString(pathPtr);
-    var a = SalonWeb.audioContext();
-    if (!a) return;
-    var effect = {id: id, loop: !!loop, pitch: pitch, offset: 0, paused: false, source: null, buffer: null};
-    effect.gain = a.context.createGain();
-    effect.gain.gain.value = gain;
-    var out = effect.gain;
-    if (a.context.createStereoPanner) {
-      var panner = a.context.createStereoPanner();
-      panner.pan.value = pan;
-      effect.gain.connect(panner);
-      out = panner;
-    }
-    out.connect(a.context.destination);
-    a.effects.set(id, effect);
-    SalonWeb.sound(path).then(function(buffer) {
-      if (a.effects.get(id) !== effect) return;  // stopped before it was decoded
-      effect.buffer = buffer;
-      if (!effect.paused) SalonWeb.startEffect(effect);
-    }, function() { a.effects.delete(id); });
+    SalonWeb.playEffect(id, UTF8ToString(pathPtr), loop, pitch, pan, gain, false);
+  },
+
+  salon_web_voice_play__deps: ['$SalonWeb'],
+  salon_web_voice_play: function(id, pathPtr) {
+    SalonWeb.playEffect(id, UTF8ToString(pathPtr), 0, 1, 0, 1, true);
   },
 
   salon_web_effect_pause__deps: ['$SalonWeb'],
@@ -187,6 +218,7 @@ mergeInto(LibraryManager.library, {
     if (!effect) return;
     a.effects.delete(id);
     if (effect.source) { var s = effect.source; effect.source = null; try { s.stop(); } catch (e) {} }
+    SalonWeb.duck();
   },
 
   salon_web_effect_stop_all__deps: ['$SalonWeb'],
@@ -197,6 +229,7 @@ mergeInto(LibraryManager.library, {
       if (effect.source) { var s = effect.source; effect.source = null; try { s.stop(); } catch (e) {} }
     });
     a.effects.clear();
+    SalonWeb.duck();
   },
 
   // ---- network ----------------------------------------------------------------------------

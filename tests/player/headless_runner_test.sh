@@ -184,4 +184,32 @@ assert len(ids) == 1 and re.fullmatch(r"[0-9a-f]{16}", ids[0]), ids
 assert {"method": "showAd", "signature": "(I)V", "args": [1], "found": True} in calls, calls
 PY
 
-echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, parental gate, host shell, its banner behind the gate: ok"
+# The language: the locale chooses it, --language outranks the locale, C is English. The sound
+# names stay; the music makes room for the line as long as that language's line speaks.
+printf 'wait 8\ndump\n' >"$work/language.txt"
+for run in en:C de:de_DE.UTF-8 fr:de_DE.UTF-8; do
+    language=${run%%:*} locale=${run#*:}
+    flags=()
+    [[ $language == fr ]] && flags=(--language fr)
+    mkdir -p "$work/lang-$language"
+    (cd "$work/lang-$language" && env -u LC_ALL -u LC_MESSAGES LANG="$locale" SALON_LOG_LEVEL=info "$salon" \
+        --headless "${flags[@]}" --resources "$resources" --data data --script ../language.txt \
+        --report report.jsonl 2>log.txt) || fail "the $language run exited with $?"
+    grep -q "salon: speaking $language (from " "$work/lang-$language/log.txt" ||
+        { cat "$work/lang-$language/log.txt"; fail "the $language run does not say it speaks $language"; }
+done
+python3 - "$work" "$resources" <<'PY' || fail "the voice of each language is not the one heard"
+import json, sys
+work, resources = sys.argv[1], sys.argv[2]
+seconds = {}
+for language in ("en", "de", "fr"):
+    audio = json.loads(open(f"{work}/lang-{language}/report.jsonl").readline())["audio"]
+    ducks = [e for e in audio if e["event"] == "duckOn" and e["path"] == "sounds/welcome.mp3"]
+    assert len(ducks) == 1, (language, audio)
+    assert any(e["event"] == "effectPlay" and e["path"] == "sounds/welcome.mp3" and e["found"] for e in audio), audio
+    seconds[language] = ducks[0]["seconds"]
+# Each language's welcome speaks for its own length (the files differ).
+assert len(set(seconds.values())) == 3, seconds
+PY
+
+echo "headless runner: deterministic, JSON report, errors with line numbers, pipe, parental gate, host shell, its banner behind the gate, languages: ok"

@@ -11,7 +11,7 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     ASSERT_TRUE(parsePlayerOptions({"--headless", "--script", "s.txt", "--report", "r.jsonl", "--resources", "res",
                                     "--data", "d", "--promo-base", "http://127.0.0.1:8080", "--privacy-url",
                                     "https://example.org/p.html", "--promo-sample", "--host-shell", "--size", "1280x720",
-                                    "--quit-after", "2.5", "--no-parental-gate"},
+                                    "--quit-after", "2.5", "--no-parental-gate", "--language", "pt_BR"},
                                    o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -28,11 +28,13 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     EXPECT_TRUE(o.sizeGiven);
     EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
     EXPECT_FALSE(o.parentalGate);
+    EXPECT_EQ(o.language, "pt_BR");
+    EXPECT_EQ(PlayerOptions{}.language, "") << "no --language: the stored setting, else the locale";
     EXPECT_TRUE(PlayerOptions{}.parentalGate) << "the gate is on unless the launch says otherwise";
     std::string usage = playerUsage();
     for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
                             "--promo-sample", "--host-shell", "--privacy-url", "--size", "--quit-after", "--input", "--fullscreen",
-                            "--help", "--no-parental-gate", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
+                            "--help", "--no-parental-gate", "--language", "LANG", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
                             "XDG_PICTURES_DIR/Salon", "F11"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
@@ -66,6 +68,9 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--host-shell"}, "belong to --headless runs"},
         {{"--headless", "--input", "x.txt"}, "--input belongs to desktop runs"},
         {{"--headless", "--fullscreen"}, "--fullscreen belongs to desktop runs"},
+        {{"--language"}, "option --language needs a value"},
+        {{"--language", "C"}, "--language must be a language code such as de or pt_BR, not 'C'"},
+        {{"--language", "deutsch!"}, "--language must be a language code such as de or pt_BR, not 'deutsch!'"},
     };
     for (const Case& c : cases) {
         PlayerOptions o;

@@ -140,7 +140,12 @@ async function main() {
             if (ev.event === 'musicPlay') Object.assign(music, {path: ev.path, loop: ev.loop, playing: true});
             else if (ev.event === 'musicStop') music.playing = false;
             else if (ev.event === 'musicVolume') music.volume = ev.volume;
+            else if (ev.event === 'duckOn') figures.runnerDucked = (figures.runnerDucked || 0) + 1;
           }
+          // A voice line lowers the page's music too (its second gain); the page's lines end on
+          // the browser's own clock, so only that it happened is compared.
+          const duck = JSON.parse(await browser.evaluate('JSON.stringify(Module.salonMusic ? Module.salonMusic() : null)'));
+          if (duck) figures.pageDucked = duck.ducks;
           if (music.playing) {
             const heard = JSON.parse(await browser.evaluate('JSON.stringify(Module.salonMusic ? Module.salonMusic() : null)'));
             check(heard && heard.path.endsWith('/' + music.path) && heard.loop === music.loop &&
@@ -200,6 +205,8 @@ async function main() {
       }
     }
     figures.pictures = pictures;
+    check(!figures.runnerDucked || figures.pageDucked,
+          `the runner lowered the music for ${figures.runnerDucked} voice lines, the page never did`);
 
     if (o.bench) {
       // Frame time of the scene reached (the make-up activity): 300 frames stepped one by one,

@@ -9,8 +9,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/language.h"
+#include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/headless/recording_audio.h"
+#include "engine/services/mp3_length.h"
 #include "tests/game/support/game_test.h"
 
 namespace game::test {
@@ -35,32 +38,6 @@ void readVoiceSource(const std::filesystem::path& file, std::vector<std::string>
     }
 }
 
-std::vector<unsigned char> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-/// The MPEG audio frame header at `p`: its length in bytes, samples and sample rate; false
-/// when there is none.
-bool frameAt(const unsigned char* p, std::size_t left, int& bytes, int& samples, int& rate) {
-    if (left < 4 || p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
-    const int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-    const int layer = (p[1] >> 1) & 3;    // 1: layer III
-    const int bitrateIndex = p[2] >> 4;
-    const int rateIndex = (p[2] >> 2) & 3;
-    const int padding = (p[2] >> 1) & 1;
-    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return false;
-    static const int kBitrates1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    static const int kBitrates2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    static const int kRates[] = {44100, 48000, 32000};
-    const bool mpeg1 = version == 3;
-    const int bitrate = (mpeg1 ? kBitrates1 : kBitrates2)[bitrateIndex] * 1000;
-    rate = kRates[rateIndex] / (mpeg1 ? 1 : version == 2 ? 2 : 4);
-    samples = mpeg1 ? 1152 : 576;
-    bytes = samples / 8 * bitrate / rate + padding;
-    return bytes > 4;
-}
 }  // namespace
 
 const std::vector<std::string>& voiceLineNames() {
@@ -85,35 +62,31 @@ bool isVoiceLine(const std::string& sound) {
            std::binary_search(names.begin(), names.end(), "sounds/" + sound);
 }
 
-double mp3Seconds(const std::string& path) {
-    const std::vector<unsigned char> data = readBytes(path);
-    std::size_t at = 0;
-    if (data.size() >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3')
-        at = 10 + ((std::size_t(data[6]) << 21) | (std::size_t(data[7]) << 14) | (std::size_t(data[8]) << 7) |
-                   std::size_t(data[9]));
-    long samples = 0;
-    int rate = 0;
-    bool first = true;
-    int bytes = 0, frameSamples = 0, frameRate = 0;
-    while (at < data.size() && frameAt(&data[at], data.size() - at, bytes, frameSamples, frameRate)) {
-        const std::size_t end = std::min(data.size(), at + std::size_t(bytes));
-        const std::string body(data.begin() + long(at), data.begin() + long(end));
-        // The encoder's first frame may be an info frame ("Xing", "Info"): silence, not sound.
-        const bool info = first && (body.find("Xing") != std::string::npos || body.find("Info") != std::string::npos);
-        if (!info) {
-            samples += frameSamples;
-            rate = frameRate;
-        }
-        first = false;
-        at += std::size_t(bytes);
-    }
-    if (rate == 0) return -1;
-    return double(samples) / rate;
+double mp3Seconds(const std::string& path) { return engine::mp3Seconds(path); }
+
+std::string voiceFile(const std::string& sound, const std::string& language) {
+    const std::string name = sound.find('/') == std::string::npos ? "sounds/" + sound : sound;
+    const std::string folder = language == kDefaultLanguage ? "" : "languages/" + language + "/";
+    return kSource + "/resources/" + folder + name;
 }
 
-double voiceSeconds(const std::string& sound) {
-    const std::string name = sound.find('/') == std::string::npos ? "sounds/" + sound : sound;
-    return mp3Seconds(kSource + "/resources/" + name);
+double voiceSeconds(const std::string& sound, const std::string& language) {
+    return mp3Seconds(voiceFile(sound, language));
+}
+
+LongestVoice longestVoice(const std::string& sound) {
+    LongestVoice out;
+    for (const std::string& language : spokenLanguages()) {
+        const double seconds = voiceSeconds(sound, language);
+        if (seconds < 0) return {-1, language};
+        if (seconds > out.seconds) out = {seconds, language};
+    }
+    return out;
+}
+
+double heardSeconds(const std::string& sound) {
+    const ResolvedFile file = FileLookup::instance().find(sound);
+    return file.found ? mp3Seconds(file.fullPath) : -1;
 }
 
 VoiceWatch::VoiceWatch(GameTest& t) : t_(t) {
@@ -134,7 +107,7 @@ void VoiceWatch::read() {
         switch (e.kind) {
             case AudioEvent::Kind::EffectPlay:
                 if (e.found && isVoiceLine(e.path)) {
-                    double length = voiceSeconds(e.path);
+                    double length = heardSeconds(e.path);
                     lines_.push_back({e.path, e.id, at, at + std::max(0.0, length), -1});
                 }
                 break;

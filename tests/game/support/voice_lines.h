@@ -28,8 +28,21 @@ bool isVoiceLine(const std::string& sound);
 /// Seconds the MP3 file at `path` plays (its frames' samples over its sample rate; the
 /// encoder's info frame is not counted); -1 when the file is missing or holds no frame.
 double mp3Seconds(const std::string& path);
-/// Seconds the voice line `sound` of the pack speaks; -1 when it is missing.
-double voiceSeconds(const std::string& sound);
+/// The file of the voice line `sound` in `language` ("en": the pack's own, "de":
+/// resources/languages/de/...), whether it exists or not.
+std::string voiceFile(const std::string& sound, const std::string& language = "en");
+/// Seconds the voice line `sound` of the pack speaks in `language`; -1 when it is missing.
+double voiceSeconds(const std::string& sound, const std::string& language = "en");
+/// The longest of a line's languages: its seconds and its language (-1 and the language that
+/// lacks it when one does).
+struct LongestVoice {
+    double seconds = -1;
+    std::string language;
+};
+LongestVoice longestVoice(const std::string& sound);
+/// Seconds the file that the running game's lookup finds for `sound` speaks (the language's
+/// own, else English's); -1 when there is none.
+double heardSeconds(const std::string& sound);
 
 /// One voice line heard in a run.
 struct HeardLine {

@@ -1,9 +1,17 @@
-// The pack check of the game's one voice: every voice line of every activity script is over
-// before the script says its next line (or stops every sound). The scripts are the ones the
-// activities play, read from their step tables; the lengths are read from the pack's MP3s.
+// The pack check of the game's one voice, in every language it speaks: every voice line of
+// every activity script is over before the script says its next line (or stops every sound),
+// in the language that says it longest; every line exists in every language; and every line
+// of every language sounds equally loud. The scripts are the ones the activities play, read
+// from their step tables; lengths and loudness are read from the pack's MP3s.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +22,9 @@
 #include "activities/grooming/grooming_steps.h"
 #include "activities/kitchen/kitchen_steps.h"
 #include "activities/makeup/hair_stages.h"
+#include "app/language.h"
 #include "tests/game/support/voice_lines.h"
+#include "tests/game/voices/support/voice_loudness.h"
 
 namespace game::test {
 namespace {
@@ -46,7 +56,8 @@ bool takesTime(const Cue& c) {
     return c.kind == CueKind::Wait || c.kind == CueKind::MoveTo || c.kind == CueKind::ScaleTo;
 }
 
-/// Every line of `script` that does not fit its gap, one per line of text ("" when all fit).
+/// Every line of `script` that does not fit its gap in the language that says it longest, one
+/// per line of text ("" when all fit).
 std::string misfits(const NamedScript& script) {
     const Cues& cues = script.cues;
     std::vector<double> at(cues.size());
@@ -58,8 +69,11 @@ std::string misfits(const NamedScript& script) {
     std::ostringstream out;
     for (std::size_t i = 0; i < cues.size(); ++i) {
         const std::vector<std::string> sounds = spoken(cues[i]);
-        for (const std::string& sound : sounds)
-            if (voiceSeconds(sound) < 0) out << script.name << ": " << sound << " is missing from the pack\n";
+        for (const std::string& sound : sounds) {
+            const LongestVoice longest = longestVoice(sound);
+            if (longest.seconds < 0)
+                out << script.name << ": " << sound << " is missing from the pack in " << longest.language << "\n";
+        }
         // What ends the line: the next line, or the next stop of every sound.
         std::size_t next = cues.size();
         for (std::size_t j = i + 1; j < cues.size() && next == cues.size(); ++j)
@@ -70,10 +84,14 @@ std::string misfits(const NamedScript& script) {
         if (gap == 0 && cues[next].kind == CueKind::StopSounds) continue;
         const std::string ender = cues[next].kind == CueKind::StopSounds ? "the stop of every sound" : "the next line";
         for (const std::string& sound : sounds) {
-            const double length = voiceSeconds(sound);
-            if (length >= 0 && length >= gap)
-                out << script.name << ": " << sound << " speaks " << length << " s at " << at[i] << " s, but "
-                    << ender << " comes " << gap << " s later\n";
+            const LongestVoice longest = longestVoice(sound);
+            if (longest.seconds < 0 || longest.seconds < gap) continue;
+            std::string others;
+            for (const std::string& language : spokenLanguages())
+                if (language != longest.language && voiceSeconds(sound, language) >= gap) others += " " + language;
+            out << script.name << ": " << sound << " speaks " << longest.seconds << " s in " << longest.language
+                << (others.empty() ? "" : " (too long in" + others + " too)") << " at " << at[i] << " s, but "
+                << ender << " comes " << gap << " s later\n";
         }
     }
     return out.str();
@@ -193,6 +211,122 @@ TEST(VoiceGapCheck, FindsALineLongerThanItsGap) {
     const NamedScript fits{"fixture", {cue::voice("sounds/tool/speaking/2.mp3"), cue::wait(3.0),
                                        cue::voice("sounds/makeUp/speaking/comb.mp3")}};
     EXPECT_EQ(misfits(fits), "");
+}
+
+TEST(VoiceGapCheck, TheLongestLanguageDecides) {
+    // The comb's line speaks 1.4 s in English and about 2.4 s in Portuguese: a 2 s gap is
+    // English's, not Portuguese's.
+    ASSERT_LT(voiceSeconds("sounds/makeUp/speaking/comb.mp3"), 2.0);
+    ASSERT_GT(voiceSeconds("sounds/makeUp/speaking/comb.mp3", "pt"), 2.0);
+    const NamedScript tight{"fixture", {cue::voice("sounds/makeUp/speaking/comb.mp3"), cue::wait(2.0),
+                                        cue::voice("sounds/makeUp/speaking/shower.mp3")}};
+    const std::string faults = misfits(tight);
+    EXPECT_NE(faults.find("comb.mp3 speaks"), std::string::npos) << faults;
+    EXPECT_NE(faults.find(" in pt "), std::string::npos) << faults;
+}
+
+/// The sound names below `folder` (relative to it), sorted.
+std::vector<std::string> mp3sUnder(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    if (!std::filesystem::is_directory(folder)) return out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) out.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(VoicePack, EveryLineExistsInEveryLanguageAndNothingElseIsThere) {
+    const std::vector<std::string>& names = voiceLineNames();
+    for (const std::string& language : spokenLanguages()) {
+        for (const std::string& name : names) {
+            const double seconds = voiceSeconds(name, language);
+            EXPECT_GT(seconds, 0.2) << name << " in " << language << " (" << voiceFile(name, language) << ")";
+            EXPECT_LT(seconds, 5.0) << name << " in " << language;
+        }
+        if (language == kDefaultLanguage) continue;
+        // A language's folder stands in front of the whole search path: a file there that is no
+        // voice line would hide the pack's own file of that name.
+        const std::filesystem::path folder = std::string(SALON_SOURCE_DIR) + "/resources/languages/" + language;
+        for (const std::string& file : mp3sUnder(folder))
+            EXPECT_TRUE(std::binary_search(names.begin(), names.end(), file))
+                << "languages/" << language << "/" << file << " is no voice line of the pack";
+    }
+}
+
+/// The lines whose loudness lies more than half of `spread` dB from the median of all, one per
+/// line of text ("" when none does, so that all lie within `spread` of each other).
+std::string loudnessFaults(const std::map<std::string, double>& lufs, double spread) {
+    if (lufs.empty()) return "nothing measured\n";
+    std::vector<double> values;
+    for (const auto& [name, value] : lufs) values.push_back(value);
+    std::sort(values.begin(), values.end());
+    const double median = values[values.size() / 2];
+    std::ostringstream out;
+    for (const auto& [name, value] : lufs)
+        if (!(std::abs(value - median) <= spread / 2))
+            out << name << ": " << value << " LUFS, " << value - median << " dB from the median " << median << "\n";
+    return out.str();
+}
+
+TEST(VoicePack, EveryLineOfEveryLanguageIsEquallyLoud) {
+    std::map<std::string, double> lufs;
+    std::string errors;
+    for (const std::string& language : spokenLanguages()) {
+        double low = 0, high = -1000;
+        for (const std::string& name : voiceLineNames()) {
+            std::string error;
+            const double value = mp3Loudness(voiceFile(name, language), error);
+            if (std::isnan(value)) {
+                errors += error + "\n";
+                continue;
+            }
+            lufs[language + ": " + name] = value;
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        std::cout << language << ": " << low << " to " << high << " LUFS\n";
+    }
+    double low = 0, high = -1000;
+    for (const auto& [name, value] : lufs) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    std::cout << "every line of every language: " << low << " to " << high << " LUFS, a spread of " << high - low
+              << " dB\n";
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(loudnessFaults(lufs, 1.0), "");
+}
+
+TEST(VoicePack, TheLoudnessCheckFindsALineOutOfStep) {
+    EXPECT_EQ(loudnessFaults({{"a", -18.0}, {"b", -18.4}, {"c", -17.7}}, 1.0), "");
+    const std::string faults = loudnessFaults({{"a", -18.0}, {"b", -18.2}, {"c", -19.6}, {"d", -17.9}}, 1.0);
+    EXPECT_NE(faults.find("c: -19.6"), std::string::npos) << faults;
+    EXPECT_EQ(faults.find("b: "), std::string::npos) << faults;
+    EXPECT_NE(loudnessFaults({{"a", -18.0}, {"b", -std::numeric_limits<double>::infinity()}}, 1.0), "");
+}
+
+TEST(VoiceLoudness, ASineMetersAsBs1770Says) {
+    // A 997 Hz sine of amplitude A meters 20 log10(A) - 3.01 LUFS; 6 dB quieter is 6 LU less.
+    for (const double amplitude : {0.5, 0.1, 0.05}) {
+        std::vector<float> sine(22050 * 2);
+        for (std::size_t i = 0; i < sine.size(); ++i)
+            sine[i] = float(amplitude * std::sin(2 * M_PI * 997.0 * double(i) / 22050.0));
+        EXPECT_NEAR(loudness(sine, 22050), 20 * std::log10(amplitude) - 3.01, 0.1) << amplitude;
+    }
+    EXPECT_EQ(loudness(std::vector<float>(22050, 0.f), 22050), -std::numeric_limits<double>::infinity());
+}
+
+TEST(VoiceLoudness, DecodesALineToItsLengthAndNamesAMissingFile) {
+    std::vector<float> samples;
+    int rate = 0;
+    std::string error;
+    const std::string file = voiceFile("sounds/welcome.mp3", "de");
+    ASSERT_TRUE(decodeMp3(file, samples, rate, error)) << error;
+    EXPECT_EQ(rate, 22050);
+    // The decoder's delay and padding aside, the samples last what the frames say.
+    EXPECT_NEAR(double(samples.size()) / rate, mp3Seconds(file), 0.08);
+    EXPECT_FALSE(decodeMp3("/nonexistent/line.mp3", samples, rate, error));
+    EXPECT_NE(error.find("/nonexistent/line.mp3"), std::string::npos) << error;
 }
 
 TEST(VoiceGapCheck, ReadsTheLengthOfAnMp3) {

@@ -1,25 +1,24 @@
-"""Sounds: voice lines spoken by espeak-ng, effects and music synthesised with sox, all encoded
-to mono MP3 with lame. Everything is made at 22050 Hz with sox's repeatable random numbers and
+"""Sounds: voice lines spoken by festival's HTS voice (English) or espeak-ng, effects and music
+synthesised with sox, all encoded to mono MP3 with lame. Everything is made at 22050 Hz with sox's repeatable random numbers and
 no dither, so the same recipe gives the same bytes."""
 
 import math
 import os
+import shutil
+
+import loudness
 
 from pack import BuildError, Rule, run
 
 RATE = "22050"
 SOX = ["sox", "-R", "-D", "-V1"]
 
-# The game's voice: an American English female variant, a little slower and higher than
-# espeak-ng's default (175 words a minute, pitch 50).
-VOICE = {"voice": "en-us+f3", "speed": 140, "pitch": 65}
 VOICE_KBPS = 32
 EFFECT_KBPS = 40
 MUSIC_KBPS = 48
 
-# Loudness targets (RMS level in dB below full scale) and the highest peak allowed: voices
-# loudest, effects a little under them, music well under both.
-VOICE_LEVEL = {"rms": -17.0, "peak": -1.0}
+# Loudness targets of effects and music (RMS level in dB below full scale) and the highest
+# peak allowed: effects a little under the voices, music well under both.
 EFFECT_LEVEL = {"rms": -20.0, "peak": -2.0}
 MUSIC_LEVEL = {"rms": -29.0, "peak": -8.0}
 
@@ -52,22 +51,134 @@ def encode_mp3(wav, out, kbps, what):
 
 # --- Voice lines ----------------------------------------------------------------------------
 
+# The narrator of each language the game speaks, the most natural voice this machine offers for
+# it. English is festival's HTS voice of a young American woman (cmu_us_slt_arctic_hts), told a
+# little slower than its own pace ("-r": hts_engine's speed, under 1 is slower); where festival
+# or the voice is not installed, espeak-ng's English speaks instead and the build says so. The
+# other languages have no natural voice in Debian's main archive: espeak-ng's female variant,
+# slower and a little higher than its default (175 words a minute, pitch 50).
+FESTIVAL_VOICE = {"synth": "festival", "voice": "cmu_us_slt_arctic_hts", "speed": 0.88}
+ESPEAK_ENGLISH = {"synth": "espeak-ng", "voice": "en-us+f3", "speed": 140, "pitch": 65}
+LANGUAGES = {
+    "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 135, "pitch": 60},
+    "fr": {"synth": "espeak-ng", "voice": "fr-fr+f3", "speed": 135, "pitch": 60},
+    "de": {"synth": "espeak-ng", "voice": "de+f3", "speed": 135, "pitch": 60},
+    "pt": {"synth": "espeak-ng", "voice": "pt-br+f3", "speed": 135, "pitch": 60},
+}
+# Where the lines of a language other than English go in the pack: the game puts this folder
+# in front of its search path, so a line keeps its sound name in every language.
+LANGUAGE_FOLDER = "languages/{code}/"
+
+# The pause between the parts of a line split at its commas, so a small child hears each part.
+COMMA_PAUSE = 0.25
+# Every line at the same perceived loudness (LUFS, see loudness.py), its peak kept under -1 dB.
+VOICE_LOUDNESS = -18.0
+VOICE_PEAK = -1.0
+
+
+def festival_available():
+    if not shutil.which("text2wave"):
+        return False
+    found = run(["festival", "--batch", "(print (voice.list))"],
+                "festival voices", stderr_too=True) if shutil.which("festival") else ""
+    return "cmu_us_slt_arctic_hts" in found
+
+
+_english_voice = None
+
+
+def english_voice(log=print):
+    """The English narrator: festival's, or espeak-ng's (said once) where festival is missing."""
+    global _english_voice
+    if _english_voice is None:
+        try:
+            _english_voice = FESTIVAL_VOICE if festival_available() else None
+        except BuildError:
+            _english_voice = None
+        if _english_voice is None:
+            _english_voice = ESPEAK_ENGLISH
+            log("voice: festival with its voice cmu_us_slt_arctic_hts is not installed; English lines "
+                "are spoken by espeak-ng en-us+f3 instead (tools/deps.sh assets installs festival)")
+    return _english_voice
+
+
+def speak(voice, text, wav, what):
+    """One part of a line, as the synthesiser says it, into `wav`."""
+    if voice["synth"] == "festival":
+        text_file = wav + ".txt"
+        with open(text_file, "w", encoding="utf-8") as f:
+            f.write(text + "\n")
+        run(["text2wave", "-eval", f"(voice_{voice['voice']})",
+             "-eval", f"(set! hts_engine_params (append hts_engine_params (list (list \"-r\" {voice['speed']}))))",
+             "-o", wav, text_file], what)
+    else:
+        run(["espeak-ng", "-v", voice["voice"], "-s", str(voice["speed"]), "-p", str(voice["pitch"]),
+             "-w", wav, text], what)
+
+
+def comma_parts(text):
+    """'Hi, little chef!' -> ['Hi,', 'little chef!']: each part is spoken alone, a pause between."""
+    parts, part = [], ""
+    for word in text.split():
+        part = f"{part} {word}" if part else word
+        if word.endswith(","):
+            parts.append(part)
+            part = ""
+    if part:
+        parts.append(part)
+    return parts
+
+
 def make_voice(rule, out, work):
     text = rule.params["text"]
-    v = rule.params["voice"]
-    raw = os.path.join(work, "raw.wav")
-    run(["espeak-ng", "-v", v["voice"], "-s", str(v["speed"]), "-p", str(v["pitch"]),
-         "-w", raw, text], rule.output)
+    voice = rule.params["voice"]
+    pieces = []
+    for i, part in enumerate(comma_parts(text)):
+        raw = os.path.join(work, f"raw{i}.wav")
+        speak(voice, part, raw, rule.output)
+        piece = os.path.join(work, f"part{i}.wav")
+        # the synthesiser's silence trimmed off both ends
+        run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", piece,
+                   "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"],
+            rule.output)
+        if pieces:
+            pause = os.path.join(work, f"pause{i}.wav")
+            run(SOX + ["-n", "-r", RATE, "-c", "1", "-b", "16", pause, "trim", "0", str(COMMA_PAUSE)], rule.output)
+            pieces.append(pause)
+        pieces.append(piece)
     shaped = os.path.join(work, "voice.wav")
-    run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", shaped,
-               # trim the silence espeak-ng leaves at both ends, then a short breath of room
-               "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-               # even out loud and soft syllables, then bring the peak to a common level
-               "compand", "0.01,0.15", "-70,-70,-40,-24,-20,-12,0,-6", "-4",
-               "highpass", "80", "pad", "0.04", "0.12"], rule.output)
+    # even out loud and soft syllables, then a short breath of room at both ends
+    run(SOX + pieces + [shaped, "compand", "0.01,0.15", "-70,-70,-40,-24,-20,-12,0,-6", "-4",
+                        "highpass", "80", "pad", "0.04", "0.12"], rule.output)
     levelled = os.path.join(work, "levelled.wav")
-    level(shaped, levelled, VOICE_LEVEL, rule.output)
+    level_voice(shaped, levelled, rule.output)
     encode_mp3(levelled, out, VOICE_KBPS, rule.output)
+    # The encoder's low pass takes more from some voices than from others: measure what the
+    # game will decode and make up the difference once.
+    decoded = os.path.join(work, "decoded.wav")
+    run(SOX + [out, "-b", "16", decoded], rule.output)
+    off = VOICE_LOUDNESS - loudness.wav_loudness(decoded)
+    if abs(off) > 0.05:
+        corrected = os.path.join(work, "corrected.wav")
+        run(SOX + [levelled, corrected, "gain", f"{off:.2f}"], rule.output)
+        encode_mp3(corrected, out, VOICE_KBPS, rule.output)
+
+
+def level_voice(wav, out, what):
+    """Brings a line to VOICE_LOUDNESS; a peak that would pass VOICE_PEAK is limited instead of
+    lowering the whole line, so every line keeps the same loudness."""
+    _, peak = measure(wav, what)
+    gain = VOICE_LOUDNESS - loudness.wav_loudness(wav)
+    if peak + gain <= VOICE_PEAK:
+        run(SOX + [wav, out, "gain", f"{gain:.2f}"], what)
+        return
+    limited = out + ".limited.wav"
+    run(SOX + [wav, limited, "gain", f"{gain:.2f}", "compand", "0.002,0.08",
+               f"{VOICE_PEAK - 6:.1f},{VOICE_PEAK - 6:.1f},0,{VOICE_PEAK - 1:.1f}", "0", "-6", "0.002"], what)
+    # The limiter took a little of the loudness: give it back, under the peak.
+    gain = VOICE_LOUDNESS - loudness.wav_loudness(limited)
+    _, peak = measure(limited, what)
+    run(SOX + [limited, out, "gain", f"{min(gain, VOICE_PEAK - peak):.2f}"], what)
 
 
 def parse_voice_lines(path):
@@ -87,9 +198,29 @@ def parse_voice_lines(path):
     return lines
 
 
-def voice_rules(voices_file):
-    return [Rule(output, "voice", 1, [], {"text": text, "voice": VOICE}, make_voice)
-            for output, text in parse_voice_lines(voices_file)]
+def voice_rules(english_files, translation_files, log=print):
+    """The English lines of `english_files`, and each language's of `translation_files`
+    ({"de": path}), which must say every English line and no other."""
+    english = {}
+    for path in english_files:
+        for output, text in parse_voice_lines(path):
+            english[output] = text
+    rules = [Rule(output, "voice", 2, [], {"text": text, "voice": english_voice(log)}, make_voice)
+             for output, text in english.items()]
+    for code, path in sorted(translation_files.items()):
+        if code not in LANGUAGES:
+            raise BuildError(f"{path}: no voice for the language '{code}' (see LANGUAGES in lib/sounds.py)")
+        lines = dict(parse_voice_lines(path))
+        missing = sorted(set(english) - set(lines))
+        extra = sorted(set(lines) - set(english))
+        if missing or extra:
+            raise BuildError(f"{path}: " + "; ".join(
+                ([f"missing {', '.join(missing)}"] if missing else []) +
+                ([f"not an English line: {', '.join(extra)}"] if extra else [])))
+        folder = LANGUAGE_FOLDER.format(code=code)
+        rules += [Rule(folder + output, "voice", 2, [], {"text": text, "voice": LANGUAGES[code]}, make_voice)
+                  for output, text in sorted(lines.items())]
+    return rules
 
 
 # --- Effects --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_audio.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +94,28 @@ TEST_F(SdlAudioTest, MusicPlaysSilentlyAtVolumeZeroAndStops) {
     EXPECT_FLOAT_EQ(audio->backgroundMusicVolume(), 0.f);
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(SdlAudioTest, AVoiceLowersTheMixersMusicAndAnEffectDoesNot) {
+    const int half = int(std::lround(0.5 * MIX_MAX_VOLUME));
+    audio->playBackgroundMusic("tone.wav", true);
+    audio->setBackgroundMusicVolume(0.5f);
+    ASSERT_EQ(Mix_VolumeMusic(-1), half);
+    const EffectId effect = audio->playEffect("tone.wav", false, 1.f, 0.f, 1.f);
+    for (int i = 0; i < 10; ++i) audio->advance(1.0 / 30);
+    EXPECT_EQ(Mix_VolumeMusic(-1), half) << "an effect leaves the music alone";
+    audio->stopEffect(effect);
+    const EffectId voice = audio->playVoice("tone.wav");
+    ASSERT_NE(voice, kNoEffect);
+    audio->advance(1.0 / 30);
+    EXPECT_LT(Mix_VolumeMusic(-1), half);  // on its way down
+    for (int i = 0; i < 5; ++i) audio->advance(1.0 / 30);
+    EXPECT_EQ(Mix_VolumeMusic(-1), int(std::lround(0.5 * MusicDuck::duckedGain() * MIX_MAX_VOLUME)));
+    EXPECT_FLOAT_EQ(audio->backgroundMusicVolume(), 0.5f) << "the game's volume is its own";
+    audio->stopEffect(voice);
+    for (int i = 0; i < 15; ++i) audio->advance(1.0 / 30);
+    EXPECT_EQ(Mix_VolumeMusic(-1), half);
+    audio->stopBackgroundMusic();
 }
 
 TEST_F(SdlAudioTest, MissingOrUndecodableSoundsPlayNothing) {
