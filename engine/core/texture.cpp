@@ -1,6 +1,7 @@
 #include "engine/core/texture.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "engine/core/log.h"
 
@@ -11,8 +12,27 @@ std::atomic<long> g_liveTextures{0};
 }
 
 Texture::Texture() { ++g_liveTextures; }
-Texture::~Texture() { --g_liveTextures; }
+Texture::~Texture() {
+    // A decode still running finishes on its own thread; its result has no one to go to.
+    --g_liveTextures;
+}
 long Texture::liveCount() { return g_liveTextures.load(); }
+
+namespace {
+// Runs on any thread: touches nothing but the loader's own copy.
+DecodedPixels runLoader(const Texture::PixelLoader& loader) {
+    DecodedPixels out;
+    out.ok = loader(out.rgba, out.error);
+    if (out.ok) out.opaque = Texture::allOpaque(out.rgba);
+    return out;
+}
+}  // namespace
+
+bool Texture::allOpaque(const std::vector<uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
 
 Texture* Texture::createLazy(const std::string& path, int width, int height, PixelLoader loader) {
     auto* t = new Texture();
@@ -25,13 +45,15 @@ Texture* Texture::createLazy(const std::string& path, int width, int height, Pix
 }
 
 Texture* Texture::createWithPixels(const std::string& path, int width, int height,
-                                   std::vector<uint8_t> rgba) {
+                                   std::vector<uint8_t> rgba, PixelLoader loader) {
     auto* t = new Texture();
     t->path_ = path;
     if (width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4) {
         t->width_ = width;
         t->height_ = height;
+        t->opaque_ = allOpaque(rgba);
         t->pixels_ = std::move(rgba);
+        t->loader_ = std::move(loader);
     } else {
         logError("texture '%s': %zu bytes do not make a %dx%d RGBA picture", path.c_str(),
                  rgba.size(), width, height);
@@ -40,18 +62,54 @@ Texture* Texture::createWithPixels(const std::string& path, int width, int heigh
     return t;
 }
 
-bool Texture::ensurePixels() {
-    if (!pixels_.empty()) return true;
-    if (loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
-    std::vector<uint8_t> rgba;
-    if (!loader_(rgba) || rgba.size() != size_t(width_) * size_t(height_) * 4) {
+bool Texture::accept(DecodedPixels decoded) {
+    if (!decoded.ok || decoded.rgba.size() != size_t(width_) * size_t(height_) * 4) {
+        // The loader's own account first (it names the file), then the texture's.
+        if (!decoded.error.empty()) logError("%s", decoded.error.c_str());
         logError("texture '%s': decoding failed", path_.c_str());
         loadFailed_ = true;
         return false;
     }
-    pixels_ = std::move(rgba);
-    loader_ = nullptr;
+    pixels_ = std::move(decoded.rgba);
+    opaque_ = decoded.opaque;
     return true;
+}
+
+bool Texture::ensurePixels() {
+    if (!pixels_.empty()) return true;
+    if (pending_.valid()) {
+        DecodedPixels decoded;
+        try {
+            decoded = pending_.get();
+        } catch (const std::exception& e) {
+            decoded.error = "picture '" + path_ + "': " + e.what();
+        }
+        return accept(std::move(decoded));
+    }
+    if (loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
+    return accept(runLoader(loader_));
+}
+
+bool Texture::startDecoding(DecodeRunner& runner) {
+    if (!pixels_.empty() || pending_.valid() || loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
+    PixelLoader loader = loader_;  // the job owns its copy; the texture may die first
+    pending_ = runner.run([loader] { return runLoader(loader); });
+    return pending_.valid();
+}
+
+bool Texture::decodeFinished() const {
+    return pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool Texture::takePixels(std::vector<uint8_t>& out) {
+    if (!loader_ || pixels_.empty()) return false;
+    out = std::move(pixels_);
+    pixels_ = {};
+    return true;
+}
+
+void Texture::releasePixels() {
+    if (loader_) std::vector<uint8_t>().swap(pixels_);
 }
 
 TextureProvider* TextureProvider::current() { return g_provider; }

@@ -1,0 +1,53 @@
+#pragma once
+// A fixed set of worker threads that run picture decodes (the texture cache's Background
+// decoding) in the order they were given. Each job's result comes back through its future;
+// the main thread takes it when it needs the pixels.
+//
+//   DecodePool pool(DecodePool::defaultWorkers());   // the cores this process may use, less one
+//   cache.setDecodeRunner(&pool);
+//   cache.setDecoding(TextureDecoding::Background);
+//
+// The destructor lets the workers finish what was queued, then joins them, so no job outlives
+// the pool. A pool of no workers runs each job at once on the calling thread.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/texture.h"
+
+namespace engine {
+
+class DecodePool : public DecodeRunner {
+public:
+    explicit DecodePool(int workers);
+    ~DecodePool() override;
+    DecodePool(const DecodePool&) = delete;
+    DecodePool& operator=(const DecodePool&) = delete;
+
+    std::future<DecodedPixels> run(std::function<DecodedPixels()> job) override;
+
+    int workerCount() const { return int(workers_.size()); }
+    /// The cores this process may run on (its CPU affinity, so `taskset` counts), less one for
+    /// the main thread; at least 1 where there are two cores or more, else 0.
+    static int defaultWorkers();
+
+private:
+    struct Job {
+        std::function<DecodedPixels()> work;
+        std::promise<DecodedPixels> result;
+    };
+    void workLoop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace engine
