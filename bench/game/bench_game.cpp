@@ -171,7 +171,18 @@ void frames(std::vector<Row>& rows) {
         rows.push_back({std::string("frame: ") + activity + format(" (%.0f pictures)", c.pictures),
                         format("%.3f ms", c.engineMs), format("%.3f ms plain SDL", c.plainMs),
                         format("%.2f", c.engineMs / c.plainMs)});
+        rows.push_back({format("  old drawing (%.0f pixels differ)", double(c.differingPixels)),
+                        format("%.3f ms", c.oldEngineMs), format("%.3f ms fast", c.engineMs),
+                        format("%.2fx faster", c.oldEngineMs / c.engineMs)});
     }
+}
+
+void drawnPlay(std::vector<Row>& rows) {
+    DrawnPlay p = measureDrawnPlay(3);
+    rows.push_back({format("full play, drawn, old drawing / fast (%.0f frames compared", double(p.comparedFrames)) +
+                        format(", %.0f pixels differ)", double(p.differingPixels)),
+                    format("%.2f s wall", p.fastSeconds), format("%.2f s wall old", p.oldSeconds),
+                    format("%.2fx faster", p.oldSeconds / p.fastSeconds)});
 }
 
 void switches(std::vector<Row>& rows) {
@@ -197,6 +208,7 @@ int all(int rounds) {
     std::vector<Row> rows;
     rows.push_back(fullPlay(rounds, false));
     rows.push_back(fullPlay(1, true));
+    drawnPlay(rows);
     frames(rows);
     switches(rows);
 
