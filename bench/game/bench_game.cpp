@@ -12,6 +12,7 @@
 //
 //   bench_game              runs all of them and prints the table
 //   bench_game --rounds N   rounds of the headless full play (default 10)
+//   bench_game --switches   the scene switches alone (taskset -c 2-5 for four cores)
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,6 +34,7 @@
 #include "bench/game/frame_cost.h"
 #include "bench/game/pack_size.h"
 #include "bench/game/scene_switch.h"
+#include "engine/assets/decode_pool.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_offscreen.h"
@@ -178,11 +180,14 @@ void frames(std::vector<Row>& rows) {
 }
 
 void drawnPlay(std::vector<Row>& rows) {
-    DrawnPlay p = measureDrawnPlay(3);
-    rows.push_back({format("full play, drawn, old drawing / fast (%.0f frames compared", double(p.comparedFrames)) +
-                        format(", %.0f pixels differ)", double(p.differingPixels)),
+    DrawnPlay p = measureDrawnPlay(1);
+    rows.push_back({format("full play, drawn: fast paths and %.0f decode threads / old", p.workers),
                     format("%.2f s wall", p.fastSeconds), format("%.2f s wall old", p.oldSeconds),
                     format("%.2fx faster", p.oldSeconds / p.fastSeconds)});
+    rows.push_back({format("  longest frame (%.0f frames compared", double(p.comparedFrames)) +
+                        format(", %.0f pixels differ)", double(p.differingPixels)),
+                    format("%.1f ms", p.fastLongestMs), format("%.1f ms old", p.oldLongestMs),
+                    format("%.2f", p.fastLongestMs / p.oldLongestMs)});
 }
 
 void switches(std::vector<Row>& rows) {
@@ -197,12 +202,17 @@ void switches(std::vector<Row>& rows) {
                             Target{"GamePlaySceneCleaning", &GamePlaySceneCleaning::scene},
                             Target{"GamePlaySceneLevel3", &GamePlaySceneLevel3::scene},
                             Target{"GamePlaySceneCake", &GamePlaySceneCake::scene}}) {
-        SwitchCost c = measureSceneSwitch(t.make, 9);
-        rows.push_back({std::string("scene switch: ") + t.name + format(" (%.0f pictures)", c.pictures),
-                        format("%.2f ms", c.engineMs), format("%.2f ms libpng", c.pngMs),
-                        format("%.2f", c.engineMs / c.pngMs)});
+        for (int workers : {engine::DecodePool::defaultWorkers(), 0}) {
+            SwitchCost c = measureSceneSwitch(t.make, 9, workers);
+            rows.push_back({std::string(workers ? "scene switch: " : "  one thread: ") + t.name +
+                                format(" (%.0f pictures", c.pictures) + format(", %.0f decode threads)", c.workers),
+                            format("%.2f ms", c.engineMs), format("%.2f ms libpng", c.pngMs),
+                            format("%.2f", c.engineMs / c.pngMs)});
+        }
     }
 }
+
+void print(const std::vector<Row>& rows);
 
 int all(int rounds) {
     std::vector<Row> rows;
@@ -225,6 +235,11 @@ int all(int rounds) {
     rows.push_back({"  its pictures, PNG", mib(double(pack.pngBytes)), mib(double(pack.decodedBytes)) + " decoded",
                     format("%.3f", double(pack.pngBytes) / double(pack.decodedBytes))});
 
+    print(rows);
+    return 0;
+}
+
+void print(const std::vector<Row>& rows) {
     std::size_t w[4] = {7, 6, 8, 5};
     for (const Row& r : rows) {
         w[0] = std::max(w[0], r.measure.size());
@@ -240,7 +255,6 @@ int all(int rounds) {
     std::printf("|%s|%s|%s|%s|\n", std::string(w[0] + 2, '-').c_str(), std::string(w[1] + 2, '-').c_str(),
                 std::string(w[2] + 2, '-').c_str(), std::string(w[3] + 2, '-').c_str());
     for (const Row& r : rows) line(r.measure, r.engine, r.baseline, r.ratio);
-    return 0;
 }
 
 }  // namespace
@@ -254,6 +268,12 @@ int main(int argc, char** argv) {
     if (mode == "--cold-start") return bench::coldStart(startedAt);
     if (mode == "--idle-memory") return bench::idleMemory();
     if (mode == "--play-memory") return bench::playMemory();
+    if (mode == "--switches") {  // the scene switches alone (to run under taskset)
+        std::vector<bench::Row> rows;
+        bench::switches(rows);
+        bench::print(rows);
+        return 0;
+    }
     int rounds = mode == "--rounds" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
     return bench::all(rounds);
 }

@@ -12,6 +12,8 @@
 
 #include "activities/frame/activity_table.h"
 #include "bench/game/bench_session.h"
+#include "engine/assets/decode_pool.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/render_queue.h"
 #include "engine/sdl/sdl_fonts.h"
@@ -247,39 +249,49 @@ FrameCost measureFrameCost(GameSession& game, const std::string& className, int 
 
 DrawnPlay measureDrawnPlay(int rounds, int sampleEvery) {
     DrawnPlay play;
+    TextureCache& cache = TextureCache::instance();
+    DecodePool pool(DecodePool::defaultWorkers());
+    play.workers = pool.workerCount();
     std::vector<double> oldRuns, fastRuns;
     for (int i = 0; i < rounds; ++i) {
-        for (bool fastPaths : {false, true}) {
+        for (bool fast : {false, true}) {
             GameSession game;
-            std::unique_ptr<SdlOffscreen> target = makeTarget(fastPaths);
+            std::unique_ptr<SdlOffscreen> target = makeTarget(fast), other;
+            if (fast && play.workers > 0) {
+                cache.setDecodeRunner(&pool);
+                cache.setDecoding(TextureDecoding::Background);
+            }
             game.director.setRenderBackend(target->renderer());
+            // Each frame's wall time (the longest is the one a scene switch costs), and on the
+            // fast run every so many frames drawn on the old path too, to compare the pictures
+            // (which counts against the fast run's time).
+            if (fast) other = makeTarget(false);
+            long frame = 0;
+            Clock::time_point began;
+            double& longest = fast ? play.fastLongestMs : play.oldLongestMs;
+            int startHook = game.director.addFrameHook(FramePhase::Start, [&] { began = Clock::now(); });
+            int endHook = game.director.addFrameHook(FramePhase::End, [&] {
+                longest = std::max(longest, msSince(began));
+                if (!other || ++frame % sampleEvery != 0) return;
+                other->renderFrame(game.director);
+                play.differingPixels += differingPixels(target->readPixels(), other->readPixels());
+                ++play.comparedFrames;
+            });
             game.launchToMainMenu();
             double simulatedStart = game.driver.virtualTime();
             auto start = Clock::now();
             game::test::playWholeGame(game);
-            (fastPaths ? fastRuns : oldRuns).push_back(msSince(start) / 1e3);
+            (fast ? fastRuns : oldRuns).push_back(msSince(start) / 1e3);
             play.simulated = game.driver.virtualTime() - simulatedStart;
+            game.director.removeFrameHook(startHook);
+            game.director.removeFrameHook(endHook);
             game.director.setRenderBackend(nullptr);
+            cache.setDecoding(TextureDecoding::Lazy);
+            cache.setDecodeRunner(nullptr);
         }
     }
     play.oldSeconds = median(oldRuns);
     play.fastSeconds = median(fastRuns);
-
-    // The same round on the fast path, every so many frames drawn on the old one as well.
-    GameSession game;
-    std::unique_ptr<SdlOffscreen> fast = makeTarget(true), old = makeTarget(false);
-    game.director.setRenderBackend(fast->renderer());
-    long frame = 0;
-    int hook = game.director.addFrameHook(FramePhase::AfterDraw, [&] {
-        if (++frame % sampleEvery != 0) return;
-        old->renderFrame(game.director);
-        play.differingPixels += differingPixels(fast->readPixels(), old->readPixels());
-        ++play.comparedFrames;
-    });
-    game.launchToMainMenu();
-    game::test::playWholeGame(game);
-    game.director.removeFrameHook(hook);
-    game.director.setRenderBackend(nullptr);
     return play;
 }
 

@@ -400,7 +400,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
     SDL_Texture* tex = nullptr;
     if (texture->takePixels(taken)) {
         bool convert = fastPaths_;
-        if (convert && !padTextures_) {
+        if (convert && !padTextures_ && !software_) {
             rgbaToArgb8888(taken.data(), taken.data(), taken.size() / 4);
             convert = false;
         }
@@ -420,22 +420,49 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
     return tex;
 }
 
+namespace {
+// Row `y` of a texture `texW` wide made from `pixels` (`width` by `height`, rows `pitch` bytes
+// apart): rows past the picture repeat its last, a column past it repeats its last pixel.
+void stageRow(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba, int texW, int y, uint8_t* dst) {
+    const uint8_t* src = pixels + std::size_t(std::min(y, height - 1)) * std::size_t(pitch);
+    if (fromRgba) rgbaToArgb8888(src, dst, std::size_t(width));
+    else std::memcpy(dst, src, std::size_t(width) * 4);
+    if (texW > width) std::memcpy(dst + std::size_t(width) * 4, dst + std::size_t(width - 1) * 4, 4);
+}
+}  // namespace
+
 SDL_Texture* SdlRenderer::upload(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba) {
     std::vector<uint8_t> staged;
     int texW = width, texH = height;
+    if (fastPaths_ && software_ && (padTextures_ || fromRgba)) {
+        // A software texture is a surface: its rows are written in place, converted and padded,
+        // with no staging copy.
+        texW = padTextures_ ? width + 1 : width;
+        texH = padTextures_ ? height + 1 : height;
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_STREAMING, texW, texH);
+        void* target = nullptr;
+        int targetPitch = 0;
+        if (tex && SDL_LockTexture(tex, nullptr, &target, &targetPitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        if (!tex) return nullptr;
+        for (int y = 0; y < texH; ++y)
+            stageRow(pixels, width, height, pitch, fromRgba, texW, y,
+                     static_cast<uint8_t*>(target) + std::size_t(y) * std::size_t(targetPitch));
+        SDL_UnlockTexture(tex);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        return tex;
+    }
     if (padTextures_ || fromRgba) {
         // Padding: one more column and row repeating the last ones; drawing never reaches them
         // except where SDL's triangles would have stopped a texel short.
         texW = padTextures_ ? width + 1 : width;
         texH = padTextures_ ? height + 1 : height;
         staged.resize(std::size_t(texW) * std::size_t(texH) * 4);
-        for (int y = 0; y < texH; ++y) {
-            const uint8_t* src = pixels + std::size_t(std::min(y, height - 1)) * std::size_t(pitch);
-            uint8_t* dst = &staged[std::size_t(y) * std::size_t(texW) * 4];
-            if (fromRgba) rgbaToArgb8888(src, dst, std::size_t(width));
-            else std::memcpy(dst, src, std::size_t(width) * 4);
-            if (texW > width) std::memcpy(dst + std::size_t(width) * 4, dst + std::size_t(width - 1) * 4, 4);
-        }
+        for (int y = 0; y < texH; ++y)
+            stageRow(pixels, width, height, pitch, fromRgba, texW, y, &staged[std::size_t(y) * std::size_t(texW) * 4]);
         pixels = staged.data();
         pitch = texW * 4;
     }
