@@ -3,6 +3,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace engine {
 
@@ -44,11 +46,19 @@ void DecodePool::workLoop() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
+        // A job that throws gives a failed decode saying why, not an exception: the future is
+        // read on the main thread, and a result is all it needs.
+        DecodedPixels result;
         try {
-            job.result.set_value(job.work());
+            result = job.work();
+        } catch (const std::exception& e) {
+            result = DecodedPixels{};
+            result.error = std::string("the decode stopped: ") + e.what();
         } catch (...) {
-            job.result.set_exception(std::current_exception());
+            result = DecodedPixels{};
+            result.error = "the decode stopped on an exception";
         }
+        job.result.set_value(std::move(result));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A fixed set of worker threads that run picture decodes (the texture cache's Background
 // decoding) in the order they were given. Each job's result comes back through its future;
-// the main thread takes it when it needs the pixels.
+// the main thread takes it when it needs the pixels. A job that throws gives a failed result
+// saying why (no exception crosses to the main thread).
 //
 //   DecodePool pool(DecodePool::defaultWorkers());   // the cores this process may use, less one
 //   cache.setDecodeRunner(&pool);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 
 #include "engine/core/log.h"
 
@@ -19,10 +20,16 @@ Texture::~Texture() {
 long Texture::liveCount() { return g_liveTextures.load(); }
 
 namespace {
-// Runs on any thread: touches nothing but the loader's own copy.
-DecodedPixels runLoader(const Texture::PixelLoader& loader) {
+// Runs on any thread: touches nothing but the loader's own copy. A loader that throws (out
+// of memory on a huge picture) gives a failure saying so.
+DecodedPixels runLoader(const Texture::PixelLoader& loader, const std::string& path) {
     DecodedPixels out;
-    out.ok = loader(out.rgba, out.error);
+    try {
+        out.ok = loader(out.rgba, out.error);
+    } catch (const std::exception& e) {
+        out = DecodedPixels{};
+        out.error = "picture '" + path + "': " + e.what();
+    }
     if (out.ok) out.opaque = Texture::allOpaque(out.rgba);
     return out;
 }
@@ -77,23 +84,15 @@ bool Texture::accept(DecodedPixels decoded) {
 
 bool Texture::ensurePixels() {
     if (!pixels_.empty()) return true;
-    if (pending_.valid()) {
-        DecodedPixels decoded;
-        try {
-            decoded = pending_.get();
-        } catch (const std::exception& e) {
-            decoded.error = "picture '" + path_ + "': " + e.what();
-        }
-        return accept(std::move(decoded));
-    }
+    if (pending_.valid()) return accept(pending_.get());
     if (loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
-    return accept(runLoader(loader_));
+    return accept(runLoader(loader_, path_));
 }
 
 bool Texture::startDecoding(DecodeRunner& runner) {
     if (!pixels_.empty() || pending_.valid() || loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
-    PixelLoader loader = loader_;  // the job owns its copy; the texture may die first
-    pending_ = runner.run([loader] { return runLoader(loader); });
+    // The job owns its copies; the texture may die first.
+    pending_ = runner.run([loader = loader_, path = path_] { return runLoader(loader, path); });
     return pending_.valid();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::test {
 namespace {
@@ -77,15 +78,21 @@ TEST(DecodePoolTest, TheDestructorFinishesEveryQueuedJob) {
     for (auto& f : results) EXPECT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
-TEST(DecodePoolTest, AJobThatThrowsGivesItsFutureTheExceptionAndTheWorkerGoesOn) {
+TEST(DecodePoolTest, AJobThatThrowsGivesAFailureSayingWhyAndTheWorkerGoesOn) {
     DecodePool pool(1);
     std::future<DecodedPixels> bad = pool.run([]() -> DecodedPixels { throw std::runtime_error("out of memory"); });
+    std::future<DecodedPixels> odd = pool.run([]() -> DecodedPixels { throw 42; });
     std::future<DecodedPixels> good = pool.run([] { return pixelsOf(3); });
-    EXPECT_THROW(bad.get(), std::runtime_error);
+    DecodedPixels b = bad.get(), o = odd.get();
+    EXPECT_FALSE(b.ok);
+    EXPECT_NE(b.error.find("out of memory"), std::string::npos) << b.error;
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.error.find("exception"), std::string::npos) << o.error;
     EXPECT_TRUE(good.get().ok);
 }
 
 TEST(DecodePoolTest, ATextureWhoseDecodeThrowsFailsWithTheReason) {
+    LogRecorder log;
     DecodePool pool(1);
     RefPtr<Texture> t(Texture::createLazy("misc/huge.png", 2, 2, [](std::vector<uint8_t>&, std::string&) -> bool {
         throw std::bad_alloc();
@@ -93,6 +100,7 @@ TEST(DecodePoolTest, ATextureWhoseDecodeThrowsFailsWithTheReason) {
     ASSERT_TRUE(t->startDecoding(pool));
     EXPECT_FALSE(t->startDecoding(pool));  // already on its way
     EXPECT_FALSE(t->ensurePixels());
+    EXPECT_TRUE(log.contains("picture 'misc/huge.png': std::bad_alloc", LogLevel::Error));
     EXPECT_FALSE(t->isDecoding());
     EXPECT_FALSE(t->startDecoding(pool));  // failed for good
     t.reset();
