@@ -3,8 +3,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
 namespace engine {
 
@@ -21,24 +19,29 @@ DecodePool::~DecodePool() {
     for (std::thread& t : workers_) t.join();
 }
 
-std::future<DecodedPixels> DecodePool::run(std::function<DecodedPixels()> job) {
-    std::promise<DecodedPixels> promise;
-    std::future<DecodedPixels> future = promise.get_future();
+void DecodePool::submit(std::shared_ptr<DecodeJob> job) {
+    if (!job) return;
     if (workers_.empty()) {
-        promise.set_value(job());
-        return future;
+        job->runIfUnclaimed();
+        return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Job{std::move(job), std::move(promise)});
+        queue_.push_back(std::move(job));
     }
     wake_.notify_one();
-    return future;
+}
+
+std::future<DecodedPixels> DecodePool::run(std::function<DecodedPixels()> work) {
+    auto job = std::make_shared<DecodeJob>(std::move(work));
+    std::future<DecodedPixels> result = job->result();
+    submit(std::move(job));
+    return result;
 }
 
 void DecodePool::workLoop() {
     for (;;) {
-        Job job;
+        std::shared_ptr<DecodeJob> job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -46,19 +49,7 @@ void DecodePool::workLoop() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        // A job that throws gives a failed decode saying why, not an exception: the future is
-        // read on the main thread, and a result is all it needs.
-        DecodedPixels result;
-        try {
-            result = job.work();
-        } catch (const std::exception& e) {
-            result = DecodedPixels{};
-            result.error = std::string("the decode stopped: ") + e.what();
-        } catch (...) {
-            result = DecodedPixels{};
-            result.error = "the decode stopped on an exception";
-        }
-        job.result.set_value(std::move(result));
+        job->runIfUnclaimed();
     }
 }
 

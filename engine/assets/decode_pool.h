@@ -1,8 +1,9 @@
 #pragma once
 // A fixed set of worker threads that run picture decodes (the texture cache's Background
 // decoding) in the order they were given. Each job's result comes back through its future;
-// the main thread takes it when it needs the pixels. A job that throws gives a failed result
-// saying why (no exception crosses to the main thread).
+// the main thread takes it when it needs the pixels, and runs a job itself when it needs it
+// before any worker has started it. A job that throws gives a failed result saying why (no
+// exception crosses to the main thread).
 //
 //   DecodePool pool(DecodePool::defaultWorkers());   // the cores this process may use, less one
 //   cache.setDecodeRunner(&pool);
@@ -15,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,7 +32,10 @@ public:
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
 
-    std::future<DecodedPixels> run(std::function<DecodedPixels()> job) override;
+    /// Queues `job` for the workers (runs it at once on this thread when there are none).
+    void submit(std::shared_ptr<DecodeJob> job) override;
+    /// Queues `work` as a job of its own and gives its result.
+    std::future<DecodedPixels> run(std::function<DecodedPixels()> work);
 
     int workerCount() const { return int(workers_.size()); }
     /// The cores this process may run on (its CPU affinity, so `taskset` counts), less one for
@@ -38,15 +43,11 @@ public:
     static int defaultWorkers();
 
 private:
-    struct Job {
-        std::function<DecodedPixels()> work;
-        std::promise<DecodedPixels> result;
-    };
     void workLoop();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> queue_;
+    std::deque<std::shared_ptr<DecodeJob>> queue_;  // a job claimed by its owner meanwhile is skipped
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -35,6 +35,25 @@ DecodedPixels runLoader(const Texture::PixelLoader& loader, const std::string& p
 }
 }  // namespace
 
+DecodeJob::DecodeJob(std::function<DecodedPixels()> work) : work_(std::move(work)) {}
+
+bool DecodeJob::runIfUnclaimed() {
+    if (claimed_.exchange(true, std::memory_order_acq_rel)) return false;
+    DecodedPixels result;
+    try {
+        result = work_();
+    } catch (const std::exception& e) {
+        result = DecodedPixels{};
+        result.error = std::string("the decode stopped: ") + e.what();
+    } catch (...) {
+        result = DecodedPixels{};
+        result.error = "the decode stopped on an exception";
+    }
+    work_ = nullptr;  // what it held (the loader's copies) goes now, not with the queue
+    promise_.set_value(std::move(result));
+    return true;
+}
+
 bool Texture::allOpaque(const std::vector<uint8_t>& rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
@@ -84,7 +103,12 @@ bool Texture::accept(DecodedPixels decoded) {
 
 bool Texture::ensurePixels() {
     if (!pixels_.empty()) return true;
-    if (pending_.valid()) return accept(pending_.get());
+    if (pending_.valid()) {
+        // Not started by any worker yet: decoding it here beats waiting for one to get to it.
+        if (job_ && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) job_->runIfUnclaimed();
+        job_.reset();
+        return accept(pending_.get());
+    }
     if (loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
     return accept(runLoader(loader_, path_));
 }
@@ -92,8 +116,10 @@ bool Texture::ensurePixels() {
 bool Texture::startDecoding(DecodeRunner& runner) {
     if (!pixels_.empty() || pending_.valid() || loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
     // The job owns its copies; the texture may die first.
-    pending_ = runner.run([loader = loader_, path = path_] { return runLoader(loader, path); });
-    return pending_.valid();
+    job_ = std::make_shared<DecodeJob>([loader = loader_, path = path_] { return runLoader(loader, path); });
+    pending_ = job_->result();
+    runner.submit(job_);
+    return true;
 }
 
 bool Texture::decodeFinished() const {

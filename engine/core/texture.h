@@ -13,10 +13,12 @@
 // without a copy of its own (the headless software renderer) draws from the pixels directly.
 //
 // Decoding can run ahead on another thread (startDecoding): the loader runs there, and the
-// main thread takes the result at ensurePixels, waiting for it if it is not done yet. Failures
+// main thread takes the result at ensurePixels, waiting for it if it is not done yet (or
+// running the decode itself if no worker has started it). Failures
 // are logged by the main thread when it takes the result, so the log reads the same whichever
 // thread decoded. Everything else about a texture belongs to the main thread.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -43,11 +45,30 @@ struct DecodedPixels {
     std::string error;
 };
 
-/// Runs decodes somewhere else (a pool of worker threads). The job must not touch the texture.
+/// One decode, run once by whichever thread claims it first: a worker of a DecodeRunner, or
+/// the main thread when it needs the pixels before any worker got to the job. A job that
+/// throws gives a failed result saying why (no exception crosses threads).
+class DecodeJob {
+public:
+    explicit DecodeJob(std::function<DecodedPixels()> work);
+    DecodeJob(const DecodeJob&) = delete;
+    DecodeJob& operator=(const DecodeJob&) = delete;
+    /// Runs the work on this thread unless another claimed it. True when it ran here.
+    bool runIfUnclaimed();
+    /// The result (to be taken once, by the job's owner).
+    std::future<DecodedPixels> result() { return promise_.get_future(); }
+
+private:
+    std::atomic<bool> claimed_{false};
+    std::function<DecodedPixels()> work_;  // touched only by the thread that claimed the job
+    std::promise<DecodedPixels> promise_;
+};
+
+/// Runs decodes somewhere else (a pool of worker threads). A job must not touch the texture.
 class DecodeRunner {
 public:
     virtual ~DecodeRunner() = default;
-    virtual std::future<DecodedPixels> run(std::function<DecodedPixels()> job) = 0;
+    virtual void submit(std::shared_ptr<DecodeJob> job) = 0;
 };
 
 class Texture : public Ref {
@@ -117,6 +138,7 @@ private:
     bool opaque_ = false;
     PixelLoader loader_;
     bool loadFailed_ = false;
+    std::shared_ptr<DecodeJob> job_;  // the decode started by startDecoding, until taken
     std::future<DecodedPixels> pending_;
     std::unique_ptr<TextureBackendData> backend_;
 };

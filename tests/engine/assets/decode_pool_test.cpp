@@ -107,6 +107,36 @@ TEST(DecodePoolTest, ATextureWhoseDecodeThrowsFailsWithTheReason) {
     AutoreleasePool::instance().drain();
 }
 
+TEST(DecodePoolTest, ATextureNeededBeforeAnyWorkerStartedItsDecodeDecodesOnTheMainThread) {
+    DecodePool pool(1);
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    std::future<DecodedPixels> blocker = pool.run([open] {
+        open.wait();  // the one worker is busy until the test opens the gate
+        return pixelsOf(1);
+    });
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    auto ranOn = std::make_shared<std::thread::id>();
+    RefPtr<Texture> t(Texture::createLazy("misc/next.png", 1, 1, [runs, ranOn](std::vector<uint8_t>& rgba, std::string&) {
+        ++*runs;
+        *ranOn = std::this_thread::get_id();
+        rgba = {9, 8, 7, 255};
+        return true;
+    }));
+    ASSERT_TRUE(t->startDecoding(pool));
+    ASSERT_TRUE(t->ensurePixels());  // does not wait for the gate
+    EXPECT_EQ(*ranOn, std::this_thread::get_id());
+    EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{9, 8, 7, 255}));
+    EXPECT_TRUE(t->isOpaque());
+    gate.set_value();
+    EXPECT_TRUE(blocker.get().ok);
+    t.reset();
+    AutoreleasePool::instance().drain();
+    // The worker comes to the job the main thread took and leaves it.
+    EXPECT_TRUE(pool.run([] { return pixelsOf(2); }).get().ok);
+    EXPECT_EQ(*runs, 1);
+}
+
 TEST(DecodePoolTest, DefaultWorkersAreTheCoresThisThreadMayUseLessOne) {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
