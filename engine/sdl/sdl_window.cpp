@@ -85,6 +85,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         software = choice.software;
         if (choice.replace) {
             SDL_DestroyRenderer(renderer);
+            // SDL would show the software renderer's frame through an OpenGL texture, which is
+            // the same emulated OpenGL again; the window system's own framebuffer (XShm on X11)
+            // costs a third of it. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
         logInfo("SdlWindow '%s': %s", title.c_str(), choice.reason.c_str());

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: an SDL window with a renderer for it (the GPU's when the machine has
 // one, SDL's software renderer otherwise, and also where OpenGL would be emulated on the CPU,
-// as Mesa's llvmpipe does, unless SDL_RENDER_DRIVER names a driver), drawn through an
+// as Mesa's llvmpipe does, unless SDL_RENDER_DRIVER names a driver; its frame then goes to
+// the window system's framebuffer, not through OpenGL), drawn through an
 // SdlRenderer. One log line says which renderer draws. It can fill the
 // screen (SDL's desktop fullscreen: no change of video mode) and back, and carry an icon.
 //
