@@ -1,9 +1,12 @@
 // The measures of the whole game, each side by side with its baseline in one run:
 //   full play        simulated seconds per wall-clock second of the whole-game round, headless
 //                    (and drawn offscreen every frame, as a window would)
-//   frame            update + offscreen draw of each activity scene / plain SDL drawing of the
-//                    same pictures at the same places
-//   scene switch     building a scene and decoding its pictures / libpng decoding the same files
+//   frame            offscreen draw of a frozen frame of each activity scene / plain SDL drawing
+//                    the same frame with the same primitive kinds; and the old drawing / the fast
+//   full play, drawn the drawn round with the fast paths and the decode pool / the old drawing
+//                    decoded on the main thread, and the longest frame of each
+//   scene switch     building a scene, decoding its pictures on the pool and its first draw /
+//                    libpng decoding the same files on one thread (and the same on one thread)
 //   cold start       process start to the first drawn frame / start of the same program that
 //                    exits at once
 //   peak memory      peak resident set of a full play, drawn / of the same program set up
