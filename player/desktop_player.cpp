@@ -12,7 +12,9 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/assets/decode_pool.h"
 #include "engine/assets/file_lookup.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
@@ -210,6 +212,22 @@ int runDesktop(const PlayerOptions& o) {
         std::cerr << "salon: " << error << '\n';
         return 2;
     }
+    // The next scene's pictures are decoded on worker threads while it is being built (and
+    // while the fade runs); the window uploads each on the main thread when it first draws it.
+    DecodePool decodes(DecodePool::defaultWorkers());
+    TextureCache& textures = TextureCache::instance();
+    if (decodes.workerCount() > 0) {
+        textures.setDecodeRunner(&decodes);
+        textures.setDecoding(TextureDecoding::Background);
+    }
+    struct CacheLetsGo {  // before the pool goes, on every way out
+        TextureCache& cache;
+        ~CacheLetsGo() {
+            cache.setDecoding(TextureDecoding::Lazy);
+            cache.setDecodeRunner(nullptr);
+        }
+    } cacheLetsGo{textures};
+    logInfo("salon: pictures decoded on %d worker thread(s)", decodes.workerCount());
     std::string dataDir = FileLookup::instance().writableDirectory();
     logInfo("salon: data in '%s', log in '%s', photos go to '%s'", dataDir.c_str(), places.state.c_str(),
             places.pictures.c_str());

@@ -1,9 +1,12 @@
 // The measures of the whole game, each side by side with its baseline in one run:
 //   full play        simulated seconds per wall-clock second of the whole-game round, headless
 //                    (and drawn offscreen every frame, as a window would)
-//   frame            update + offscreen draw of each activity scene / plain SDL drawing of the
-//                    same pictures at the same places
-//   scene switch     building a scene and decoding its pictures / libpng decoding the same files
+//   frame            offscreen draw of a frozen frame of each activity scene / plain SDL drawing
+//                    the same frame with the same primitive kinds; and the old drawing / the fast
+//   full play, drawn the drawn round with the fast paths and the decode pool / the old drawing
+//                    decoded on the main thread, and the longest frame of each
+//   scene switch     building a scene, decoding its pictures on the pool and its first draw /
+//                    libpng decoding the same files on one thread (and the same on one thread)
 //   cold start       process start to the first drawn frame / start of the same program that
 //                    exits at once
 //   peak memory      peak resident set of a full play, drawn / of the same program set up
@@ -12,6 +15,7 @@
 //
 //   bench_game              runs all of them and prints the table
 //   bench_game --rounds N   rounds of the headless full play (default 10)
+//   bench_game --switches   the scene switches alone (taskset -c 2-5 for four cores)
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,6 +37,7 @@
 #include "bench/game/frame_cost.h"
 #include "bench/game/pack_size.h"
 #include "bench/game/scene_switch.h"
+#include "engine/assets/decode_pool.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_offscreen.h"
@@ -171,7 +176,21 @@ void frames(std::vector<Row>& rows) {
         rows.push_back({std::string("frame: ") + activity + format(" (%.0f pictures)", c.pictures),
                         format("%.3f ms", c.engineMs), format("%.3f ms plain SDL", c.plainMs),
                         format("%.2f", c.engineMs / c.plainMs)});
+        rows.push_back({format("  old drawing (%.0f pixels differ)", double(c.differingPixels)),
+                        format("%.3f ms", c.oldEngineMs), format("%.3f ms fast", c.engineMs),
+                        format("%.2fx faster", c.oldEngineMs / c.engineMs)});
     }
+}
+
+void drawnPlay(std::vector<Row>& rows) {
+    DrawnPlay p = measureDrawnPlay(1);
+    rows.push_back({format("full play, drawn: fast paths and %.0f decode threads / old", p.workers),
+                    format("%.2f s wall", p.fastSeconds), format("%.2f s wall old", p.oldSeconds),
+                    format("%.2fx faster", p.oldSeconds / p.fastSeconds)});
+    rows.push_back({format("  longest frame (%.0f frames compared", double(p.comparedFrames)) +
+                        format(", %.0f pixels differ)", double(p.differingPixels)),
+                    format("%.1f ms", p.fastLongestMs), format("%.1f ms old", p.oldLongestMs),
+                    format("%.2f", p.fastLongestMs / p.oldLongestMs)});
 }
 
 void switches(std::vector<Row>& rows) {
@@ -186,17 +205,23 @@ void switches(std::vector<Row>& rows) {
                             Target{"GamePlaySceneCleaning", &GamePlaySceneCleaning::scene},
                             Target{"GamePlaySceneLevel3", &GamePlaySceneLevel3::scene},
                             Target{"GamePlaySceneCake", &GamePlaySceneCake::scene}}) {
-        SwitchCost c = measureSceneSwitch(t.make, 9);
-        rows.push_back({std::string("scene switch: ") + t.name + format(" (%.0f pictures)", c.pictures),
-                        format("%.2f ms", c.engineMs), format("%.2f ms libpng", c.pngMs),
-                        format("%.2f", c.engineMs / c.pngMs)});
+        for (int workers : {engine::DecodePool::defaultWorkers(), 0}) {
+            SwitchCost c = measureSceneSwitch(t.make, 9, workers);
+            rows.push_back({std::string(workers ? "scene switch: " : "  one thread: ") + t.name +
+                                format(" (%.0f pictures", c.pictures) + format(", %.0f decode threads)", c.workers),
+                            format("%.2f ms", c.engineMs), format("%.2f ms libpng", c.pngMs),
+                            format("%.2f", c.engineMs / c.pngMs)});
+        }
     }
 }
+
+void print(const std::vector<Row>& rows);
 
 int all(int rounds) {
     std::vector<Row> rows;
     rows.push_back(fullPlay(rounds, false));
     rows.push_back(fullPlay(1, true));
+    drawnPlay(rows);
     frames(rows);
     switches(rows);
 
@@ -213,6 +238,11 @@ int all(int rounds) {
     rows.push_back({"  its pictures, PNG", mib(double(pack.pngBytes)), mib(double(pack.decodedBytes)) + " decoded",
                     format("%.3f", double(pack.pngBytes) / double(pack.decodedBytes))});
 
+    print(rows);
+    return 0;
+}
+
+void print(const std::vector<Row>& rows) {
     std::size_t w[4] = {7, 6, 8, 5};
     for (const Row& r : rows) {
         w[0] = std::max(w[0], r.measure.size());
@@ -228,7 +258,6 @@ int all(int rounds) {
     std::printf("|%s|%s|%s|%s|\n", std::string(w[0] + 2, '-').c_str(), std::string(w[1] + 2, '-').c_str(),
                 std::string(w[2] + 2, '-').c_str(), std::string(w[3] + 2, '-').c_str());
     for (const Row& r : rows) line(r.measure, r.engine, r.baseline, r.ratio);
-    return 0;
 }
 
 }  // namespace
@@ -242,6 +271,12 @@ int main(int argc, char** argv) {
     if (mode == "--cold-start") return bench::coldStart(startedAt);
     if (mode == "--idle-memory") return bench::idleMemory();
     if (mode == "--play-memory") return bench::playMemory();
+    if (mode == "--switches") {  // the scene switches alone (to run under taskset)
+        std::vector<bench::Row> rows;
+        bench::switches(rows);
+        bench::print(rows);
+        return 0;
+    }
     int rounds = mode == "--rounds" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
     return bench::all(rounds);
 }

@@ -7,13 +7,17 @@
 #include <set>
 #include <vector>
 
+#include "engine/assets/decode_pool.h"
 #include "engine/assets/file_lookup.h"
 #include "engine/assets/particle_system.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/core/progress_timer.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/core/render_queue.h"
 #include "engine/core/sprite.h"
+#include "engine/sdl/sdl_offscreen.h"
+#include "engine/sdl/sdl_renderer.h"
 
 namespace bench {
 namespace {
@@ -36,16 +40,21 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-/// Builds the scene, enters it (some scenes add their content on entry) and decodes every
-/// picture it shows; gives the pictures' files.
-double buildOnce(Scene* (*make)(), std::vector<std::string>* files) {
+/// Builds the scene, enters it (some scenes add their content on entry), decodes every
+/// picture it shows and draws it once on `target` (which uploads them); gives the pictures'
+/// files.
+double buildOnce(Scene* (*make)(), SdlOffscreen& target, std::vector<std::string>* files) {
     TextureCache::instance().removeAllTextures();
     auto start = Clock::now();
     Scene* scene = make();
     scene->onEnter();
+    RenderQueue queue;
+    scene->visit(queue, AffineTransform::identity(), 255);
+    queue.flush(*target.renderer());  // waits for each picture's decode in turn, uploads it
     std::set<Texture*> textures;
     texturesOf(scene, textures);
-    for (Texture* t : textures) t->ensurePixels();
+    for (Texture* t : textures)
+        if (!t->backendData()) t->ensurePixels();  // those the first frame does not show
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (files) {
         for (Texture* t : textures) {
@@ -75,16 +84,27 @@ double decodeWithLibpng(const std::vector<std::string>& files) {
 
 }  // namespace
 
-SwitchCost measureSceneSwitch(Scene* (*make)(), int rounds) {
+SwitchCost measureSceneSwitch(Scene* (*make)(), int rounds, int workers) {
     SwitchCost cost;
+    TextureCache& cache = TextureCache::instance();
+    TextureDecoding before = cache.decoding();
+    DecodePool pool(workers);
+    cost.workers = pool.workerCount();
+    if (workers > 0) {
+        cache.setDecodeRunner(&pool);
+        cache.setDecoding(TextureDecoding::Background);
+    }
+    SdlOffscreen target(960, 640);
     std::vector<std::string> files;
-    buildOnce(make, &files);  // scene files parsed and cached, as after the first visit
+    buildOnce(make, target, &files);  // scene files parsed and cached, as after the first visit
     cost.pictures = int(files.size());
     std::vector<double> engine, png;
     for (int i = 0; i < rounds; ++i) {
-        engine.push_back(buildOnce(make, nullptr));
+        engine.push_back(buildOnce(make, target, nullptr));
         png.push_back(decodeWithLibpng(files));
     }
+    cache.setDecoding(before);
+    cache.setDecodeRunner(nullptr);
     cost.engineMs = median(engine);
     cost.pngMs = median(png);
     return cost;

@@ -1,6 +1,6 @@
 #pragma once
-// A scene switch: building the scene and decoding all of its pictures, against decoding the
-// same PNG files with libpng alone.
+// A scene switch: building the scene, decoding all of its pictures and uploading them with a
+// first draw, against decoding the same PNG files with libpng alone on one thread.
 
 #include <string>
 
@@ -11,12 +11,15 @@ class Scene;
 namespace bench {
 
 struct SwitchCost {
-    double engineMs = 0;   ///< scene factory + every picture of the tree decoded
-    double pngMs = 0;      ///< png_image reads of the same files
+    double engineMs = 0;   ///< scene factory + entry + every picture decoded + first draw
+    double pngMs = 0;      ///< png_image reads of the same files, one after the other
     int pictures = 0;
+    int workers = 0;       ///< decode threads beside the main thread (0: decoded on it)
 };
 
-/// Median of `rounds` builds of the scene `make` returns (the game's search path in place).
-SwitchCost measureSceneSwitch(engine::Scene* (*make)(), int rounds);
+/// Median of `rounds` builds of the scene `make` returns (the game's search path in place),
+/// its pictures decoded on `workers` threads (0: lazily on the main thread, as the first draw
+/// asks for them) and uploaded by a first draw on an offscreen target on the main thread.
+SwitchCost measureSceneSwitch(engine::Scene* (*make)(), int rounds, int workers);
 
 }  // namespace bench

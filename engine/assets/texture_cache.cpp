@@ -45,6 +45,34 @@ Texture* TextureCache::textureForPath(const std::string& path) {
     return texture;
 }
 
+namespace {
+
+// Decodes the picture at `fullPath`, which must still be `width` by `height`. Runs on any
+// thread; a failure is a log line in `error` for the texture to log.
+Texture::PixelLoader fileLoader(std::shared_ptr<const ImageDecoder> decoder, std::string fullPath, int width,
+                                int height) {
+    return [decoder = std::move(decoder), fullPath = std::move(fullPath), width, height](std::vector<uint8_t>& rgba,
+                                                                                         std::string& error) {
+        ResourceBytes bytes = readPlainFile(fullPath, TextureCache::kMaxFileBytes);
+        DecodedImage image;
+        std::string why;
+        if (!bytes.ok) {
+            why = bytes.error;
+        } else if (!decoder->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()), bytes.bytes.size(), image,
+                                    why)) {
+        } else if (image.width != width || image.height != height) {
+            why = "its size changed since it was first read";
+        } else {
+            rgba = std::move(image.rgba);
+            return true;
+        }
+        error = "picture '" + fullPath + "': " + why;
+        return false;
+    };
+}
+
+}  // namespace
+
 Texture* TextureCache::load(const ResolvedFile& file) {
     std::string error;
     ImageInfo info;
@@ -55,33 +83,19 @@ Texture* TextureCache::load(const ResolvedFile& file) {
             error = bytes.error;
         } else if (decoder_->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
                                     bytes.bytes.size(), image, error)) {
-            return Texture::createWithPixels(file.key, image.width, image.height, std::move(image.rgba));
+            int w = image.width, h = image.height;
+            return Texture::createWithPixels(file.key, w, h, std::move(image.rgba),
+                                             fileLoader(decoder_, file.fullPath, w, h));
         }
     } else {
         std::vector<uint8_t> header;
         if (!readFileStart(file.fullPath, decoder_->headerSize(), header)) {
             error = "cannot open '" + file.fullPath + "'";
         } else if (decoder_->readInfo(header.data(), header.size(), info, error)) {
-            std::shared_ptr<const ImageDecoder> decoder = decoder_;
-            std::string fullPath = file.fullPath;
-            Texture::PixelLoader loader = [decoder, fullPath, info](std::vector<uint8_t>& rgba) {
-                ResourceBytes bytes = readPlainFile(fullPath, kMaxFileBytes);
-                DecodedImage image;
-                std::string why;
-                if (!bytes.ok) {
-                    why = bytes.error;
-                } else if (!decoder->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
-                                            bytes.bytes.size(), image, why)) {
-                } else if (image.width != info.width || image.height != info.height) {
-                    why = "its size changed since it was first read";
-                } else {
-                    rgba = std::move(image.rgba);
-                    return true;
-                }
-                logError("picture '%s': %s", fullPath.c_str(), why.c_str());
-                return false;
-            };
-            return Texture::createLazy(file.key, info.width, info.height, std::move(loader));
+            Texture* texture = Texture::createLazy(file.key, info.width, info.height,
+                                                   fileLoader(decoder_, file.fullPath, info.width, info.height));
+            if (decoding_ == TextureDecoding::Background && runner_) texture->startDecoding(*runner_);
+            return texture;
         }
     }
     logWarningOnce("picture:" + file.fullPath, "picture '%s' (%s) cannot be used: %s",

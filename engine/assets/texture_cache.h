@@ -6,7 +6,13 @@
 // By default a picture's size is read from its file header and its pixels are decoded the
 // first time a renderer asks for them (Texture::ensurePixels); a headless run that never
 // draws decodes nothing. Eager decoding reads the pixels up front and refuses a picture whose
-// body is damaged before any sprite shows it.
+// body is damaged before any sprite shows it. Background decoding reads the size now and
+// starts decoding the pixels at once on a pool of worker threads (see DecodePool), so that a
+// scene being built has its pictures decoded by the time it is first drawn; the renderer takes
+// each result on the main thread (waiting for one not yet done) and uploads it there.
+//
+// Either way a texture keeps its loader, so a renderer that holds its own copy can let go of
+// the decoded pixels and ask for them again if it loses that copy.
 //
 // removeAllTextures() only drops the cache's own references: a texture still shown by a
 // sprite lives on through the sprite's reference and dies with the last one.
@@ -33,6 +39,7 @@ namespace engine {
 enum class TextureDecoding {
     Lazy,   // size from the header now, pixels when first drawn
     Eager,  // size and pixels now
+    Background,  // size now, pixels decoded at once on the cache's decode runner
 };
 
 class TextureCache : public TextureProvider {
@@ -52,8 +59,12 @@ public:
     /// Makes this cache the TextureProvider sprites use.
     void install();
 
-    /// Chooses when pixels are decoded (for textures loaded from now on).
+    /// Chooses when pixels are decoded (for textures loaded from now on). Background needs a
+    /// runner (setDecodeRunner); without one it decodes lazily.
     void setDecoding(TextureDecoding decoding) { decoding_ = decoding; }
+    /// Where Background decoding runs (not owned; null: nowhere). It must outlive the
+    /// decodes it was given, which a DecodePool does by finishing them as it goes.
+    void setDecodeRunner(DecodeRunner* runner) { runner_ = runner; }
     /// When pixels are decoded.
     TextureDecoding decoding() const { return decoding_; }
 
@@ -86,6 +97,7 @@ private:
     const FileLookup& files_;
     std::shared_ptr<const ImageDecoder> decoder_;
     TextureDecoding decoding_ = TextureDecoding::Lazy;
+    DecodeRunner* runner_ = nullptr;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;  // by path relative to the root
 };
 

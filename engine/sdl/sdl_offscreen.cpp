@@ -17,7 +17,9 @@ SdlOffscreen::SdlOffscreen(int width, int height, std::shared_ptr<SdlFonts> font
         logError("SdlOffscreen: a %dx%d target is refused (each side 1 to %d pixels)", width, height, kMaxSide);
         return;
     }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The renderer's texture format, for which SDL's blitters have their fast routines.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                              SdlRenderer::textureFormat(SdlRenderer::fastPathsByDefault()));
     if (!surface_) {
         logError("SdlOffscreen: %dx%d surface not made: %s", width, height, SDL_GetError());
         return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/director.h"
@@ -21,6 +22,7 @@ namespace detail {
 struct SdlRendererLife {
     SdlRenderer* owner = nullptr;
     void (*textureGoing)(SdlRenderer*, SDL_Texture*) = nullptr;
+    uint64_t generation = 0;  // counts the times the renderer lost its textures
 };
 }  // namespace detail
 
@@ -36,6 +38,7 @@ public:
     struct Entry {
         std::shared_ptr<detail::SdlRendererLife> life;
         SDL_Texture* texture = nullptr;  // null: upload failed on that renderer, not retried
+        uint64_t generation = 0;         // the renderer's, when this was uploaded
     };
 
     ~SdlTextureData() override {
@@ -46,10 +49,16 @@ public:
         }
     }
 
-    /// The entry for `life`, or null. Drops entries of renderers that are gone.
+    /// The entry for `life`, or null. Drops entries of renderers that are gone, and this
+    /// renderer's entry from before it lost its textures (destroying what is left of it).
     Entry* find(const detail::SdlRendererLife* life) {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [](const Entry& e) { return e.life->owner == nullptr; }),
+                                      [life](const Entry& e) {
+                                          if (e.life->owner == nullptr) return true;
+                                          if (e.life.get() != life || e.generation == life->generation) return false;
+                                          if (e.texture) SDL_DestroyTexture(e.texture);
+                                          return true;
+                                      }),
                        entries_.end());
         for (Entry& e : entries_)
             if (e.life.get() == life) return &e;
@@ -57,7 +66,8 @@ public:
     }
 
     Entry& add(std::shared_ptr<detail::SdlRendererLife> life, SDL_Texture* texture) {
-        entries_.push_back(Entry{std::move(life), texture});
+        uint64_t generation = life->generation;
+        entries_.push_back(Entry{std::move(life), texture, generation});
         return entries_.back();
     }
 
@@ -117,10 +127,36 @@ Quad fitTextInBox(const Quad& box, float aspect, int alignment) {
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 bool integral(float v) { return near(v, std::round(v)); }
 
+// RGBA bytes to the byte order of SDL_PIXELFORMAT_ARGB8888 on this machine (B, G, R, A on a
+// little-endian one), `count` pixels.
+void rgbaToArgb8888(const uint8_t* src, uint8_t* dst, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, src += 4, dst += 4) {
+        uint32_t v = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | uint32_t(src[2]);
+        std::memcpy(dst, &v, 4);
+    }
+}
+
+bool g_fastPathsDefault = [] {
+    const char* env = std::getenv("SALON_SDL_FAST_PATHS");
+    return !(env && std::strcmp(env, "0") == 0);
+}();
+
+// Sends SDL's "the device was reset" to every SdlRenderer alive.
+int SDLCALL watchDeviceReset(void* self, SDL_Event* event) {
+    if (event->type == SDL_RENDER_DEVICE_RESET) static_cast<SdlRenderer*>(self)->texturesLost();
+    return 0;
+}
+
 }  // namespace
 
+bool SdlRenderer::fastPathsByDefault() { return g_fastPathsDefault; }
+void SdlRenderer::setFastPathsByDefault(bool on) { g_fastPathsDefault = on; }
+uint32_t SdlRenderer::textureFormat(bool fastPaths) {
+    return fastPaths ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {
+    : renderer_(renderer), fonts_(std::move(fonts)), fastPaths_(g_fastPathsDefault) {
     if (!renderer_) {
         logError("SdlRenderer: no SDL renderer given; nothing will be drawn");
         return;
@@ -135,10 +171,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_) padTextures_ = softwareTrianglesDropLastTexel();
+    SDL_AddEventWatch(watchDeviceReset, this);
 }
 
 SdlRenderer::~SdlRenderer() {
     if (!renderer_) return;
+    SDL_DelEventWatch(watchDeviceReset, this);
     for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
     textCache_.clear();
     life_->owner = nullptr;
@@ -146,6 +184,12 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::setView(View* view) { view_ = view; }
+
+void SdlRenderer::texturesLost() {
+    if (!renderer_) return;
+    ++life_->generation;  // every texture's entry from before is stale from now on
+    textLost_ = true;
+}
 
 int SdlRenderer::outputWidth() const {
     int w = 0, h = 0;
@@ -178,14 +222,29 @@ void SdlRenderer::beginFrame() {
     scale_ = mapping.scale;
     designHeight_ = mapping.designHeight;
 
+    if (textLost_) {
+        for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
+        textCache_.clear();
+        textLost_ = false;
+    }
+    outW_ = outW;
+    outH_ = outH;
+    letterboxed_ = viewport.minX() > 0.5f || viewport.minY() > 0.5f || viewport.size.width < float(outW) - 0.5f ||
+                   viewport.size.height < float(outH) - 0.5f;
+    clip_ = {int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
+             int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
+    // The clear waits for the first command: a full-screen opaque picture makes it needless.
+    clearPending_ = true;
+    if (!fastPaths_) clearTarget();
+}
+
+void SdlRenderer::clearTarget() {
+    clearPending_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
-    bool letterboxed = viewport.minX() > 0.5f || viewport.minY() > 0.5f ||
-                       viewport.size.width < float(outW) - 0.5f || viewport.size.height < float(outH) - 0.5f;
-    if (letterboxed) {
-        SDL_Rect clip{int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
-                      int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
+    if (letterboxed_) {
+        SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
 }
@@ -193,6 +252,7 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::draw(const DrawCommand& c) {
     if (!renderer_) return;
     if (!inFrame_) beginFrame();
+    if (clearPending_ && c.kind != DrawCommand::Kind::TexturedQuad) clearTarget();
     switch (c.kind) {
         case DrawCommand::Kind::ColorQuad: {
             Vec2 pixels[4];
@@ -202,12 +262,13 @@ void SdlRenderer::draw(const DrawCommand& c) {
         }
         case DrawCommand::Kind::TexturedQuad: {
             Texture* t = c.texture.get();
-            SDL_Texture* tex = t ? textureFor(t) : nullptr;
+            bool opaque = false;
+            SDL_Texture* tex = t ? textureFor(t, opaque) : nullptr;
             if (!tex) {
                 ++stats_.skippedCommands;
                 return;
             }
-            drawTextured(tex, t->width(), t->height(), c.quad, c.tex.corners, c.color);
+            drawTextured(tex, t->width(), t->height(), c.quad, c.tex.corners, c.color, fastPaths_ && opaque);
             break;
         }
         case DrawCommand::Kind::Text: {
@@ -223,16 +284,19 @@ void SdlRenderer::draw(const DrawCommand& c) {
             // as the box and placed across it by the label's alignment.
             Quad box = c.quad;
             if (!SdlFonts::isLabelMeasurerInstalled()) box = fitTextInBox(c.quad, w / h, c.style.alignment);
-            drawTextured(text->texture, text->width, text->height, box, texels, c.color);
+            drawTextured(text->texture, text->width, text->height, box, texels, c.color, false);
             break;
         }
     }
 }
 
 void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
-                               Color4B color) {
+                               Color4B color, bool opaqueTexture) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = designToPixel(quad.corners[i]);
+    // An opaque picture at full opacity covers what is below: no blending needed, and the
+    // same pixels (blending a texel of alpha 255 gives the texel).
+    const bool replaces = opaqueTexture && color.a == 255;
     bool splitAtCentre = false;
     if (software_) {
         // SDL's software renderer turns two triangles making an upright rectangle into a copy
@@ -260,17 +324,31 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
             int flip = SDL_FLIP_NONE;
             if ((p[1].x < p[0].x) != (texels[1].x < texels[0].x)) flip |= SDL_FLIP_HORIZONTAL;
             if ((p[3].y < p[0].y) != (texels[3].y < texels[0].y)) flip |= SDL_FLIP_VERTICAL;
+            if (clearPending_) {
+                // The whole target under an opaque picture: clearing first would change nothing.
+                bool covers = replaces && !letterboxed_ && x0 <= 0.f && y0 <= 0.f && x1 >= float(outW_) &&
+                              y1 >= float(outH_);
+                if (covers) {
+                    clearPending_ = false;
+                    ++stats_.clearsSkipped;
+                } else {
+                    clearTarget();
+                }
+            }
             SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
+            if (fastPaths_) SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
             ++stats_.drawCalls;
+            if (replaces) ++stats_.opaqueDraws;
             return;
         }
         splitAtCentre = upright || quarterTurned;
     }
+    if (clearPending_) clearTarget();
     // Coordinates over the picture's own size: on a padded texture the software triangles
     // then land on the intended texels.
     float uv[8];
@@ -278,7 +356,7 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
         uv[i * 2] = texels[i].x / float(width);
         uv[i * 2 + 1] = texels[i].y / float(height);
     }
-    appendQuad(texture, p, uv, color, splitAtCentre);
+    appendQuad(texture, p, uv, color, splitAtCentre, replaces);
 }
 
 void SdlRenderer::endFrame() {
@@ -287,6 +365,7 @@ void SdlRenderer::endFrame() {
         return;
     }
     if (!inFrame_) beginFrame();
+    if (clearPending_) clearTarget();
     flushBatch();
     SDL_RenderPresent(renderer_);
     inFrame_ = false;
@@ -294,10 +373,13 @@ void SdlRenderer::endFrame() {
     trimTextCache();
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
     auto* data = dynamic_cast<SdlTextureData*>(texture->backendData());
     if (data) {
-        if (SdlTextureData::Entry* e = data->find(life_.get())) return e->texture;
+        if (SdlTextureData::Entry* e = data->find(life_.get())) {
+            opaque = texture->isOpaque();
+            return e->texture;
+        }
     }
     if (!texture->ensurePixels()) {
         logWarningOnce("sdl-nopixels:" + texture->path(), "SdlRenderer: texture '%s' has no pixels; not drawn",
@@ -311,7 +393,22 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         texture->setBackendData(std::move(fresh));
     }
     int w = texture->width(), h = texture->height();
-    SDL_Texture* tex = upload(texture->pixels().data(), w, h, w * 4);
+    opaque = texture->isOpaque();
+    // The SDL texture becomes the picture's one copy where the pixels can be decoded again
+    // (see texturesLost); they are converted in place on their way there.
+    std::vector<uint8_t> taken;
+    SDL_Texture* tex = nullptr;
+    if (texture->takePixels(taken)) {
+        bool convert = fastPaths_;
+        if (convert && !padTextures_ && !software_) {
+            rgbaToArgb8888(taken.data(), taken.data(), taken.size() / 4);
+            convert = false;
+        }
+        tex = upload(taken.data(), w, h, w * 4, convert);
+        std::vector<uint8_t>().swap(taken);
+    } else {
+        tex = upload(texture->pixels().data(), w, h, w * 4, fastPaths_);
+    }
     if (!tex) {
         logError("SdlRenderer: texture '%s' (%dx%d) could not be uploaded: %s", texture->path().c_str(), w, h,
                  SDL_GetError());
@@ -323,26 +420,54 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     return tex;
 }
 
-SDL_Texture* SdlRenderer::upload(const uint8_t* rgba, int width, int height, int pitch) {
-    std::vector<uint8_t> padded;
+namespace {
+// Row `y` of a texture `texW` wide made from `pixels` (`width` by `height`, rows `pitch` bytes
+// apart): rows past the picture repeat its last, a column past it repeats its last pixel.
+void stageRow(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba, int texW, int y, uint8_t* dst) {
+    const uint8_t* src = pixels + std::size_t(std::min(y, height - 1)) * std::size_t(pitch);
+    if (fromRgba) rgbaToArgb8888(src, dst, std::size_t(width));
+    else std::memcpy(dst, src, std::size_t(width) * 4);
+    if (texW > width) std::memcpy(dst + std::size_t(width) * 4, dst + std::size_t(width - 1) * 4, 4);
+}
+}  // namespace
+
+SDL_Texture* SdlRenderer::upload(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba) {
+    std::vector<uint8_t> staged;
     int texW = width, texH = height;
-    if (padTextures_) {
-        // One more column and row repeating the last ones; drawing never reaches them except
-        // where SDL's triangles would have stopped a texel short.
-        texW = width + 1;
-        texH = height + 1;
-        padded.resize(std::size_t(texW) * std::size_t(texH) * 4);
-        for (int y = 0; y < texH; ++y) {
-            const uint8_t* src = rgba + std::size_t(std::min(y, height - 1)) * std::size_t(pitch);
-            uint8_t* dst = &padded[std::size_t(y) * std::size_t(texW) * 4];
-            std::memcpy(dst, src, std::size_t(width) * 4);
-            std::memcpy(dst + std::size_t(width) * 4, src + std::size_t(width - 1) * 4, 4);
+    if (fastPaths_ && software_ && (padTextures_ || fromRgba)) {
+        // A software texture is a surface: its rows are written in place, converted and padded,
+        // with no staging copy.
+        texW = padTextures_ ? width + 1 : width;
+        texH = padTextures_ ? height + 1 : height;
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_STREAMING, texW, texH);
+        void* target = nullptr;
+        int targetPitch = 0;
+        if (tex && SDL_LockTexture(tex, nullptr, &target, &targetPitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
         }
-        rgba = padded.data();
+        if (!tex) return nullptr;
+        for (int y = 0; y < texH; ++y)
+            stageRow(pixels, width, height, pitch, fromRgba, texW, y,
+                     static_cast<uint8_t*>(target) + std::size_t(y) * std::size_t(targetPitch));
+        SDL_UnlockTexture(tex);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        return tex;
+    }
+    if (padTextures_ || fromRgba) {
+        // Padding: one more column and row repeating the last ones; drawing never reaches them
+        // except where SDL's triangles would have stopped a texel short.
+        texW = padTextures_ ? width + 1 : width;
+        texH = padTextures_ ? height + 1 : height;
+        staged.resize(std::size_t(texW) * std::size_t(texH) * 4);
+        for (int y = 0; y < texH; ++y)
+            stageRow(pixels, width, height, pitch, fromRgba, texW, y, &staged[std::size_t(y) * std::size_t(texW) * 4]);
+        pixels = staged.data();
         pitch = texW * 4;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texW, texH);
-    if (tex && SDL_UpdateTexture(tex, nullptr, rgba, pitch) != 0) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_STATIC, texW, texH);
+    if (tex && SDL_UpdateTexture(tex, nullptr, pixels, pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
     }
@@ -378,13 +503,13 @@ const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
     }
     SDL_Surface* glyphs = fonts_->rasterize(c.text, c.style.fontFile, px, c.style.alignment);
     if (!glyphs) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, textureFormat(fastPaths_), 0);
     SDL_FreeSurface(glyphs);
     SDL_Texture* tex = nullptr;
     TextEntry entry;
     if (rgba && rgba->w > 0 && rgba->h > 0) {
         SDL_LockSurface(rgba);
-        tex = upload(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        tex = upload(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, false);
         SDL_UnlockSurface(rgba);
         entry.width = rgba->w;
         entry.height = rgba->h;
@@ -410,11 +535,13 @@ const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
 }
 
 void SdlRenderer::appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
-                             bool splitAtCentre) {
-    if (texture != batchTexture_ || batchXY_.size() / 2 + 5 > kBatchVertexLimit) {
+                             bool splitAtCentre, bool replaces) {
+    if (texture != batchTexture_ || replaces != batchReplaces_ || batchXY_.size() / 2 + 5 > kBatchVertexLimit) {
         flushBatch();
         batchTexture_ = texture;
+        batchReplaces_ = replaces;
     }
+    if (replaces) ++stats_.opaqueDraws;
     int base = int(batchXY_.size() / 2);
     auto vertex = [&](Vec2 p, float u, float v) {
         batchXY_.push_back(p.x);
@@ -439,6 +566,8 @@ void SdlRenderer::flushBatch() {
         return;
     }
     if (batchTexture_) SDL_SetTextureScaleMode(batchTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (batchTexture_ && fastPaths_)
+        SDL_SetTextureBlendMode(batchTexture_, batchReplaces_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     static_assert(sizeof(SDL_Color) == 4, "SDL_Color is four bytes");
     int vertices = int(batchXY_.size() / 2);
     if (SDL_RenderGeometryRaw(renderer_, batchTexture_, batchXY_.data(), 2 * sizeof(float),
@@ -453,6 +582,7 @@ void SdlRenderer::flushBatch() {
     batchColor_.clear();
     batchIndices_.clear();
     batchTexture_ = nullptr;
+    batchReplaces_ = false;
 }
 
 void SdlRenderer::trimTextCache() {

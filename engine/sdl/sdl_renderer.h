@@ -7,13 +7,23 @@
 // Every quad goes through SDL_RenderGeometry as triangles, so rotated, mirrored and unevenly
 // scaled sprites draw as their corners say; the vertex colour carries tint and opacity, and
 // everything is alpha blended (straight alpha). Consecutive quads of one texture share a call.
+//
+// Fast paths (on unless SALON_SDL_FAST_PATHS=0, or setFastPathsByDefault(false) before the
+// renderer is made): textures in SDL_PIXELFORMAT_ARGB8888, which SDL's software blitters have
+// fast routines for (tinted and faded copies included); an opaque picture (known at decode)
+// drawn at full opacity without blending, which gives the same pixels; and no clear under a
+// full-screen opaque picture. Without them every texture is RGBA32 and everything blends, as
+// before; the benchmarks compare the two.
 // On SDL's software renderer upright quads over whole texels are drawn as copies instead, and
 // textures get one texel of padding, which keeps that renderer's sampling exact (see
 // docs/rendering.md).
 //
 // Textures are uploaded on first use and the SDL_Texture is kept with the engine::Texture
 // (its backend data), one per live renderer. When a renderer goes away the textures it made go
-// with it; a texture that outlives it simply uploads again for the next renderer.
+// with it; a texture that outlives it simply uploads again for the next renderer. Once
+// uploaded, a texture's decoded pixels are let go of where they can be decoded again, so each
+// picture is held once; if SDL reports that the device was reset (its textures lost), the
+// renderer uploads each picture again on its next use, decoding it again.
 //
 //   SdlRenderer renderer(SDL_CreateRenderer(window, -1, 0));   // takes ownership
 //   Director::instance().setRenderBackend(&renderer);
@@ -59,6 +69,19 @@ public:
     /// Sends what is batched and shows the frame (SDL_RenderPresent).
     void endFrame() override;
 
+    /// Forgets every texture uploaded so far: each is uploaded again (decoded again if its
+    /// pixels were let go of) when next drawn. Called on SDL_RENDER_DEVICE_RESET.
+    void texturesLost();
+
+    /// Whether renderers made from now on use the fast paths (the process starts with
+    /// SALON_SDL_FAST_PATHS: off for "0", else on).
+    static bool fastPathsByDefault();
+    static void setFastPathsByDefault(bool on);
+    /// True when this renderer uses the fast paths.
+    bool fastPaths() const { return fastPaths_; }
+    /// The pixel format of textures (and of offscreen targets) with or without the fast paths.
+    static uint32_t textureFormat(bool fastPaths);
+
     /// Uses `view`'s mapping instead of the director's (null: back to the director's).
     void setView(View* view);
     /// Colour of the target outside anything drawn, and of the bars of a letterboxed view.
@@ -81,6 +104,8 @@ public:
         uint64_t textRasterizations = 0;
         uint64_t drawCalls = 0;
         uint64_t skippedCommands = 0;
+        uint64_t opaqueDraws = 0;    ///< pictures drawn without blending
+        uint64_t clearsSkipped = 0;  ///< frames whose clear a full-screen picture made needless
     };
     const Stats& stats() const { return stats_; }
     /// Text pictures kept for reuse.
@@ -93,13 +118,15 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* textureFor(Texture* texture);
+    SDL_Texture* textureFor(Texture* texture, bool& opaque);
     const TextEntry* textFor(const DrawCommand& command);
-    SDL_Texture* upload(const uint8_t* rgba, int width, int height, int pitch);
+    // `pixels` in the texture format, or RGBA bytes to convert when `fromRgba`.
+    SDL_Texture* upload(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba);
     void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
-                      Color4B color);
+                      Color4B color, bool opaqueTexture);
     void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
-                    bool splitAtCentre = false);
+                    bool splitAtCentre = false, bool replaces = false);
+    void clearTarget();
     void flushBatch();
     void trimTextCache();
 
@@ -115,6 +142,14 @@ private:
     // narrower and shorter. See drawTextured.
     bool software_ = false;
     bool padTextures_ = false;
+    bool fastPaths_ = true;
+    bool textLost_ = false;
+    bool clearPending_ = false;  // this frame's clear not done yet
+    bool letterboxed_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;
+    int outW_ = 0, outH_ = 0;
 
     // This frame's mapping: pixel = origin + (x * scale.x, (designHeight - y) * scale.y).
     Vec2 origin_;
@@ -122,6 +157,7 @@ private:
     float designHeight_ = 640.f;
 
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchReplaces_ = false;  // the batch is of an opaque picture drawn without blending
     std::vector<float> batchXY_;
     std::vector<float> batchUV_;
     std::vector<uint8_t> batchColor_;  // r, g, b, a per vertex (SDL_Color)

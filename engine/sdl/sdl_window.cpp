@@ -3,11 +3,59 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/sdl/bare_x11.h"
 #include "engine/sdl/sdl_renderer.h"
 
 namespace engine {
+
+namespace {
+
+// The name OpenGL gives its renderer on the current context, or "" (not OpenGL, or unknown).
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
+bool isEmulatedGl(const std::string& glRenderer) {
+    std::string lower;
+    for (char c : glRenderer) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (lower.find(software) != std::string::npos) return true;
+    return false;
+}
+
+RendererChoice chooseRenderer(SDL_Renderer* renderer, bool driverNamedByUser) {
+    RendererChoice choice;
+    SDL_RendererInfo info;
+    std::string name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        choice.software = true;
+        choice.reason = "drawing with SDL's software renderer";
+        return choice;
+    }
+    std::string gl = glRendererName(renderer);
+    if (isEmulatedGl(gl) && !driverNamedByUser) {
+        // OpenGL drawn by the CPU costs more than SDL's own software renderer does.
+        choice.software = choice.replace = true;
+        choice.reason = "drawing with SDL's software renderer ('" + name + "' here is emulated by '" + gl + "')";
+        return choice;
+    }
+    choice.reason = "drawing with the GPU renderer '" + name + "'" + (gl.empty() ? "" : " (" + gl + ")");
+    return choice;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, bool resizable) {
     if (width <= 0 || height <= 0) {
@@ -32,6 +80,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         logInfo("SdlWindow '%s': no hardware renderer (%s); drawing in software", title.c_str(), SDL_GetError());
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         software = true;
+    } else {
+        RendererChoice choice = chooseRenderer(renderer, std::getenv("SDL_RENDER_DRIVER") != nullptr);
+        software = choice.software;
+        if (choice.replace) {
+            SDL_DestroyRenderer(renderer);
+            // SDL would show the software renderer's frame through an OpenGL texture, which is
+            // the same emulated OpenGL again; the window system's own framebuffer (XShm on X11)
+            // costs a third of it. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        logInfo("SdlWindow '%s': %s", title.c_str(), choice.reason.c_str());
     }
     if (!renderer) {
         logError("SdlWindow '%s': no renderer for the window: %s", title.c_str(), SDL_GetError());

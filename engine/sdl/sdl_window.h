@@ -1,6 +1,9 @@
 #pragma once
-// The desktop window: an SDL window with a renderer for it (hardware when the machine has
-// one, SDL's software renderer otherwise), drawn through an SdlRenderer. It can fill the
+// The desktop window: an SDL window with a renderer for it (the GPU's when the machine has
+// one, SDL's software renderer otherwise, and also where OpenGL would be emulated on the CPU,
+// as Mesa's llvmpipe does, unless SDL_RENDER_DRIVER names a driver; its frame then goes to
+// the window system's framebuffer, not through OpenGL), drawn through an
+// SdlRenderer. One log line says which renderer draws. It can fill the
 // screen (SDL's desktop fullscreen: no change of video mode) and back, and carry an icon.
 //
 //   std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", 960, 640);
@@ -15,9 +18,22 @@
 #include "engine/sdl/bare_x11.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
 union SDL_Event;
 
 namespace engine {
+
+/// True when an OpenGL renderer name (GL_RENDERER) is a rasteriser running on the CPU.
+bool isEmulatedGl(const std::string& glRenderer);
+
+/// Whether `renderer` is SDL's software renderer or is to be replaced by it, and the words
+/// that say which renderer draws (for the log).
+struct RendererChoice {
+    bool software = false;  ///< the window draws with SDL's software renderer
+    bool replace = false;   ///< `renderer` is to be replaced by SDL's software renderer
+    std::string reason;
+};
+RendererChoice chooseRenderer(SDL_Renderer* renderer, bool driverNamedByUser);
 
 class SdlRenderer;
 

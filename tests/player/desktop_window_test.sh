@@ -106,11 +106,17 @@ coversScreen "in fullscreen the window does not cover the screen"
 # The next launch, without --size: it opens as the last one closed, filling the screen, and
 # keeps the windowed size of the last run for when it leaves fullscreen.
 rm -f "$work/geometry.txt"
-SDL_AUDIODRIVER=dummy SALON_LOG_LEVEL=warning timeout 120 \
+SDL_AUDIODRIVER=dummy SALON_LOG_LEVEL=info timeout 120 \
     xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
     "$salon" --resources "$resources" --data "$work/data" --quit-after 3 >"$work/out2.txt" 2>&1 ||
     { cat "$work/out2.txt"; echo "FAIL: the second launch failed" >&2; exit 1; }
 coversScreen "the second launch did not open in fullscreen"
+# The log says which renderer draws (on Xvfb OpenGL, if any, is Mesa's CPU rasteriser, so SDL's
+# software renderer), and on how many threads pictures decode.
+grep -Eq "SdlWindow 'Salon': drawing with (SDL's software renderer|the GPU renderer)" "$work/state/salon/salon.log" ||
+    { tail -20 "$work/state/salon/salon.log"; echo "FAIL: the log does not say which renderer draws" >&2; exit 1; }
+grep -Eq "salon: pictures decoded on [0-9]+ worker thread" "$work/state/salon/salon.log" ||
+    { echo "FAIL: the log does not say where pictures decode" >&2; exit 1; }
 for line in "width 1200" "height 800" "fullscreen 1"; do
     grep -qx "$line" "$window" || { cat "$window"; echo "FAIL: after the second launch window.txt lacks '$line'" >&2; exit 1; }
 done

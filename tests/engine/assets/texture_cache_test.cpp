@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <memory>
 #include <string>
 
+#include "engine/assets/decode_pool.h"
 #include "engine/assets/png_decoder.h"
 #include "engine/core/sprite.h"
 #include "tests/engine/assets/support/png_writer.h"
@@ -28,8 +31,8 @@ public:
         return png.decode(data, size, image, error);
     }
     PngDecoder png;
-    mutable int infoReads = 0;
-    mutable int decodes = 0;
+    mutable std::atomic<int> infoReads{0};
+    mutable std::atomic<int> decodes{0};  // also counted on the decode pool's threads
 };
 
 class TextureCacheTest : public EngineTest {
@@ -221,6 +224,98 @@ TEST_F(TextureCacheTest, InstalledCacheGivesSpritesTheirPictureSize) {
     EXPECT_EQ(decoder->decodes, 0);  // nothing was drawn, nothing decoded
     cache.reset();
     EXPECT_EQ(TextureProvider::current(), nullptr);
+}
+
+TEST_F(TextureCacheTest, BackgroundTexturesAreDecodedOnThePoolAndTakenAtFirstUse) {
+    DecodePool pool(2);
+    cache->setDecodeRunner(&pool);
+    cache->setDecoding(TextureDecoding::Background);
+    Texture* t = cache->textureForPath("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->contentSize(), Size(12, 7));
+    EXPECT_TRUE(t->isDecoding());
+    while (!t->decodeFinished()) std::this_thread::yield();  // decoded without being asked
+    EXPECT_EQ(decoder->decodes, 1);
+    EXPECT_FALSE(t->hasPixels());  // not taken yet
+    ASSERT_TRUE(t->ensurePixels());
+    EXPECT_FALSE(t->isDecoding());
+    EXPECT_EQ(t->pixels(), patternRgba(12, 7));
+    EXPECT_EQ(decoder->decodes, 1);
+    cache->setDecodeRunner(nullptr);
+}
+
+TEST_F(TextureCacheTest, BackgroundWithoutARunnerDecodesLazily) {
+    cache->setDecoding(TextureDecoding::Background);
+    Texture* t = cache->textureForPath("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isDecoding());
+    EXPECT_EQ(decoder->decodes, 0);
+    ASSERT_TRUE(t->ensurePixels());
+    EXPECT_EQ(t->pixels(), patternRgba(12, 7));
+}
+
+TEST_F(TextureCacheTest, ADamagedBodyDecodedInTheBackgroundIsLoggedWhenTaken) {
+    DecodePool pool(1);
+    cache->setDecodeRunner(&pool);
+    cache->setDecoding(TextureDecoding::Background);
+    Texture* t = cache->textureForPath("cut.png");
+    ASSERT_NE(t, nullptr);
+    while (!t->decodeFinished()) std::this_thread::yield();
+    {
+        LogRecorder quiet;
+        EXPECT_FALSE(quiet.contains("cut.png"));  // nothing logged off the main thread
+        EXPECT_FALSE(t->ensurePixels());
+        EXPECT_TRUE(quiet.contains(tree.at("root/misc/cut.png"), LogLevel::Error));
+        EXPECT_TRUE(quiet.contains("texture 'misc/cut.png': decoding failed", LogLevel::Error));
+    }
+    EXPECT_FALSE(t->ensurePixels());  // no second attempt
+    EXPECT_EQ(decoder->decodes, 1);
+    cache->setDecodeRunner(nullptr);
+}
+
+TEST_F(TextureCacheTest, ATextureGoneBeforeItsBackgroundDecodeFinishesLeavesNothingBehind) {
+    DecodePool pool(1);
+    cache->setDecodeRunner(&pool);
+    cache->setDecoding(TextureDecoding::Background);
+    // Several pictures queued on one worker; the cache and the pool's results let go of them
+    // at once, most while their decode is still queued or running.
+    for (int i = 0; i < 20; ++i) {
+        tree.write("root/misc/many" + std::to_string(i) + ".png", writeRgbaPng(64, 64, patternRgba(64, 64)));
+        ASSERT_NE(cache->textureForPath("many" + std::to_string(i) + ".png"), nullptr);
+    }
+    cache->removeAllTextures();
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(Ref::liveCount(), refsAtStart);
+    cache->setDecodeRunner(nullptr);
+}  // the pool finishes the decodes nobody takes, then joins
+
+TEST_F(TextureCacheTest, PixelsLetGoOfAreDecodedAgainFromTheFile) {
+    Texture* t = cache->textureForPath("pic.png");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->ensurePixels());
+    EXPECT_TRUE(t->canReloadPixels());
+    std::vector<uint8_t> taken;
+    ASSERT_TRUE(t->takePixels(taken));
+    EXPECT_EQ(taken, patternRgba(12, 7));
+    EXPECT_EQ(t->byteSize(), 0u);
+    EXPECT_EQ(cache->byteSize(), 0u);
+    EXPECT_FALSE(t->takePixels(taken));  // nothing left to take
+    ASSERT_TRUE(t->ensurePixels());
+    EXPECT_EQ(decoder->decodes, 2);
+    EXPECT_EQ(t->pixels(), patternRgba(12, 7));
+    t->releasePixels();
+    EXPECT_FALSE(t->hasPixels());
+
+    // Eager pictures keep their file too; pixels made in memory are their only copy and stay.
+    cache->setDecoding(TextureDecoding::Eager);
+    Texture* eager = cache->textureForPath("other.png");
+    ASSERT_NE(eager, nullptr);
+    EXPECT_TRUE(eager->canReloadPixels());
+    RefPtr<Texture> made(Texture::createWithPixels("made", 1, 1, {1, 2, 3, 4}));
+    EXPECT_FALSE(made->canReloadPixels());
+    EXPECT_FALSE(made->takePixels(taken));
+    made->releasePixels();
+    EXPECT_EQ(made->pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(TextureLifetimeTest, TextureDyingInTheMiddleOfAFrameIsDrawnFirst) {
 
 TEST_F(TextureLifetimeTest, TextureWithoutPixelsIsSkippedAndNamed) {
     Scene* scene = runScene();
-    Texture* broken = Texture::createLazy("pictures/broken.png", 20, 20, [](std::vector<uint8_t>&) { return false; });
+    Texture* broken = Texture::createLazy("pictures/broken.png", 20, 20, [](std::vector<uint8_t>&, std::string&) { return false; });
     showAt(scene, broken, {100, 100});
     showAt(scene, solidTexture(20, 20, kRed), {300, 100});
     SdlOffscreen target(480, 320);
