@@ -176,6 +176,11 @@ std::size_t SettingsStore::savedSize() const {
     return entryBytes_ + detail::encodedFrameSize(values_.size());
 }
 
+std::uint64_t SettingsStore::changeCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return revision_;
+}
+
 std::uint64_t SettingsStore::saveCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return saveCount_;
@@ -183,6 +188,24 @@ std::uint64_t SettingsStore::saveCount() const {
 
 bool SettingsStore::flushIfDirty() {
     std::lock_guard<std::mutex> saveLock(saveMutex_);
+    bool ok = saveLocked();
+    storage_->finishWrite();
+    return ok;
+}
+
+bool SettingsStore::endFrame() {
+    std::lock_guard<std::mutex> saveLock(saveMutex_);
+    // One disk sync a frame: the sync the last save left comes first, and changes made
+    // meanwhile are saved at the next frame's end.
+    if (storage_->hasUnfinishedWrite()) {
+        storage_->finishWrite();
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !lastSaveFailed_;
+    }
+    return saveLocked();
+}
+
+bool SettingsStore::saveLocked() {
     std::string bytes;
     std::uint64_t revision = 0;
     {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/headless/recording_file_operations.h"
 #include "engine/services/settings_store.h"
 #include "tests/engine/services/support/temp_dir.h"
 
@@ -57,6 +58,53 @@ TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
     EXPECT_FALSE(store->flushIfDirty());
     EXPECT_TRUE(store->getBool("a", false));
     EXPECT_EQ(log.count(LogLevel::Error, dataDir()), 1);
+}
+
+// The order that makes a save survive a power cut at any moment: the temporary file's bytes
+// are synced before the rename points the name at them, and the directory is synced after
+// the rename (here at once, as on going to the background and at exit).
+const std::vector<std::string> kReplaceFile = {
+    "create settings.txt.tmp", "write settings.txt.tmp", "write settings.txt.tmp", "flush settings.txt.tmp",
+    "sync settings.txt.tmp",   "close settings.txt.tmp", "rename settings.txt.tmp settings.txt"};
+
+TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectoryAfterIt) {
+    RecordingFileOperations files;
+    SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
+    store.setInt("levelCount", 3);
+    ASSERT_TRUE(store.flushIfDirty());
+    std::vector<std::string> expected = kReplaceFile;
+    expected.push_back("sync-directory data");
+    EXPECT_EQ(files.calls(), expected);
+    EXPECT_EQ(open()->getInt("levelCount", 0), 3);
+}
+
+// At the end of a frame the disk is synced once at most: a frame that saves leaves the
+// directory sync to the next frame's end, and changes made in that frame are saved one
+// frame later.
+TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
+    RecordingFileOperations files;
+    SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
+    store.setInt("levelCount", 3);
+    ASSERT_TRUE(store.endFrame());
+    EXPECT_EQ(files.calls(), kReplaceFile);
+    EXPECT_EQ(open()->getInt("levelCount", 0), 3);  // in place before its directory sync
+
+    files.clear();
+    store.setInt("levelCount", 4);
+    ASSERT_TRUE(store.endFrame());
+    EXPECT_EQ(files.calls(), std::vector<std::string>{"sync-directory data"});
+    EXPECT_TRUE(store.isDirty());
+
+    files.clear();
+    ASSERT_TRUE(store.endFrame());
+    EXPECT_EQ(files.calls(), kReplaceFile);
+    EXPECT_EQ(open()->getInt("levelCount", 0), 4);
+
+    files.clear();
+    ASSERT_TRUE(store.endFrame());  // nothing changed: the last sync, then nothing
+    ASSERT_TRUE(store.endFrame());
+    EXPECT_EQ(files.calls(), std::vector<std::string>{"sync-directory data"});
+    EXPECT_EQ(files.syncs(), 4u);
 }
 
 // Every cut of a good file loads as defaults, keeps the cut bytes as the backup and lets the
