@@ -33,7 +33,10 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) != 0) {
         logError("audio: the audio device could not be opened (%s); sound is off", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays started until this backend goes: stopping it now would wait on
+        // the driver's device-watching thread (ALSA's wakes every 100 ms) before the first
+        // frame, so the program's exit pays that instead.
+        subsystemStarted_ = true;
         return;
     }
     Uint16 format = 0;
@@ -49,7 +52,10 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
+    if (!open_) {
+        if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);

@@ -238,7 +238,7 @@ void Services::pump() {
     std::erase_if(r.downloaders, [](const std::weak_ptr<Downloader>& w) { return w.expired(); });
 }
 
-void Services::frameEnded() { settings().flushIfDirty(); }
+void Services::frameEnded() { settings().endFrame(); }
 
 void Services::enteredBackground() { settings().flushIfDirty(); }
 

@@ -81,7 +81,8 @@ public:
     /// Delivers finished network results to their handlers: the HTTP client's, then every
     /// live downloader's. The program calls it once per frame from a frame-start hook.
     static void pump();
-    /// End of a frame: saves the settings if anything changed.
+    /// End of a frame: saves the settings if anything changed, with one disk sync at most
+    /// (SettingsStore::endFrame).
     static void frameEnded();
     /// The app went to the background: saves the settings if anything changed.
     static void enteredBackground();

@@ -4,7 +4,8 @@
 // renamed over the old file, so the file always holds either the previous or the new state.
 // The directory is synced after the rename, which makes the new state survive a power cut;
 // write() leaves that sync to finishWrite(), so a frame that saves syncs the disk once (the
-// store runs it at the next frame's end, and at once on going to the background and at exit).
+// store runs it at the end of the next frame without changes, and at once on going to the
+// background and at exit).
 // The file system calls go through a FileOperations (the real one unless a test or benchmark
 // hands in its own).
 

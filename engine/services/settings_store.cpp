@@ -195,14 +195,19 @@ bool SettingsStore::flushIfDirty() {
 
 bool SettingsStore::endFrame() {
     std::lock_guard<std::mutex> saveLock(saveMutex_);
-    // One disk sync a frame: the sync the last save left comes first, and changes made
-    // meanwhile are saved at the next frame's end.
-    if (storage_->hasUnfinishedWrite()) {
-        storage_->finishWrite();
+    bool changed = false;
+    {
         std::lock_guard<std::mutex> lock(mutex_);
-        return !lastSaveFailed_;
+        changed = revision_ != savedRevision_;
     }
-    return saveLocked();
+    // One disk sync a frame. A frame with changes saves them (the temporary file's sync) and
+    // leaves the directory's sync pending; a newer rename only replaces the one waiting, so a
+    // power cut still finds an older whole file or the newest. The first frame without
+    // changes, going to the background or the exit syncs the directory.
+    if (changed) return saveLocked();
+    storage_->finishWrite();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !lastSaveFailed_;
 }
 
 bool SettingsStore::saveLocked() {

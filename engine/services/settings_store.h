@@ -90,10 +90,9 @@ public:
     /// storage's last write (its directory sync). Returns false when a save was needed and
     /// failed (the store stays dirty and tries again next time).
     bool flushIfDirty();
-    /// The end of a frame, with one disk sync at most: when the storage's last write left a
-    /// step (the directory sync), that step runs and changes wait for the next frame's end;
-    /// otherwise the changes are saved as flushIfDirty() saves them, leaving that step. False
-    /// while saving fails.
+    /// The end of a frame, with one disk sync at most: changes are saved as flushIfDirty()
+    /// saves them but the storage's last step (the directory sync) is left pending; a frame
+    /// without changes runs that step. False while saving fails.
     bool endFrame();
 
     /// How the saved state was found at opening.

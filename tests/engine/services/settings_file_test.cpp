@@ -78,33 +78,39 @@ TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectory
     EXPECT_EQ(open()->getInt("levelCount", 0), 3);
 }
 
-// At the end of a frame the disk is synced once at most: a frame that saves leaves the
-// directory sync to the next frame's end, and changes made in that frame are saved one
-// frame later.
+// At the end of a frame the disk is synced once at most: a frame with changes saves them at
+// once and leaves the directory sync pending (a newer rename just takes the place of the one
+// waiting); the first frame without changes syncs the directory, and so does a flush.
 TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
     RecordingFileOperations files;
     SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
-    store.setInt("levelCount", 3);
-    ASSERT_TRUE(store.endFrame());
-    EXPECT_EQ(files.calls(), kReplaceFile);
-    EXPECT_EQ(open()->getInt("levelCount", 0), 3);  // in place before its directory sync
-
+    const std::vector<std::string> directorySync = {"sync-directory data"}, nothing = {};
+    struct Frame {
+        int levelCount;  // 0: the frame changes nothing
+        const std::vector<std::string>& calls;
+        int saved;
+    } frames[] = {
+        {3, kReplaceFile, 3},  // in place before its directory is synced
+        {4, kReplaceFile, 4},  // saved at once, the directory still waiting
+        {5, kReplaceFile, 5},
+        {0, directorySync, 5},
+        {0, nothing, 5},
+        {6, kReplaceFile, 6},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE("frame setting levelCount to " + std::to_string(f.levelCount));
+        files.clear();
+        std::size_t syncsBefore = files.syncs();
+        if (f.levelCount) store.setInt("levelCount", f.levelCount);
+        ASSERT_TRUE(store.endFrame());
+        EXPECT_EQ(files.calls(), f.calls);
+        EXPECT_LE(files.syncs() - syncsBefore, 1u);
+        EXPECT_FALSE(store.isDirty());
+        EXPECT_EQ(open()->getInt("levelCount", 0), f.saved);
+    }
     files.clear();
-    store.setInt("levelCount", 4);
-    ASSERT_TRUE(store.endFrame());
-    EXPECT_EQ(files.calls(), std::vector<std::string>{"sync-directory data"});
-    EXPECT_TRUE(store.isDirty());
-
-    files.clear();
-    ASSERT_TRUE(store.endFrame());
-    EXPECT_EQ(files.calls(), kReplaceFile);
-    EXPECT_EQ(open()->getInt("levelCount", 0), 4);
-
-    files.clear();
-    ASSERT_TRUE(store.endFrame());  // nothing changed: the last sync, then nothing
-    ASSERT_TRUE(store.endFrame());
-    EXPECT_EQ(files.calls(), std::vector<std::string>{"sync-directory data"});
-    EXPECT_EQ(files.syncs(), 4u);
+    ASSERT_TRUE(store.flushIfDirty());  // going to the background: the pending sync at once
+    EXPECT_EQ(files.calls(), directorySync);
 }
 
 // Every cut of a good file loads as defaults, keeps the cut bytes as the backup and lets the

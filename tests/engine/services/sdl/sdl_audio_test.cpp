@@ -1,10 +1,13 @@
 #include "engine/sdl/sdl_audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/engine/services/support/temp_dir.h"
 
@@ -106,6 +109,35 @@ TEST_F(SdlAudioTest, MissingOrUndecodableSoundsPlayNothing) {
     EXPECT_EQ(fresh.playEffect("broken", false, 1.f, 0.f, 1.f), kNoEffect);
     fresh.playBackgroundMusic("broken", true);
     EXPECT_FALSE(fresh.isBackgroundMusicPlaying());
+}
+
+// A device that cannot be opened (SDL's disk driver told to write into a folder that is not
+// there): one line says so, every call is silent, and SDL's audio is stopped when the backend
+// goes, so the next backend starts it afresh.
+TEST(SdlAudioWithoutDevice, LogsOnceStaysSilentAndStopsSdlAudioWhenDestroyed) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::writeFile(dir.file("tone.wav"), "RIFF"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("no-such-folder/out.raw").c_str(), 1);
+    {
+        test::LogCapture log;
+        SdlAudio audio([&](const std::string&) { return dir.file("tone.wav"); });
+        EXPECT_FALSE(audio.isOpen());
+        std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("no-such-folder"), std::string::npos) << lines[0];
+        EXPECT_EQ(audio.playEffect("tone.wav", false, 1.f, 0.f, 1.f), kNoEffect);
+        audio.playBackgroundMusic("tone.wav", true);
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio next;
+    EXPECT_TRUE(next.isOpen());
 }
 
 }  // namespace
