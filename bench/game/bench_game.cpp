@@ -19,6 +19,8 @@
 //
 //   bench_game              runs all of them and prints the table
 //   bench_game --rounds N   rounds of the headless full play (default 10)
+//   bench_game --only LIST  only these measures, comma-separated: play, drawn, update, frame,
+//                           switch, cold-start, memory, pack
 
 #include <algorithm>
 #include <chrono>
@@ -137,14 +139,16 @@ void switches(std::vector<Row>& rows) {
     }
 }
 
-int all(int rounds) {
-    std::vector<Row> rows;
-    rows.push_back(fullPlay(rounds));
-    drawnPlay(rows);
-    update(rows);
-    frames(rows);
-    switches(rows);
+constexpr const char* kMeasures = "play,drawn,update,frame,switch,cold-start,memory,pack";
 
+// The measures `--only` names, comma-separated (every one when empty).
+bool wanted(const std::string& only, const char* name) {
+    if (only.empty()) return true;
+    std::string list = "," + only + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
+
+void coldStart(std::vector<Row>& rows) {
     ColdStart offscreen = measureColdStartOffscreen(7);
     rows.push_back({"cold start to the first frame, offscreen", format("%.1f ms", offscreen.gameMs),
                     format("%.1f ms plain SDL", offscreen.plainMs), format("%.2f", offscreen.gameMs / offscreen.plainMs)});
@@ -155,17 +159,35 @@ int all(int rounds) {
     } else {
         rows.push_back({"cold start to the first frame, window", "no display", "-", "-"});
     }
+}
+
+void memory(std::vector<Row>& rows) {
     PeakMemory memory = measurePeakMemory();
     rows.push_back({format("peak memory of a full play, drawn (%.0f pictures held)", memory.pictures),
                     mib(memory.gameKiB * 1024),
                     mib(memory.plainKiB * 1024) + " holding them (" + mib(double(memory.pictureBytes)) + ")",
                     format("%.2f", memory.gameKiB / memory.plainKiB)});
+}
+
+void pack(std::vector<Row>& rows) {
     PackSize pack = measurePack(std::string(SALON_SOURCE_DIR) + "/resources");
     rows.push_back({format("asset pack (%.0f files)", double(pack.files)), mib(double(pack.packBytes)),
                     mib(double(pack.decodedBytes)) + " decoded pictures",
                     format("%.3f", double(pack.packBytes) / double(pack.decodedBytes))});
     rows.push_back({"  its pictures, PNG", mib(double(pack.pngBytes)), mib(double(pack.decodedBytes)) + " decoded",
                     format("%.3f", double(pack.pngBytes) / double(pack.decodedBytes))});
+}
+
+int all(int rounds, const std::string& only) {
+    std::vector<Row> rows;
+    if (wanted(only, "play")) rows.push_back(fullPlay(rounds));
+    if (wanted(only, "drawn")) drawnPlay(rows);
+    if (wanted(only, "update")) update(rows);
+    if (wanted(only, "frame")) frames(rows);
+    if (wanted(only, "switch")) switches(rows);
+    if (wanted(only, "cold-start")) coldStart(rows);
+    if (wanted(only, "memory")) memory(rows);
+    if (wanted(only, "pack")) pack(rows);
 
     std::size_t w[4] = {7, 6, 8, 5};
     for (const Row& r : rows) {
@@ -194,6 +216,27 @@ int main(int argc, char** argv) {
     std::string argument = argc > 2 ? argv[2] : "";
     if (bench::isColdStartMode(mode)) return bench::coldStartChild(mode, std::atof(argument.c_str()));
     if (bench::isPeakMemoryMode(mode)) return bench::peakMemoryChild(mode, argument);
-    int rounds = mode == "--rounds" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    return bench::all(rounds);
+    int rounds = 10;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--rounds" || a == "--only") && i + 1 < argc) {
+            std::string v = argv[++i];
+            if (a == "--only") only = v;
+            else rounds = std::max(1, std::atoi(v.c_str()));
+        } else {
+            std::fprintf(stderr, "bench_game: unknown argument '%s' (--rounds N, --only %s)\n", a.c_str(), bench::kMeasures);
+            return 2;
+        }
+    }
+    for (std::size_t at = 0; !only.empty() && at <= only.size();) {
+        std::size_t comma = std::min(only.find(',', at), only.size());
+        std::string name = only.substr(at, comma - at);
+        if (name.empty() || !bench::wanted(bench::kMeasures, name.c_str())) {
+            std::fprintf(stderr, "bench_game: --only: no measure '%s' (%s)\n", name.c_str(), bench::kMeasures);
+            return 2;
+        }
+        at = comma + 1;
+    }
+    return bench::all(rounds, only);
 }
