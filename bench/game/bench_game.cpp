@@ -88,24 +88,25 @@ void drawnPlay(std::vector<Row>& rows) {
     rows.push_back({"full play, drawn offscreen", format("%.0f s simulated", p.simulatedSeconds),
                     format("%.2f s wall", p.wallSeconds), format("%.0fx real time", p.simulatedSeconds / p.wallSeconds)});
     const double interval = 1e3 / 30.0;
-    std::string intervalText = format("%.1f ms frame interval", interval);
+    std::string intervalText = format("%.1f ms interval", interval);
     rows.push_back({"longest frame, drawn play (" + p.longestScene + ")", format("%.1f ms", p.longestMs), intervalText,
                     format("%.2f", p.longestMs / interval)});
     for (const SwitchFrames& s : p.switches) {
-        rows.push_back({format("  longest frame of a switch (x%.0f) to ", s.switches) + s.scene,
+        rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
                         format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
     }
-    rows.push_back({"settings disk syncs per frame with changes",
-                    format("%.0f syncs", double(p.syncsInChangingFrames)) +
-                        format(", at most %.0f a frame", double(p.mostSyncsInAFrame)),
-                    format("%.0f frames with changes", p.framesWithChanges),
+    rows.push_back({format("settings syncs, frames with changes (max %.0f)", double(p.mostSyncsInAFrame)),
+                    format("%.0f syncs", double(p.syncsInChangingFrames)),
+                    format("%.0f frames", p.framesWithChanges),
                     format("%.2f a frame", p.framesWithChanges ? double(p.syncsInChangingFrames) / p.framesWithChanges : 0.0)});
+    rows.push_back({"  settings syncs, every frame of the round", format("%.0f syncs", double(p.syncs)),
+                    format("%.0f frames", double(p.frames)), format("%.4f a frame", p.frames ? double(p.syncs) / p.frames : 0.0)});
 }
 
 void update(std::vector<Row>& rows) {
     UpdateCost u = measureUpdateCost();
-    rows.push_back({format("update (%.0f frames, ", u.frames) + format("%.1f interpolations a frame)", u.interpolationsPerFrame),
-                    format("%.2f us", u.engineUs), format("%.2f us flat loop", u.flatUs),
+    rows.push_back({format("update, a frame (%.1f interpolations)", u.interpolationsPerFrame),
+                    format("%.2f us", u.engineUs), format("%.3f us flat loop", u.flatUs),
                     format("%.2f", u.engineUs / u.flatUs)});
 }
 
@@ -152,7 +153,7 @@ void coldStart(std::vector<Row>& rows) {
     ColdStart offscreen = measureColdStartOffscreen(7);
     rows.push_back({"cold start to the first frame, offscreen", format("%.1f ms", offscreen.gameMs),
                     format("%.1f ms plain SDL", offscreen.plainMs), format("%.2f", offscreen.gameMs / offscreen.plainMs)});
-    ColdStart window = measureColdStartWindow(7);
+    ColdStart window = measureColdStartWindow(11);
     if (window.measured) {
         rows.push_back({"cold start to the first frame, window", format("%.1f ms", window.gameMs),
                         format("%.1f ms plain SDL", window.plainMs), format("%.2f", window.gameMs / window.plainMs)});
@@ -163,10 +164,10 @@ void coldStart(std::vector<Row>& rows) {
 
 void memory(std::vector<Row>& rows) {
     PeakMemory memory = measurePeakMemory();
-    rows.push_back({format("peak memory of a full play, drawn (%.0f pictures held)", memory.pictures),
-                    mib(memory.gameKiB * 1024),
-                    mib(memory.plainKiB * 1024) + " holding them (" + mib(double(memory.pictureBytes)) + ")",
+    rows.push_back({format("peak memory of a full play, drawn (%.0f pictures)", memory.pictures),
+                    mib(memory.gameKiB * 1024), mib(memory.plainKiB * 1024) + " same pictures",
                     format("%.2f", memory.gameKiB / memory.plainKiB)});
+    rows.push_back({"  those pictures decoded (w x h x 4)", mib(double(memory.pictureBytes)), "", ""});
 }
 
 void pack(std::vector<Row>& rows) {
