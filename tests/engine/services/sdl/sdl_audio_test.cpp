@@ -1,11 +1,15 @@
 #include "engine/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,43 @@ TEST(SdlAudioWithoutDevice, LogsOnceStaysSilentAndStopsSdlAudioWhenDestroyed) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlAudio next;
     EXPECT_TRUE(next.isOpen());
+}
+
+// SDL's ALSA driver asked for a device that is not there: ALSA's own complaints go to the log's
+// debug level, not to stderr, so the one line of the backend is all a person reads.
+TEST(SdlAudioWithoutDevice, AlsaSaysNothingOnStderr) {
+    test::TempDir dir;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "salon-no-such-device", 1);
+    std::string errors = dir.file("stderr.txt");
+    std::fflush(stderr);
+    int saved = ::dup(2);
+    ASSERT_GE(saved, 0);
+    int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    std::vector<std::string> lines;
+    bool open = true;
+    {
+        test::LogCapture log;
+        SdlAudio audio;
+        open = audio.isOpen();
+        for (const std::string& l : log.lines())
+            if (l.rfind("[debug]", 0) != 0) lines.push_back(l);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    unsetenv("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(lines.size(), 1u);
+    if (lines[0].find("SDL audio could not start") != std::string::npos) GTEST_SKIP() << "no ALSA here: " << lines[0];
+    EXPECT_FALSE(open);
+    EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos) << lines[0];
+    std::ifstream in(errors);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("ALSA lib "), std::string::npos) << printed;  // its printer's own prefix
 }
 
 }  // namespace
