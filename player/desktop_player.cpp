@@ -32,6 +32,7 @@
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
 #include "player/app_setup.h"
+#include "player/frame_pacer.h"
 #include "player/host_shell.h"
 #include "player/input_feed.h"
 #include "player/photo_album.h"
@@ -239,9 +240,11 @@ int runDesktop(const PlayerOptions& o) {
     });
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
-    launch.language = o.language;
-    launch.locale = systemLocale();
+    LaunchOptions launch{.promotionBase = o.promoBase,
+                         .privacyUrl = o.privacyUrl,
+                         .parentalGate = o.parentalGate,
+                         .language = o.language,
+                         .locale = systemLocale()};
     if (launch.promotionBase.empty()) {
         if (promo.start(0, error)) launch.promotionBase = promo.baseUrl();
         else logWarning("salon: no sample promotion server: %s", error.c_str());
@@ -286,7 +289,7 @@ int runDesktop(const PlayerOptions& o) {
     const double interval = director.getAnimationInterval();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 start = SDL_GetPerformanceCounter();
-    double played = 0.0;  // seconds of frames run
+    FramePacer pacer(interval);  // the first frame at once
     while (!input.quitRequested() && !director.hasEnded()) {
         double elapsed = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) pushFeedEvent(feed[nextFeed++], window->sdlWindow());
@@ -318,14 +321,12 @@ int runDesktop(const PlayerOptions& o) {
         if (input.quitRequested()) break;
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         // Fixed steps from real time; after a long stall, skip ahead instead of racing.
-        if (now - played > 0.5) played = now - interval;
-        while (played + interval <= now) {
+        for (int due = pacer.framesDue(now); due > 0; --due) {
             director.mainLoop();
             host.update(interval);
-            played += interval;
         }
         if (o.quitAfter > 0.0 && now >= o.quitAfter) director.end();
-        double wait = played + interval - double(SDL_GetPerformanceCounter() - start) / double(frequency);
+        double wait = pacer.secondsToNextFrame(double(SDL_GetPerformanceCounter() - start) / double(frequency));
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
     }
     rememberWindowedSize();

@@ -69,9 +69,11 @@ int runHeadless(const PlayerOptions& o) {
     std::ostream& report = reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout;
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{o.promoBase, o.privacyUrl, o.parentalGate};
-    launch.language = o.language;
-    launch.locale = systemLocale();
+    LaunchOptions launch{.promotionBase = o.promoBase,
+                         .privacyUrl = o.privacyUrl,
+                         .parentalGate = o.parentalGate,
+                         .language = o.language,
+                         .locale = systemLocale()};
     if (o.promoSample) {
         if (!promo.start(0, error)) {
             std::cerr << "salon: the sample promotion server did not start: " << error << '\n';

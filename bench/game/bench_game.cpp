@@ -5,21 +5,27 @@
 //                    the same frame with the same primitive kinds; and the old drawing / the fast
 //   full play, drawn the drawn round with the fast paths and the decode pool / the old drawing
 //                    decoded on the main thread, and the longest frame of each
+//   longest frame    of the drawn round, and of each scene switch through the first frame
+//                    that draws the new scene / the frame interval
+//   update           the director's frame without drawing / a flat loop doing the same
+//                    interpolations (update_cost.h)
+//   disk syncs       of the settings file in the drawn round / the frames that changed a
+//                    setting (one sync each at most)
 //   scene switch     building a scene, decoding its pictures on the pool and its first draw /
 //                    libpng decoding the same files on one thread (and the same on one thread)
-//   cold start       process start to the first drawn frame / start of the same program that
-//                    exits at once
-//   peak memory      peak resident set of a full play, drawn / of the same program set up
-//                    and idle
+//   cold start       process start to the first drawn frame, offscreen and in a window / the
+//                    same program starting plain SDL on the same target and presenting once
+//                    (cold_start.h)
+//   peak memory      peak resident set of a full play, drawn / the same program holding the
+//                    same pictures decoded once (peak_memory.h)
 //   asset pack       its size on disk; its pictures against their decoded size
 //
 //   bench_game              runs all of them and prints the table
 //   bench_game --rounds N   rounds of the headless full play (default 10)
-//   bench_game --switches   the scene switches alone (taskset -c 2-5 for four cores)
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+//   bench_game --only LIST  only these measures, comma-separated: play, drawn, update, frame,
+//                           switch, cold-start, memory, pack
+//   bench_game --switches   the scene switches alone, as --only switch (taskset -c 2-5 for four
+//                           cores)
 
 #include <algorithm>
 #include <chrono>
@@ -34,9 +40,14 @@
 #include "activities/kitchen/game_play_scene_cake.h"
 #include "activities/makeup/game_play_scene_make_up.h"
 #include "bench/game/bench_session.h"
+#include "bench/game/child_process.h"
+#include "bench/game/cold_start.h"
 #include "bench/game/frame_cost.h"
 #include "bench/game/pack_size.h"
+#include "bench/game/peak_memory.h"
+#include "bench/game/play_frames.h"
 #include "bench/game/scene_switch.h"
+#include "bench/game/update_cost.h"
 #include "engine/assets/decode_pool.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -45,8 +56,6 @@
 #include "menus/game_play_scene_selection.h"
 #include "menus/main_menu.h"
 #include "tests/game/support/rounds/whole_game.h"
-
-extern char** environ;
 
 namespace bench {
 namespace {
@@ -66,106 +75,45 @@ std::string format(const char* f, double v) {
 
 std::string mib(double bytes) { return format("%.1f MiB", bytes / (1024.0 * 1024.0)); }
 
-/// The peak resident set of this program image. (getrusage's figure would not do: Linux
-/// carries it over an exec, so a child would report its parent's peak.)
-long peakRssKiB() {
-    long kib = 0;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-        std::fclose(f);
-    }
-    return kib;
-}
-
-/// Runs this program again with `args` and returns what it printed.
-std::string runChild(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    static std::string self = "/proc/self/exe";
-    argv.push_back(self.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    if (spawned == 0) ::waitpid(pid, nullptr, 0);
-    return text;
-}
-
-double medianOfChildren(const std::string& mode, int runs) {
-    std::vector<double> values;
-    for (int i = 0; i < runs; ++i) {
-        std::string start = format("%.9f", monotonicSeconds());
-        values.push_back(std::atof(runChild({mode, start}).c_str()));
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// --- child modes --------------------------------------------------------------------------
-
-int bareStart(double startedAt) {
-    std::printf("%.9f\n", monotonicSeconds() - startedAt);
-    return 0;
-}
-
-int coldStart(double startedAt) {
-    GameSession game;
-    engine::SdlOffscreen target(960, 640);
-    game.director.setRenderBackend(target.renderer());
-    game.launch();
-    game.driver.step();  // the loading scene comes in and is drawn
-    std::printf("%.9f\n", monotonicSeconds() - startedAt);
-    game.director.setRenderBackend(nullptr);
-    return 0;
-}
-
-int idleMemory() {
-    GameSession game;
-    std::printf("%ld\n", peakRssKiB());
-    return 0;
-}
-
-int playMemory() {
-    GameSession game;
-    engine::SdlOffscreen target(960, 640);
-    game.director.setRenderBackend(target.renderer());
-    game.launchToMainMenu();
-    game::test::playWholeGame(game);
-    game.director.setRenderBackend(nullptr);
-    std::printf("%ld\n", peakRssKiB());
-    return 0;
-}
-
 // --- in-process measures --------------------------------------------------------------------
 
-Row fullPlay(int rounds, bool drawn) {
+Row fullPlay(int rounds) {
     GameSession game;
-    engine::SdlOffscreen target(960, 640);
-    if (drawn) game.director.setRenderBackend(target.renderer());
     game.launchToMainMenu();
     double simulatedStart = game.driver.virtualTime();
     auto start = Clock::now();
     for (int i = 0; i < rounds; ++i) game::test::playWholeGame(game);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     double simulated = game.driver.virtualTime() - simulatedStart;
-    game.director.setRenderBackend(nullptr);
-    return {std::string("full play, ") + (drawn ? "drawn offscreen" : "headless"),
-            format("%.0f s simulated", simulated), format("%.2f s wall", wall),
+    return {"full play, headless", format("%.0f s simulated", simulated), format("%.2f s wall", wall),
             format("%.0fx real time", simulated / wall)};
+}
+
+void drawnRound(std::vector<Row>& rows) {
+    PlayFrames p = playDrawnRound();
+    rows.push_back({"full play, drawn offscreen", format("%.0f s simulated", p.simulatedSeconds),
+                    format("%.2f s wall", p.wallSeconds), format("%.0fx real time", p.simulatedSeconds / p.wallSeconds)});
+    const double interval = 1e3 / 30.0;
+    std::string intervalText = format("%.1f ms interval", interval);
+    rows.push_back({"longest frame, drawn play (" + p.longestScene + ")", format("%.1f ms", p.longestMs), intervalText,
+                    format("%.2f", p.longestMs / interval)});
+    for (const SwitchFrames& s : p.switches) {
+        rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
+                        format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
+    }
+    rows.push_back({format("settings syncs, frames with changes (max %.0f)", double(p.mostSyncsInAFrame)),
+                    format("%.0f syncs", double(p.syncsInChangingFrames)),
+                    format("%.0f frames", p.framesWithChanges),
+                    format("%.2f a frame", p.framesWithChanges ? double(p.syncsInChangingFrames) / p.framesWithChanges : 0.0)});
+    rows.push_back({"  settings syncs, every frame of the round", format("%.0f syncs", double(p.syncs)),
+                    format("%.0f frames", double(p.frames)), format("%.4f a frame", p.frames ? double(p.syncs) / p.frames : 0.0)});
+}
+
+void update(std::vector<Row>& rows) {
+    UpdateCost u = measureUpdateCost();
+    rows.push_back({format("update, a frame (%.1f interpolations)", u.interpolationsPerFrame),
+                    format("%.2f us", u.engineUs), format("%.3f us flat loop", u.flatUs),
+                    format("%.2f", u.engineUs / u.flatUs)});
 }
 
 void frames(std::vector<Row>& rows) {
@@ -217,26 +165,58 @@ void switches(std::vector<Row>& rows) {
 
 void print(const std::vector<Row>& rows);
 
-int all(int rounds) {
-    std::vector<Row> rows;
-    rows.push_back(fullPlay(rounds, false));
-    rows.push_back(fullPlay(1, true));
-    drawnPlay(rows);
-    frames(rows);
-    switches(rows);
+constexpr const char* kMeasures = "play,drawn,update,frame,switch,cold-start,memory,pack";
 
-    double cold = medianOfChildren("--cold-start", 7), bare = medianOfChildren("--bare-start", 7);
-    rows.push_back({"cold start to the first frame", format("%.1f ms", cold * 1e3),
-                    format("%.1f ms bare start", bare * 1e3), format("%.1f", cold / bare)});
-    double play = std::atof(runChild({"--play-memory"}).c_str()), idle = std::atof(runChild({"--idle-memory"}).c_str());
-    rows.push_back({"peak memory of a full play, drawn", mib(play * 1024), mib(idle * 1024) + " idle",
-                    format("%.2f", play / idle)});
+// The measures `--only` names, comma-separated (every one when empty).
+bool wanted(const std::string& only, const char* name) {
+    if (only.empty()) return true;
+    std::string list = "," + only + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
+
+void coldStart(std::vector<Row>& rows) {
+    ColdStart offscreen = measureColdStartOffscreen(7);
+    rows.push_back({"cold start to the first frame, offscreen", format("%.1f ms", offscreen.gameMs),
+                    format("%.1f ms plain SDL", offscreen.plainMs), format("%.2f", offscreen.gameMs / offscreen.plainMs)});
+    ColdStart window = measureColdStartWindow(11);
+    if (window.measured) {
+        rows.push_back({"cold start to the first frame, window", format("%.1f ms", window.gameMs),
+                        format("%.1f ms plain SDL", window.plainMs), format("%.2f", window.gameMs / window.plainMs)});
+    } else {
+        rows.push_back({"cold start to the first frame, window", "no display", "-", "-"});
+    }
+}
+
+void memory(std::vector<Row>& rows) {
+    PeakMemory memory = measurePeakMemory();
+    rows.push_back({format("peak memory of a full play, drawn (%.0f pictures)", memory.pictures),
+                    mib(memory.gameKiB * 1024), mib(memory.plainKiB * 1024) + " same pictures",
+                    format("%.2f", memory.gameKiB / memory.plainKiB)});
+    rows.push_back({"  those pictures decoded (w x h x 4)", mib(double(memory.pictureBytes)), "", ""});
+}
+
+void pack(std::vector<Row>& rows) {
     PackSize pack = measurePack(std::string(SALON_SOURCE_DIR) + "/resources");
     rows.push_back({format("asset pack (%.0f files)", double(pack.files)), mib(double(pack.packBytes)),
                     mib(double(pack.decodedBytes)) + " decoded pictures",
                     format("%.3f", double(pack.packBytes) / double(pack.decodedBytes))});
     rows.push_back({"  its pictures, PNG", mib(double(pack.pngBytes)), mib(double(pack.decodedBytes)) + " decoded",
                     format("%.3f", double(pack.pngBytes) / double(pack.decodedBytes))});
+}
+
+int all(int rounds, const std::string& only) {
+    std::vector<Row> rows;
+    if (wanted(only, "play")) rows.push_back(fullPlay(rounds));
+    if (wanted(only, "drawn")) {
+        drawnRound(rows);
+        drawnPlay(rows);
+    }
+    if (wanted(only, "update")) update(rows);
+    if (wanted(only, "frame")) frames(rows);
+    if (wanted(only, "switch")) switches(rows);
+    if (wanted(only, "cold-start")) coldStart(rows);
+    if (wanted(only, "memory")) memory(rows);
+    if (wanted(only, "pack")) pack(rows);
 
     print(rows);
     return 0;
@@ -266,17 +246,32 @@ void print(const std::vector<Row>& rows) {
 int main(int argc, char** argv) {
     engine::setLogToStderr(false);
     std::string mode = argc > 1 ? argv[1] : "";
-    double startedAt = argc > 2 ? std::atof(argv[2]) : 0;
-    if (mode == "--bare-start") return bench::bareStart(startedAt);
-    if (mode == "--cold-start") return bench::coldStart(startedAt);
-    if (mode == "--idle-memory") return bench::idleMemory();
-    if (mode == "--play-memory") return bench::playMemory();
-    if (mode == "--switches") {  // the scene switches alone (to run under taskset)
-        std::vector<bench::Row> rows;
-        bench::switches(rows);
-        bench::print(rows);
-        return 0;
+    std::string argument = argc > 2 ? argv[2] : "";
+    if (bench::isColdStartMode(mode)) return bench::coldStartChild(mode, std::atof(argument.c_str()));
+    if (bench::isPeakMemoryMode(mode)) return bench::peakMemoryChild(mode, argument);
+    int rounds = 10;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--switches") {
+            only = "switch";
+        } else if ((a == "--rounds" || a == "--only") && i + 1 < argc) {
+            std::string v = argv[++i];
+            if (a == "--only") only = v;
+            else rounds = std::max(1, std::atoi(v.c_str()));
+        } else {
+            std::fprintf(stderr, "bench_game: unknown argument '%s' (--rounds N, --only %s)\n", a.c_str(), bench::kMeasures);
+            return 2;
+        }
     }
-    int rounds = mode == "--rounds" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    return bench::all(rounds);
+    for (std::size_t at = 0; !only.empty() && at <= only.size();) {
+        std::size_t comma = std::min(only.find(',', at), only.size());
+        std::string name = only.substr(at, comma - at);
+        if (name.empty() || !bench::wanted(bench::kMeasures, name.c_str())) {
+            std::fprintf(stderr, "bench_game: --only: no measure '%s' (%s)\n", name.c_str(), bench::kMeasures);
+            return 2;
+        }
+        at = comma + 1;
+    }
+    return bench::all(rounds, only);
 }

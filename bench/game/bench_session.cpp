@@ -4,6 +4,15 @@
 
 namespace bench {
 
+GameSession::GameSession(engine::FileOperations* settingsFiles) {
+    SetUp();
+    if (settingsFiles) {
+        services.reset();
+        services = std::make_unique<engine::HeadlessServices>(
+            dataDir(), engine::FileLookup::instance().pathResolver(), settingsFiles);
+    }
+}
+
 double monotonicSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -7,13 +7,15 @@
 
 namespace engine {
 
-HeadlessServices::HeadlessServices(const std::string& dataDirectory, FileResolver sounds) {
+HeadlessServices::HeadlessServices(const std::string& dataDirectory, FileResolver sounds, FileOperations* settingsFiles) {
     ServiceBackends b;
     b.writableDirectory = dataDirectory;
     if (dataDirectory.empty()) {
         b.settings = std::make_unique<SettingsStore>(std::make_unique<MemorySettingsStorage>());
     } else {
-        b.settings = std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(dataDirectory));
+        FileOperations& files = settingsFiles ? *settingsFiles : posixFileOperations();
+        b.settings = std::make_unique<SettingsStore>(
+            std::make_unique<FileSettingsStorage>(dataDirectory, FileSettingsStorage::kFileName, files));
     }
     if (!sounds) sounds = [](const std::string& name) { return name; };
     b.audio = std::make_unique<RecordingAudio>(std::move(sounds));

@@ -19,6 +19,7 @@
 #include "engine/headless/recording_device.h"
 #include "engine/headless/recording_host.h"
 #include "engine/headless/recording_links.h"
+#include "engine/services/file_operations.h"
 #include "engine/services/services.h"
 #include "engine/services/sound_file_resolver.h"
 
@@ -29,8 +30,10 @@ public:
     /// Installs headless backends. With a `dataDirectory`, it is the writable directory and
     /// the settings live in its file; with an empty one, settings live in memory and there is
     /// no writable directory. `sounds` resolves sound names for the audio recorder (every name
-    /// counts as found when empty).
-    explicit HeadlessServices(const std::string& dataDirectory = "", FileResolver sounds = {});
+    /// counts as found when empty). The settings file goes through `settingsFiles` when given
+    /// (a recorder counting the disk syncs), which must outlive the services.
+    explicit HeadlessServices(const std::string& dataDirectory = "", FileResolver sounds = {},
+                              FileOperations* settingsFiles = nullptr);
     /// Uninstalls them (saving the settings) and puts the previous services back.
     ~HeadlessServices();
     HeadlessServices(const HeadlessServices&) = delete;

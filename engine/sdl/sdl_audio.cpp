@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -15,6 +18,30 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kMixerChannels = 32;
+
+// ALSA's own error printer, which writes to stderr itself: a machine without a sound card
+// gets a dozen lines of it for one failed open. They go to the log's debug level instead; the
+// backend says in one line what it means.
+void alsaErrorToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logDebug("audio: ALSA %s (%s:%d, error %d): %s", function ? function : "", file ? file : "", line, err, text);
+}
+
+// SDL loads libasound itself when ALSA is its driver: the handler goes into that copy.
+void routeAlsaErrorsToLog() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaErrorToLog);
+    ::dlclose(alsa);  // only the reference taken here
+}
 
 }  // namespace
 
@@ -27,13 +54,17 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
         logError("audio: SDL audio could not start (%s); sound is off", SDL_GetError());
         return;
     }
+    routeAlsaErrorsToLog();
     int decoders = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     mp3_ = (decoders & MIX_INIT_MP3) != 0;
     if (!mp3_) logWarning("audio: this SDL_mixer cannot decode MP3 (%s)", Mix_GetError());
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) != 0) {
         logError("audio: the audio device could not be opened (%s); sound is off", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays started until this backend goes: stopping it now would wait on
+        // the driver's device-watching thread (ALSA's wakes every 100 ms) before the first
+        // frame, so the program's exit pays that instead.
+        subsystemStarted_ = true;
         return;
     }
     Uint16 format = 0;
@@ -49,7 +80,10 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
+    if (!open_) {
+        if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);

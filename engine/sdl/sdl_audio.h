@@ -4,9 +4,10 @@
 // Effects are decoded once per file and kept; each play takes a free mixer channel, with the
 // gain as the channel volume and the pan as left/right levels. A pitch other than 1.0 plays
 // a resampled copy (made once per file and pitch), which also changes the effect's length.
-// When the audio device cannot be opened the backend logs the reason and stays silent. A voice
-// line is an effect whose channel the backend watches each frame (advance): while one plays the
-// music volume is lowered (MusicDuck).
+// When the audio device cannot be opened the backend logs the reason in one line and stays
+// silent, without waiting on the driver (SDL's audio is stopped only when the backend goes). A
+// voice line is an effect whose channel the backend watches each frame (advance): while one
+// plays the music volume is lowered (MusicDuck).
 
 #include <map>
 #include <memory>
@@ -72,6 +73,7 @@ private:
 
     SoundFileResolver resolver_;
     bool open_ = false;
+    bool subsystemStarted_ = false;  // SDL's audio started, the device not open
     bool mp3_ = false;
     int frequency_ = 0;
     int channels_ = 0;

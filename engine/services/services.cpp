@@ -243,7 +243,7 @@ void Services::pump() {
 
 void Services::frameEnded() {
     audio().advance(Director::instance().getAnimationInterval());
-    settings().flushIfDirty();
+    settings().endFrame();
 }
 
 void Services::enteredBackground() { settings().flushIfDirty(); }

@@ -82,7 +82,7 @@ public:
     /// live downloader's. The program calls it once per frame from a frame-start hook.
     static void pump();
     /// End of a frame: the audio's fades move on by one frame interval, and the settings are
-    /// saved if anything changed.
+    /// saved if anything changed, with one disk sync at most (SettingsStore::endFrame).
     static void frameEnded();
     /// The app went to the background: saves the settings if anything changed.
     static void enteredBackground();

@@ -23,21 +23,14 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-// Syncs the directory so that a rename inside it is on disk too.
-void syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
-FileSettingsStorage::FileSettingsStorage(std::string directory, std::string fileName)
+FileSettingsStorage::FileSettingsStorage(std::string directory, std::string fileName, FileOperations& files)
     : directory_(std::move(directory)),
       path_(joinPath(directory_, fileName)),
       tempPath_(path_ + ".tmp"),
-      backupPath_(path_ + ".damaged") {}
+      backupPath_(path_ + ".damaged"),
+      files_(files) {}
 
 SettingsReadResult FileSettingsStorage::read() {
     SettingsReadResult result;
@@ -110,7 +103,7 @@ bool FileSettingsStorage::ensureDirectory(std::string& error) {
 
 bool FileSettingsStorage::write(std::string_view bytes, std::string& error) {
     if (!ensureDirectory(error)) return false;
-    FILE* file = std::fopen(tempPath_.c_str(), "wbe");
+    FILE* file = files_.create(tempPath_);
     if (!file) {
         error = "cannot create '" + tempPath_ + "': " + errnoText(errno);
         return false;
@@ -118,32 +111,39 @@ bool FileSettingsStorage::write(std::string_view bytes, std::string& error) {
     auto fail = [&](const char* what) {
         int err = errno;
         error = std::string(what) + " '" + tempPath_ + "' failed: " + errnoText(err);
-        if (file) std::fclose(file);
-        ::unlink(tempPath_.c_str());
+        if (file) files_.close(file);
+        files_.remove(tempPath_);
         return false;
     };
     stage(SettingsWriteStage::TempOpened);
     std::size_t half = bytes.size() / 2;
-    if (std::fwrite(bytes.data(), 1, half, file) != half) return fail("writing");
+    if (!files_.write(file, bytes.substr(0, half))) return fail("writing");
     stage(SettingsWriteStage::HalfWritten);
-    std::size_t rest = bytes.size() - half;
-    if (std::fwrite(bytes.data() + half, 1, rest, file) != rest) return fail("writing");
+    if (!files_.write(file, bytes.substr(half))) return fail("writing");
     stage(SettingsWriteStage::Written);
-    if (std::fflush(file) != 0) return fail("flushing");
+    if (!files_.flush(file)) return fail("flushing");
     stage(SettingsWriteStage::Flushed);
-    if (::fsync(fileno(file)) != 0) return fail("syncing");
+    // The bytes are on the disk before the name points at them: after a power cut the name
+    // gives the old file or this one, never an empty or partial one.
+    if (!files_.sync(file)) return fail("syncing");
     stage(SettingsWriteStage::Synced);
-    int closed = std::fclose(file);
+    bool closed = files_.close(file);
     file = nullptr;
-    if (closed != 0) return fail("closing");
-    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    if (!closed) return fail("closing");
+    if (!files_.rename(tempPath_, path_)) {
         error = "cannot rename '" + tempPath_ + "' to '" + path_ + "': " + errnoText(errno);
-        ::unlink(tempPath_.c_str());
+        files_.remove(tempPath_);
         return false;
     }
     stage(SettingsWriteStage::Renamed);
-    syncDirectory(directory_);
+    directoryUnsynced_ = true;
     return true;
+}
+
+void FileSettingsStorage::finishWrite() {
+    if (!directoryUnsynced_) return;
+    directoryUnsynced_ = false;
+    files_.syncDirectory(directory_);  // the file is in place whatever this says
 }
 
 bool FileSettingsStorage::setAside() {

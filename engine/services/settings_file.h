@@ -1,12 +1,18 @@
 #pragma once
 // Settings kept in one file of the writable directory, replaced atomically on every write:
 // the new bytes go to a temporary file beside it, which is flushed, synced to disk and then
-// renamed over the old file (and the directory is synced), so the file always holds either
-// the previous or the new state.
+// renamed over the old file, so the file always holds either the previous or the new state.
+// The directory is synced after the rename, which makes the new state survive a power cut;
+// write() leaves that sync to finishWrite(), so a frame that saves syncs the disk once (the
+// store runs it at the end of the next frame without changes, and at once on going to the
+// background and at exit).
+// The file system calls go through a FileOperations (the real one unless a test or benchmark
+// hands in its own).
 
 #include <functional>
 #include <string>
 
+#include "engine/services/file_operations.h"
 #include "engine/services/settings_storage.h"
 
 namespace engine {
@@ -27,11 +33,16 @@ public:
     static constexpr const char* kFileName = "settings.txt";
 
     /// Keeps the settings in `directory` (created on the first write if missing) under
-    /// `fileName`.
-    explicit FileSettingsStorage(std::string directory, std::string fileName = kFileName);
+    /// `fileName`, through `files` (which must outlive the storage).
+    explicit FileSettingsStorage(std::string directory, std::string fileName = kFileName,
+                                 FileOperations& files = posixFileOperations());
 
     SettingsReadResult read() override;
+    /// Writes, syncs and renames the temporary file; the directory sync is left pending.
     bool write(std::string_view bytes, std::string& error) override;
+    bool hasUnfinishedWrite() const override { return directoryUnsynced_; }
+    /// Syncs the directory after the last rename.
+    void finishWrite() override;
     /// Renames the settings file to the backup path, replacing an older backup. When the
     /// backup path cannot take a file (a directory sits there), the first of backupPath() +
     /// ".1" to ".9" that can is used. False when the file could not be moved at all.
@@ -60,6 +71,8 @@ private:
     std::string path_;
     std::string tempPath_;
     std::string backupPath_;
+    FileOperations& files_;
+    bool directoryUnsynced_ = false;  // a rename waits for its directory sync
     std::function<void(SettingsWriteStage)> hook_;
 };
 

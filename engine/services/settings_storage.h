@@ -25,6 +25,11 @@ public:
     /// old or the new bytes in place. False when the write failed, with the cause (what and
     /// where) in `error`; the store decides how often to log it.
     virtual bool write(std::string_view bytes, std::string& error) = 0;
+    /// True when the last write is in place but a step that makes it survive a power cut (a
+    /// disk sync) was left for finishWrite(), so that one frame never waits on two syncs.
+    virtual bool hasUnfinishedWrite() const { return false; }
+    /// Does the step the last write left, if any.
+    virtual void finishWrite() {}
     /// Keeps the current saved bytes as a backup beside the store and removes them from where
     /// read() looks, so that the next read finds nothing. False when that failed.
     virtual bool setAside() = 0;

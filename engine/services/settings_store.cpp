@@ -176,6 +176,11 @@ std::size_t SettingsStore::savedSize() const {
     return entryBytes_ + detail::encodedFrameSize(values_.size());
 }
 
+std::uint64_t SettingsStore::changeCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return revision_;
+}
+
 std::uint64_t SettingsStore::saveCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return saveCount_;
@@ -183,6 +188,29 @@ std::uint64_t SettingsStore::saveCount() const {
 
 bool SettingsStore::flushIfDirty() {
     std::lock_guard<std::mutex> saveLock(saveMutex_);
+    bool ok = saveLocked();
+    storage_->finishWrite();
+    return ok;
+}
+
+bool SettingsStore::endFrame() {
+    std::lock_guard<std::mutex> saveLock(saveMutex_);
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        changed = revision_ != savedRevision_;
+    }
+    // One disk sync a frame. A frame with changes saves them (the temporary file's sync) and
+    // leaves the directory's sync pending; a newer rename only replaces the one waiting, so a
+    // power cut still finds an older whole file or the newest. The first frame without
+    // changes, going to the background or the exit syncs the directory.
+    if (changed) return saveLocked();
+    storage_->finishWrite();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !lastSaveFailed_;
+}
+
+bool SettingsStore::saveLocked() {
     std::string bytes;
     std::uint64_t revision = 0;
     {

@@ -6,9 +6,10 @@
 //   if (s.getBool("soundState", true)) ...
 //   s.setInt("levelCount", 3);          // every reader sees 3 at once
 //
-// Values live in memory; a write marks the store dirty, and flushIfDirty() (called by the
-// director at the end of each frame, and on going to the background and at exit) saves the
-// whole store through its storage in one atomic replacement. Writing the value a key already
+// Values live in memory; a write marks the store dirty, and the end of each frame (endFrame)
+// saves the whole store through its storage in one atomic replacement, syncing the disk at
+// most once in that frame; on going to the background and at exit flushIfDirty() saves and
+// syncs everything at once. Writing the value a key already
 // holds changes nothing and marks nothing. A damaged saved file is logged, kept aside as a
 // backup by the storage, and the store starts from defaults.
 //
@@ -85,9 +86,14 @@ public:
 
     /// True when a change has not been saved yet.
     bool isDirty() const;
-    /// Saves the store if anything changed since the last successful save. Returns false when
-    /// a save was needed and failed (the store stays dirty and tries again next time).
+    /// Saves the store if anything changed since the last successful save, and finishes the
+    /// storage's last write (its directory sync). Returns false when a save was needed and
+    /// failed (the store stays dirty and tries again next time).
     bool flushIfDirty();
+    /// The end of a frame, with one disk sync at most: changes are saved as flushIfDirty()
+    /// saves them but the storage's last step (the directory sync) is left pending; a frame
+    /// without changes runs that step. False while saving fails.
+    bool endFrame();
 
     /// How the saved state was found at opening.
     LoadState loadState() const { return loadState_; }
@@ -95,9 +101,14 @@ public:
     std::string describe() const { return storage_->describe(); }
     /// Number of successful saves since opening (tests and benchmarks read it).
     std::uint64_t saveCount() const;
+    /// Number of changes since opening (benchmarks read it to find the frames that changed
+    /// something).
+    std::uint64_t changeCount() const;
 
 private:
     bool set(std::string_view key, SettingValue value);
+    /// Writes pending changes through the storage; saveMutex_ is held.
+    bool saveLocked();
     /// Sets the damaged file aside; when that fails, saving stays off for this run.
     void setAsideOrBlockSaving();
     /// Drops loaded values over kMaxValueBytes (an older build wrote them) and sums the rest.

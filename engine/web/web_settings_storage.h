@@ -17,6 +17,8 @@ public:
 
     SettingsReadResult read() override { return file_.read(); }
     bool write(std::string_view bytes, std::string& error) override;
+    bool hasUnfinishedWrite() const override { return file_.hasUnfinishedWrite(); }
+    void finishWrite() override { file_.finishWrite(); }
     bool setAside() override;
     std::string describe() const override { return file_.describe() + " (IndexedDB)"; }
 

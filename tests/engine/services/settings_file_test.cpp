@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/headless/recording_file_operations.h"
 #include "engine/services/settings_store.h"
 #include "tests/engine/services/support/temp_dir.h"
 
@@ -57,6 +58,59 @@ TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
     EXPECT_FALSE(store->flushIfDirty());
     EXPECT_TRUE(store->getBool("a", false));
     EXPECT_EQ(log.count(LogLevel::Error, dataDir()), 1);
+}
+
+// The order that makes a save survive a power cut at any moment: the temporary file's bytes
+// are synced before the rename points the name at them, and the directory is synced after
+// the rename (here at once, as on going to the background and at exit).
+const std::vector<std::string> kReplaceFile = {
+    "create settings.txt.tmp", "write settings.txt.tmp", "write settings.txt.tmp", "flush settings.txt.tmp",
+    "sync settings.txt.tmp",   "close settings.txt.tmp", "rename settings.txt.tmp settings.txt"};
+
+TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectoryAfterIt) {
+    RecordingFileOperations files;
+    SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
+    store.setInt("levelCount", 3);
+    ASSERT_TRUE(store.flushIfDirty());
+    std::vector<std::string> expected = kReplaceFile;
+    expected.push_back("sync-directory data");
+    EXPECT_EQ(files.calls(), expected);
+    EXPECT_EQ(open()->getInt("levelCount", 0), 3);
+}
+
+// At the end of a frame the disk is synced once at most: a frame with changes saves them at
+// once and leaves the directory sync pending (a newer rename just takes the place of the one
+// waiting); the first frame without changes syncs the directory, and so does a flush.
+TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
+    RecordingFileOperations files;
+    SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
+    const std::vector<std::string> directorySync = {"sync-directory data"}, nothing = {};
+    struct Frame {
+        int levelCount;  // 0: the frame changes nothing
+        const std::vector<std::string>& calls;
+        int saved;
+    } frames[] = {
+        {3, kReplaceFile, 3},  // in place before its directory is synced
+        {4, kReplaceFile, 4},  // saved at once, the directory still waiting
+        {5, kReplaceFile, 5},
+        {0, directorySync, 5},
+        {0, nothing, 5},
+        {6, kReplaceFile, 6},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE("frame setting levelCount to " + std::to_string(f.levelCount));
+        files.clear();
+        std::size_t syncsBefore = files.syncs();
+        if (f.levelCount) store.setInt("levelCount", f.levelCount);
+        ASSERT_TRUE(store.endFrame());
+        EXPECT_EQ(files.calls(), f.calls);
+        EXPECT_LE(files.syncs() - syncsBefore, 1u);
+        EXPECT_FALSE(store.isDirty());
+        EXPECT_EQ(open()->getInt("levelCount", 0), f.saved);
+    }
+    files.clear();
+    ASSERT_TRUE(store.flushIfDirty());  // going to the background: the pending sync at once
+    EXPECT_EQ(files.calls(), directorySync);
 }
 
 // Every cut of a good file loads as defaults, keeps the cut bytes as the backup and lets the

@@ -1,11 +1,18 @@
 #include "engine/sdl/sdl_audio.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/engine/services/support/temp_dir.h"
 
@@ -129,6 +136,72 @@ TEST_F(SdlAudioTest, MissingOrUndecodableSoundsPlayNothing) {
     EXPECT_EQ(fresh.playEffect("broken", false, 1.f, 0.f, 1.f), kNoEffect);
     fresh.playBackgroundMusic("broken", true);
     EXPECT_FALSE(fresh.isBackgroundMusicPlaying());
+}
+
+// A device that cannot be opened (SDL's disk driver told to write into a folder that is not
+// there): one line says so, every call is silent, and SDL's audio is stopped when the backend
+// goes, so the next backend starts it afresh.
+TEST(SdlAudioWithoutDevice, LogsOnceStaysSilentAndStopsSdlAudioWhenDestroyed) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::writeFile(dir.file("tone.wav"), "RIFF"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("no-such-folder/out.raw").c_str(), 1);
+    {
+        test::LogCapture log;
+        SdlAudio audio([&](const std::string&) { return dir.file("tone.wav"); });
+        EXPECT_FALSE(audio.isOpen());
+        std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("no-such-folder"), std::string::npos) << lines[0];
+        EXPECT_EQ(audio.playEffect("tone.wav", false, 1.f, 0.f, 1.f), kNoEffect);
+        audio.playBackgroundMusic("tone.wav", true);
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio next;
+    EXPECT_TRUE(next.isOpen());
+}
+
+// SDL's ALSA driver asked for a device that is not there: ALSA's own complaints go to the log's
+// debug level, not to stderr, so the one line of the backend is all a person reads.
+TEST(SdlAudioWithoutDevice, AlsaSaysNothingOnStderr) {
+    test::TempDir dir;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "salon-no-such-device", 1);
+    std::string errors = dir.file("stderr.txt");
+    std::fflush(stderr);
+    int saved = ::dup(2);
+    ASSERT_GE(saved, 0);
+    int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    std::vector<std::string> lines;
+    bool open = true;
+    {
+        test::LogCapture log;
+        SdlAudio audio;
+        open = audio.isOpen();
+        for (const std::string& l : log.lines())
+            if (l.rfind("[debug]", 0) != 0) lines.push_back(l);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    unsetenv("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(lines.size(), 1u);
+    if (lines[0].find("SDL audio could not start") != std::string::npos) GTEST_SKIP() << "no ALSA here: " << lines[0];
+    EXPECT_FALSE(open);
+    EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos) << lines[0];
+    std::ifstream in(errors);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("ALSA lib "), std::string::npos) << printed;  // its printer's own prefix
 }
 
 }  // namespace

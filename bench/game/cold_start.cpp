@@ -1,0 +1,150 @@
+#include "bench/game/cold_start.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/game/bench_session.h"
+#include "bench/game/child_process.h"
+#include "engine/core/director.h"
+#include "engine/sdl/sdl_offscreen.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "player/player_options.h"
+
+namespace salon {
+int runDesktop(const PlayerOptions& options);
+}
+
+namespace bench {
+namespace {
+
+constexpr int kWidth = 960, kHeight = 640;
+constexpr const char* kGameOffscreen = "--cold-start-offscreen";
+constexpr const char* kPlainOffscreen = "--plain-start-offscreen";
+constexpr const char* kGameWindow = "--cold-start-window";
+constexpr const char* kPlainWindow = "--plain-start-window";
+
+void printSince(double startedAt) {
+    std::printf("%.9f\n", monotonicSeconds() - startedAt);
+    std::fflush(stdout);
+}
+
+int gameOffscreen(double startedAt) {
+    GameSession game;
+    engine::SdlOffscreen target(kWidth, kHeight);
+    game.director.setRenderBackend(target.renderer());
+    game.launch();
+    game.driver.step();  // the loading scene comes in and is drawn
+    printSince(startedAt);
+    game.director.setRenderBackend(nullptr);
+    return 0;
+}
+
+int plainOffscreen(double startedAt) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) return 1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    printSince(startedAt);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return 0;
+}
+
+// The player as `salon` runs it, in a home of its own (the parent sets the XDG folders),
+// ended by its first drawn frame.
+int gameWindow(double startedAt) {
+    engine::Director& director = engine::Director::instance();
+    bool first = true;
+    director.addFrameHook(engine::FramePhase::AfterDraw, [&] {
+        if (first) printSince(startedAt);
+        first = false;
+        director.end();
+    });
+    salon::PlayerOptions o;
+    o.resources = std::string(SALON_SOURCE_DIR) + "/resources";
+    o.width = kWidth;
+    o.height = kHeight;
+    o.sizeGiven = true;
+    std::fclose(stderr);  // the player's complaints (no sound device) are not the table's
+    return salon::runDesktop(o);
+}
+
+int plainWindow(double startedAt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (!window) return 1;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return 1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    printSince(startedAt);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// A home for the player's children: settings, log and window size go there, not to the
+// user's folders.
+class PlayerHome {
+public:
+    PlayerHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "salon-cold-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~PlayerHome() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    std::vector<std::string> env() const {
+        return {"HOME=" + path_, "XDG_DATA_HOME=" + path_ + "/data", "XDG_STATE_HOME=" + path_ + "/state",
+                "XDG_CONFIG_HOME=" + path_ + "/config"};
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+ColdStart measureColdStartOffscreen(int runs) {
+    ColdStart c;
+    c.gameMs = medianOfChildren({kGameOffscreen}, runs) * 1e3;
+    c.plainMs = medianOfChildren({kPlainOffscreen}, runs) * 1e3;
+    c.measured = c.gameMs > 0 && c.plainMs > 0;
+    return c;
+}
+
+ColdStart measureColdStartWindow(int runs) {
+    ColdStart c;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(display && *display) && !(wayland && *wayland)) return c;
+    PlayerHome home;
+    c.gameMs = medianOfChildren({kGameWindow}, runs, home.env()) * 1e3;
+    c.plainMs = medianOfChildren({kPlainWindow}, runs) * 1e3;
+    c.measured = c.gameMs > 0 && c.plainMs > 0;
+    return c;
+}
+
+bool isColdStartMode(const std::string& mode) {
+    return mode == kGameOffscreen || mode == kPlainOffscreen || mode == kGameWindow || mode == kPlainWindow;
+}
+
+int coldStartChild(const std::string& mode, double startedAt) {
+    if (mode == kGameOffscreen) return gameOffscreen(startedAt);
+    if (mode == kPlainOffscreen) return plainOffscreen(startedAt);
+    if (mode == kGameWindow) return gameWindow(startedAt);
+    return plainWindow(startedAt);
+}
+
+}  // namespace bench
