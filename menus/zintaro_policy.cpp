@@ -65,7 +65,6 @@ void zintaroPolicy::showpolicyBg() {
 
 bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
     if (!policyClose) return false;
-    Vec2 p = convertToNodeSpace(touch->getLocation());
     if (policyClose->isVisible() && touches(policyClose, touch->getLocation())) {
         Services::settings().setBool("privacyload", true);
         policyPanel->setVisible(false);

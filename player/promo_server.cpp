@@ -56,6 +56,10 @@ bool PromoServer::start(int port, std::string& error) {
         return false;
     }
     server_ = std::make_unique<httplib::Server>();
+    // No idle keep-alive connections: a worker waiting on one holds stop() (and so the
+    // player's exit) for the whole keep-alive time, 5 s by default. The feeds and pictures
+    // are a handful of requests; a new connection for each costs nothing on loopback.
+    server_->set_keep_alive_timeout(0);
     server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         if (!safePath(req.path)) {
             res.status = 404;

@@ -13,8 +13,8 @@ struct LaunchOptions {
     std::string promotionBase;  // scheme and host of the promotion server, no trailing '/'
     std::string privacyUrl;     // full address of the privacy page
     bool parentalGate = true;   // links out of the game wait for the game's parental gate
-    std::string language;       // the language asked for this launch ("de"; --language)
-    std::string locale;         // the system's locale or the browser's language ("de_DE.UTF-8")
+    std::string language{};     // the language asked for this launch ("de"; --language)
+    std::string locale{};       // the system's locale or the browser's language ("de_DE.UTF-8")
 };
 
 /// The options of this launch.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,6 +63,34 @@ TEST_F(PromoServerTest, StopsWithTheObject) {
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(0, 200000);
     EXPECT_FALSE(client.Get("/mobileGameAd.xml"));
+}
+
+// A client that keeps its connection open after a request must not hold the server: the
+// server closes an idle connection at once, so stopping it (the player's exit) waits on no
+// worker. Before, the connection stayed open for httplib's 5 s keep-alive time.
+TEST_F(PromoServerTest, ClosesAnIdleConnectionAtOnce) {
+    PromoServer server(dir.string());
+    std::string error;
+    ASSERT_TRUE(server.start(0, error)) << error;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(server.port()));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    timeval wait{2, 0};  // far above the close, far below the old keep-alive time
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const std::string request = "GET /mobileGameAd.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    std::string received;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(n, 0) << "the server kept the idle connection open past 2 s (errno " << errno << ")";
+    EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
+    EXPECT_NE(received.find("<image>" + server.baseUrl() + "/pics/a.png</image>"), std::string::npos);
+    ::close(fd);
 }
 
 }  // namespace
