@@ -111,17 +111,30 @@ void LoopbackServer::waitForRelease() {
     released_.wait_for(lock, std::chrono::seconds(10), [this] { return isReleased_; });
 }
 
-RefusingPort::RefusingPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
+namespace {
+
+// A socket bound to a free port on 127.0.0.1 (addr gets its address), or -1.
+int bindFreeLoopbackPort(sockaddr_in& addr) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    addr = sockaddr_in{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        throw std::runtime_error("cannot bind a refusing port");
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+RefusingPort::RefusingPort() {
+    sockaddr_in addr;
+    fd_ = bindFreeLoopbackPort(addr);
+    if (fd_ < 0) throw std::runtime_error("cannot bind a refusing port");
     port_ = ntohs(addr.sin_port);
 }
 
@@ -130,16 +143,9 @@ RefusingPort::~RefusingPort() {
 }
 
 SilentPort::SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::listen(fd_, 0) != 0) {
-        throw std::runtime_error("cannot open a silent port");
-    }
+    sockaddr_in addr;
+    fd_ = bindFreeLoopbackPort(addr);
+    if (fd_ < 0 || ::listen(fd_, 0) != 0) throw std::runtime_error("cannot open a silent port");
     port_ = ntohs(addr.sin_port);
     // A queue of length 0 holds one finished handshake; a second connection is left half
     // open. Non-blocking, so the one that hangs does not hold the test up.
