@@ -43,14 +43,19 @@ int gameOffscreen(double startedAt) {
     return 0;
 }
 
-int plainOffscreen(double startedAt) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) return 1;
+// A plain program's first frame: cleared and presented, then the time since the start.
+void presentFirstFrame(SDL_Renderer* renderer, double startedAt) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     printSince(startedAt);
+}
+
+int plainOffscreen(double startedAt) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) return 1;
+    presentFirstFrame(renderer, startedAt);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return 0;
@@ -83,10 +88,7 @@ int plainWindow(double startedAt) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return 1;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    printSince(startedAt);
+    presentFirstFrame(renderer, startedAt);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
