@@ -30,9 +30,13 @@ bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std
                                  std::string* warning) {
     PropertyList plist;
     if (!plist.parse(text, error)) return false;
-    int emitter = int(plist.number("emitterType", 0));
+    // Only gravity emitters (type 0) are drawn. The value stays a double: a huge or broken
+    // number must be refused, not squeezed into an int.
+    const double emitter = plist.number("emitterType", 0);
     if (emitter != 0) {
-        error = "emitterType " + std::to_string(emitter) + " (radius emitters) is not supported";
+        char text[96];
+        std::snprintf(text, sizeof text, "emitterType %g is not supported; only gravity emitters (0) are", emitter);
+        error = text;
         return false;
     }
     c = ParticleConfig();
