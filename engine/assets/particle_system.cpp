@@ -203,7 +203,10 @@ void ParticleSystem::update(float dtf) {
     if (active_) {
         double rate = config_.life > 0 ? config_.maxParticles / config_.life : 0.0;
         emitCarry_ += dt * rate;
-        while (emitCarry_ >= 1.0 && int(particles_.size()) < config_.maxParticles) {
+        // A particle born without life still spends its emission, so one update tries no more
+        // emissions than there is room for: a lifespan near zero asks for countless of them.
+        const int room = config_.maxParticles - int(particles_.size());
+        for (int tried = 0; emitCarry_ >= 1.0 && tried < room; ++tried) {
             emit();
             emitCarry_ -= 1.0;
         }

@@ -124,6 +124,19 @@ TEST_F(ParticleTest, ParticleCountOutsideTheLimitIsClampedWithALine) {
                              LogLevel::Warning));
 }
 
+// A lifespan of 1e-66 s asks for 5000 / 1e-66 emissions a second, and every particle is born
+// without life: each update must still end, having tried no more than the room it has.
+TEST_F(ParticleTest, ALifespanTooShortToSeeEmitsNothingAndTheUpdateEnds) {
+    ParticleConfig c;
+    c.maxParticles = 5000;
+    c.life = 1e-66;
+    ParticleSystem* p = ParticleSystem::createWithConfig(c);
+    layer->addChild(p);
+    driver.advance(0.1);
+    EXPECT_TRUE(p->isActive());
+    EXPECT_EQ(p->getParticleCount(), 0u);
+}
+
 TEST_F(ParticleTest, FiniteDurationEndsEmission) {
     ParticleConfig c;
     c.maxParticles = 20;
