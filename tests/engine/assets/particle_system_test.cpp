@@ -157,7 +157,7 @@ TEST_F(ParticleTest, DamagedOrMissingFilesGiveAStoppedEmptySystem) {
         {"not a number", plist("<key>maxParticles</key><real>lots</real>")},
         {"radius emitter", plist("<key>emitterType</key><real>1</real>")},
         {"emitter type beyond an int", plist("<key>emitterType</key><real>888888888888</real>")},
-        {"emitter type not a number", plist("<key>emitterType</key><real>nan</real>")},
+        {"emitter type far below an int", plist("<key>emitterType</key><real>-1e300</real>")},
         {"emitter type just above zero", plist("<key>emitterType</key><real>0.5</real>")},
         {"truncated", kSparkle.substr(0, kSparkle.size() / 2)},
     };
