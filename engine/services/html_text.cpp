@@ -33,6 +33,26 @@ const std::string kNoLink;
 
 }  // namespace
 
+std::vector<TextBlock> htmlToTextBlocks(std::string_view html) { return readHtmlText(html).blocks; }
+
+HtmlText readHtmlText(std::string_view html, const HtmlLimits& limits) {
+    BoundedPage bounded = boundPage(html, limits);
+    HtmlText page;
+    HtmlTextCollector collector;
+    std::string problem;
+    if (!parseHtmlInto(bounded.html, limits, collector, problem)) {
+        page.outcome = HtmlText::Outcome::GaveUp;
+        page.why = problem;
+        return page;
+    }
+    page.blocks = collector.take();
+    if (!bounded.why.empty()) {
+        page.outcome = HtmlText::Outcome::Cut;
+        page.why = bounded.why;
+    }
+    return page;
+}
+
 std::string TextBlock::plainText() const {
     std::string text;
     for (const TextRun& r : runs) text += r.text;

@@ -76,7 +76,14 @@ public:
         return nullptr;
     }
     /// Where the privacy page's link is drawn, in design space (none: the origin).
+    WebView* webView() {
+        for (Node* n : mainLayer()->getChildren())
+            for (Node* c : n->getChildren())
+                if (auto* w = dynamic_cast<WebView*>(c)) return w;
+        return nullptr;
+    }
     Vec2 privacyLink() {
+        if (WebView* view = webView()) view->waitForPage();
         RenderQueue queue;
         director.visitScene(queue);
         for (const DrawCommand& c : queue.commands())
@@ -145,10 +152,7 @@ const WayOut kWaysOut[] = {
      kPrivacyLink,
      [](ParentalGateTest& t) {
          // The page lies under the whole gate, its cross beside it.
-         WebView* view = nullptr;
-         for (Node* n : t.mainLayer()->getChildren())
-             for (Node* c : n->getChildren())
-                 if (auto* w = dynamic_cast<WebView*>(c)) view = w;
+         WebView* view = t.webView();
          return std::to_string(t.flag("privacyload")) + std::to_string(view ? view->scrollOffset() : -1.f);
      }},
 };

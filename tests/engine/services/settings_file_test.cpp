@@ -63,9 +63,11 @@ TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
 // The order that makes a save survive a power cut at any moment: the temporary file's bytes
 // are synced before the rename points the name at them, and the directory is synced after
 // the rename (here at once, as on going to the background and at exit).
+// The temporary file is the program's own: its name carries the process id.
+const std::string kTemp = "settings.txt.tmp-" + std::to_string(::getpid());
 const std::vector<std::string> kReplaceFile = {
-    "create settings.txt.tmp", "write settings.txt.tmp", "write settings.txt.tmp", "flush settings.txt.tmp",
-    "sync settings.txt.tmp",   "close settings.txt.tmp", "rename settings.txt.tmp settings.txt"};
+    "create " + kTemp, "write " + kTemp, "write " + kTemp, "flush " + kTemp,
+    "sync " + kTemp,   "close " + kTemp, "rename " + kTemp + " settings.txt"};
 
 TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectoryAfterIt) {
     RecordingFileOperations files;
@@ -113,8 +115,8 @@ TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
     EXPECT_EQ(files.calls(), directorySync);
 }
 
-// Every cut of a good file loads as defaults, keeps the cut bytes as the backup and lets the
-// next flush write a good file again.
+// Every cut of a good file inside a line loads as defaults, keeps the cut bytes as the backup
+// and lets the next flush write a good file again.
 TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     {
         auto store = open();
@@ -127,6 +129,16 @@ TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     for (std::size_t len = 0; len < good.size(); ++len) {
         SCOPED_TRACE("cut to " + std::to_string(len) + " bytes");
         ASSERT_TRUE(test::writeFile(names.path(), good.substr(0, len)));
+        // Cut after a whole line, before the end line, the file reads as one edited by hand
+        // (README): the lines before the cut, each value whole.
+        if (len > 0 && good[len - 1] == '\n') {
+            auto store = open();
+            EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Loaded);
+            EXPECT_LE(store->size(), 3u);
+            if (store->contains("gameName0")) EXPECT_EQ(store->getString("gameName0", ""), "Pony");
+            if (store->contains("levelCount")) EXPECT_EQ(store->getInt("levelCount", 0), 3);
+            continue;
+        }
         auto store = open();
         EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
         EXPECT_EQ(store->size(), 0u);
@@ -148,7 +160,7 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptWhenTheBackupNameIsADirectory) {
         auto store = open();
         store->setInt("levelCount", 3);
     }
-    const std::string damaged = "salon-settings 1\nb soundState 0\n";  // cut before its end line
+    const std::string damaged = "salon-settings 1\nb soundState 0\ni level";  // cut inside a line
     ASSERT_TRUE(test::writeFile(names.path(), damaged));
     ASSERT_EQ(::mkdir(names.backupPath().c_str(), 0755), 0);
     ASSERT_TRUE(test::writeFile(names.backupPath() + "/inside", "x"));

@@ -105,6 +105,7 @@ TEST_F(WebViewTest, DrawsThePageTextInsideItsBoxCentredOnItsPosition) {
     WebView* view = openView();
     EXPECT_TRUE(showsText("Loading the page..."));
     Services::pump();
+    view->waitForPage();
     ASSERT_EQ(view->pageState(), WebView::PageState::Shown);
 
     Rect box = view->getBoundingBox();
@@ -147,6 +148,7 @@ TEST_F(WebViewTest, AnErrorStatusOrAPageWithoutTextIsUnavailableToo) {
         answers->respond(kPage, status, body);
         WebView* view = openView();
         Services::pump();
+        view->waitForPage();
         EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable) << status;
         EXPECT_TRUE(showsText("The privacy policy can be read at")) << status;
         director.reset();
@@ -157,6 +159,7 @@ TEST_F(WebViewTest, DragAndWheelScrollThePageWithinItsLength) {
     answers->respond(kPage, 200, longPage());
     WebView* view = openView();
     Services::pump();
+    view->waitForPage();
     ASSERT_GT(view->maxScroll(), 100.f);
     // Dragging the page up shows what is below.
     driver.touchDown({400, 200});
@@ -187,8 +190,9 @@ TEST_F(WebViewTest, DragAndWheelScrollThePageWithinItsLength) {
 
 TEST_F(WebViewTest, ATappedLinkGoesToTheLinkOpenerMadeAbsolute) {
     answers->respond(kPage, 200, longPage());
-    openView();
+    WebView* view = openView();
     Services::pump();
+    view->waitForPage();
     const DrawCommand* link = nullptr;
     std::vector<DrawCommand> lines = texts();
     for (const DrawCommand& c : lines)
@@ -216,6 +220,7 @@ TEST_F(WebViewTest, AnAnswerForAViewThatIsGoneOrALaterLoadIsDropped) {
     view->loadURL("https://maker.test/other.html");
     http->release();
     Services::pump();
+    view->waitForPage();
     EXPECT_EQ(view->pageState(), WebView::PageState::Shown);
     ASSERT_EQ(view->pageBlocks().size(), 1u);
     EXPECT_EQ(view->pageBlocks()[0].plainText(), "Other page");
@@ -304,8 +309,9 @@ TEST_F(WebViewTest, WithAPresenterThePageIsShownByItAndNotFetched) {
     WebView::setPresenter(nullptr);
 
     // Without the presenter the next view fetches and draws its text again.
-    openView();
+    WebView* next = openView();
     Services::pump();
+    next->waitForPage();
     EXPECT_EQ(http->sent().size(), 1u);
     EXPECT_TRUE(showsText("Privacy in our game"));
 }
