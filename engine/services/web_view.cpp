@@ -62,6 +62,11 @@ std::vector<WebView*>& liveViews() {
     return views;
 }
 
+HtmlLimits& limitsOfPages() {
+    static HtmlLimits limits;
+    return limits;
+}
+
 TextMeasurer& pageMeasurer() {
     static TextMeasurer measurer;
     return measurer;
@@ -122,6 +127,9 @@ WebView::~WebView() {
     if (gPresenter) gPresenter->dismiss(*this);
 }
 
+void WebView::setPageLimits(const HtmlLimits& limits) { limitsOfPages() = limits; }
+const HtmlLimits& WebView::pageLimits() { return limitsOfPages(); }
+
 void WebView::setTextMeasurer(TextMeasurer measurer) { pageMeasurer() = std::move(measurer); }
 
 void WebView::setUnavailableText(std::string text) {
@@ -173,7 +181,7 @@ void WebView::received(bool succeeded, const std::string& body, const std::strin
     }
     // The page is read off the main thread; the frames go on meanwhile, the view still saying
     // it is loading, and the text is picked up in the first frame after it is ready.
-    reading_ = readPageLater(body);
+    reading_ = readPageLater(body, limitsOfPages());
     schedule([this](float) { pickUpReading(); }, 0.f, kReadingKey);
 }
 

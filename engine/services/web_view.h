@@ -109,6 +109,9 @@ public:
     /// of the mouse wheel (positive: towards the top of the page, as SDL reports a wheel
     /// turned away from the user). False when no web view is there.
     static bool scrollAt(const Vec2& worldPoint, float wheelSteps);
+    /// The bounds every view reads its pages within (html_limits.h; the defaults unless set).
+    static void setPageLimits(const HtmlLimits& limits);
+    static const HtmlLimits& pageLimits();
     /// The measurer for laying pages out (empty: Label::measure). Renderers that draw text
     /// with a real font but leave labels on the estimate set theirs here, so lines fit.
     static void setTextMeasurer(TextMeasurer measurer);
