@@ -153,6 +153,36 @@ TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     EXPECT_EQ(open()->loadState(), SettingsStore::LoadState::Loaded);
 }
 
+// A file over the 1048576 bytes the store writes (another build's, a parent's) could never be
+// saved again: it is kept aside as a damaged one, the child's small values carried over, and
+// the game goes on saving.
+TEST_F(SettingsFileTest, AFileOverTheStoresCapIsKeptAsideWithTheValuesThatFit) {
+    detail::SettingsMap values{{"soundState", false}, {"levelCount", 3}, {"gameName0", std::string("Pony")}};
+    for (int i = 0; i < 20; ++i) values.emplace("feed" + std::to_string(i), std::string(60000, 'x'));
+    const std::string big = detail::encodeSettings(values);
+    ASSERT_GT(big.size(), 1048576u);
+    ASSERT_TRUE(::mkdir(dataDir().c_str(), 0755) == 0 && test::writeFile(names.path(), big));
+    test::LogCapture log;
+    {
+        auto store = open();
+        EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
+        EXPECT_EQ(test::readFile(names.backupPath()), big) << "the whole file is kept aside";
+        EXPECT_FALSE(store->getBool("soundState", true));
+        EXPECT_EQ(store->getInt("levelCount", 0), 3);
+        EXPECT_EQ(store->getString("gameName0", ""), "Pony");
+        EXPECT_GT(store->size(), 10u);
+        EXPECT_LT(store->size(), values.size());
+        EXPECT_LE(store->savedSize(), 1048576u);
+        EXPECT_TRUE(store->setInt("levelCount", 4)) << "changes are stored again";
+        EXPECT_TRUE(store->flushIfDirty());
+    }
+    EXPECT_EQ(log.count(LogLevel::Error, "more than the 1048576 bytes the store keeps"), 1);
+    auto store = open();
+    EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Loaded);
+    EXPECT_EQ(store->getInt("levelCount", 0), 4);
+    EXPECT_FALSE(store->getBool("soundState", true));
+}
+
 // A directory where the backup goes must not make the damaged file disappear: it is kept
 // under a numbered name, and when even that is impossible nothing overwrites it.
 TEST_F(SettingsFileTest, DamagedFileIsKeptWhenTheBackupNameIsADirectory) {
