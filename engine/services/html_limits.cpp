@@ -142,6 +142,10 @@ BoundedPage boundPage(std::string_view html, const HtmlLimits& limits) {
         // Not inside a UTF-8 character.
         for (int back = 0; back < 3 && n > 0 && (static_cast<unsigned char>(page[n]) & 0xC0) == 0x80; ++back) --n;
         page = page.substr(0, n);
+        // Nor inside a tag: the half of one would be read as text.
+        std::size_t lastOpen = page.rfind('<');
+        if (lastOpen != std::string_view::npos && page.find('>', lastOpen) == std::string_view::npos)
+            page = page.substr(0, lastOpen);
         bounded.why = "longer than " + std::to_string(limits.maxBytes) + " bytes";
     }
     const std::size_t maxDepth = std::size_t(std::max(limits.maxDepth, 0));

@@ -131,6 +131,19 @@ TEST(HtmlText, PastItsLimitsAPageKeepsTheTextWithin) {
     EXPECT_NE(all.find("level8"), std::string::npos);
     EXPECT_NE(all.find("level9level10"), std::string::npos) << "deeper levels join the deepest kept: " << all;
     EXPECT_NE(all.find("level19"), std::string::npos);
+
+    // Past the text that is kept, the rest of the text; a cut tag at the end of the bytes
+    // is no text.
+    limits.maxTextBytes = 12;
+    page = readHtmlText("<p>first para</p><p>second para</p>", limits);
+    EXPECT_NE(page.why.find("more than 12 bytes of text"), std::string::npos) << page.why;
+    ASSERT_EQ(page.blocks.size(), 2u);
+    EXPECT_EQ(page.blocks[1].plainText(), "se");
+    limits = HtmlLimits{};
+    limits.maxBytes = 15;
+    page = readHtmlText("<p>words</p><b class='x'>", limits);
+    ASSERT_EQ(page.blocks.size(), 1u);
+    EXPECT_EQ(page.blocks[0].plainText(), "words");
 }
 
 }  // namespace
