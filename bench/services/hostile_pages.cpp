@@ -55,6 +55,13 @@ const std::vector<Page>& pages() {
         {"100000-nested-cells", [] { return repeated("<table><tr><td>", 100000) + "text"; }},
         {"4000-nested-tables", [] { return repeated("<table><tr><td>", 4000) + "text"; }},
         {"3.3MB-of-paragraphs", [] { return repeated("<p>Words and words.</p>", 150000); }},
+        {"misnested-formatting", [] { return repeated("<b><i>x</b></i>", 100000); }},
+        {"reopened-formatting", [] {
+             std::string html;
+             for (int i = 0; i < 200; ++i) html += "<b id=" + std::to_string(i) + ">";
+             return "<p>" + html + repeated("</p><p>x", 50000);
+         }},
+        {"200000-unclosed-links", [] { return repeated("<a href=x>y", 200000); }},
     };
     return list;
 }
