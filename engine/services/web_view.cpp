@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -164,14 +165,13 @@ bool WebView::loadURL(const std::string& url) {
     request.onResponse = [weak = std::weak_ptr<Pending>(pending_)](const HttpResponse& r) {
         std::shared_ptr<Pending> p = weak.lock();
         if (!p || !p->view) return;
-        std::string body(r.body.begin(), r.body.end());
-        p->view->received(r.succeeded, body, r.errorMessage.empty() ? transferErrorName(r.error) : r.errorMessage);
+        p->view->received(r.succeeded, std::string(r.body.begin(), r.body.end()), r.errorMessage.empty() ? transferErrorName(r.error) : r.errorMessage);
     };
     Services::http().send(std::move(request));
     return true;
 }
 
-void WebView::received(bool succeeded, const std::string& body, const std::string& why) {
+void WebView::received(bool succeeded, std::string body, const std::string& why) {
     pending_.reset();
     layoutValid_ = false;
     if (!succeeded) {
@@ -181,7 +181,7 @@ void WebView::received(bool succeeded, const std::string& body, const std::strin
     }
     // The page is read off the main thread; the frames go on meanwhile, the view still saying
     // it is loading, and the text is picked up in the first frame after it is ready.
-    reading_ = readPageLater(body, limitsOfPages());
+    reading_ = readPageLater(std::move(body), limitsOfPages());
     schedule([this](float) { pickUpReading(); }, 0.f, kReadingKey);
 }
 

@@ -121,7 +121,7 @@ public:
 
 private:
     struct Pending;
-    void received(bool succeeded, const std::string& body, const std::string& why);
+    void received(bool succeeded, std::string body, const std::string& why);
     void pickUpReading();
     void stopReading();
     bool touchBegan(Touch* touch);

@@ -44,10 +44,20 @@ TEST_F(SettingsFileTest, StaleTemporaryFileIsRemovedAtOpening) {
         auto store = open();
         store->setBool("a", true);
     }
-    ASSERT_TRUE(test::writeFile(names.tempPath(), "half a file"));
+    // Left by this process, by a process that is gone, by an older build; and one of a game
+    // that still runs (init's id stands for it), which is its to finish.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string base = dataDir() + "/settings.txt.tmp";
+    const std::string stale[] = {names.tempPath(), base + "-" + std::to_string(gone) + "-3", base};
+    for (const std::string& path : stale) ASSERT_TRUE(test::writeFile(path, "half a file"));
+    ASSERT_TRUE(test::writeFile(base + "-1", "another game's save"));
     auto store = open();
     EXPECT_TRUE(store->getBool("a", false));
-    EXPECT_FALSE(test::fileExists(names.tempPath()));
+    for (const std::string& path : stale) EXPECT_FALSE(test::fileExists(path)) << path;
+    EXPECT_TRUE(test::fileExists(base + "-1"));
 }
 
 TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
