@@ -7,8 +7,8 @@
 //                    decoded on the main thread, and the longest frame of each
 //   longest frame    of the drawn round, and of each scene switch through the first frame
 //                    that draws the new scene / the frame interval
-//   update           the director's frame without drawing / a flat loop doing the same
-//                    interpolations (update_cost.h)
+//   update           the director's frame without drawing / the same frame's particles,
+//                    timeline tracks, tweens and callbacks written plainly by hand (update_cost.h)
 //   disk syncs       of the settings file in the drawn round / the frames that changed a
 //                    setting (one sync each at most)
 //   scene switch     building a scene, decoding its pictures on the pool and its first draw /
@@ -111,9 +111,13 @@ void drawnRound(std::vector<Row>& rows) {
 
 void update(std::vector<Row>& rows) {
     UpdateCost u = measureUpdateCost();
-    rows.push_back({format("update, a frame (%.1f interpolations)", u.interpolationsPerFrame),
-                    format("%.2f us", u.engineUs), format("%.3f us flat loop", u.flatUs),
-                    format("%.2f", u.engineUs / u.flatUs)});
+    rows.push_back({"update, a frame", format("%.2f us", u.engineUs), format("%.2f us by hand", u.handUs),
+                    format("%.2f", u.engineUs / u.handUs)});
+    char work[160];
+    std::snprintf(work, sizeof work,
+                  "  a frame's work: %.0f particles (engine %.0f, %.1f born), %.0f tracks, %.1f tweens, %.1f calls",
+                  u.particleSteps, u.engineParticles, u.emissions, u.trackApplies, u.tweens, u.callbacks);
+    rows.push_back({work, "", "", ""});
 }
 
 void frames(std::vector<Row>& rows) {

@@ -115,14 +115,16 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::runHooks(FramePhase phase) {
-    // Hooks may add or remove hooks: walk a copy.
-    std::vector<Hook> hooks = hooks_;
-    for (const Hook& h : hooks) {
-        if (h.phase != phase) continue;
-        bool alive = false;
-        for (const Hook& cur : hooks_) alive = alive || cur.id == h.id;
-        if (alive) h.fn();
+    // Hooks may add or remove hooks while they run: the ones added wait for the next frame,
+    // the ones removed are only marked until the walk is over.
+    const std::size_t count = hooks_.size();
+    ++runningHooks_;
+    for (std::size_t i = 0; i < count; ++i) {
+        Hook& h = hooks_[i];
+        if (h.phase == phase && !h.removed) h.fn();
     }
+    if (--runningHooks_ == 0)
+        std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Director::mainLoop() {
@@ -220,8 +222,11 @@ int Director::addFrameHook(FramePhase phase, std::function<void()> fn) {
 
 void Director::removeFrameHook(int id) {
     for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
-        if (it->id == id) {
-            hooks_.erase(it);
+        if (it->id == id && !it->removed) {
+            if (runningHooks_ > 0)
+                it->removed = true;
+            else
+                hooks_.erase(it);
             return;
         }
     }
@@ -231,7 +236,10 @@ void Director::reset() {
     ended_ = false;
     purge();
     purged_ = false;
-    hooks_.clear();
+    if (runningHooks_ > 0)
+        for (Hook& h : hooks_) h.removed = true;
+    else
+        hooks_.clear();
     backend_ = nullptr;
     overlay_ = nullptr;
     view_.reset();

@@ -12,6 +12,7 @@
 //   6. frame-end hooks (the settings store writes here), then the autorelease pool drains
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -133,9 +134,12 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // A deque: a hook that adds hooks while it runs never moves the one running.
+    std::deque<Hook> hooks_;
     int nextHookId_ = 1;
+    int runningHooks_ = 0;  // nesting depth of runHooks; removals wait until it is 0
 
     ActionManager actions_;
     Scheduler scheduler_;

@@ -178,6 +178,57 @@ TEST_F(DirectorTest, FrameHooksRunInTheirPhases) {
     EXPECT_EQ(order, (std::vector<std::string>{"end"}));
 }
 
+TEST_F(DirectorTest, HooksChangingTheHookListWhileTheyRun) {
+    // A hook that removes a later hook of its phase, and adds hooks: the removed one is not
+    // called again, not even later in the same walk; the added ones first run in the next frame.
+    runSceneWithLayer();
+    std::vector<std::string> order;
+    int later = 0;
+    int added = 0;
+    director.addFrameHook(FramePhase::Start, [&] {
+        order.push_back("first");
+        director.removeFrameHook(later);
+        if (added++ == 0)
+            for (int i = 0; i < 64; ++i)  // enough to move a vector's storage
+                director.addFrameHook(FramePhase::Start, [&order, i] {
+                    if (i == 0) order.push_back("added");
+                });
+    });
+    later = director.addFrameHook(FramePhase::Start, [&] { order.push_back("later"); });
+    driver.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    order.clear();
+    driver.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST_F(DirectorTest, TimerThatSchedulesTimersWhileItRuns) {
+    // The running callback stays where it is while it adds many timers (it is called in
+    // place), and the timers it adds first fire in the next frame. The callback holds one
+    // pointer, small enough to live inside its std::function, and reads it after scheduling.
+    Layer* layer = runSceneWithLayer();
+    struct State {
+        Layer* layer;
+        std::vector<int> fired;
+        int rounds = 0;
+    } state{layer, {}, 0};
+    State* s = &state;
+    layer->schedule(
+        [s](float) {
+            for (int i = 0; s->rounds == 0 && i < 64; ++i)
+                s->layer->schedule([s, i](float) { s->fired.push_back(i); }, 0.f,
+                                   "added" + std::to_string(i));
+            ++s->rounds;
+        },
+        0.f, "adder");
+    driver.step();
+    EXPECT_EQ(state.rounds, 1);
+    EXPECT_TRUE(state.fired.empty());
+    driver.step();
+    EXPECT_EQ(state.rounds, 2);
+    EXPECT_EQ(state.fired.size(), 64u);
+}
+
 TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
     long before = Node::liveNodeCount();
     Node::create();
