@@ -12,7 +12,7 @@
 //   disk syncs       of the settings file in the drawn round / the frames that changed a
 //                    setting (one sync each at most)
 //   scene switch     building a scene, decoding its pictures on the pool and its first draw /
-//                    libpng decoding the same files on one thread (and the same on one thread)
+//                    libpng decoding the same files on the same pool (and both on one thread)
 //   cold start       process start to the first drawn frame, offscreen and in a window / the
 //                    same program starting plain SDL on the same target and presenting once
 //                    (cold_start.h)
@@ -161,7 +161,8 @@ void switches(std::vector<Row>& rows) {
             SwitchCost c = measureSceneSwitch(t.make, 9, workers);
             rows.push_back({std::string(workers ? "scene switch: " : "  one thread: ") + t.name +
                                 format(" (%.0f pictures", c.pictures) + format(", %.0f decode threads)", c.workers),
-                            format("%.2f ms", c.engineMs), format("%.2f ms libpng", c.pngMs),
+                            format("%.2f ms", c.engineMs),
+                            format(c.workers ? "%.2f ms libpng, same pool" : "%.2f ms libpng, one thread", c.pngMs),
                             format("%.2f", c.engineMs / c.pngMs)});
         }
     }
