@@ -28,6 +28,7 @@
 //                           cores)
 
 #include <algorithm>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,14 @@ void drawnRound(std::vector<Row>& rows) {
     rows.push_back({"longest frame, drawn play (" + p.longestScene + ")", format("%.1f ms", p.longestMs), intervalText,
                     format("%.2f", p.longestMs / interval)});
     for (const SwitchFrames& s : p.switches) {
+        rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
+                        format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
+    }
+    const int cores = int(std::thread::hardware_concurrency());
+    PlayFrames busy = playDrawnRound(cores);
+    rows.push_back({format("longest frame, drawn play, %.0f busy threads beside (", cores) + busy.longestScene + ")",
+                    format("%.1f ms", busy.longestMs), intervalText, format("%.2f", busy.longestMs / interval)});
+    for (const SwitchFrames& s : busy.switches) {
         rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
                         format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
     }

@@ -140,6 +140,7 @@ void Director::mainLoop() {
     advanceTransition(dt);
     startPendingScene();
     if (backend_) {
+        if (outgoing_ && running_ && getTransitionProgress() < 0.5) uploadAhead(*backend_);
         drawScene(*backend_);
         runHooks(FramePhase::AfterDraw);
     }
@@ -199,6 +200,21 @@ void Director::visitScene(RenderQueue& queue, bool withShellOverlay) {
     if (overlay_ && withShellOverlay) {
         queue.setCurrentGlobalZ(2e30f);
         overlay_(queue);
+    }
+}
+
+void Director::uploadAhead(RenderBackend& backend) {
+    // What the new scene's first frame will draw, in draw order; the pictures whose decode
+    // has finished go up now, within the frame's budget.
+    RenderQueue queue;
+    running_->visit(queue, AffineTransform::identity(), 255);
+    std::size_t budget = kUploadAheadBytesPerFrame;
+    for (const DrawCommand& command : queue.commands()) {
+        Texture* texture = command.texture.get();
+        if (!texture) continue;
+        std::size_t bytes = std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+        if (bytes > budget) break;
+        if (backend.uploadAhead(texture)) budget -= bytes;
     }
 }
 

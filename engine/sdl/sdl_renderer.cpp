@@ -373,6 +373,15 @@ void SdlRenderer::endFrame() {
     trimTextCache();
 }
 
+bool SdlRenderer::uploadAhead(Texture* texture) {
+    if (!texture || !renderer_) return false;
+    if (auto* data = dynamic_cast<SdlTextureData*>(texture->backendData()); data && data->find(life_.get()))
+        return false;  // uploaded already (or failed: not retried)
+    if (!texture->hasPixels() && !(texture->isDecoding() && texture->decodeFinished())) return false;
+    bool opaque = false;
+    return textureFor(texture, opaque) != nullptr;
+}
+
 SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
     auto* data = dynamic_cast<SdlTextureData*>(texture->backendData());
     if (data) {

@@ -68,6 +68,9 @@ public:
     void draw(const DrawCommand& command) override;
     /// Sends what is batched and shows the frame (SDL_RenderPresent).
     void endFrame() override;
+    /// Uploads `texture` now when it is not uploaded yet and its pixels are ready without
+    /// waiting (decoded, or its decode finished).
+    bool uploadAhead(Texture* texture) override;
 
     /// Forgets every texture uploaded so far: each is uploaded again (decoded again if its
     /// pixels were let go of) when next drawn. Called on SDL_RENDER_DEVICE_RESET.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,68 @@ TEST_F(DirectorTest, TimerThatSchedulesTimersWhileItRuns) {
     driver.step();
     EXPECT_EQ(state.rounds, 2);
     EXPECT_EQ(state.fired.size(), 64u);
+}
+
+// A backend that keeps copies of its own: records what it was asked to upload ahead, and
+// what it drew.
+class UploadingBackend : public RenderBackend {
+public:
+    void beginFrame() override {}
+    void draw(const DrawCommand& c) override {
+        if (c.texture) drawn.push_back(c.texture->path());
+    }
+    void endFrame() override {}
+    bool uploadAhead(Texture* texture) override {
+        if (uploaded.count(texture->path())) return false;
+        uploaded.insert(texture->path());
+        ahead.push_back(texture->path());
+        return true;
+    }
+    std::set<std::string> uploaded;
+    std::vector<std::string> ahead, drawn;
+};
+
+Texture* pictureOf(const std::string& path, int width, int height) {
+    return Texture::createWithPixels(path, width, height, std::vector<uint8_t>(std::size_t(width * height * 4), 255));
+}
+
+TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudget) {
+    // 1 MiB pictures: six fit one frame's budget of 6 MiB. The old scene's are never asked
+    // for; the new scene's go up in draw order, six a frame, all before it is first drawn.
+    UploadingBackend backend;
+    director.setRenderBackend(&backend);
+    Layer* a = Layer::create();
+    a->addChild(Sprite::createWithTexture(pictureOf("old.png", 512, 512)));
+    director.runWithScene(sceneWith(a));
+    driver.step();
+    EXPECT_TRUE(backend.ahead.empty());  // no fade, nothing ahead
+
+    Layer* b = Layer::create();
+    for (int i = 0; i < 10; ++i)
+        b->addChild(Sprite::createWithTexture(pictureOf("new" + std::to_string(i) + ".png", 512, 512)));
+    b->addChild(Sprite::createWithTexture(pictureOf("huge.png", 2048, 2048)));  // 16 MiB: never ahead
+    director.replaceScene(sceneWith(b));
+    driver.step();  // the fade starts: its first frame already sends one budget's worth
+    EXPECT_EQ(backend.ahead.size(), 6u);
+    std::vector<std::size_t> aheadAfterFrame;
+    bool newSceneDrawn = false;
+    std::size_t aheadWhenFirstDrawn = 0;
+    while (director.isInTransition()) {
+        backend.drawn.clear();
+        driver.step();
+        aheadAfterFrame.push_back(backend.ahead.size());
+        bool drawsNew = std::find(backend.drawn.begin(), backend.drawn.end(), "new0.png") != backend.drawn.end();
+        if (drawsNew && !newSceneDrawn) aheadWhenFirstDrawn = backend.ahead.size();
+        newSceneDrawn = newSceneDrawn || drawsNew;
+    }
+    ASSERT_TRUE(newSceneDrawn);
+    EXPECT_EQ(aheadWhenFirstDrawn, 10u);
+    ASSERT_GE(aheadAfterFrame.size(), 2u);
+    EXPECT_EQ(aheadAfterFrame[0], 10u);
+    EXPECT_EQ(std::count(backend.ahead.begin(), backend.ahead.end(), "old.png"), 0);
+    EXPECT_EQ(std::count(backend.ahead.begin(), backend.ahead.end(), "huge.png"), 0);
+    EXPECT_EQ(backend.ahead.front(), "new0.png");
+    director.setRenderBackend(nullptr);
 }
 
 TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
