@@ -120,6 +120,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     w->software_ = software;
     w->foundEmulatedGl_ = foundEmulated;
     w->renderer_ = std::make_unique<SdlRenderer>(renderer);
+    // Without a GPU, a large window is drawn at the design size and scaled once.
+    const char* scaleOnce = std::getenv("SALON_SDL_SCALE_ONCE");
+    if (software && !(scaleOnce && std::string(scaleOnce) == "0")) w->renderer_->setScaleOnce(true);
     return w;
 }
 
