@@ -33,7 +33,7 @@ using namespace engine;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kClick = "sounds/selection.mp3";
-constexpr Vec2 kActivityHome{910, 110};
+constexpr Vec2 kActivityHome{910, 136};
 
 class LeavingSceneTest : public GameTest {
 protected:
