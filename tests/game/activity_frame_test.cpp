@@ -191,6 +191,7 @@ TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) 
 
 TEST_P(ActivityFrameTest, HomeLeadsAwayWritingTheHandPointer) {
     enterActivity();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
     press(kHome);
     // The gate is looked at before the next scene's exit dialog opens it again.
     EXPECT_EQ(flag("touchState", true), !GetParam().homeClosesGate);
@@ -203,6 +204,7 @@ TEST_P(ActivityFrameTest, HomeLeadsAwayWritingTheHandPointer) {
 
 TEST_P(ActivityFrameTest, NextLeadsToTheFollowingActivity) {
     enterActivity();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
     Vec2 next = GetParam().nextLeadsTo ? kNext : GetParam().deadSpot;
     press(next);
     if (!GetParam().nextLeadsTo) {
@@ -278,6 +280,7 @@ protected:
     /// From the main menu to the activity selection through its play button.
     void playFromMainMenu() {
         ASSERT_EQ(sceneName(), "MainMenu");
+        driver.advance(1.0);  // play answers 1 s after the menu was shown
         Node* play = node("mainMenu/playBtn");
         ASSERT_NE(play, nullptr);
         Rect box = play->getBoundingBox();
@@ -292,7 +295,7 @@ protected:
         ASSERT_TRUE(settle(activity, 1.0)) << activity;
     }
     void tapAndSettle(Vec2 p, const char* scene) {
-        driver.advance(0.5);
+        driver.advance(1.0);
         driver.tap(p);
         ASSERT_TRUE(settle(scene, 1.0)) << scene;
     }

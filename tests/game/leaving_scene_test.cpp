@@ -41,6 +41,7 @@ protected:
         launchToMainMenu();
         leaveFor(&GamePlaySceneCake::scene);
         settle("GamePlaySceneCake", 2.0);
+        driver.advance(1.0);  // home answers 1 s after the scene was shown
         EXPECT_EQ(sceneName(), "GamePlaySceneCake");
         return dynamic_cast<ActivityFrame*>(mainLayer());
     }
@@ -115,8 +116,9 @@ const Strings kMainMenuSounds{kClick, "bg.mp3", "sounds/welcome.mp3"};
 
 std::vector<MidSequence> midSequences() {
     return {
-        {"make-up intro, its voice lines to come", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
-         [](LeavingSceneTest& t) { t.driver.advance(0.3); }, "GamePlaySceneSelection", kSelectionSounds},
+        // Home answers from 1 s after the scene was shown: the intros' moments are the first it can.
+        {"make-up intro, as home first answers", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
+         [](LeavingSceneTest& t) { t.driver.advance(1.0); }, "GamePlaySceneSelection", kSelectionSounds},
         {"grooming, the soap's stage just done", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning",
          [](LeavingSceneTest& t) {
              GroomingPlay play(t);
@@ -127,8 +129,8 @@ std::vector<MidSequence> midSequences() {
              t.driver.advance(0.1);
          },
          "MainMenu", kMainMenuSounds},
-        {"activity 3 intro, its first line to come", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
-         [](LeavingSceneTest& t) { t.driver.advance(0.3); }, "GamePlaySceneSelection", kSelectionSounds},
+        {"activity 3 intro, as home first answers", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
+         [](LeavingSceneTest& t) { t.driver.advance(1.0); }, "GamePlaySceneSelection", kSelectionSounds},
         {"kitchen, the flour on its way into the bowl", &GamePlaySceneCake::scene, "GamePlaySceneCake",
          [](LeavingSceneTest& t) {
              KitchenPlay play(t);

@@ -93,6 +93,7 @@ protected:
     /// Enters the way's scene (its popup opened), settled and shown for 1.5 s.
     void enter(const WayOut& way) {
         leaveFor(way.scene);
+        driver.step();  // the fade begins (the scene left may have the same name)
         ASSERT_TRUE(settle(way.className, 2.0));
         if (way.overPopup) {
             auto* frame = dynamic_cast<ActivityFrame*>(mainLayer());

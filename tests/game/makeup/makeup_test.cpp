@@ -555,8 +555,44 @@ TEST_F(MakeUpFaceTest, AfterAnotherCategoryPressTheHiddenToolStillRubsInThePrevi
 
 TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
     enter();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
     ASSERT_TRUE(goOnFromMakeUp(*this));
     EXPECT_EQ(sceneName(), "GamePlaySceneCleaning");
+}
+
+// The finish moment: once the blush, the eye shadow and the lipstick are rubbed in and a lens
+// is on, the look is celebrated (the star chime, sparkles over the face, "She looks great!") and
+// then the hint hand shows the next arrow. Three categories are not the end.
+TEST_F(MakeUpTest, TheFinishedLookIsCelebratedBeforeTheNextArrowIsShown) {
+    GamePlaySceneMakeUp* s = enterArmed();
+    ASSERT_TRUE(playHair(*this, 0));
+    for (int category = 0; category < 3; ++category) ASSERT_TRUE(playCategory(*this, category, 0, 0));
+    driver.advance(4.0);
+    EXPECT_FALSE(s->isLookFinished());
+    EXPECT_EQ(mainLayer()->getChildByName("finishSparkles"), nullptr) << "sparkles before the look is done";
+    soundsStarted();
+
+    ASSERT_TRUE(playCategory(*this, 3, 0, 0));  // the lens: the last category
+    EXPECT_TRUE(s->isLookFinished());
+    std::vector<std::string> sounds = soundsStarted();
+    EXPECT_FALSE(has(sounds, "sounds/star-particles-2.mp3")) << "the finish waits for the lens's own cheer";
+    driver.advance(2.0);
+    sounds = soundsStarted();
+    EXPECT_TRUE(has(sounds, "sounds/star-particles-2.mp3"));
+    EXPECT_TRUE(has(sounds, "sounds/dressUp/speaking/7.mp3")) << "no cheer for the finished look";
+    auto* sparkles = dynamic_cast<ParticleSystem*>(mainLayer()->getChildByName("finishSparkles"));
+    ASSERT_NE(sparkles, nullptr);
+    const Vec2 face = GamePlaySceneMakeUp::kFinishSparklesAt;
+    EXPECT_LT(sparkles->getPosition().distance(face), 1.f) << "the sparkles are not over the look";
+
+    // Then the hand shows the next arrow, which still leads on.
+    Node* hand = node("hintHand");
+    EXPECT_FALSE(hand->isVisible() && hand->getPosition().distance({910, 328}) < 80.f) << "the hand came with the chime";
+    driver.advance(1.6);
+    EXPECT_TRUE(hand->isVisible());
+    EXPECT_LT(hand->getPosition().distance({910, 328}), 80.f) << "the hand is not at the next arrow";
+    driver.tap({910, 328});
+    EXPECT_TRUE(settle("GamePlaySceneCleaning", 1.5));
 }
 
 }  // namespace
