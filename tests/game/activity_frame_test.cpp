@@ -192,6 +192,7 @@ TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) 
 TEST_P(ActivityFrameTest, HomeLeadsAwayWritingTheHandPointer) {
     enterActivity();
     driver.advance(1.0);  // a way out answers 1 s after the scene was shown
+    soundsStarted();
     press(kHome);
     // The gate is looked at before the next scene's exit dialog opens it again.
     EXPECT_EQ(flag("touchState", true), !GetParam().homeClosesGate);
