@@ -279,7 +279,9 @@ void ActivityFrame::remindTick() {
     quietSince_ = now;
     if (Node* tool = stepTool(waitingArm_); tool && tool->getParent() && hintHand) {
         const Rect box = tool->getBoundingBox();
-        reminderSpot_ = convertToNodeSpace(tool->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+        // The fingertip on the tool's middle.
+        reminderSpot_ = convertToNodeSpace(tool->getParent()->convertToWorldSpace({box.midX(), box.midY()})) -
+                        kHintFingertip;
         placeHintHand(reminderSpot_);
         hintHand->setVisible(true);
         reminderHand_ = true;

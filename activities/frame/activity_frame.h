@@ -72,6 +72,8 @@ public:
     static constexpr double kFirstReminderSeconds = 10.0;
     static constexpr double kReminderIntervalSeconds = 20.0;
     static constexpr int kMaxReminders = 3;
+    /// From where the hint hand stands to its fingertip (the picture points down).
+    static constexpr engine::Vec2 kHintFingertip{0, -44};
     /// Reminders said for the step waiting now (0 when none waits).
     int remindersSaid() const { return waiting_ ? remindersSaid_ : 0; }
 

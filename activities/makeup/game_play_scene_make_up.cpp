@@ -214,7 +214,8 @@ void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
             break;
         }
         case MakeUpCue::PointAtNext:
-            placeHintHand(nextButton->getPosition() + Vec2(-48, -8));
+            // The fingertip on the arrow's upper edge.
+            placeHintHand(nextButton->getPosition() + Vec2(0, 30) - kHintFingertip);
             hintHand->setVisible(true);
             break;
     }

@@ -73,8 +73,9 @@ TEST_F(ReminderTest, TheCombIsNamedAgainAfter10sThenEvery20sThreeTimesAtMost) {
     ASSERT_TRUE(hintHand()->isVisible());
     Node* comb = node("makeUp/comb");
     ASSERT_NE(comb, nullptr);
-    EXPECT_TRUE(touchTarget(comb).containsPoint(hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition())))
-        << "the hand is not at the comb";
+    // The hand's picture points down: its fingertip is 44 units below where it stands.
+    const Vec2 fingertip = hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition()) - Vec2(0, 44);
+    EXPECT_TRUE(touchTarget(comb).containsPoint(fingertip)) << "the hand does not point at the comb";
 }
 
 TEST_F(ReminderTest, ATouchStartsTheQuietTimeAgain) {

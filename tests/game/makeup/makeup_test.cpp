@@ -15,6 +15,7 @@
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
 #include "menus/game_play_scene_selection.h"
+#include "shared/touch_target.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/makeup_play.h"
 #include "tests/game/support/plays/plays.h"
@@ -586,11 +587,13 @@ TEST_F(MakeUpTest, TheFinishedLookIsCelebratedBeforeTheNextArrowIsShown) {
     EXPECT_LT(sparkles->getPosition().distance(face), 1.f) << "the sparkles are not over the look";
 
     // Then the hand shows the next arrow, which still leads on.
+    // The hand's picture points down: its fingertip is 44 units below where it stands.
     Node* hand = node("hintHand");
-    EXPECT_FALSE(hand->isVisible() && hand->getPosition().distance({910, 328}) < 80.f) << "the hand came with the chime";
+    const Rect next = touchTarget(node("nextButton"));
+    EXPECT_FALSE(hand->isVisible() && next.containsPoint(hand->getPosition() - Vec2(0, 44))) << "the hand came with the chime";
     driver.advance(1.6);
     EXPECT_TRUE(hand->isVisible());
-    EXPECT_LT(hand->getPosition().distance({910, 328}), 80.f) << "the hand is not at the next arrow";
+    EXPECT_TRUE(next.containsPoint(hand->getPosition() - Vec2(0, 44))) << "the hand does not point at the next arrow";
     driver.tap({910, 328});
     EXPECT_TRUE(settle("GamePlaySceneCleaning", 1.5));
 }
