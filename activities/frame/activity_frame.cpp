@@ -449,8 +449,14 @@ void ActivityFrame::ownCue(const Cue& cue, Node*) {
 
 void ActivityFrame::perform(const Cue& cue, Node* runner) {
     auto named = [&]() -> Node* { return nodeAt(cue.name); };
-    // The line said right after a step is armed is that step's instruction.
-    if (instructionNext_ && cue.kind == CueKind::Voice) instruction_ = cue.name;
+    // The voice line said in the same instant as a step is armed (just before or just after
+    // it) is that step's instruction.
+    const uint64_t frame = Director::instance().getFrameCount();
+    if (cue.kind == CueKind::Voice) {
+        if (instructionNext_ && frame == armFrame_) instruction_ = cue.name;
+        lastVoice_ = cue.name;
+        lastVoiceFrame_ = frame;
+    }
     instructionNext_ = false;
     switch (cue.kind) {
     case CueKind::Wait: break;
@@ -518,8 +524,9 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
         armCue(cue);
         waiting_ = true;
         waitingArm_ = cue;
-        instruction_.clear();
-        instructionNext_ = true;
+        instruction_ = lastVoiceFrame_ == frame ? lastVoice_ : std::string();
+        instructionNext_ = instruction_.empty();
+        armFrame_ = frame;
         remindersSaid_ = 0;
         reminderHand_ = false;
         noteActivity();

@@ -23,6 +23,7 @@
 //       ... the activity's tools ...
 //   }
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -64,8 +65,8 @@ public:
     const ActivityTable& table() const { return table_; }
 
     /// The reminder: while a step armed by a cue waits for the child and nothing has happened
-    /// for kFirstReminderSeconds, the step's instruction (the voice line its script says right
-    /// after arming it) is said again with the hint hand at the step's tool; then again every
+    /// for kFirstReminderSeconds, the step's instruction (the voice line its script says in the
+    /// same instant as it arms it, just before or just after) is said again with the hint hand at the step's tool; then again every
     /// kReminderIntervalSeconds, at most kMaxReminders times for the step. A touch starts the
     /// quiet time again; a reminder that falls due while a voice line speaks waits for it to
     /// end.
@@ -228,8 +229,11 @@ private:
     // The reminder (see kFirstReminderSeconds).
     bool waiting_ = false;       // a step armed by a cue may be waiting for the child
     Cue waitingArm_;             // the cue that armed it
-    std::string instruction_;    // the voice line said right after arming it ("" when none)
-    bool instructionNext_ = false;  // the cue just performed armed a step
+    std::string instruction_;    // the voice line said as it was armed ("" when none)
+    bool instructionNext_ = false;  // the cue just performed armed a step with no line yet
+    uint64_t armFrame_ = 0;         // the frame it was armed in
+    std::string lastVoice_;         // the last voice cue, and the frame it was said in
+    uint64_t lastVoiceFrame_ = UINT64_MAX;
     double quietSince_ = 0.0;    // game time of the last thing that happened
     int remindersSaid_ = 0;
     bool reminderHand_ = false;  // the hint hand stands where the last reminder put it

@@ -149,5 +149,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstStep{"MakeUp", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp", kComb}),
     [](const ::testing::TestParamInfo<FirstStep>& info) { return std::string(info.param.name); });
 
+// Steps with no instruction of their own (the grooming's magnifier button, activity 3's first
+// play button) get the hand alone: at the tool 10 s after the step was armed, and no line.
+struct SilentStep {
+    const char* name;
+    std::function<Scene*()> scene;
+    const char* className;
+    std::function<bool(Node*)> armed;  ///< the step waits (asked of the main layer)
+    const char* tool;                  ///< below the main layer
+    bool handShownByIntro;             ///< the intro itself shows the hand at the tool
+};
+
+void PrintTo(const SilentStep& s, std::ostream* os) { *os << s.name; }
+
+class SilentStepReminderTest : public ReminderTest, public ::testing::WithParamInterface<SilentStep> {};
+
+TEST_P(SilentStepReminderTest, TheHandAloneComesToTheToolAfter10s) {
+    const SilentStep& s = GetParam();
+    launchToMainMenu();
+    leaveFor(s.scene);
+    ASSERT_TRUE(settle(s.className, 2.0));
+    int frames = 0;
+    while (!s.armed(mainLayer()) && frames++ < driver.framesFor(10.0)) driver.step();
+    ASSERT_TRUE(s.armed(mainLayer())) << "the first step is never armed";
+    driver.advance(9.9);
+    EXPECT_EQ(hintHand()->isVisible(), s.handShownByIntro) << "9.9 s after the step was armed";
+    soundsStarted();
+    driver.advance(0.2);
+    ASSERT_TRUE(hintHand()->isVisible());
+    EXPECT_TRUE(touchTarget(node(s.tool)).containsPoint(hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition()) - Vec2(0, 44)))
+        << "the hand does not point at " << s.tool;
+    for (const std::string& sound : soundsStarted()) ADD_FAILURE() << "a step without a line said " << sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Activities, SilentStepReminderTest,
+    ::testing::Values(
+        SilentStep{"Grooming", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning",
+                   [](Node* l) { return dynamic_cast<GamePlaySceneCleaning*>(l)->isStepArmed(0); }, "Level2/btn1",
+                   false},
+        SilentStep{"Level3", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
+                   [](Node* l) { return dynamic_cast<GamePlaySceneLevel3*>(l)->isPlayArmed(0); }, "scene/btns/btn1",
+                   false}),
+    [](const ::testing::TestParamInfo<SilentStep>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace game::test
