@@ -453,11 +453,10 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
     // it) is that step's instruction.
     const uint64_t frame = Director::instance().getFrameCount();
     if (cue.kind == CueKind::Voice) {
-        if (instructionNext_ && frame == armFrame_) instruction_ = cue.name;
+        if (waiting_ && frame == armFrame_ && instruction_.empty()) instruction_ = cue.name;
         lastVoice_ = cue.name;
         lastVoiceFrame_ = frame;
     }
-    instructionNext_ = false;
     switch (cue.kind) {
     case CueKind::Wait: break;
     case CueKind::Play:
@@ -525,7 +524,6 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
         waiting_ = true;
         waitingArm_ = cue;
         instruction_ = lastVoiceFrame_ == frame ? lastVoice_ : std::string();
-        instructionNext_ = instruction_.empty();
         armFrame_ = frame;
         remindersSaid_ = 0;
         reminderHand_ = false;

@@ -230,7 +230,6 @@ private:
     bool waiting_ = false;       // a step armed by a cue may be waiting for the child
     Cue waitingArm_;             // the cue that armed it
     std::string instruction_;    // the voice line said as it was armed ("" when none)
-    bool instructionNext_ = false;  // the cue just performed armed a step with no line yet
     uint64_t armFrame_ = 0;         // the frame it was armed in
     std::string lastVoice_;         // the last voice cue, and the frame it was said in
     uint64_t lastVoiceFrame_ = UINT64_MAX;
