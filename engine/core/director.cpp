@@ -1,6 +1,7 @@
 #include "engine/core/director.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
@@ -47,6 +48,11 @@ void Director::replaceScene(Scene* scene, double fadeSeconds) {
     pendingFade_ = fadeSeconds;
 }
 
+double Director::getSceneShownTime() const {
+    if (!running_ || outgoing_) return std::numeric_limits<double>::infinity();
+    return sceneShownAt_;
+}
+
 double Director::getTransitionProgress() const {
     if (!outgoing_ || fadeDuration_ <= 0.0) return 0.0;
     return std::fmin(1.0, fadeElapsed_ / fadeDuration_);
@@ -70,6 +76,7 @@ void Director::startPendingScene() {
             old->cleanup();
         }
         running_ = next;
+        sceneShownAt_ = totalTime_ + interval_;  // the end of this frame
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
         return;
@@ -101,6 +108,7 @@ void Director::finishTransition() {
         old->cleanup();
     }
     old.reset();  // the director's hold was the last one: the old scene dies here
+    sceneShownAt_ = totalTime_ + interval_;  // the end of this frame
     if (running_) running_->onEnterTransitionDidFinish();
 }
 

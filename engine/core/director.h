@@ -55,6 +55,10 @@ public:
     /// The scene fading out, or null.
     Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
+    /// The game time at which the running scene was wholly shown: the end of the frame in
+    /// which its fade finished, or in which it was shown without one. Infinity while it is
+    /// still fading in or when no scene runs.
+    double getSceneShownTime() const;
     /// Progress of the running fade, 0..1 (0 when none).
     double getTransitionProgress() const;
 
@@ -125,6 +129,7 @@ private:
     bool pendingWithFade_ = false;
     double pendingFade_ = 0.5;
     double fadeDuration_ = 0.5, fadeElapsed_ = 0.0;
+    double sceneShownAt_ = 0.0;
 
     double interval_ = double(1.0f / 30.0f);
     bool animating_ = true;

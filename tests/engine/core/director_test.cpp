@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,6 +102,22 @@ TEST_F(DirectorTest, ReplacementFadesForHalfASecondAndDestroysTheOldScene) {
 
     driver.tap({480, 320});
     EXPECT_EQ(touches, 1);
+}
+
+TEST_F(DirectorTest, TheSceneShownTimeIsTheEndOfTheFrameItsFadeFinished) {
+    director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
+    driver.step();
+    const double frame = director.getAnimationInterval();
+    EXPECT_NEAR(director.getSceneShownTime(), frame, 1e-9) << "the first scene: the end of its first frame";
+    driver.step(10);
+    director.replaceScene(sceneWith(JournalLayer::create(&journal, "b")));
+    driver.step();
+    EXPECT_TRUE(std::isinf(director.getSceneShownTime())) << "still fading in";
+    while (director.isInTransition()) driver.step();
+    // The fade began at the end of frame 12 and took 15 frames: the scene is wholly shown from
+    // the end of frame 27.
+    EXPECT_NEAR(director.getSceneShownTime(), 27 * frame, 1e-6);
+    EXPECT_NEAR(director.getSceneShownTime(), director.getTotalTime(), 1e-9);
 }
 
 TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
