@@ -203,7 +203,9 @@ int runDesktop(const PlayerOptions& o) {
     ::setenv("SDL_VIDEO_X11_WMCLASS", "net.zorbeta.tavilomerix", 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.zorbeta.tavilomerix", 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Salon");
-    std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", memory.width, memory.height, true);
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::open("Salon", memory.width, memory.height, true,
+                        memory.softwareRenderer ? RendererPreference::Software : RendererPreference::Probe);
     if (!window) {
         std::cerr << "salon: cannot open a window (no display?); try salon --headless\n";
         return 1;
@@ -333,6 +335,7 @@ int runDesktop(const PlayerOptions& o) {
     }
     rememberWindowedSize();
     memory.fullscreen = window->isFullscreen();
+    memory.softwareRenderer = memory.softwareRenderer || window->foundEmulatedGl();
     if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());
     director.end();
     director.mainLoop();  // tears the scenes down

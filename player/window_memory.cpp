@@ -35,6 +35,7 @@ WindowMemory loadWindowMemory(const std::string& path) {
         if (key == "width" && side) width = int(value);
         else if (key == "height" && side) height = int(value);
         else if (key == "fullscreen" && (value == 0 || value == 1)) m.fullscreen = value == 1;
+        else if (key == "software" && (value == 0 || value == 1)) m.softwareRenderer = value == 1;
         else engine::logWarning("salon: %s line %d: '%s' ignored", path.c_str(), number, line.c_str());
     }
     if (width && height) {
@@ -50,6 +51,7 @@ bool saveWindowMemory(const std::string& path, const WindowMemory& m, std::strin
     if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
     std::string text = "width " + std::to_string(m.width) + "\nheight " + std::to_string(m.height) +
                        "\nfullscreen " + (m.fullscreen ? "1" : "0") + "\n";
+    if (m.softwareRenderer) text += "software 1\n";
     if (!engine::replaceFile(path, text, error)) return false;
     return true;
 }

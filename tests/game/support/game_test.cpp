@@ -99,6 +99,7 @@ void GameTest::launchToMainMenu() {
     for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
     launch();
     ASSERT_TRUE(settle("MainMenu", 5.0));
+    driver.advance(1.0);  // play answers 1 s after the menu was shown
 }
 
 Node* GameTest::mainLayer() const {
