@@ -190,10 +190,12 @@ void checkLinksAndKeys() {
         {"https://www.zorbeta.net/games", "https://www.zorbeta.net/games"},
     };
     for (const auto& a : addresses)
-        expect(WebLinkOpener::browserAddress(a.link) == a.address, std::string("browser address of ") + a.link);
+        expect(browserAddress(a.link) == a.address, std::string("browser address of ") + a.link);
 
     // window.open is replaced by the page with a recorder (checks.html).
-    WebLinkOpener links;
+    struct OpenableLinks : WebLinkOpener {
+        using LinkOpener::open;
+    } links;
     struct {
         const char* link;
         bool opens;
