@@ -16,7 +16,6 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/random.h"
-#include "engine/core/render_queue.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/services/application.h"
@@ -33,6 +32,7 @@
 #include "promotion/promotion.h"
 #include "engine/assets/file_lookup.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/ways_out.h"
 
 namespace game::test {
 namespace {
@@ -40,8 +40,6 @@ namespace {
 using namespace engine;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kPrivacyPage = "https://example.org/privacy-mobile.html";
-constexpr const char* kPrivacyLink = "https://example.org/terms.html";
 constexpr const char* kTileLink = "market://details?id=game.0";
 constexpr const char* kRateLink = "market://details?id=net.zorbeta.tavilomerix";
 
@@ -51,9 +49,7 @@ public:
         GameTest::SetUp();
         delete Promotion::s_instance;
         Promotion::s_instance = nullptr;
-        setLaunchOptions({"", kPrivacyPage});
-        services->answers().respond(kPrivacyPage, 200,
-                                    "<html><body><h1>Privacy</h1><p>Read <a href=\"terms.html\">our terms</a>.</p></body></html>");
+        prepareWaysOut(*this);
     }
     void TearDown() override {
         setLaunchOptions({});
@@ -77,7 +73,7 @@ public:
         services = std::make_unique<HeadlessServices>(dataDir(), FileLookup::instance().pathResolver());
         director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
         director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
-        services->answers().respond(kPrivacyPage, 200, "<html><body><p>Privacy</p></body></html>");
+        prepareWaysOut(*this);
     }
     /// Fingers down together on these points, then all lifted.
     void press(const std::vector<Vec2>& points) {
@@ -95,7 +91,7 @@ public:
         return {};
     }
     /// Three wrong answers on the way out `way`.
-    void threeWrong(const struct WayOut& way);
+    void threeWrong(const WayOut& way);
     /// Runs the game on to `seconds` after the moment `since` of the driver's clock.
     void runTo(double since, double seconds) { driver.advance(since + seconds - driver.virtualTime()); }
     bool lockedNow() const { return gateState().shown && gateState().locked; }
@@ -109,13 +105,7 @@ public:
         driver.advance(3.5);
         soundsStarted();
     }
-    Vec2 centre(const std::string& path) const {
-        Node* n = node(path);
-        EXPECT_NE(n, nullptr) << path;
-        if (!n) return {};
-        Size s = n->getContentSize();
-        return n->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
+    Vec2 centre(const std::string& path) const { return nodeCentre(*this, path); }
     MainMenu* menu() const { return dynamic_cast<MainMenu*>(mainLayer()); }
     /// The menu's overlays of one class.
     template <class T>
@@ -123,15 +113,6 @@ public:
         for (Node* n : mainLayer()->getChildren())
             if (auto* t = dynamic_cast<T*>(n)) return t;
         return nullptr;
-    }
-    /// Where the privacy page's link is drawn, in design space (none: the origin).
-    Vec2 privacyLink() {
-        RenderQueue queue;
-        director.visitScene(queue);
-        for (const DrawCommand& c : queue.commands())
-            if (c.kind == DrawCommand::Kind::Text && c.text == "our terms") return (c.quad.corners[0] + c.quad.corners[2]) * 0.5f;
-        ADD_FAILURE() << "the privacy page shows no link";
-        return {};
     }
     LinkGateState gateState() const {
         ParentalGate* gate = ParentalGate::current();
@@ -144,68 +125,32 @@ public:
     }
 };
 
-struct WayOut {
-    const char* name;
-    /// Reaches the screen the way out is on.
-    std::function<void(ParentalGateTest&)> reach;
-    /// Takes the way out once (the gate comes, or the link opens when it is off).
-    std::function<void(ParentalGateTest&)> take;
-    const char* link;
-    /// What of the screen beneath would change if a tap on the gate reached it.
-    std::function<std::string(ParentalGateTest&)> beneath;
-};
-
-const WayOut kWaysOut[] = {
-    {"MoreGamesTile",
-     [](ParentalGateTest& t) {
-         t.toMenu();
-         SettingsStore& s = Services::settings();
-         s.setBool("downloadmoreapps", true);
-         s.setString("moregamelinkget0", kTileLink);
-         t.driver.tap(t.centre("mainMenu/moreGames"));
-         t.driver.advance(2.0);  // the screen's first page has come in
-     },
-     [](ParentalGateTest& t) { t.driver.tap({290, 388}); },  // the first tile
-     kTileLink,
-     [](ParentalGateTest& t) {
-         // The answers lie over the tiles and the first page's buttons.
-         Node* tile6 = t.mainLayer()->findDescendant("exitAd_6");
-         return std::to_string(t.flag("MoreAppClick")) + std::to_string(tile6 && tile6->isVisible());
-     }},
-    {"RateUsYes",
-     [](ParentalGateTest& t) { t.toMenu(); },
-     [](ParentalGateTest& t) {
-         t.driver.tap(t.centre("mainMenu/rateUs"));
-         t.driver.advance(1.0);
-         t.driver.tap(t.centre("rateus/yes"));
-     },
-     kRateLink,
-     [](ParentalGateTest& t) {
-         // An answer lies over the play button: a tap through it would leave the menu.
-         return t.sceneName() + std::to_string(t.director.isInTransition()) + std::to_string(t.menu()->isPlayArmed());
-     }},
-    {"PrivacyPageLink",
-     [](ParentalGateTest& t) {
-         t.toMenu();
-         t.driver.tap(t.centre("mainMenu/privacybtn"));
-         t.driver.advance(0.5);
-     },
-     [](ParentalGateTest& t) { t.driver.tap(t.privacyLink()); },
-     kPrivacyLink,
-     [](ParentalGateTest& t) {
-         // The page lies under the whole gate, its cross beside it.
-         WebView* view = nullptr;
-         for (Node* n : t.mainLayer()->getChildren())
-             for (Node* c : n->getChildren())
-                 if (auto* w = dynamic_cast<WebView*>(c)) view = w;
-         return std::to_string(t.flag("privacyload")) + std::to_string(view ? view->scrollOffset() : -1.f);
-     }},
+/// What of the screen beneath each way out would change if a tap on the gate reached it.
+using Beneath = std::function<std::string(ParentalGateTest&)>;
+const Beneath kBeneath[] = {
+    [](ParentalGateTest& t) {
+        // The answers lie over the tiles and the first page's buttons.
+        Node* tile6 = t.mainLayer()->findDescendant("exitAd_6");
+        return std::to_string(t.flag("MoreAppClick")) + std::to_string(tile6 && tile6->isVisible());
+    },
+    [](ParentalGateTest& t) {
+        // A key lies over the play button: a tap through it would leave the menu.
+        return t.sceneName() + std::to_string(t.director.isInTransition()) + std::to_string(t.menu()->isPlayArmed());
+    },
+    [](ParentalGateTest& t) {
+        // The page lies under the whole gate, its cross beside it.
+        WebView* view = nullptr;
+        for (Node* n : t.mainLayer()->getChildren())
+            for (Node* c : n->getChildren())
+                if (auto* w = dynamic_cast<WebView*>(c)) view = w;
+        return std::to_string(t.flag("privacyload")) + std::to_string(view ? view->scrollOffset() : -1.f);
+    },
 };
 
 enum class Answer { Right, Wrong, ThreeWrong, Cancel, BackKey, SeveralFingers };
 
 struct GateCase {
-    const WayOut* way;
+    int way;  // in waysOut()
     Answer answer;
 };
 
@@ -223,10 +168,10 @@ std::string answerName(Answer a) {
 
 std::vector<GateCase> allCases() {
     std::vector<GateCase> cases;
-    for (const WayOut& w : kWaysOut)
+    for (int w = 0; w < int(waysOut().size()); ++w)
         for (Answer a : {Answer::Right, Answer::Wrong, Answer::ThreeWrong, Answer::Cancel, Answer::BackKey,
                          Answer::SeveralFingers})
-            cases.push_back({&w, a});
+            cases.push_back({w, a});
     return cases;
 }
 
@@ -242,13 +187,14 @@ void ParentalGateTest::threeWrong(const WayOut& way) {
 class GateTable : public ParentalGateTest, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(GateTable, TheLinkOpensOnlyOnTheRightAnswerAndNothingBeneathAnswers) {
-    const WayOut& way = *GetParam().way;
+    const WayOut& way = waysOut()[GetParam().way];
+    const Beneath& beneath = kBeneath[GetParam().way];
     const Answer answer = GetParam().answer;
     way.reach(*this);
     ASSERT_FALSE(HasFailure());
     opened();
     soundsStarted();
-    const std::string before = way.beneath(*this);
+    const std::string before = beneath(*this);
     const std::string scene = sceneName();
 
     const int rounds = answer == Answer::ThreeWrong ? 3 : 1;
@@ -292,7 +238,7 @@ TEST_P(GateTable, TheLinkOpensOnlyOnTheRightAnswerAndNothingBeneathAnswers) {
         EXPECT_FALSE(selectionPlayed());
         EXPECT_EQ(sceneName(), scene);
         EXPECT_FALSE(director.isInTransition());
-        EXPECT_EQ(way.beneath(*this), before);
+        EXPECT_EQ(beneath(*this), before);
         EXPECT_FALSE(flag("exitVisible"));
         if (exitMenu* dialog = overlay<exitMenu>()) {
             EXPECT_FALSE(dialog->isShown());
@@ -316,17 +262,17 @@ TEST_P(GateTable, TheLinkOpensOnlyOnTheRightAnswerAndNothingBeneathAnswers) {
         EXPECT_NE(ParentalGate::current(), nullptr) << "taps on a locked gate mean nothing";
         driver.tap({locked.cancel.midX(), locked.cancel.midY()});
         EXPECT_EQ(ParentalGate::current(), nullptr);
-        EXPECT_EQ(way.beneath(*this), before);
+        EXPECT_EQ(beneath(*this), before);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, GateTable, ::testing::ValuesIn(allCases()), [](const auto& info) {
-    return std::string(info.param.way->name) + "_" + answerName(info.param.answer);
+    return std::string(waysOut()[info.param.way].name) + "_" + answerName(info.param.answer);
 });
 
 TEST_F(ParentalGateTest, ShowsTheQuestionAndThePadInPicturesOverEverythingAndSaysAskAGrownUp) {
-    kWaysOut[1].reach(*this);
-    kWaysOut[1].take(*this);
+    waysOut()[1].reach(*this);
+    waysOut()[1].take(*this);
     ParentalGate* gate = ParentalGate::current();
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(director.eventDispatcher().modals().top(), gate);
@@ -362,10 +308,10 @@ TEST_F(ParentalGateTest, ShowsTheQuestionAndThePadInPicturesOverEverythingAndSay
 }
 
 TEST_F(ParentalGateTest, TheLogNamesEveryQuestionAsItShows) {
-    kWaysOut[0].reach(*this);
+    waysOut()[0].reach(*this);
     for (int i = 0; i < 2; ++i) {
         log.lines.clear();
-        kWaysOut[0].take(*this);
+        waysOut()[0].take(*this);
         const LinkGateState s = gateState();
         EXPECT_TRUE(log.contains("gate: asking " + s.question)) << s.question;
         driver.key(KeyCode::Back);
@@ -376,7 +322,7 @@ TEST_F(ParentalGateTest, TheLogNamesEveryQuestionAsItShows) {
 // The lock-out in the times a parent is told: 30 s after three wrong answers, 2 min after the
 // next three, 10 min after every three from then on.
 TEST_F(ParentalGateTest, TheLockGrowsFromThirtySecondsToTwoAndTenMinutes) {
-    const WayOut& way = kWaysOut[0];  // a tile: one tap shows the gate again
+    const WayOut& way = waysOut()[0];  // a tile: one tap shows the gate again
     way.reach(*this);
     for (double lock : {30.0, 120.0, 600.0, 600.0}) {
         SCOPED_TRACE(lock);
@@ -411,7 +357,7 @@ TEST_F(ParentalGateTest, TheLockGrowsFromThirtySecondsToTwoAndTenMinutes) {
 
 TEST_F(ParentalGateTest, ARestartKeepsTheLockAndTheCountAndANewDayForgetsThem) {
     fixCalendar(kRunnerCalendarStart);
-    const WayOut& way = kWaysOut[0];
+    const WayOut& way = waysOut()[0];
     way.reach(*this);
     threeWrong(way);
     ASSERT_FALSE(HasFailure());
@@ -453,26 +399,26 @@ TEST_F(ParentalGateTest, ARestartKeepsTheLockAndTheCountAndANewDayForgetsThem) {
 TEST_F(ParentalGateTest, AStoredLockReachingFurtherThanItsLengthLastsItsLength) {
     // The machine's clock was set back a day after the lock: the lock lasts 30 s, not a day.
     fixCalendar(kRunnerCalendarStart);
-    kWaysOut[0].reach(*this);
+    waysOut()[0].reach(*this);
     Services::settings().setInt(GateLock::kWrongKey, 3);
     Services::settings().setString(GateLock::kDayKey, calendarDay(GateLock::now()));
     Services::settings().setString(GateLock::kUntilKey, std::to_string(GateLock::now() + 86400.0));
-    kWaysOut[0].take(*this);
+    waysOut()[0].take(*this);
     EXPECT_TRUE(lockedNow());
     EXPECT_LE(gateState().lockedFor, 30.0);
     // A stored end that is no time is forgotten, with a word in the log.
     driver.key(KeyCode::Back);
     driver.advance(0.6);
     Services::settings().setString(GateLock::kUntilKey, "soon");
-    kWaysOut[0].take(*this);
+    waysOut()[0].take(*this);
     EXPECT_TRUE(askingNow());
     EXPECT_TRUE(log.contains("not a time", LogLevel::Warning));
 }
 
 TEST_F(ParentalGateTest, AWrongAnswerBetweenTwoCancelsStillCountsTowardsTheLock) {
-    kWaysOut[0].reach(*this);
+    waysOut()[0].reach(*this);
     for (Answer a : {Answer::Wrong, Answer::Cancel, Answer::Wrong, Answer::BackKey, Answer::SeveralFingers, Answer::Wrong}) {
-        kWaysOut[0].take(*this);
+        waysOut()[0].take(*this);
         ASSERT_TRUE(askingNow()) << answerName(a);
         if (a == Answer::Wrong) ASSERT_TRUE(answerGate(false));
         else if (a == Answer::Cancel) driver.tap({gateState().cancel.midX(), gateState().cancel.midY()});
@@ -481,7 +427,7 @@ TEST_F(ParentalGateTest, AWrongAnswerBetweenTwoCancelsStillCountsTowardsTheLock)
             driver.key(KeyCode::Back);
         } else driver.key(KeyCode::Back);
     }
-    kWaysOut[0].take(*this);
+    waysOut()[0].take(*this);
     EXPECT_TRUE(lockedNow());
 }
 
@@ -494,9 +440,9 @@ struct OffCase {
 class GateOff : public ParentalGateTest, public ::testing::WithParamInterface<std::tuple<int, OffCase>> {};
 
 TEST_P(GateOff, EveryWayOutOpensAtOnce) {
-    const WayOut& way = kWaysOut[std::get<0>(GetParam())];
+    const WayOut& way = waysOut()[std::get<0>(GetParam())];
     const OffCase off = std::get<1>(GetParam());
-    LaunchOptions options{"", kPrivacyPage};
+    LaunchOptions options{"", kWayOutPrivacyPage};
     options.parentalGate = off.launchOption;
     setLaunchOptions(options);
     way.reach(*this);
@@ -512,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Range(0, 3), ::testing::Values(OffCase{"LaunchOption", false, true},
                                                                  OffCase{"Setting", true, false})),
     [](const auto& info) {
-        return std::string(kWaysOut[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param).name;
+        return std::string(waysOut()[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param).name;
     });
 
 TEST_F(ParentalGateTest, ALinkTheOpenerRefusesAsksNothing) {
@@ -529,9 +475,9 @@ TEST_F(ParentalGateTest, ALinkTheOpenerRefusesAsksNothing) {
 }
 
 TEST_F(ParentalGateTest, ASeededReplayAsksTheSameQuestion) {
-    kWaysOut[1].reach(*this);
+    waysOut()[1].reach(*this);
     auto askOnce = [this] {
-        kWaysOut[1].take(*this);
+        waysOut()[1].take(*this);
         LinkGateState s = gateState();
         driver.tap({s.cancel.midX(), s.cancel.midY()});
         driver.advance(0.6);
