@@ -307,6 +307,26 @@ TEST_F(ParentalGateTest, ShowsTheQuestionAndThePadInPicturesOverEverythingAndSay
         }
 }
 
+// "Ask a grown-up" is a voice line: the music makes room for it, and a line still speaking
+// stops for it (one voice at a time).
+TEST_F(ParentalGateTest, TheGatesLineIsSpokenInTheGamesOneVoice) {
+    toMenu();
+    menu()->playVoice("sounds/welcome.mp3");
+    const EffectId welcome = services->audio().activeEffects().back();
+    services->audio().takeEvents();
+    openLinkOutOfGame(kRateLink);
+    driver.step();
+    ASSERT_NE(ParentalGate::current(), nullptr);
+    bool welcomeStopped = false, lineSpoken = false;
+    for (const AudioEvent& e : services->audio().takeEvents()) {
+        if (e.kind == AudioEvent::Kind::EffectStop && e.id == welcome) welcomeStopped = !lineSpoken;
+        if (e.kind == AudioEvent::Kind::EffectPlay && e.path == ParentalGate::kVoiceLine) lineSpoken = e.found;
+    }
+    EXPECT_TRUE(welcomeStopped) << "the welcome stops before the gate speaks";
+    EXPECT_TRUE(lineSpoken);
+    EXPECT_TRUE(services->audio().isMusicDucked());
+}
+
 TEST_F(ParentalGateTest, TheLogNamesEveryQuestionAsItShows) {
     waysOut()[0].reach(*this);
     for (int i = 0; i < 2; ++i) {
