@@ -84,6 +84,15 @@ gate_run() {
 }
 gate_run --script ../gate.txt --report gate.jsonl || fail "gate run exited with $?"
 gate_run --no-parental-gate --script ../gate.txt --report nogate.jsonl || fail "no-gate run exited with $?"
+# The runner's seed: 1 unless told, the same report with --seed 1, another question with another.
+gate_run --seed 1 --script ../gate.txt --report seed1.jsonl || fail "seed-1 run exited with $?"
+gate_run --seed 2 --script ../gate.txt --report seed2.jsonl || fail "seed-2 run exited with $?"
+cmp -s "$work/a/gate.jsonl" "$work/a/seed1.jsonl" || fail "--seed 1 is not the runner's own start"
+python3 - "$work/a/gate.jsonl" "$work/a/seed2.jsonl" <<'PY' || fail "--seed 2 asked the question of seed 1"
+import json, sys
+one, two = (json.loads(open(f).readline())["gate"]["question"] for f in sys.argv[1:3])
+assert (one, two) == ("5 + 7", "3 + 9"), (one, two)
+PY
 python3 - "$work/a/gate.jsonl" "$work/a/nogate.jsonl" <<'PY' || fail "the gate is not reported as it shows"
 import json, sys
 gate = json.loads(open(sys.argv[1]).readline())
