@@ -53,7 +53,6 @@ public:
     }
     void TearDown() override {
         setLaunchOptions({});
-        setWallClock(nullptr);
         GameTest::TearDown();
     }
 
@@ -92,6 +91,16 @@ public:
     }
     /// Three wrong answers on the way out `way`.
     void threeWrong(const WayOut& way);
+    /// Closes the gate showing, gives three wrong answers and takes the way out once more:
+    /// the seconds its lock lasts (0 and a failure when it is not locked).
+    double closeAndLock(const WayOut& way) {
+        driver.key(KeyCode::Back);
+        driver.advance(0.6);
+        threeWrong(way);
+        way.take(*this);
+        EXPECT_TRUE(lockedNow());
+        return lockedNow() ? gateState().lockedFor : 0.0;
+    }
     /// Runs the game on to `seconds` after the moment `since` of the driver's clock.
     void runTo(double since, double seconds) { driver.advance(since + seconds - driver.virtualTime()); }
     bool lockedNow() const { return gateState().shown && gateState().locked; }
@@ -393,12 +402,7 @@ TEST_F(ParentalGateTest, ARestartKeepsTheLockAndTheCountAndANewDayForgetsThem) {
     ASSERT_TRUE(askingNow());
     EXPECT_EQ(GateLock::wrongAnswers(), 3) << "the count outlives the restart";
     // Three more wrong answers after the restart: the second lock, 2 min.
-    driver.key(KeyCode::Back);
-    driver.advance(0.6);
-    threeWrong(way);
-    way.take(*this);
-    EXPECT_TRUE(lockedNow());
-    EXPECT_GT(gateState().lockedFor, 118.0);
+    EXPECT_GT(closeAndLock(way), 118.0);
 
     // The next morning: nothing is remembered, the gate asks, and only three new wrong answers
     // lock it again, for 30 s.
@@ -408,12 +412,7 @@ TEST_F(ParentalGateTest, ARestartKeepsTheLockAndTheCountAndANewDayForgetsThem) {
     way.take(*this);
     EXPECT_TRUE(askingNow()) << "a new day";
     EXPECT_EQ(GateLock::wrongAnswers(), 0);
-    driver.key(KeyCode::Back);
-    driver.advance(0.6);
-    threeWrong(way);
-    way.take(*this);
-    EXPECT_TRUE(lockedNow());
-    EXPECT_LE(gateState().lockedFor, 30.0);
+    EXPECT_LE(closeAndLock(way), 30.0);
 }
 
 TEST_F(ParentalGateTest, AStoredLockReachingFurtherThanItsLengthLastsItsLength) {

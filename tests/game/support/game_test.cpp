@@ -13,6 +13,7 @@
 #include "engine/services/application.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
+#include "engine/services/wall_clock.h"
 #include "promotion/parental_gate.h"
 
 extern "C" void salon_native_start(void* hostEnvironment);
@@ -48,6 +49,9 @@ void GameTest::SetUp() {
     services = std::make_unique<HeadlessServices>(dataDir_, files.pathResolver());
     director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
     director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
+    // The runner's calendar, moved on by game time: what the gate keeps over a restart (its
+    // lock-outs) ends on the same frame in every run, whatever the machine's clock says.
+    setWallClock(gameTimeCalendar(kRunnerCalendarStart));
     // Links out of the game wait for the game's gate, as after the start hook.
     ParentalGate::installAsLinkGate();
 }
@@ -56,6 +60,7 @@ void GameTest::TearDown() {
     director.reset();
     setLinkGate(nullptr);
     ParentalGate::resetLock();
+    setWallClock(nullptr);
     Application::install(nullptr);
     services.reset();
     TextureCache::instance().removeAllTextures();

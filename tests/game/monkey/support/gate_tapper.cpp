@@ -9,6 +9,7 @@
 #include "engine/services/services.h"
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
+#include "tests/game/monkey/support/splitmix.h"
 #include "tests/game/support/ways_out.h"
 
 namespace game::test {
@@ -36,13 +37,7 @@ Rect cardOf(const ParentalGate& gate) {
 GateTapper::GateTapper(GameTest& game, GateTapperOptions options)
     : game_(game), options_(options), state_(options.seed * 0x9e3779b97f4a7c15ull + 7) {}
 
-std::uint64_t GateTapper::next() {
-    // splitmix64, as the monkey's.
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
+std::uint64_t GateTapper::next() { return splitmix64(state_); }
 
 int GateTapper::below(int n) { return n <= 1 ? 0 : int(next() % std::uint64_t(n)); }
 

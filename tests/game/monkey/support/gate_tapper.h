@@ -9,7 +9,8 @@
 //   GateTapperResult r = tapper.run();   // r.linksOpened: what got past the gate
 //
 // The same seed gives the same run: the taps from the tapper's own generator, the questions
-// from the game's random numbers (seeded from the seed).
+// from the game's random numbers (seeded from the seed), the lock-outs on the tests' calendar
+// (GameTest).
 
 #include <cstdint>
 
