@@ -17,6 +17,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/view.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
@@ -253,6 +254,7 @@ int runDesktop(const PlayerOptions& o) {
     }
     if (launch.privacyUrl.empty() && !promo.baseUrl().empty()) launch.privacyUrl = promo.baseUrl() + "/privacy-mobile.html";
     setLaunchOptions(launch);
+    seedRandomAtStart();  // every launch asks other questions
 
     Director& director = Director::instance();
     HostShell host(dataDir);
