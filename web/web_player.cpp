@@ -32,9 +32,9 @@
 #include "engine/web/web_page_presenter.h"
 #include "engine/web/web_renderer.h"
 #include "engine/web/web_services.h"
-#include "player/app_setup.h"
-#include "player/host_shell.h"
-#include "player/state_report.h"
+#include "player/core/app_setup.h"
+#include "player/host_shell/host_shell.h"
+#include "player/core/state_report.h"
 
 namespace salon {
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/services/frame_image.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/png_writer.h"
-#include "player/host_shell.h"
+#include "player/host_shell/host_shell.h"
 #include "tests/player/support/scratch_dir.h"
 #include "tests/support/engine_test.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 namespace salon {
 namespace {

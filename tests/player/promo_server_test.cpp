@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "player/promo_server.h"
+#include "player/core/promo_server.h"
 
 namespace salon {
 namespace {

@@ -1,10 +1,10 @@
-#include "player/input_feed.h"
+#include "player/desktop/input_feed.h"
 
 #include <cmath>
 #include <istream>
 #include <sstream>
 
-#include "player/script.h"
+#include "player/runner/script.h"
 
 namespace salon {
 namespace {

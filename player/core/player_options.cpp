@@ -1,4 +1,4 @@
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 #include <cerrno>
 #include <cmath>

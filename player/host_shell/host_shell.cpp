@@ -1,4 +1,4 @@
-#include "player/host_shell.h"
+#include "player/host_shell/host_shell.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "player/script_runner.h"
+#include "player/runner/script_runner.h"
 
 #include <istream>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "player/script.h"
+#include "player/runner/script.h"
 
 #include <cerrno>
 #include <cmath>

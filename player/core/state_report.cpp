@@ -1,4 +1,4 @@
-#include "player/state_report.h"
+#include "player/core/state_report.h"
 
 #include <cmath>
 

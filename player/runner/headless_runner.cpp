@@ -29,12 +29,12 @@
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
 #include "engine/services/web_view.h"
-#include "player/app_setup.h"
-#include "player/host_shell.h"
-#include "player/player_options.h"
-#include "player/promo_server.h"
-#include "player/recorded_host.h"
-#include "player/script_runner.h"
+#include "player/core/app_setup.h"
+#include "player/host_shell/host_shell.h"
+#include "player/core/player_options.h"
+#include "player/core/promo_server.h"
+#include "player/runner/recorded_host.h"
+#include "player/runner/script_runner.h"
 
 namespace salon {
 

@@ -1,4 +1,4 @@
-#include "player/promo_server.h"
+#include "player/core/promo_server.h"
 
 #include <httplib.h>
 

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
-#include "player/house_ads.h"
+#include "player/host_shell/house_ads.h"
 
 namespace engine {
 class HostMethodTable;
