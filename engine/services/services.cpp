@@ -37,6 +37,7 @@ public:
     void stopAllEffects() override {}
     EffectId playVoice(const std::string& path) override { return playEffect(path, false, 1.f, 0.f, 1.f); }
     void advance(double) override {}
+    void holdAll(bool) override {}
 
 private:
     static void warn(const std::string& path) {

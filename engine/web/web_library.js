@@ -423,6 +423,11 @@ mergeInto(LibraryManager.library, {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
   },
 
+  salon_web_ended: function() {
+    Module['salonEnded'] = true;
+    window.dispatchEvent(new Event('salon-ended'));
+  },
+
   // Keeps one history entry of our own, so the browser's back button comes to the game as
   // the back key instead of leaving the page.
   salon_web_watch_history: function() {

@@ -1,8 +1,9 @@
 // The desktop player: the game in a resizable window at 30 frames per second, the fingers of
 // a touch screen and the mouse as the fingers, Escape and Backspace as the back key, F11 and
-// Alt+Enter for fullscreen, real sound, the host shell's ads, and the sample promotion server
-// on loopback unless another server is named. The window's size and fullscreen state are
-// remembered; every photo of the camera button is also kept in the pictures folder.
+// Alt+Enter for fullscreen, real sound and the host shell's ads, all through the player's core
+// (player/core/player_core.h); this front end turns SDL's events into the engine's and draws.
+// The window's size and fullscreen state are remembered; every photo of the camera button is
+// also kept in the pictures folder.
 
 #include <SDL.h>
 
@@ -33,7 +34,8 @@
 #include "engine/services/web_view.h"
 #include "player/core/app_setup.h"
 #include "player/core/frame_pacer.h"
-#include "player/host_shell/host_shell.h"
+#include "player/core/player_core.h"
+#include "player/core/promotion_choice.h"
 #include "player/desktop/input_feed.h"
 #include "player/desktop/photo_album.h"
 #include "player/core/player_options.h"
@@ -77,13 +79,15 @@ bool isBackKey(const SDL_Event& e) {
     return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
-/// Turns a feed event into the SDL event a person's mouse or keyboard would make.
-void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
+/// Turns a feed event into the SDL event a person's mouse or keyboard would make, at the
+/// window point where `fit` shows the feed's design point.
+void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     SDL_Event ev{};
-    Sint32 x = Sint32(e.point.x / 960.f * float(w));
-    Sint32 y = Sint32((1.f - e.point.y / 640.f) * float(h));
+    const engine::Vec2 at = fit.designToFrame(e.point);
+    Sint32 x = Sint32(at.x / fit.frame.width * float(w));
+    Sint32 y = Sint32(at.y / fit.frame.height * float(h));
     Uint32 id = SDL_GetWindowID(window);
     switch (e.kind) {
         case FeedEvent::Kind::Down:
@@ -125,8 +129,8 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
                                                               : SDL_FINGERUP;
             ev.tfinger.touchId = 1;
             ev.tfinger.fingerId = e.finger;
-            ev.tfinger.x = e.point.x / 960.f;
-            ev.tfinger.y = 1.f - e.point.y / 640.f;
+            ev.tfinger.x = at.x / fit.frame.width;
+            ev.tfinger.y = at.y / fit.frame.height;
             ev.tfinger.pressure = e.kind == FeedEvent::Kind::FingerUp ? 0.f : 1.f;
             ev.tfinger.windowID = id;
             SDL_PushEvent(&ev);
@@ -240,40 +244,47 @@ int runDesktop(const PlayerOptions& o) {
     });
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{.promotionBase = o.promoBase,
-                         .privacyUrl = o.privacyUrl,
-                         .parentalGate = o.parentalGate,
-                         .language = o.language,
-                         .locale = systemLocale()};
-    if (launch.promotionBase.empty()) {
-        if (promo.start(0, error)) launch.promotionBase = promo.baseUrl();
-        else logWarning("salon: no sample promotion server: %s", error.c_str());
+    LaunchOptions launch;
+    launch.parentalGate = o.parentalGate;
+    launch.language = o.language;
+    launch.locale = systemLocale();
+    if (!choosePromotion(o, true, promo, launch, error)) {
+        std::cerr << "salon: " << error << '\n';
+        return 1;
     }
-    if (launch.privacyUrl.empty() && !promo.baseUrl().empty()) launch.privacyUrl = promo.baseUrl() + "/privacy-mobile.html";
+    const bool network = !launch.promotionBase.empty();
+    if (!network) {
+        logInfo("salon: no promotion server is set (see --promo-base); the game asks for no promotions");
+        launch.promotionBase = "https://promotion.invalid";  // answered by nobody: never asked
+    }
     setLaunchOptions(launch);
 
     Director& director = Director::instance();
-    HostShell host(dataDir);
+    PlayerCore core({.dataDirectory = dataDir, .hostShell = true, .fit = o.fit});
     ServiceBackends backends = desktopServiceBackends(dataDir);
     backends.audio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
-    backends.host = host.makeBridge();
+    backends.host = core.makeHostBridge();
     backends.frameReader = makeOffscreenFrameReader(director);
+    if (!network) {
+        // Every request fails at once, as when no server answers: the placeholders show.
+        backends.http.reset();
+        backends.downloaders = {};
+    }
     Services::install(std::move(backends));
 
     director.setRenderBackend(&window->renderer());
-    director.setOverlayDrawer([&host](RenderQueue& queue) { host.draw(queue); });
-    installServiceFrameHooks();
-    if (!launchGame(error)) {
+    window->renderer().setClearColor(kFitBackground);
+    core.frameResized(window->size());
+    if (!core.launch(error)) {
         std::cerr << "salon: " << error << '\n';
         Services::shutdown();
         return 1;
     }
-    if (View* view = director.getOpenGLView()) view->setFrameSize(window->size());
 
     SdlInput input(director);
-    input.setWindowStateHandler([](WindowState s) {
-        if (s == WindowState::Minimized) Application::enterBackground();
-        else Application::enterForeground();
+    input.setWindowStateHandler([&core](WindowState s) {
+        if (s == WindowState::Minimized) core.enterBackground();
+        else core.enterForeground();
     });
     input.setWheelHandler([](Vec2 at, float steps) { WebView::scrollAt(at, steps); });
     auto rememberWindowedSize = [&] {
@@ -290,9 +301,10 @@ int runDesktop(const PlayerOptions& o) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 start = SDL_GetPerformanceCounter();
     FramePacer pacer(interval);  // the first frame at once
-    while (!input.quitRequested() && !director.hasEnded()) {
+    while (!input.quitRequested() && !core.ended()) {
         double elapsed = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) pushFeedEvent(feed[nextFeed++], window->sdlWindow());
+        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed)
+            pushFeedEvent(feed[nextFeed++], window->sdlWindow(), core.fit());
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (SdlWindow::isFullscreenShortcut(event)) {
@@ -302,16 +314,18 @@ int runDesktop(const PlayerOptions& o) {
                 }
                 continue;  // neither the key nor its release reaches the game
             }
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) rememberWindowedSize();
-            // The host's ads lie over the game: a press on the banner or anywhere on an
-            // interstitial is theirs, and so is the back key while an interstitial is up.
-            Vec2 at;
-            if (pressPoint(event, input, at) && host.takePress(at)) continue;
-            if (isBackKey(event) && host.interstitialShown()) {
-                if (event.type == SDL_KEYUP) host.takeBackKey();
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (event.window.data1 > 0 && event.window.data2 > 0)
+                    core.frameResized({float(event.window.data1), float(event.window.data2)});
+                rememberWindowedSize();
                 continue;
             }
-            if (host.interstitialShown()) {
+            // The core's rules: a press on the host's ads (or on the turn picture) is not the
+            // game's, nor the back key while an interstitial is up, nor what follows such a press.
+            Vec2 at;
+            if (pressPoint(event, input, at) && core.takePress(at)) continue;
+            if (isBackKey(event) && !event.key.repeat && core.takeBackKey(event.type == SDL_KEYDOWN)) continue;
+            if (core.holdsFollowUps()) {
                 bool follows = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP ||
                                event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
                 if (follows && !input.isTouchDown()) continue;
@@ -321,10 +335,7 @@ int runDesktop(const PlayerOptions& o) {
         if (input.quitRequested()) break;
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         // Fixed steps from real time; after a long stall, skip ahead instead of racing.
-        for (int due = pacer.framesDue(now); due > 0; --due) {
-            director.mainLoop();
-            host.update(interval);
-        }
+        for (int due = pacer.framesDue(now); due > 0; --due) director.mainLoop();
         if (o.quitAfter > 0.0 && now >= o.quitAfter) director.end();
         double wait = pacer.secondsToNextFrame(double(SDL_GetPerformanceCounter() - start) / double(frequency));
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
@@ -332,12 +343,9 @@ int runDesktop(const PlayerOptions& o) {
     rememberWindowedSize();
     memory.fullscreen = window->isFullscreen();
     if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());
-    director.end();
-    director.mainLoop();  // tears the scenes down
     setCaptureKeeper(nullptr);
-    Services::shutdown();  // writes the settings, joins the network threads
+    core.shutdown();
     director.setRenderBackend(nullptr);
-    director.setOverlayDrawer(nullptr);
     promo.stop();
     return 0;
 }

@@ -1,0 +1,135 @@
+#include "player/core/player_core.h"
+
+#include <algorithm>
+
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/render_queue.h"
+#include "engine/core/texture.h"
+#include "engine/core/view.h"
+#include "engine/services/application.h"
+#include "engine/services/host_method_table.h"
+#include "engine/services/services.h"
+#include "player/core/app_setup.h"
+#include "player/host_shell/host_shell.h"
+
+namespace salon {
+namespace {
+
+/// The picture of a phone being turned, shown on a portrait screen instead of the game.
+constexpr const char* kTurnPicture = "host/turnDevice.png";
+/// The part of the frame's width (or height, whichever is smaller) the picture takes.
+constexpr float kTurnPictureShare = 0.7f;
+
+}  // namespace
+
+PlayerCore::PlayerCore(CoreSetup setup) : setup_(std::move(setup)) {
+    if (setup_.hostShell) shell_ = std::make_unique<HostShell>(setup_.dataDirectory);
+}
+
+PlayerCore::~PlayerCore() {
+    engine::Director& director = engine::Director::instance();
+    if (clockHook_) director.removeFrameHook(clockHook_);
+    if (launched_) director.setOverlayDrawer(nullptr);
+}
+
+std::unique_ptr<engine::HostMethodTable> PlayerCore::makeHostBridge() {
+    return shell_ ? shell_->makeBridge() : nullptr;
+}
+
+bool PlayerCore::launch(std::string& error) {
+    engine::Director& director = engine::Director::instance();
+    installServiceFrameHooks();
+    if (!launchGame(error)) return false;
+    launched_ = true;
+    director.setOverlayDrawer([this](engine::RenderQueue& queue) { draw(queue); });
+    // The host shell's clocks (the interstitial's time, the looks at the feed) run with the
+    // game's frames: they stop in the background with them.
+    if (shell_)
+        clockHook_ = director.addFrameHook(engine::FramePhase::End, [this, &director] {
+            shell_->update(director.getAnimationInterval());
+        });
+    if (fitKnown_) frameResized(fit_.frame);
+    return true;
+}
+
+void PlayerCore::shutdown() {
+    engine::Director& director = engine::Director::instance();
+    director.end();
+    director.mainLoop();  // tears the scenes down
+    engine::Services::shutdown();  // writes the settings, joins the network threads
+    if (clockHook_) director.removeFrameHook(clockHook_);
+    clockHook_ = 0;
+    director.setOverlayDrawer(nullptr);
+    launched_ = false;
+}
+
+bool PlayerCore::ended() const { return engine::Director::instance().hasEnded(); }
+
+void PlayerCore::frameResized(const engine::Size& frame) {
+    if (!(frame.width >= 1 && frame.height >= 1)) return;
+    ViewFit fit = fitDesign(frame, setup_.fit);
+    const bool changed = !fitKnown_ || fit.frame.width != fit_.frame.width || fit.frame.height != fit_.frame.height;
+    fit_ = fit;
+    fitKnown_ = true;
+    engine::View* view = engine::Director::instance().getOpenGLView();
+    if (!view) return;  // applied when the game has made its view
+    applyFit(fit_, *view);
+    if (changed) engine::logInfo("%s", describeFit(fit_).c_str());
+}
+
+void PlayerCore::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    engine::Application::enterBackground();
+    engine::Services::audio().holdAll(true);
+}
+
+void PlayerCore::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    engine::Services::audio().holdAll(false);
+    engine::Application::enterForeground();
+}
+
+bool PlayerCore::takePress(const engine::Vec2& design) {
+    if (portrait()) return true;
+    return shell_ && shell_->takePress(design);
+}
+
+bool PlayerCore::takeBackKey(bool pressed) {
+    if (portrait()) return true;
+    if (!shell_ || !shell_->interstitialShown()) return false;
+    if (!pressed) shell_->takeBackKey();
+    return true;
+}
+
+bool PlayerCore::holdsFollowUps() const { return portrait() || (shell_ && shell_->interstitialShown()); }
+
+void PlayerCore::draw(engine::RenderQueue& queue) const {
+    if (!portrait()) {
+        if (shell_) shell_->draw(queue);
+        return;
+    }
+    // The view stretches design space over the portrait frame: the picture's box in design
+    // units is chosen so that on the screen it keeps its own proportions.
+    const engine::AffineTransform id = engine::AffineTransform::identity();
+    queue.addColorRect(engine::Rect(0, 0, kDesignWidth, kDesignHeight), id, kFitBackground);
+    engine::TextureProvider* provider = engine::TextureProvider::current();
+    engine::Texture* picture = provider ? provider->textureForPath(kTurnPicture) : nullptr;
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+    const float perX = fit_.frame.width / kDesignWidth, perY = fit_.frame.height / kDesignHeight;
+    const float aspect = float(picture->width()) / float(picture->height());
+    float pw = std::min(fit_.frame.width, fit_.frame.height) * kTurnPictureShare;
+    float ph = pw / aspect;
+    if (ph > fit_.frame.height * kTurnPictureShare) {
+        ph = fit_.frame.height * kTurnPictureShare;
+        pw = ph * aspect;
+    }
+    const engine::Size box(pw / perX, ph / perY);
+    const engine::Vec2 at((kDesignWidth - box.width) / 2, (kDesignHeight - box.height) / 2);
+    queue.addTexture(picture, engine::Rect(0, 0, float(picture->width()), float(picture->height())), box, id,
+                     {255, 255, 255, 255}, at);
+}
+
+}  // namespace salon

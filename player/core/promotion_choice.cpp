@@ -1,0 +1,25 @@
+#include "player/core/promotion_choice.h"
+
+namespace salon {
+
+std::string builtInPromotionBase() { return SALON_PROMO_BASE; }
+std::string builtInPrivacyUrl() { return SALON_PRIVACY_URL; }
+
+bool choosePromotion(const PlayerOptions& o, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
+                     std::string& error) {
+    launch.promotionBase = o.promoBase;
+    launch.privacyUrl = o.privacyUrl;
+    if (o.promoSample) {
+        if (!sample.start(0, error)) {
+            error = "the sample promotion server did not start: " + error;
+            return false;
+        }
+        if (launch.promotionBase.empty()) launch.promotionBase = sample.baseUrl();
+    }
+    if (builtIn && launch.promotionBase.empty()) launch.promotionBase = builtInPromotionBase();
+    if (builtIn && launch.privacyUrl.empty()) launch.privacyUrl = builtInPrivacyUrl();
+    if (launch.privacyUrl.empty() && !sample.baseUrl().empty()) launch.privacyUrl = sample.baseUrl() + "/privacy-mobile.html";
+    return true;
+}
+
+}  // namespace salon
