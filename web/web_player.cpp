@@ -79,7 +79,8 @@ public:
 
         Director& director = Director::instance();
         core_ = std::make_unique<PlayerCore>(CoreSetup{.dataDirectory = kData, .hostShell = true,
-                                                       .fit = launchValue("fit") == "exact" ? FitMode::Exact : FitMode::Whole});
+                                                       .fit = launchValue("fit") == "exact" ? FitMode::Exact : FitMode::Whole,
+                                                       .handheld = salon_web_handheld() != 0});
         ServiceBackends backends = webServiceBackends(kData);
         backends.host = core_->makeHostBridge();
         if (!network) {

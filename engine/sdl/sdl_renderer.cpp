@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -367,6 +368,18 @@ void SdlRenderer::endFrame() {
     if (!inFrame_) beginFrame();
     if (clearPending_) clearTarget();
     flushBatch();
+    if (capture_) {
+        FrameImage image;
+        image.width = outW_;
+        image.height = outH_;
+        image.rgba.resize(std::size_t(outW_) * std::size_t(outH_) * 4);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), outW_ * 4) != 0)
+            logWarning("SdlRenderer: the frame cannot be read: %s", SDL_GetError());
+        else
+            std::exchange(capture_, nullptr)(image);
+        capture_ = nullptr;
+    }
     SDL_RenderPresent(renderer_);
     inFrame_ = false;
     ++frame_;

@@ -423,6 +423,10 @@ mergeInto(LibraryManager.library, {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
   },
 
+  salon_web_handheld: function() {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+  },
+
   salon_web_ended: function() {
     Module['salonEnded'] = true;
     window.dispatchEvent(new Event('salon-ended'));

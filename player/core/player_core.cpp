@@ -68,14 +68,14 @@ bool PlayerCore::ended() const { return engine::Director::instance().hasEnded();
 
 void PlayerCore::frameResized(const engine::Size& frame) {
     if (!(frame.width >= 1 && frame.height >= 1)) return;
-    ViewFit fit = fitDesign(frame, setup_.fit);
-    const bool changed = !fitKnown_ || fit.frame.width != fit_.frame.width || fit.frame.height != fit_.frame.height;
-    fit_ = fit;
+    fit_ = fitDesign(frame, setup_.fit, setup_.handheld);
     fitKnown_ = true;
     engine::View* view = engine::Director::instance().getOpenGLView();
     if (!view) return;  // applied when the game has made its view
     applyFit(fit_, *view);
-    if (changed) engine::logInfo("%s", describeFit(fit_).c_str());
+    std::string line = describeFit(fit_);
+    if (line != loggedFit_) engine::logInfo("%s", line.c_str());
+    loggedFit_ = std::move(line);
 }
 
 void PlayerCore::enterBackground() {

@@ -35,6 +35,7 @@ struct CoreSetup {
     std::string dataDirectory;     ///< the writable directory (the host shell keeps its id there)
     bool hostShell = true;         ///< the host shell plays the host (else the front end's own)
     FitMode fit = FitMode::Whole;  ///< how the design area fills the window
+    bool handheld = false;         ///< a phone or tablet: upright, it shows the turn picture
 };
 
 class PlayerCore {
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<HostShell> shell_;
     ViewFit fit_;
     bool fitKnown_ = false;
+    std::string loggedFit_;  // the fit the log named last
     bool launched_ = false;
     bool background_ = false;
     int clockHook_ = 0;

@@ -38,7 +38,8 @@ virtual clock from a script (see docs/runner.md).
 options:
   --headless            run without a window, driven by a script
   --script FILE         headless: read commands from FILE (default: standard input)
-  --report FILE         headless: write report lines to FILE (default: standard output)
+  --report FILE         headless: write report lines to FILE (default: standard output);
+                        with --input: the feed's dump lines go to FILE
   --resources DIR       the asset pack (default: PREFIX/share/salon beside the installed
                         program, else resources/ of the source tree it was built from)
   --data DIR            writable directory: settings, downloaded pictures, screenshot
@@ -66,8 +67,10 @@ options:
   --quit-after SECONDS  end the app after SECONDS (for unattended runs)
   --input FILE          feed the window timed mouse, finger and key events, as SDL events:
                         lines of wait SECONDS, tap X Y, down/move/up X Y (design units),
-                        finger down/move/up ID X Y, key back, key backspace, fullscreen,
-                        close (for unattended runs and tests)
+                        finger down/move/up ID X Y, key back, key backspace, background,
+                        foreground, screenshot FILE (the window's frame), dump (a state
+                        line to --report), resize W H, fullscreen, close (for unattended
+                        runs and tests)
   --help                this text
 
 Where the desktop player keeps things (XDG base directories):
@@ -159,8 +162,12 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         error = "--fullscreen belongs to desktop runs";
         return false;
     }
-    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.hostShell)) {
-        error = "--script, --report and --host-shell belong to --headless runs";
+    if (!o.headless && (!o.script.empty() || o.hostShell)) {
+        error = "--script and --host-shell belong to --headless runs";
+        return false;
+    }
+    if (!o.headless && !o.report.empty() && o.input.empty()) {
+        error = "--report belongs to --headless runs and to --input feeds (their dump lines)";
         return false;
     }
     return true;

@@ -13,11 +13,11 @@ engine::Vec2 ViewFit::designToFrame(const engine::Vec2& p) const {
             game.minY() + (1.f - p.y / kDesignHeight) * game.size.height};
 }
 
-ViewFit fitDesign(const engine::Size& frame, FitMode mode) {
+ViewFit fitDesign(const engine::Size& frame, FitMode mode, bool handheld) {
     ViewFit fit;
     fit.mode = mode;
     fit.frame = frame;
-    fit.portrait = frame.height > frame.width;
+    fit.portrait = handheld && frame.height > frame.width;
     if (mode == FitMode::Exact || fit.portrait) {
         fit.game = engine::Rect(0, 0, frame.width, frame.height);
         return fit;

@@ -1,8 +1,8 @@
 #pragma once
 // How the 960 by 640 design area fills a window, a canvas or a screen: whole and centred with
 // its proportions kept (the rest is filled in the salon's colour), or stretched over all of it
-// (the exact fit, `--fit exact`). A frame taller than wide is a portrait phone: the game is not
-// shown there but a picture asking to turn the device.
+// (the exact fit, `--fit exact`). On a handheld (a phone, a tablet) a frame taller than wide is
+// the device held upright: the game is not shown there but a picture asking to turn the device.
 //
 //   ViewFit fit = fitDesign({1280, 720}, FitMode::Whole);
 //   describeFit(fit);               // "window 1280x720: game at 1080x720 from 100,0"
@@ -30,15 +30,16 @@ struct ViewFit {
     engine::Size frame{kDesignWidth, kDesignHeight};
     /// Where the game lies in the frame, in frame pixels from the top left.
     engine::Rect game{0, 0, kDesignWidth, kDesignHeight};
-    /// The frame is taller than wide: the turn picture covers it.
+    /// A handheld's frame taller than wide: the turn picture covers it.
     bool portrait = false;
 
     /// The frame pixel (from the top left) of design point `p` (from the bottom left).
     engine::Vec2 designToFrame(const engine::Vec2& p) const;
 };
 
-/// The fit of the design area in a frame of `frame` pixels.
-ViewFit fitDesign(const engine::Size& frame, FitMode mode);
+/// The fit of the design area in a frame of `frame` pixels; `handheld`: a portrait frame gets
+/// the turn picture (elsewhere, a tall window, the game fits whole in it too).
+ViewFit fitDesign(const engine::Size& frame, FitMode mode, bool handheld);
 /// The log line naming the fit: "window 1280x720: game at 1080x720 from 100,0"; a portrait
 /// frame: "window 390x844: portrait, the picture asks to turn the device".
 std::string describeFit(const ViewFit& fit);

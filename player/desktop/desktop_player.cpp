@@ -36,6 +36,11 @@
 #include "player/core/frame_pacer.h"
 #include "player/core/player_core.h"
 #include "player/core/promotion_choice.h"
+#include "player/core/state_report.h"
+#include "player/host_shell/host_shell.h"
+#include "engine/headless/services_report.h"
+#include "engine/services/link_gate.h"
+#include "engine/services/png_writer.h"
 #include "player/desktop/input_feed.h"
 #include "player/desktop/photo_album.h"
 #include "player/core/player_options.h"
@@ -164,8 +169,37 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
             }
             return;
         case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
+        case FeedEvent::Kind::Background:
+        case FeedEvent::Kind::Foreground:
+            // What the window system reports when the window is minimised and restored.
+            ev.type = SDL_WINDOWEVENT;
+            ev.window.windowID = id;
+            ev.window.event = e.kind == FeedEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+            break;
+        case FeedEvent::Kind::Resize: SDL_SetWindowSize(window, e.width, e.height); return;
+        case FeedEvent::Kind::Screenshot:
+        case FeedEvent::Kind::Dump: return;  // the player's own, not SDL's
     }
     SDL_PushEvent(&ev);
+}
+
+/// One state line of a fed run: the runner's report (time, scene, nodes, settings, gate) and
+/// what only the window knows: its fit, whether it is in the background with its sound held,
+/// and what the host shell shows.
+nlohmann::json feedReport(double elapsed, const PlayerCore& core, const engine::SdlAudio& audio) {
+    ReportSources sources;
+    sources.settings = [] { return engine::settingsToJson(engine::Services::settings()); };
+    sources.gate = [] {
+        return engine::linkGateToJson(engine::linkGate() ? engine::linkGate()->state() : engine::LinkGateState{});
+    };
+    nlohmann::json line = makeReport(elapsed, engine::Director::instance().getRunningScene(), sources);
+    line["window"] = describeFit(core.fit());
+    line["background"] = core.inBackground();
+    line["held"] = audio.isHeld();
+    line["musicPlaying"] = audio.isBackgroundMusicPlaying();
+    if (const HostShell* shell = core.hostShell())
+        line["hostShell"] = {{"bannerVisible", shell->bannerVisible()}, {"interstitialShown", shell->interstitialShown()}};
+    return line;
 }
 
 }  // namespace
@@ -186,6 +220,14 @@ int runDesktop(const PlayerOptions& o) {
         }
     }
     std::size_t nextFeed = 0;
+    std::ofstream reportFile;
+    if (!o.report.empty()) {
+        reportFile.open(o.report, std::ios::trunc);
+        if (!reportFile) {
+            std::cerr << "salon: cannot write the report '" << o.report << "'\n";
+            return 2;
+        }
+    }
     const XdgPlaces places = xdgPlaces();
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? places.data : o.data;
@@ -262,7 +304,9 @@ int runDesktop(const PlayerOptions& o) {
     Director& director = Director::instance();
     PlayerCore core({.dataDirectory = dataDir, .hostShell = true, .fit = o.fit});
     ServiceBackends backends = desktopServiceBackends(dataDir);
-    backends.audio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
+    auto sdlAudio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
+    const SdlAudio& audio = *sdlAudio;
+    backends.audio = std::move(sdlAudio);
     backends.host = core.makeHostBridge();
     backends.frameReader = makeOffscreenFrameReader(director);
     if (!network) {
@@ -303,8 +347,17 @@ int runDesktop(const PlayerOptions& o) {
     FramePacer pacer(interval);  // the first frame at once
     while (!input.quitRequested() && !core.ended()) {
         double elapsed = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed)
-            pushFeedEvent(feed[nextFeed++], window->sdlWindow(), core.fit());
+        // A screenshot or a dump comes after the events before it have been handled: the feed
+        // waits there for the next turn of the loop.
+        const FeedEvent* own = nullptr;
+        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) {
+            const FeedEvent& e = feed[nextFeed++];
+            if (e.kind == FeedEvent::Kind::Screenshot || e.kind == FeedEvent::Kind::Dump) {
+                own = &e;
+                break;
+            }
+            pushFeedEvent(e, window->sdlWindow(), core.fit());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (SdlWindow::isFullscreenShortcut(event)) {
@@ -333,6 +386,16 @@ int runDesktop(const PlayerOptions& o) {
             input.handleEvent(event);
         }
         if (input.quitRequested()) break;
+        if (own && own->kind == FeedEvent::Kind::Dump) {
+            nlohmann::json line = feedReport(elapsed, core, audio);
+            (reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout) << line.dump() << '\n' << std::flush;
+        } else if (own) {
+            window->renderer().captureNextFrame([file = own->file](const FrameImage& image) {
+                std::string why;
+                if (!writePngFile(file, image, why)) logWarning("salon: the screenshot %s was not written: %s", file.c_str(), why.c_str());
+            });
+            if (core.inBackground()) logWarning("salon: screenshot %s waits for the window to come back", own->file.c_str());
+        }
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         // Fixed steps from real time; after a long stall, skip ahead instead of racing.
         for (int due = pacer.framesDue(now); due > 0; --due) director.mainLoop();
