@@ -167,6 +167,11 @@ public:
                 std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
             return out;
         };
+        sources.player = [this] {
+            nlohmann::json state = core_->state();
+            state["ended"] = finished_;
+            return state;
+        };
         double time = double(frames_) * Director::instance().getAnimationInterval();
         return makeReport(time, Director::instance().getRunningScene(), sources).dump();
     }

@@ -106,6 +106,15 @@ bool PlayerCore::takeBackKey(bool pressed) {
 
 bool PlayerCore::holdsFollowUps() const { return portrait() || (shell_ && shell_->interstitialShown()); }
 
+nlohmann::json PlayerCore::state() const {
+    nlohmann::json out = {{"window", describeFit(fit_)}, {"background", background_}, {"turnPicture", portrait()}};
+    if (shell_) {
+        out["bannerVisible"] = shell_->bannerVisible();
+        out["interstitialShown"] = shell_->interstitialShown();
+    }
+    return out;
+}
+
 void PlayerCore::draw(engine::RenderQueue& queue) const {
     if (!portrait()) {
         if (shell_) shell_->draw(queue);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/geometry.h"
 #include "player/core/view_fit.h"
 
@@ -80,6 +82,10 @@ public:
     bool takeBackKey(bool pressed);
     /// True while the moves and releases of a press the game did not get are to be dropped.
     bool holdsFollowUps() const;
+
+    /// What the core knows, for the front ends' state reports ("player"): the fit's log line,
+    /// the background, the turn picture, and what the host shell shows.
+    nlohmann::json state() const;
 
 private:
     void draw(engine::RenderQueue& queue) const;

@@ -37,7 +37,6 @@
 #include "player/core/player_core.h"
 #include "player/core/promotion_choice.h"
 #include "player/core/state_report.h"
-#include "player/host_shell/host_shell.h"
 #include "engine/headless/services_report.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/png_writer.h"
@@ -184,8 +183,8 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
 }
 
 /// One state line of a fed run: the runner's report (time, scene, nodes, settings, gate) and
-/// what only the window knows: its fit, whether it is in the background with its sound held,
-/// and what the host shell shows.
+/// what the core knows ("player": the fit, the background, the host shell) with whether the
+/// mixer holds the sound.
 nlohmann::json feedReport(double elapsed, const PlayerCore& core, const engine::SdlAudio& audio) {
     ReportSources sources;
     sources.settings = [] { return engine::settingsToJson(engine::Services::settings()); };
@@ -193,12 +192,8 @@ nlohmann::json feedReport(double elapsed, const PlayerCore& core, const engine::
         return engine::linkGateToJson(engine::linkGate() ? engine::linkGate()->state() : engine::LinkGateState{});
     };
     nlohmann::json line = makeReport(elapsed, engine::Director::instance().getRunningScene(), sources);
-    line["window"] = describeFit(core.fit());
-    line["background"] = core.inBackground();
-    line["held"] = audio.isHeld();
-    line["musicPlaying"] = audio.isBackgroundMusicPlaying();
-    if (const HostShell* shell = core.hostShell())
-        line["hostShell"] = {{"bannerVisible", shell->bannerVisible()}, {"interstitialShown", shell->interstitialShown()}};
+    line["player"] = core.state();
+    line["player"]["soundHeld"] = audio.isHeld();
     return line;
 }
 
@@ -403,6 +398,7 @@ int runDesktop(const PlayerOptions& o) {
         double wait = pacer.secondsToNextFrame(double(SDL_GetPerformanceCounter() - start) / double(frequency));
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
     }
+    if (core.ended()) logInfo("salon: the window closes: the game ended");
     rememberWindowedSize();
     memory.fullscreen = window->isFullscreen();
     if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());

@@ -1,5 +1,6 @@
 #include "player/desktop/input_feed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <sstream>
@@ -92,7 +93,10 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
             case K::Down: events.push_back({FeedEvent::Kind::Down, now, c.a, {}}); now += frame; break;
             case K::Move: events.push_back({FeedEvent::Kind::Move, now, c.a, {}}); now += frame; break;
             case K::Up: events.push_back({FeedEvent::Kind::Up, now, c.a, {}}); now += frame; break;
-            case K::Key: events.push_back({FeedEvent::Kind::Key, now, {}, c.key}); now += frame; break;
+            case K::Key:
+                for (int i = 0; i < std::max(1, c.count); ++i) events.push_back({FeedEvent::Kind::Key, now, {}, c.key});
+                now += frame;
+                break;
             case K::Background:
             case K::Foreground:
                 events.push_back({c.kind == K::Background ? FeedEvent::Kind::Background : FeedEvent::Kind::Foreground,

@@ -158,6 +158,7 @@ int runHeadless(const PlayerOptions& o) {
     hooks.hostPress = [&core](const Vec2& at) { return core.takePress(at); };
     hooks.hostBackKey = [&core] { return core.takeBackKey(true) && core.takeBackKey(false); };
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
+    if (o.hostShell) hooks.sources.player = [&core] { return core.state(); };
     hooks.sources.gate = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
     ScriptRunner runner(driver, report, std::move(hooks));
     int code = runner.run(script, std::cerr);
