@@ -63,9 +63,9 @@
     play.id = 'goodbye-play';
     play.type = 'button';
     play.setAttribute('aria-label', 'Play again');
-    var side = 'min(34vmin, 220px)';
-    play.style.cssText = 'position:absolute;left:50%;top:72%;width:' + side + ';height:' + side +
-                         ';transform:translate(-50%,-50%);padding:0;border:0;background:none;cursor:pointer;' +
+    var side = 'min(30vmin, 200px)';
+    play.style.cssText = 'position:absolute;left:50%;top:76%;width:' + side + ';height:' + side +
+                         ';transform:translate(-50%,-50%);padding:0;border:0;background:none;cursor:pointer;outline:none;' +
                          'animation:goodbye-pulse 1.6s ease-in-out infinite;';
     play.innerHTML = PLAY;
     var style = document.createElement('style');

@@ -28,6 +28,7 @@
 #include "engine/services/application.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_bridge.h"
@@ -166,6 +167,10 @@ public:
             for (const SettingsEntry& e : Services::settings().entries())
                 std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
             return out;
+        };
+        sources.gate = [] {
+            const LinkGate* gate = linkGate();
+            return nlohmann::json{{"shown", gate && gate->state().shown}};
         };
         sources.player = [this] {
             nlohmann::json state = core_->state();
