@@ -1,12 +1,17 @@
 #include "player/core/promotion_choice.h"
 
+#include "engine/services/locale.h"
+
 namespace salon {
 
 std::string builtInPromotionBase() { return SALON_PROMO_BASE; }
 std::string builtInPrivacyUrl() { return SALON_PRIVACY_URL; }
 
-bool choosePromotion(const PlayerOptions& o, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
-                     std::string& error) {
+bool chooseLaunchOptions(const PlayerOptions& o, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
+                         std::string& error) {
+    launch.parentalGate = o.parentalGate;
+    launch.language = o.language;
+    launch.locale = engine::systemLocale();
     launch.promotionBase = o.promoBase;
     launch.privacyUrl = o.privacyUrl;
     if (o.promoSample) {

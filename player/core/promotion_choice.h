@@ -8,7 +8,7 @@
 //
 //   PromoServer sample(resources + "/promo-sample");
 //   LaunchOptions launch;
-//   if (!choosePromotion(options, true, sample, launch, error)) return fail(error);
+//   if (!chooseLaunchOptions(options, true, sample, launch, error)) return fail(error);
 //   bool network = !launch.promotionBase.empty();
 
 #include <string>
@@ -23,10 +23,11 @@ namespace salon {
 std::string builtInPromotionBase();
 std::string builtInPrivacyUrl();
 
-/// Fills `launch`'s promotionBase and privacyUrl from `options`, starting `sample` for
-/// --promo-sample; `builtIn` takes the built-in addresses when nothing else is named. False
-/// with `error` when the sample server does not start.
-bool choosePromotion(const PlayerOptions& options, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
+/// Fills `launch` from `options`: the parental gate, the language, the system's locale, and
+/// the promotion server and privacy page, starting `sample` for --promo-sample; `builtIn`
+/// takes the built-in addresses when nothing else is named. False with `error` when the
+/// sample server does not start.
+bool chooseLaunchOptions(const PlayerOptions& options, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
                      std::string& error);
 
 }  // namespace salon

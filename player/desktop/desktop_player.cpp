@@ -28,7 +28,6 @@
 #include "engine/services/desktop_services.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/locale.h"
 #include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
@@ -282,10 +281,7 @@ int runDesktop(const PlayerOptions& o) {
 
     PromoServer promo(resources + "/promo-sample");
     LaunchOptions launch;
-    launch.parentalGate = o.parentalGate;
-    launch.language = o.language;
-    launch.locale = systemLocale();
-    if (!choosePromotion(o, true, promo, launch, error)) {
+    if (!chooseLaunchOptions(o, true, promo, launch, error)) {
         std::cerr << "salon: " << error << '\n';
         return 1;
     }

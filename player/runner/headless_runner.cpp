@@ -24,7 +24,6 @@
 #include "engine/services/curl_http_client.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/locale.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
@@ -71,11 +70,8 @@ int runHeadless(const PlayerOptions& o) {
 
     PromoServer promo(resources + "/promo-sample");
     LaunchOptions launch;
-    launch.parentalGate = o.parentalGate;
-    launch.language = o.language;
-    launch.locale = systemLocale();
     // Headless runs take no built-in address: a run talks only to the server it names.
-    if (!choosePromotion(o, false, promo, launch, error)) {
+    if (!chooseLaunchOptions(o, false, promo, launch, error)) {
         std::cerr << "salon: " << error << '\n';
         return 1;
     }

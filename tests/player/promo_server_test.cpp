@@ -20,6 +20,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// A socket connected to 127.0.0.1:`port`, or -1.
+int connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+/// Everything `fd` receives until it is closed or a read fails; `last` is the last read's result.
+std::string receiveAll(int fd, ssize_t& last) {
+    std::string received;
+    char buffer[4096];
+    while ((last = ::recv(fd, buffer, sizeof buffer, 0)) > 0) received.append(buffer, static_cast<std::size_t>(last));
+    return received;
+}
+
 class PromoServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,21 +97,14 @@ TEST_F(PromoServerTest, ClosesAnIdleConnectionAtOnce) {
     PromoServer server(dir.string());
     std::string error;
     ASSERT_TRUE(server.start(0, error)) << error;
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int fd = connectTo(server.port());
     ASSERT_GE(fd, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<uint16_t>(server.port()));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     timeval wait{2, 0};  // far above the close, far below the old keep-alive time
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     const std::string request = "GET /mobileGameAd.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
     ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
-    std::string received;
-    char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+    std::string received = receiveAll(fd, n);
     EXPECT_EQ(n, 0) << "the server kept the idle connection open past 2 s (errno " << errno << ")";
     EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
     EXPECT_NE(received.find("<image>" + server.baseUrl() + "/pics/a.png</image>"), std::string::npos);
@@ -104,22 +118,15 @@ TEST_F(PromoServerTest, AnswersARequestThatComesLate) {
     PromoServer server(dir.string());
     std::string error;
     ASSERT_TRUE(server.start(0, error)) << error;
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int fd = connectTo(server.port());
     ASSERT_GE(fd, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<uint16_t>(server.port()));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     timeval wait{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     const std::string request = "GET /pics/a.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    std::string received;
-    char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+    std::string received = receiveAll(fd, n);
     EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << "answer: '" << received << "'";
     ::close(fd);
 }
