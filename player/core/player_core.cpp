@@ -30,7 +30,7 @@ PlayerCore::PlayerCore(CoreSetup setup) : setup_(std::move(setup)) {
 PlayerCore::~PlayerCore() {
     engine::Director& director = engine::Director::instance();
     if (clockHook_) director.removeFrameHook(clockHook_);
-    if (launched_) director.setOverlayDrawer(nullptr);
+    if (attached_) director.setOverlayDrawer(nullptr);
 }
 
 std::unique_ptr<engine::HostMethodTable> PlayerCore::makeHostBridge() {
@@ -38,19 +38,24 @@ std::unique_ptr<engine::HostMethodTable> PlayerCore::makeHostBridge() {
 }
 
 bool PlayerCore::launch(std::string& error) {
-    engine::Director& director = engine::Director::instance();
     installServiceFrameHooks();
     if (!launchGame(error)) return false;
-    launched_ = true;
-    director.setOverlayDrawer([this](engine::RenderQueue& queue) { draw(queue); });
+    attach();
+    if (fitKnown_) frameResized(fit_.frame);
+    return true;
+}
+
+void PlayerCore::attach() {
+    if (attached_) return;
+    attached_ = true;
+    engine::Director& director = engine::Director::instance();
+    director.setOverlayDrawer([this](engine::RenderQueue& queue) { drawOver(queue); });
     // The host shell's clocks (the interstitial's time, the looks at the feed) run with the
     // game's frames: they stop in the background with them.
     if (shell_)
         clockHook_ = director.addFrameHook(engine::FramePhase::End, [this, &director] {
             shell_->update(director.getAnimationInterval());
         });
-    if (fitKnown_) frameResized(fit_.frame);
-    return true;
 }
 
 void PlayerCore::shutdown() {
@@ -61,7 +66,7 @@ void PlayerCore::shutdown() {
     if (clockHook_) director.removeFrameHook(clockHook_);
     clockHook_ = 0;
     director.setOverlayDrawer(nullptr);
-    launched_ = false;
+    attached_ = false;
 }
 
 bool PlayerCore::ended() const { return engine::Director::instance().hasEnded(); }
@@ -82,6 +87,8 @@ void PlayerCore::enterBackground() {
     if (background_) return;
     background_ = true;
     engine::Application::enterBackground();
+    // The frames stop whatever the application does on its way out (the game stops them too).
+    engine::Director::instance().stopAnimation();
     engine::Services::audio().holdAll(true);
 }
 
@@ -90,6 +97,7 @@ void PlayerCore::enterForeground() {
     background_ = false;
     engine::Services::audio().holdAll(false);
     engine::Application::enterForeground();
+    engine::Director::instance().startAnimation();
 }
 
 bool PlayerCore::takePress(const engine::Vec2& design) {
@@ -115,7 +123,7 @@ nlohmann::json PlayerCore::state() const {
     return out;
 }
 
-void PlayerCore::draw(engine::RenderQueue& queue) const {
+void PlayerCore::drawOver(engine::RenderQueue& queue) const {
     if (!portrait()) {
         if (shell_) shell_->draw(queue);
         return;

@@ -52,9 +52,13 @@ public:
     /// A host bridge bound to the host shell (null without one); the core must outlive it.
     std::unique_ptr<engine::HostMethodTable> makeHostBridge();
 
-    /// After Services::install: the frame hooks, the drawing over the game, the game started
-    /// through its native start hook, the fit applied. False with `error` when it did not start.
+    /// After Services::install: the frame hooks, the drawing over the game (attach()), the game
+    /// started through its native start hook, the fit applied. False with `error` when it did
+    /// not start.
     bool launch(std::string& error);
+    /// The host shell's clock as a frame hook and the core's drawing over every frame, without
+    /// starting a game (launch() does it; tests of the core alone call it).
+    void attach();
     /// Ends the game (if it has not ended), tears the scenes down and shuts the services down.
     void shutdown();
     /// True once the game has ended ("yes" in the exit dialog, or end()).
@@ -86,16 +90,16 @@ public:
     /// What the core knows, for the front ends' state reports ("player"): the fit's log line,
     /// the background, the turn picture, and what the host shell shows.
     nlohmann::json state() const;
+    /// Queues what the core draws over the game now (the host shell's ads or the turn picture).
+    void drawOver(engine::RenderQueue& queue) const;
 
 private:
-    void draw(engine::RenderQueue& queue) const;
-
     CoreSetup setup_;
     std::unique_ptr<HostShell> shell_;
     ViewFit fit_;
     bool fitKnown_ = false;
     std::string loggedFit_;  // the fit the log named last
-    bool launched_ = false;
+    bool attached_ = false;
     bool background_ = false;
     int clockHook_ = 0;
 };
