@@ -115,6 +115,7 @@ TEST_F(PlayerCoreTest, AnInterstitialTakesPressesTheBackKeyAndWhatFollowsThem) {
 TEST_F(PlayerCoreTest, AHandheldHeldUprightShowsTheTurnPictureAndTakesEveryPress) {
     make(true);
     engine::RefPtr<engine::View> view(engine::View::create("core"));
+    engine::AutoreleasePool::instance().drain();
     engine::View* before = director.getOpenGLView();
     director.setOpenGLView(view.get());
     core->frameResized({390, 844});

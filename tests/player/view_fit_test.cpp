@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ref.h"
 #include "engine/core/view.h"
 
 namespace salon {
@@ -39,8 +40,8 @@ TEST(ViewFit, EveryFrameGetsTheDesignAreaWholeAndCentredOrAsAsked) {
 // The view takes the fit, and its touch mapping is the fit's drawing mapping turned round: a
 // design point drawn at a pixel is touched there.
 TEST(ViewFit, TouchesMapThroughTheSameFit) {
-    engine::View* view = engine::View::create("fit");
-    view->retain();
+    engine::RefPtr<engine::View> view(engine::View::create("fit"));
+    engine::AutoreleasePool::instance().drain();  // the pointer above holds it alone
     for (FitMode mode : {FitMode::Whole, FitMode::Exact}) {
         for (engine::Size frame : {engine::Size(1280, 720), engine::Size(450, 800), engine::Size(960, 640)}) {
             ViewFit fit = fitDesign(frame, mode, false);
@@ -58,7 +59,6 @@ TEST(ViewFit, TouchesMapThroughTheSameFit) {
     EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::ShowAll);
     applyFit(fitDesign({390, 844}, FitMode::Whole, true), *view);
     EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::ExactFit) << "the turn picture covers all";
-    view->release();
 }
 
 TEST(ViewFit, ModesByName) {
