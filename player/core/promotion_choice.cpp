@@ -1,5 +1,8 @@
 #include "player/core/promotion_choice.h"
 
+#include <memory>
+
+#include "engine/headless/headless_network.h"
 #include "engine/services/locale.h"
 
 namespace salon {
@@ -25,6 +28,14 @@ bool chooseLaunchOptions(const PlayerOptions& o, bool builtIn, PromoServer& samp
     if (builtIn && launch.privacyUrl.empty()) launch.privacyUrl = builtInPrivacyUrl();
     if (launch.privacyUrl.empty() && !sample.baseUrl().empty()) launch.privacyUrl = sample.baseUrl() + "/privacy-mobile.html";
     return true;
+}
+
+void askNobody(engine::ServiceBackends& b) {
+    engine::DownloadLimits limits;
+    limits.allowedDirectory = b.writableDirectory;
+    auto answers = std::make_shared<engine::CannedAnswers>();  // no answers: every request fails
+    b.http = std::make_unique<engine::CannedHttpClient>(answers);
+    b.downloaders = [answers, limits] { return std::make_shared<engine::CannedDownloader>(answers, limits); };
 }
 
 }  // namespace salon

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/services/launch_options.h"
+#include "engine/services/services.h"
 #include "player/core/player_options.h"
 #include "player/core/promo_server.h"
 
@@ -29,5 +30,9 @@ std::string builtInPrivacyUrl();
 /// sample server does not start.
 bool chooseLaunchOptions(const PlayerOptions& options, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
                      std::string& error);
+
+/// Backends for a launch with no promotion server: every request and download fails at once,
+/// as when nobody answers, without asking the network (the runner's and the window's alike).
+void askNobody(engine::ServiceBackends& backends);
 
 }  // namespace salon

@@ -300,11 +300,7 @@ int runDesktop(const PlayerOptions& o) {
     backends.audio = std::move(sdlAudio);
     backends.host = core.makeHostBridge();
     backends.frameReader = makeOffscreenFrameReader(director);
-    if (!network) {
-        // Every request fails at once, as when no server answers: the placeholders show.
-        backends.http.reset();
-        backends.downloaders = {};
-    }
+    if (!network) askNobody(backends);  // the more-games screen shows its placeholders
     Services::install(std::move(backends));
 
     director.setRenderBackend(&window->renderer());

@@ -105,15 +105,13 @@ int runHeadless(const PlayerOptions& o) {
     b.audio = std::move(audio);
     b.links = std::move(links);
     b.device = std::make_unique<RecordingDevice>();
-    DownloadLimits limits;
-    limits.allowedDirectory = dataDir;
     if (network) {
+        DownloadLimits limits;
+        limits.allowedDirectory = dataDir;
         b.http = std::make_unique<CurlHttpClient>();
         b.downloaders = [limits] { return std::make_shared<CurlDownloader>(limits); };
     } else {
-        auto answers = std::make_shared<CannedAnswers>();  // no answers: every request fails
-        b.http = std::make_unique<CannedHttpClient>(answers);
-        b.downloaders = [answers, limits] { return std::make_shared<CannedDownloader>(answers, limits); };
+        askNobody(b);
     }
     // Screenshots draw text with the real font but keep the estimated label boxes, so reports
     // are the same on every machine.
