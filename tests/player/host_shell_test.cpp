@@ -25,7 +25,7 @@
 #include "engine/services/host_method_table.h"
 #include "engine/services/png_writer.h"
 #include "player/host_shell/host_shell.h"
-#include "tests/player/support/scratch_dir.h"
+#include "tests/player/support/shell_services.h"
 #include "tests/support/engine_test.h"
 
 namespace salon::test {
@@ -42,24 +42,12 @@ Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
 class HostShellTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = scratch.path() + "/";
-        services = std::make_unique<engine::HeadlessServices>(dir);
-        files.setResourceRoot(std::string(SALON_SOURCE_DIR) + "/resources");
-        pictures = std::make_unique<engine::TextureCache>(files);
-        pictures->install();
         shell = std::make_unique<HostShell>(dir);
         bridge = shell->makeBridge();
     }
     void TearDown() override {
         bridge.reset();
         shell.reset();
-        // The pictures the shell decoded were autoreleased: nothing drains the pool without
-        // a frame loop, so they are let go here.
-        engine::AutoreleasePool::instance().drain();
-        pictures.reset();
-        services.reset();
-        // No frame ends in these tests: drop the first references of the pictures made.
-        engine::AutoreleasePool::instance().drain();
     }
 
     /// Writes a PNG of `width` by `height` pixels to `name` in the writable directory.
@@ -113,11 +101,9 @@ public:
         return std::find(p.begin(), p.end(), path) != p.end();
     }
 
-    ScratchDir scratch;
-    std::string dir;
-    std::unique_ptr<engine::HeadlessServices> services;
-    engine::FileLookup files;
-    std::unique_ptr<engine::TextureCache> pictures;
+    ShellServices base;
+    const std::string& dir = base.dir;
+    std::unique_ptr<engine::HeadlessServices>& services = base.services;
     std::unique_ptr<HostShell> shell;
     std::unique_ptr<engine::HostMethodTable> bridge;
     engine::test::LogRecorder log;

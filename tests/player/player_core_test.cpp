@@ -19,28 +19,18 @@
 #include "engine/services/host_method_table.h"
 #include "engine/services/png_writer.h"
 #include "player/host_shell/host_shell.h"
-#include "tests/player/support/scratch_dir.h"
+#include "tests/player/support/shell_services.h"
 
 namespace salon::test {
 namespace {
 
 class PlayerCoreTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        dir = scratch.path() + "/";
-        services = std::make_unique<engine::HeadlessServices>(dir);
-        files.setResourceRoot(std::string(SALON_SOURCE_DIR) + "/resources");
-        pictures = std::make_unique<engine::TextureCache>(files);
-        pictures->install();
-        director.startAnimation();
-    }
+    void SetUp() override { director.startAnimation(); }
     void TearDown() override {
+        bridge.reset();
         core.reset();
         director.startAnimation();
-        engine::AutoreleasePool::instance().drain();
-        pictures.reset();
-        services.reset();
-        engine::AutoreleasePool::instance().drain();
     }
     void make(bool handheld = false) {
         core = std::make_unique<PlayerCore>(CoreSetup{.dataDirectory = dir, .hostShell = true, .handheld = handheld});
@@ -62,11 +52,9 @@ public:
         for (int i = 0; i < n; ++i) director.mainLoop();
     }
 
-    ScratchDir scratch;
-    std::string dir;
-    std::unique_ptr<engine::HeadlessServices> services;
-    engine::FileLookup files;
-    std::unique_ptr<engine::TextureCache> pictures;
+    ShellServices base;
+    const std::string& dir = base.dir;
+    std::unique_ptr<engine::HeadlessServices>& services = base.services;
     engine::Director& director = engine::Director::instance();
     std::unique_ptr<PlayerCore> core;
     std::unique_ptr<engine::HostMethodTable> bridge;
