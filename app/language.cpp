@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/printable.h"
 #include "engine/services/locale.h"
 
 namespace salon {
@@ -18,7 +19,9 @@ SpokenLanguage chooseLanguage(const std::string& option, const std::string& stor
     } sources[] = {{option, "the option"}, {stored, "the setting"}, {locale, "the locale"}};
     for (const auto& source : sources) {
         if (source.value.empty()) continue;
-        const std::string why = std::string(source.what) + " '" + source.value + "'";
+        // The locale comes from the environment, the setting from a file: neither reaches the
+        // log as raw bytes.
+        const std::string why = std::string(source.what) + " '" + engine::printable(source.value) + "'";
         const std::string code = engine::languageOfLocale(source.value);
         const auto& spoken = spokenLanguages();
         if (std::find(spoken.begin(), spoken.end(), code) != spoken.end()) return {code, why};

@@ -31,6 +31,7 @@ bool toSeconds(const std::string& s, double& out) {
 std::string playerUsage() {
     return R"(usage: salon [options]
        salon --headless [--script FILE] [--report FILE] [options]
+       salon [--data DIR] --set KEY=VALUE ... | --get KEY | --list
 
 Plays the salon game in a window (the fingers of a touch screen or the mouse = fingers,
 Escape or Backspace = back key, F11 or Alt+Enter = fullscreen), or runs it headless on a
@@ -54,8 +55,8 @@ options:
                         banner and interstitial are drawn and answer taps and the back key
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
   --no-parental-gate    for this launch, links out of the game (store, web, ads) open at
-                        once, without the grown-ups' question (the setting "parentalGate"
-                        false in settings.txt turns it off for every launch)
+                        once, without the grown-ups' question (salon --set parentalGate=false
+                        turns it off for every launch)
   --seed N              headless: the seed of the game's random numbers, 0 to 4294967295
                         (default 1, so every run meets the same questions and lines; the
                         players draw a seed from the system at every launch)
@@ -75,6 +76,10 @@ options:
                         foreground, screenshot FILE (the window's frame), dump (a state
                         line to --report), resize W H, fullscreen, close (for unattended
                         runs and tests)
+  --set KEY=VALUE       change a setting in settings.txt through the game's own store (with
+                        the game closed), e.g. --set soundState=false; may be repeated
+  --get KEY             print a setting's value (exit status 1 when it is not set)
+  --list                print every setting as KEY=VALUE
   --help                this text
 
 Where the desktop player keeps things (XDG base directories):

@@ -18,6 +18,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/core/random.h"
 #include "engine/core/view.h"
 #include "engine/sdl/sdl_audio.h"
@@ -273,8 +274,9 @@ int runDesktop(const PlayerOptions& o) {
     } cacheLetsGo{textures};
     logInfo("salon: pictures decoded on %d worker thread(s)", decodes.workerCount());
     std::string dataDir = FileLookup::instance().writableDirectory();
-    logInfo("salon: data in '%s', log in '%s', photos go to '%s'", dataDir.c_str(), places.state.c_str(),
-            places.pictures.c_str());
+    // The places come from the environment (XDG_*, HOME): escaped in the log.
+    logInfo("salon: data in '%s', log in '%s', photos go to '%s'", printable(dataDir).c_str(),
+            printable(places.state).c_str(), printable(places.pictures).c_str());
     setCaptureKeeper([pictures = places.pictures](const FrameImage& image, const std::string&) {
         std::string why;
         std::string kept = keepPhoto(image, pictures, std::time(nullptr), why);

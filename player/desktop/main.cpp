@@ -1,10 +1,12 @@
 // salon: the desktop player, or with --headless the scripted runner.
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "player/core/player_options.h"
+#include "player/desktop/settings_command.h"
 
 namespace salon {
 int runDesktop(const PlayerOptions& options);
@@ -12,7 +14,11 @@ int runHeadless(const PlayerOptions& options);
 }  // namespace salon
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG, which every writer handles
+    // as a full disk, instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (salon::isSettingsCommand(args)) return salon::runSettingsCommand(args, std::cout, std::cerr);
     salon::PlayerOptions options;
     std::string error;
     if (!salon::parsePlayerOptions(args, options, error)) {

@@ -40,8 +40,8 @@ std::string keepPhoto(const engine::FrameImage& image, const std::string& folder
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     if (!makeFolders(dir, error)) return "";
-    std::string incoming = dir + ".salon-photo-" + std::to_string(::getpid()) + ".png";
-    if (!engine::writePngFile(incoming, image, error)) return "";
+    std::string incoming;
+    if (!engine::writePngBeside(dir + ".salon-photo.png", image, incoming, error)) return "";
     std::string base = photoFileName(when);
     base.resize(base.size() - 4);  // without ".png"
     for (int n = 1; n <= kMaxSameSecond; ++n) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/services/file_operations.h"
 #include "player/desktop/xdg_places.h"
 
 namespace salon {
@@ -48,23 +49,10 @@ WindowMemory loadWindowMemory(const std::string& path) {
 bool saveWindowMemory(const std::string& path, const WindowMemory& m, std::string& error) {
     std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "width " << m.width << "\nheight " << m.height << "\nfullscreen " << (m.fullscreen ? 1 : 0) << '\n';
-        if (m.softwareRenderer) out << "software 1\n";
-        out.flush();
-        if (!out) {
-            error = "cannot write '" + temporary + "'";
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot move '" + temporary + "' to '" + path + "': " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
+    std::string text = "width " + std::to_string(m.width) + "\nheight " + std::to_string(m.height) +
+                       "\nfullscreen " + (m.fullscreen ? "1" : "0") + "\n";
+    if (m.softwareRenderer) text += "software 1\n";
+    if (!engine::replaceFile(path, text, error)) return false;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/label.h"
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
+#include "engine/services/file_operations.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
@@ -119,12 +120,9 @@ HostShell::HostShell(std::string dataDirectory) : dataDirectory_(std::move(dataD
     std::getline(in, id_);
     if (!validId(id_)) {
         id_ = newId();
-        std::string temp = path + ".tmp";
-        std::ofstream out(temp, std::ios::trunc);
-        out << id_ << '\n';
-        out.close();
-        if (!out || std::rename(temp.c_str(), path.c_str()) != 0)
-            engine::logWarning("host shell: cannot keep the install id in %s", path.c_str());
+        std::string error;
+        if (!engine::replaceFile(path, id_ + "\n", error))
+            engine::logWarning("host shell: cannot keep the install id in %s: %s", path.c_str(), error.c_str());
     }
 }
 

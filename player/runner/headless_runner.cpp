@@ -2,6 +2,7 @@
 // It runs as fast as the machine allows; the same script gives the same report and the same
 // screenshots. Without a promotion server every feed request fails at once, deterministically.
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/core/random.h"
 #include "engine/headless/headless_driver.h"
 #include "engine/headless/headless_network.h"
@@ -53,6 +55,11 @@ int runHeadless(const PlayerOptions& o) {
 
     std::ifstream scriptFile;
     if (!o.script.empty() && o.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) {
+            std::cerr << "salon: the script '" << printable(o.script) << "' is a folder, not a file of commands\n";
+            return 2;
+        }
         scriptFile.open(o.script);
         if (!scriptFile) {
             std::cerr << "salon: cannot read the script '" << o.script << "'\n";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/printable.h"
+
 namespace salon {
 namespace {
 
@@ -44,24 +46,6 @@ bool isDecimal(const std::string& word) {
     return i == n;
 }
 
-// A copy of a message that is safe to print on a terminal: bytes outside printable ASCII
-// (a binary file fed as a script, escape sequences) become \xNN.
-std::string printable(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F || c == '\\') {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
 bool toNumber(const std::string& word, double& out) {
     if (!isDecimal(word)) return false;
     errno = 0;
@@ -88,7 +72,7 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
 
     std::string where = "line " + std::to_string(lineNumber) + ": ";
     auto fail = [&](const std::string& message) {
-        result.error = where + printable(message);
+        result.error = where + engine::printable(message);
         return result;
     };
     ScriptCommand c;

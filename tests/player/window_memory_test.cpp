@@ -20,7 +20,8 @@ TEST(WindowMemory, WhatIsSavedIsLoadedBack) {
     EXPECT_EQ(back, (WindowMemory{1280, 720, true, true}));
     ASSERT_TRUE(saveWindowMemory(path, {800, 600, false}, error)) << error;
     EXPECT_EQ(loadWindowMemory(path), (WindowMemory{800, 600, false, true}));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(WindowMemory, TheRendererFoundEmulatedIsRememberedOnlyOnce) {

@@ -5,6 +5,7 @@
 #include "engine/core/render_queue.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
+#include "engine/services/web_view.h"
 
 namespace game::test {
 
@@ -27,7 +28,20 @@ Vec2 nodeCentre(const GameTest& game, const std::string& path) {
     return n->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
+namespace {
+// The privacy page's web view anywhere in `node`'s tree (null: none).
+WebView* webViewIn(Node* node) {
+    if (auto* view = dynamic_cast<WebView*>(node)) return view;
+    for (Node* child : node->getChildren())
+        if (WebView* view = webViewIn(child)) return view;
+    return nullptr;
+}
+}  // namespace
+
 Vec2 privacyPageLink(GameTest& game) {
+    // The page is read off the main thread: the test waits for it as no frame does.
+    if (Scene* scene = game.director.getRunningScene())
+        if (WebView* view = webViewIn(scene)) view->waitForPage();
     RenderQueue queue;
     game.director.visitScene(queue);
     for (const DrawCommand& c : queue.commands())
