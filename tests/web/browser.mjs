@@ -10,9 +10,12 @@ import {join} from 'node:path';
 
 export async function launchBrowser(executable, {width = 960, height = 640} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'salon-chromium-'));
+  // The screen is as large as the window, so that fullscreen (which the page asks for on the
+  // first tap) keeps the page's size and every touch lands on it.
   const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
+    `--screen-info={${width}x${height}}`,
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--no-default-browser-check', '--disable-extensions', '--mute-audio', '--hide-scrollbars',
     '--autoplay-policy=no-user-gesture-required', '--disable-features=Translate,MediaRouter',
