@@ -17,9 +17,14 @@
   var state = window.salonPwa = {worker: '', fullscreen: '', orientation: '', backPresses: 0, leaving: false};
 
   // ---- the manifest of the page's language ----------------------------------------------------
+  // (Linked from here, not from the page, so that the browser never reads another language's.)
   var manifest = files['manifest-' + language + '.webmanifest'];
-  var link = document.querySelector('link[rel="manifest"]');
-  if (manifest && link) link.setAttribute('href', manifest);
+  if (manifest) {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = manifest;
+    document.head.appendChild(link);
+  }
 
   // ---- the service worker ---------------------------------------------------------------------
   function tellLanguage(code) {

@@ -8,7 +8,7 @@ import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
-export async function launchBrowser(executable, {width = 960, height = 640} = {}) {
+export async function launchBrowser(executable, {width = 960, height = 640, extraArgs = []} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'salon-chromium-'));
   // The screen is as large as the window, so that fullscreen (which the page asks for on the
   // first tap) keeps the page's size and every touch lands on it.
@@ -22,7 +22,8 @@ export async function launchBrowser(executable, {width = 960, height = 640} = {}
   ];
   // Chromium refuses to run as root with its sandbox; only then is it turned off.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  args.push('about:blank');
+  args.push(...extraArgs);
+  if (!extraArgs.some((a) => a.startsWith('--app='))) args.push('about:blank');
   const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe']});
   let stderr = '';
   const endpoint = await new Promise((resolve, reject) => {
