@@ -50,16 +50,22 @@ async function install() {
   const languages = [self.navigator.language];
   for (const name of await caches.keys())
     if (name.startsWith(CACHE_PREFIX) && name !== CACHE) languages.push(...await keptLanguages(await caches.open(name)));
-  await caches.delete(CACHE);  // a half-filled one from an install that failed
-  const cache = await caches.open(CACHE);
   // The page must be this build's: a host still being updated may hand out the old one.
   const page = await fetch(address(SITE.page), {cache: 'reload'});
   const text = await page.clone().text();
   if (!page.ok || !text.includes('"build":"' + SITE.build + '"'))
     throw new Error(`the page at ${page.url} is not of build ${SITE.build} (HTTP ${page.status}); trying again later`);
-  await cache.put(address(SITE.page), page);
-  await cache.addAll(SITE.core.map((name) => new Request(address(name), {cache: name === SITE.settings ? 'reload' : 'default'})));
-  await keepLanguages(cache, languages);
+  // All of the build's files or none: a cache half filled is dropped.
+  await caches.delete(CACHE);
+  const cache = await caches.open(CACHE);
+  try {
+    await cache.put(address(SITE.page), page);
+    await cache.addAll(SITE.core.map((name) => new Request(address(name), {cache: name === SITE.settings ? 'reload' : 'default'})));
+    await keepLanguages(cache, languages);
+  } catch (e) {
+    await caches.delete(CACHE);
+    throw e;
+  }
 }
 
 self.addEventListener('install', (event) => {

@@ -119,6 +119,11 @@ function secondBuild(site, work) {
   const changed = join(work, 'page_text.js');
   writeFileSync(changed, readFileSync(files['page_text.js'], 'utf8') + '\n// the second build\n');
   files['page_text.js'] = changed;
+  // Two languages' own voices (made-up bytes: only which of them are kept is looked at).
+  for (const code of ['de', 'fr']) {
+    files[`voices-${code}.data`] = join(work, `voices-${code}.data`);
+    writeFileSync(files[`voices-${code}.data`], `the voices of ${code}\n`);
+  }
   const page = join(work, 'index.html');
   writeFileSync(page, readFileSync(join(ROOT, 'web/index.html'), 'utf8').replace('<head>', '<head>\n<!-- the second build -->'));
   const out = join(work, 'site-b');
@@ -135,9 +140,12 @@ function buildOf(folder) {
 
 // The served folder: the site, the sample feeds under /promo (their "@BASE@" filled in), the
 // site settings naming them, and a page to come from.
-function publish(live, site, promo, base) {
+// With `half`, a host caught half-way through an update: the new build's files and worker
+// already there, the old page still.
+function publish(live, site, promo, base, half = null) {
   rmSync(live, {recursive: true, force: true});
   cpSync(site, live, {recursive: true});
+  if (half) for (const name of readdirSync(half)) if (name !== 'index.html') cpSync(join(half, name), join(live, name));
   cpSync(promo, join(live, 'promo'), {recursive: true});
   const fill = (dir) => {
     for (const name of readdirSync(dir)) {
@@ -252,6 +260,17 @@ async function main() {
 
     // ---- 3. a second build on the host ------------------------------------------------------
     progress('part 3');
+    // A host half-way through the update: the new worker does not take over with the old page.
+    publish(live, siteA, o.promo, base, siteB);
+    server = await staticServer(live, port);
+    await browser.reload();
+    await mainMenu('the host half-way through an update');
+    await browser.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, () => true)');
+    await sleep(2000);
+    const halfKept = Object.keys(await cached());
+    check(halfKept.length === 1 && halfKept[0] === `salon-${buildA.build}`,
+          `with the new worker but the old page on the host, the caches are ${halfKept} (want the first build's alone)`);
+    await server.stop();
     publish(live, siteB, o.promo, base);
     server = await staticServer(live, port);
     browser.consoleErrors.length = 0;
@@ -265,6 +284,15 @@ async function main() {
     check(keptB.includes(`${base}/${buildB.files['page_text.js']}`), 'the second build\'s changed script is not kept');
     check(!keptB.includes(`${base}/${buildA.files['page_text.js']}`), 'the first build\'s old script is still kept');
     check(browser.consoleErrors.length === 0, 'console errors with the second build:\n  ' + browser.consoleErrors.join('\n  '));
+    // The voices of the game's language only: none of the browser's (English, in the pack),
+    // then German's once the game speaks German.
+    const voices = (kept, code) => kept.includes(`${base}/${buildB.files[`voices-${code}.data`]}`);
+    check(!voices(keptB, 'de') && !voices(keptB, 'fr'), 'voices of a language not spoken were kept');
+    await browser.navigate(base + '/?language=de&promo=none');
+    await mainMenu('the game in German');
+    await poll(browser, `caches.open('salon-${buildB.build}').then((c) => c.match('${buildB.files['voices-de.data']}')).then(Boolean)`,
+               10, 'the German voices to be kept').catch((e) => check(false, e.message));
+    check(!voices((await cached())[`salon-${buildB.build}`] || [], 'fr'), 'the French voices were kept for a German game');
     await server.stop();
     await browser.reload();
     await mainMenu('the second build offline');
