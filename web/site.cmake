@@ -14,9 +14,9 @@ set(_site_files
     salon-data.js=${_program}/salon-data.js
     page_text.js=${CMAKE_CURRENT_SOURCE_DIR}/page_text.js
     pwa.js=${CMAKE_CURRENT_SOURCE_DIR}/pwa.js
-    icon-192.png=${_icons}/hicolor/192x192/apps/net.zorbeta.tavilomerix.png
+    icon-192.png=${_icons}/web/net.zorbeta.tavilomerix-192.png
     icon-512.png=${_icons}/hicolor/512x512/apps/net.zorbeta.tavilomerix.png
-    icon-maskable.png=${_icons}/maskable/net.zorbeta.tavilomerix-512.png)
+    icon-maskable.png=${_icons}/web/net.zorbeta.tavilomerix-maskable-512.png)
 set(_site_args)
 set(_site_inputs)
 foreach(_f IN LISTS _site_files)
