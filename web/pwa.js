@@ -8,13 +8,16 @@
 // which tells the page with a 'salon-ended' event: the page then goes back to the page before
 // the game, when there is one (else the goodbye picture stays).
 //
-// window.salonPwa tells the tests what happened: worker ('registered', 'unsupported', or the
+// window.salonPwa also tells the tests what happened: worker ('registered', 'unsupported', or the
 // error), fullscreen ('', 'asked', 'granted', or the refusal), orientation (likewise).
 (function() {
   'use strict';
   var files = (JSON.parse(document.getElementById('site-files').textContent || '{}').files) || {};
   var language = window.salonPageText.language;
   var state = window.salonPwa = {worker: '', fullscreen: '', orientation: '', backPresses: 0, leaving: false};
+  // The published (content-hashed) name of a site file, for the page's scripts: "salon.wasm"
+  // -> "salon.1f2e3d4c5b.wasm" (the plain name where the page is not a built site's).
+  state.published = function(name) { return files[name] || name; };
 
   // ---- the manifest of the page's language ----------------------------------------------------
   // (Linked from here, not from the page, so that the browser never reads another language's.)
