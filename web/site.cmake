@@ -14,6 +14,7 @@ set(_site_files
     salon-data.js=${_program}/salon-data.js
     page_text.js=${CMAKE_CURRENT_SOURCE_DIR}/page_text.js
     pwa.js=${CMAKE_CURRENT_SOURCE_DIR}/pwa.js
+    goodbye.js=${CMAKE_CURRENT_SOURCE_DIR}/goodbye.js
     icon-192.png=${_icons}/web/net.zorbeta.tavilomerix-192.png
     icon-512.png=${_icons}/hicolor/512x512/apps/net.zorbeta.tavilomerix.png
     icon-maskable.png=${_icons}/web/net.zorbeta.tavilomerix-maskable-512.png)
