@@ -10,12 +10,12 @@ import {join} from 'node:path';
 
 export async function launchBrowser(executable, {width = 960, height = 640, extraArgs = []} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'salon-chromium-'));
-  // The screen is as large as the window, so that fullscreen (which the page asks for on the
-  // first tap) keeps the page's size and every touch lands on it.
+  // The screen is larger than any page a test emulates, so that in fullscreen (which the page
+  // asks for on the first tap) every touch still lands on the page.
   const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-    `--screen-info={${width}x${height}}`,
+    '--screen-info={2560x1600}',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--no-default-browser-check', '--disable-extensions', '--mute-audio', '--hide-scrollbars',
     '--autoplay-policy=no-user-gesture-required', '--disable-features=Translate,MediaRouter',
