@@ -13,7 +13,7 @@
 // 3. A second build on the host: its page replaces the first's, its cache the first's (the old
 //    files dropped), and it too starts offline.
 // 4. The back button: the exit dialog, "no" keeps one history entry, "yes" goes back to the page
-//    before, or stays (the goodbye picture) when there is none.
+//    before, or stays on the goodbye picture when there is none.
 // 5. A phone in landscape: the first tap asks for fullscreen and a landscape lock
 //    (pwa-phone-landscape.png); a mouse click on a desktop asks nothing.
 // 6. Each language: the page's words, its manifest, a failed load's retry button that loads again.
@@ -327,15 +327,10 @@ async function main() {
     check(sequence.every((n) => n === entries), `the history's length went ${entries} -> ${sequence.join(' -> ')} (want it to stay)`);
     const presses = await browser.evaluate('salonPwa.backPresses');
     check(presses === 2, `the game was handed ${presses} back presses (want 2)`);
-    // "Yes": the game ends and says so; until the program sends 'salon-ended' itself, the
-    // test sends it after two seconds.
+    // "Yes": the game ends and says so ('salon-ended'), and the page goes back.
     const leaving = browser.once('Page.frameNavigated');
     progress('yes');
     await tap(YES);
-    await sleep(2000);
-    const ended = await browser.evaluate('salonPwa.ended === true').catch(() => true);
-    figures.gameSentEnded = ended;
-    if (!ended) await browser.evaluate(`dispatchEvent(new Event('salon-ended')), true`).catch(() => {});  // it leaves
     const arrived = await Promise.race([leaving.then((p) => p.frame.url), sleep(5000).then(() => '')]);
     progress('arrived ' + arrived);
     check(arrived === base + '/before.html', `"yes" led to ${JSON.stringify(arrived)}, not back to the page before`);
@@ -345,6 +340,7 @@ async function main() {
     const {targetId} = await browser.send('Target.createTarget', {url: base + '/?promo=none'}, null);
     browser.session = (await browser.send('Target.attachToTarget', {targetId, flatten: true}, null)).sessionId;
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: 960, height: 640, deviceScaleFactor: 1, mobile: false});
     await mainMenu('the tab opened on the game');
     await sleep(MENU_SETTLES_MS);
     const alone = await browser.evaluate('JSON.stringify([history.length, history.state])');
@@ -352,11 +348,12 @@ async function main() {
     await back();
     await waitDialog(true, 'the back press in a new tab');
     await tap(YES);
-    await sleep(2000);
-    if (!(await browser.evaluate('salonPwa.ended === true'))) await browser.evaluate(`dispatchEvent(new Event('salon-ended')), true`);
+    await poll(browser, 'salonPwa.ended === true', 5, '"yes" to end the game').catch((e) => check(false, e.message));
     await sleep(1500);
-    const stayed = await browser.evaluate('location.href');
-    check(stayed === base + '/?promo=none', `with no page before the game, "yes" went to ${stayed}`);
+    const stayed = await browser.evaluate('JSON.stringify([location.href, !!document.getElementById("goodbye")])');
+    check(stayed === JSON.stringify([base + '/?promo=none', true]),
+          `with no page before the game, "yes" left [the page, the goodbye picture] ${stayed}`);
+    writeFileSync(join(o.out, 'pwa-goodbye.png'), await browser.screenshot());
     await browser.send('Target.closeTarget', {targetId}, null);
     browser.session = firstTab;
 
