@@ -5,6 +5,7 @@
 //   node --experimental-websocket tests/web/pwa_test.mjs --chromium PATH --site build/web/site
 //        --promo resources/promo-sample --out DIR
 //
+// 0. The built site as it is (its site.json names no promotion server) asks nothing of one.
 // 1. The page plays to the main menu with no console error; the manifest parses, meets
 //    Chromium's install criteria and names icons that exist at their sizes; the service worker
 //    keeps the build's files and never a feed.
@@ -209,6 +210,19 @@ async function main() {
     return JSON.stringify(out); })()`).then(JSON.parse);
   try {
     await browser.openPage();
+
+    // ---- 0. the built site as it is: no promotion server named, no request for one -----------
+    progress('part 0');
+    const asBuiltPort = await freePort();
+    const asBuilt = await staticServer(siteA, asBuiltPort);
+    await browser.navigate(`http://127.0.0.1:${asBuiltPort}/`);
+    await mainMenu('the site as built');
+    await sleep(2000);
+    const elsewhere = await browser.evaluate(`performance.getEntriesByType('resource').map((e) => e.name)
+      .filter((n) => !n.startsWith(location.origin + '/') || n.includes('/promo'))`);
+    check(elsewhere.length === 0, 'the site as built, which names no promotion server, asked for ' + JSON.stringify(elsewhere));
+    check(browser.consoleErrors.length === 0, 'console errors on the site as built:\n  ' + browser.consoleErrors.join('\n  '));
+    await asBuilt.stop();
 
     // ---- 1. the first visit, from a plain static server --------------------------------------
     progress('part 1');
