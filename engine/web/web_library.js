@@ -439,12 +439,16 @@ mergeInto(LibraryManager.library, {
     window.dispatchEvent(new Event('salon-ended'));
   },
 
-  // Keeps one history entry of our own, so the browser's back button comes to the game as
-  // the back key instead of leaving the page.
+  // The browser's back button as the back key. The page owns its history (Module.salonWatchBack,
+  // web/pwa.js: one entry of its own above the game's, and leaving once the game ended); a page
+  // without it keeps one entry of ours, put back after each press.
   salon_web_watch_history: function() {
+    var back = function() { Module['_salon_web_back_button'](); };
+    if (Module['salonWatchBack']) { Module['salonWatchBack'](back); return; }
     try { history.pushState({salon: true}, ''); } catch (e) { return; }
-    window.addEventListener('popstate', function() {
-      Module['_salon_web_back_button']();
+    window.addEventListener('popstate', function(event) {
+      if (event.state && event.state.salon) return;
+      back();
       try { history.pushState({salon: true}, ''); } catch (e) {}
     });
   },

@@ -301,12 +301,15 @@ async function main() {
 
     // ---- 4. bad input: a clear message on the page -------------------------------------------
     const cases = [
-      {what: 'the pack missing', file: 'web-bad-pack.png', pattern: '*salon.data*', answer: 404,
+      {what: 'the pack missing', file: 'web-bad-pack.png', pattern: '*/salon.*.data', answer: 404,
        expect: /salon\.data.*could not be loaded/},
-      {what: 'the program failing to load', file: 'web-bad-program.png', pattern: '*salon.wasm*', fail: true,
+      {what: 'the program failing to load', file: 'web-bad-program.png', pattern: '*/salon.*.wasm', fail: true,
        expect: /salon\.wasm.*could not be loaded/},
       {what: 'no WebGL', file: 'web-bad-webgl.png', noWebGL: true, expect: /WebGL/},
     ];
+    // The files the service worker kept would come without the network: it is bypassed here.
+    await browser.send('Network.enable');
+    await browser.send('Network.setBypassServiceWorker', {bypass: true});
     for (const c of cases) {
       const intercept = c.pattern ? [{urlPattern: c.pattern}] : [];
       let handler = null;

@@ -60,7 +60,12 @@ async function main() {
       // A fresh launch: nothing kept from the scenario before.
       await browser.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb,local_storage'});
       const firstLine = browser.consoleLines.length;
-      await browser.navigate(o.url + '?clock=manual');
+      // A tab opened on the game, with no page before it: at the end the goodbye picture stays
+      // (with a page before, the page goes back to it; tests/web/pwa_test.mjs).
+      await browser.send('Page.resetNavigationHistory');
+      const opened = browser.once('Page.loadEventFired');
+      await browser.evaluate(`location.replace(${JSON.stringify(o.url + '?clock=manual')}), true`);
+      await opened;
       await browser.waitFor('window.Module && Module.calledRun || window.salonFailure', 20, 'the game to start');
       const failure = await browser.evaluate('window.salonFailure || ""');
       if (failure) { miss('the page says: ' + failure); continue; }
