@@ -7,6 +7,7 @@
 
 #include "engine/assets/particle_system.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/menu.h"
 #include "engine/core/scene.h"
 #include "engine/services/services.h"
 #include "menus/main_menu.h"
@@ -287,6 +288,81 @@ TEST_F(MainMenuTest, EveryTouchRestartsTheTrailEvenOffTheButtons) {
     EXPECT_EQ(trail->getPosition(), Vec2(140, 470));
     driver.touchUp({140, 470});
     EXPECT_FALSE(trail->isActive());
+}
+
+// A touch cancelled (the window loses focus with the finger down) ends like a lifted one on the
+// main menu and the selection screen alike: the finger trail stops.
+struct CancelledOn {
+    const char* name;
+    const char* scene;
+};
+
+class CancelledTouchTest : public MainMenuTest, public ::testing::WithParamInterface<CancelledOn> {};
+
+TEST_P(CancelledTouchTest, ACancelledTouchStopsTheFingerTrail) {
+    enter();
+    if (std::string(GetParam().scene) == "GamePlaySceneSelection") {
+        driver.tap(centre("mainMenu/playBtn"));
+        ASSERT_TRUE(settle("GamePlaySceneSelection", 3.0));
+        driver.advance(1.0);
+    }
+    // The menu's trail is its one particle child; the selection screen names its own.
+    ParticleSystem* trail = sceneName() == "MainMenu" ? overlays<ParticleSystem>().front()
+                                                      : dynamic_cast<ParticleSystem*>(node("trailParticle"));
+    ASSERT_NE(trail, nullptr);
+    driver.touchDown({100, 500});
+    driver.touchMove({140, 470});
+    ASSERT_TRUE(trail->isActive());
+    driver.touchCancel();
+    EXPECT_FALSE(trail->isActive()) << "the trail goes on after the touch was cancelled";
+    driver.advance(1.0);
+    EXPECT_FALSE(trail->isActive());
+    EXPECT_EQ(sceneName(), GetParam().scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CancelledTouchTest,
+                         ::testing::Values(CancelledOn{"MainMenu", "MainMenu"},
+                                           CancelledOn{"Selection", "GamePlaySceneSelection"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// The sound button's menu on the main menu (the one menu of the layer).
+Menu* soundMenuOf(Node* layer) {
+    for (Node* n : layer->getChildren())
+        if (auto* m = dynamic_cast<Menu*>(n)) return m;
+    return nullptr;
+}
+
+TEST_F(MainMenuTest, APressedButtonWhoseTouchIsCancelledIsLetGoWithoutAPress) {
+    enter();
+    Menu* menu = soundMenuOf(mainLayer());
+    ASSERT_NE(menu, nullptr);
+    auto* button = dynamic_cast<MenuItemImage*>(menu->getChildren().front());
+    ASSERT_NE(button, nullptr);
+    driver.touchDown({250, 35});
+    ASSERT_TRUE(button->isSelected()) << "the finger on the sound button shows it pressed";
+    driver.touchCancel();
+    EXPECT_FALSE(button->isSelected()) << "the selection ends with the cancelled touch";
+    EXPECT_TRUE(flag("soundState", false)) << "a cancelled touch presses nothing";
+    // The next touch is a fresh one: the button answers it.
+    driver.tap({250, 35});
+    EXPECT_FALSE(flag("soundState", true));
+}
+
+TEST_F(MainMenuTest, AButtonHeldWhileItsMenuIsDisabledDoesNothingWhenReleased) {
+    enter();
+    Menu* menu = soundMenuOf(mainLayer());
+    ASSERT_NE(menu, nullptr);
+    auto* button = dynamic_cast<MenuItemImage*>(menu->getChildren().front());
+    ASSERT_NE(button, nullptr);
+    driver.touchDown({250, 35});
+    ASSERT_TRUE(button->isSelected());
+    menu->setEnabled(false);  // as a panel or a popup coming over the screen does
+    driver.touchUp({250, 35});
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_TRUE(flag("soundState", false)) << "the disabled menu's button fired on its release";
+    menu->setEnabled(true);
+    driver.tap({250, 35});
+    EXPECT_FALSE(flag("soundState", true)) << "enabled again, it answers";
 }
 
 TEST_F(MainMenuTest, SoundButtonSitsLowLeftAndTogglesTheMusic) {

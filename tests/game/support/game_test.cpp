@@ -48,9 +48,12 @@ void GameTest::SetUp() {
     services = std::make_unique<HeadlessServices>(dataDir_, files.pathResolver());
     director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
     director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
+    director.addFrameHook(FramePhase::End, [this] { loops.frameEnded(); });
 }
 
 void GameTest::TearDown() {
+    // A scenario stopped by a fatal failure is not at the end of a step.
+    if (!HasFatalFailure()) loops.checkNoneLeft("at the scenario's end");
     director.reset();
     setLinkGate(nullptr);
     ParentalGate::resetLock();

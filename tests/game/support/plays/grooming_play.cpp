@@ -95,6 +95,7 @@ void GroomingPlay::tapStep(const std::string& path, double seconds, int next) {
     t_.driver.touchUp(at);
     if (seen < 0) seen = secondsUntil(start, armed, seconds + 1.0);
     EXPECT_TRUE(inFrameOf(seen, seconds)) << "step " << next << " armed after " << path;
+    t_.loops.checkNoneLeft("when step " + std::to_string(next) + " is armed after " + path);
 }
 
 void GroomingPlay::germs() {
@@ -141,11 +142,13 @@ void finishRub(GroomingPlay& p, const GroomingPlay::Rub& stage, int rubs) {
     EXPECT_FALSE(p.scene()->isStepHeld(stage.step));
     EXPECT_EQ(p.progress(), 0.f);
     EXPECT_FALSE(p.node("bar")->isVisible());
+    p.t().loops.checkNoneLeft(std::string("when ") + stage.pressed + "'s bar is full");
     auto armed = [&] { return p.scene()->isStepArmed(stage.step + 1); };
     double seen = armed() ? driver.virtualTime() - start : -1.0;
     driver.touchUp(b);
     if (seen < 0) seen = p.secondsUntil(start, armed, stage.endSeconds + 1.0);
     EXPECT_TRUE(inFrameOf(seen, stage.endSeconds)) << "the step after " << stage.pressed << " armed";
+    p.t().loops.checkNoneLeft(std::string("when the step after ") + stage.pressed + " is armed");
 }
 }  // namespace
 
