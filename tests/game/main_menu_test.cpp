@@ -342,7 +342,7 @@ TEST_F(MainMenuTest, APressedButtonWhoseTouchIsCancelledIsLetGoWithoutAPress) {
     ASSERT_TRUE(button->isSelected()) << "the finger on the sound button shows it pressed";
     driver.touchCancel();
     EXPECT_FALSE(button->isSelected()) << "the selection ends with the cancelled touch";
-    EXPECT_TRUE(flag("soundState", false)) << "a cancelled touch presses nothing";
+    EXPECT_TRUE(flag("soundState", true)) << "a cancelled touch presses nothing";
     // The next touch is a fresh one: the button answers it.
     driver.tap({250, 35});
     EXPECT_FALSE(flag("soundState", true));
@@ -359,7 +359,7 @@ TEST_F(MainMenuTest, AButtonHeldWhileItsMenuIsDisabledDoesNothingWhenReleased) {
     menu->setEnabled(false);  // as a panel or a popup coming over the screen does
     driver.touchUp({250, 35});
     EXPECT_FALSE(button->isSelected());
-    EXPECT_TRUE(flag("soundState", false)) << "the disabled menu's button fired on its release";
+    EXPECT_TRUE(flag("soundState", true)) << "the disabled menu's button fired on its release";
     menu->setEnabled(true);
     driver.tap({250, 35});
     EXPECT_FALSE(flag("soundState", true)) << "enabled again, it answers";

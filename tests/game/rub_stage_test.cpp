@@ -123,8 +123,10 @@ TEST_F(RubStageTest, TwoHundredFiftyRubsFillTheBarAndTheNextFinishes) {
     EXPECT_TRUE(layer->particle->isActive());
     EXPECT_FALSE(layer->hintShown());
     EXPECT_EQ(soundsStarted(), std::vector<std::string>{"sounds/makeUp/combing.mp3"}) << "the loop sound starts once";
+    EXPECT_EQ(loops.running("sounds/makeUp/combing.mp3"), 1);
 
     rubOnTarget(stage, 1);
+    EXPECT_EQ(loops.running(), 0) << "the loop sound stops with the finishing rub";
     EXPECT_FALSE(layer->held);
     EXPECT_FALSE(layer->armed);
     EXPECT_EQ(layer->fill(), 0.f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/director.h"
 #include "engine/headless/recording_audio.h"
@@ -14,6 +15,15 @@ using namespace engine;
 
 LoopWatch::LoopWatch(Director& director, std::function<std::string()> sceneName)
     : director_(director), sceneName_(std::move(sceneName)) {}
+
+namespace {
+/// Seconds as "54.967 s", for failure messages.
+std::string seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", t);
+    return text;
+}
+}  // namespace
 
 bool LoopWatch::allowed(const std::string& path) const {
     return std::find(allowed_.begin(), allowed_.end(), path) != allowed_.end();
@@ -27,8 +37,8 @@ int LoopWatch::running(const std::string& path) {
 }
 
 void LoopWatch::failFor(const LoopSpan& span, const std::string& when) const {
-    ADD_FAILURE() << "the looping sound " << span.path << " (started in " << span.scene << " at " << span.started
-                  << " s) still plays " << when << " at " << now_ << " s";
+    ADD_FAILURE() << "the looping sound " << span.path << " (started in " << span.scene << " at "
+                  << seconds(span.started) << ") still plays " << when << " at " << seconds(now_);
 }
 
 void LoopWatch::read() {
@@ -36,9 +46,9 @@ void LoopWatch::read() {
     auto* audio = dynamic_cast<RecordingAudio*>(&Services::audio());
     if (!audio) return;
     if (audio != audio_) {
-        // A test put in a recorder of its own: what the old one played went with it.
-        for (LoopSpan& s : spans_)
-            if (s.playing()) s.stopped = now_;
+        // A test put in a recorder of its own: what the old one played went with it, and so
+        // does its history (a soak run's memory stays where the first round left it).
+        spans_.clear();
         audio_ = audio;
         cursor_ = 0;
     }
@@ -51,8 +61,8 @@ void LoopWatch::read() {
             if (!e.loop || e.id == kNoEffect) break;
             for (const LoopSpan& s : spans_)
                 if (s.playing() && s.path == e.path)
-                    ADD_FAILURE() << "the looping sound " << e.path << " started again in " << scene << " at " << now_
-                                  << " s on top of the one started at " << s.started << " s";
+                    ADD_FAILURE() << "the looping sound " << e.path << " started again in " << scene << " at "
+                                  << seconds(now_) << " on top of the one started at " << seconds(s.started);
             spans_.push_back({e.path, e.id, scene.empty() ? "a scene change" : scene, now_});
             break;
         }

@@ -46,7 +46,7 @@ public:
     /// Fails the test for every loop still playing that is not allowed, naming `when`.
     void checkNoneLeft(const std::string& when);
 
-    /// Every loop seen so far, in start order.
+    /// Every loop seen so far from the installed recorder, in start order.
     const std::vector<LoopSpan>& spans() const { return spans_; }
     /// How many loops of `path` play now (all loops for an empty path), up to this moment.
     int running(const std::string& path = "");
