@@ -6,8 +6,9 @@
 // sticks in the page and fails here.
 //
 //   node --experimental-websocket tests/web/demo_scripts_test.mjs --chromium PATH
-//        --url http://127.0.0.1:PORT/ --demo tools/demo --reference DIR --out DIR
-// REFERENCE holds the runner's play of each script: DIR/NAME/report.jsonl and its pictures.
+//        --url http://127.0.0.1:PORT/ --demo tools/demo --reference DIR --out DIR [--scripts a,b]
+// REFERENCE holds the runner's play of each script: DIR/NAME/report.jsonl and its pictures;
+// --scripts plays only the named ones (all four by default).
 
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -15,11 +16,25 @@ import {launchBrowser} from './browser.mjs';
 import {comparePictures, readPng} from './png.mjs';
 import {parseScript, playInput} from './script_play.mjs';
 
-export const DEMO_SCRIPTS = ['makeup', 'grooming', 'garden', 'kitchen'];
-// The browser test's limits (browser_test.mjs): identical scenes differ by 0.4-1.3 levels on
-// average with under 1.5 % of pixels far off; the host's top band (96 rows) is not compared.
-const MAX_MEAN_LEVELS = 4.0;
-const MAX_FAR_SHARE = 0.04;
+// Each script's end, as its last dump must show it in the page (the runner agreeing is not
+// enough: a script that sticks on both sides would agree too): make-up's last category, the
+// lens, put on; the other activities' level-complete popup.
+const popupShown = (n) => n.visible && n.path.endsWith('/levelUpMenu/popup');
+const ENDS = {
+  makeup: {what: 'the lens of the last category put on',
+           shows: (n) => n.visible && n.path.endsWith('lensBone/lens') && (n.picture || '').startsWith('makeUp/item_3/')},
+  grooming: {what: 'the level-complete popup', shows: popupShown},
+  garden: {what: 'the level-complete popup', shows: popupShown},
+  kitchen: {what: 'the level-complete popup', shows: popupShown},
+};
+const DEMO_SCRIPTS = Object.keys(ENDS);
+// Identical scenes differ by 0.4-1.3 levels on average with under 1.5 % of pixels far off
+// (browser_test.mjs); the completion bursts' confetti, which the page scatters otherwise than
+// the runner, add up to 4.5 levels and 5.3 % far off (measured on these scripts). A wrong
+// scene, a missing layer or a stage that did not finish is 20 levels and more. The host's top
+// band (96 rows) is not compared.
+const MAX_MEAN_LEVELS = 8.0;
+const MAX_FAR_SHARE = 0.1;
 const HOST_BAND_ROWS = 96;
 
 function options() {
@@ -82,7 +97,9 @@ async function playScript(browser, o, name, failures) {
     }
   }
   if (dumps !== wanted.length) fail(`${dumps} dumps played, the runner wrote ${wanted.length}`);
-  return {dumps, pictures, end: last ? last.scene : ''};
+  const ended = !!last && last.nodes.some(ENDS[name].shows);
+  if (!ended) fail(`the last dump does not show the script's end (${ENDS[name].what}): it stuck on the way`);
+  return {dumps, pictures, ended};
 }
 
 async function main() {
@@ -93,7 +110,11 @@ async function main() {
   const browser = await launchBrowser(o.chromium);
   try {
     await browser.openPage();
-    for (const name of DEMO_SCRIPTS) figures[name] = await playScript(browser, o, name, failures);
+    const names = o.scripts ? o.scripts.split(',') : DEMO_SCRIPTS;
+    for (const name of names) {
+      if (!ENDS[name]) throw new Error(`--scripts: '${name}' is not one of ${DEMO_SCRIPTS.join(', ')}`);
+      figures[name] = await playScript(browser, o, name, failures);
+    }
     if (browser.consoleErrors.length) failures.push('console errors:\n  ' + browser.consoleErrors.join('\n  '));
   } finally {
     await browser.close();
