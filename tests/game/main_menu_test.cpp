@@ -64,6 +64,21 @@ protected:
             if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
         return found;
     }
+    /// The sound button's menu (the one menu of the layer), or null.
+    Menu* soundMenu() const {
+        for (Node* n : mainLayer()->getChildren())
+            if (auto* m = dynamic_cast<Menu*>(n)) return m;
+        return nullptr;
+    }
+    /// Puts a finger down on the sound button (low left) and keeps it there; the button shown
+    /// pressed, or null.
+    MenuItemImage* holdTheSoundButton() {
+        Menu* menu = soundMenu();
+        if (!menu || menu->getChildren().empty()) return nullptr;
+        auto* button = dynamic_cast<MenuItemImage*>(menu->getChildren().front());
+        driver.touchDown({250, 35});
+        return button && button->isSelected() ? button : nullptr;
+    }
     bool effectStarted(const std::string& path) {
         Strings started = soundsStarted();
         return std::find(started.begin(), started.end(), path) != started.end();
@@ -325,21 +340,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, CancelledTouchTest,
                                            CancelledOn{"Selection", "GamePlaySceneSelection"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/// The sound button's menu on the main menu (the one menu of the layer).
-Menu* soundMenuOf(Node* layer) {
-    for (Node* n : layer->getChildren())
-        if (auto* m = dynamic_cast<Menu*>(n)) return m;
-    return nullptr;
-}
-
 TEST_F(MainMenuTest, APressedButtonWhoseTouchIsCancelledIsLetGoWithoutAPress) {
     enter();
-    Menu* menu = soundMenuOf(mainLayer());
-    ASSERT_NE(menu, nullptr);
-    auto* button = dynamic_cast<MenuItemImage*>(menu->getChildren().front());
-    ASSERT_NE(button, nullptr);
-    driver.touchDown({250, 35});
-    ASSERT_TRUE(button->isSelected()) << "the finger on the sound button shows it pressed";
+    MenuItemImage* button = holdTheSoundButton();
+    ASSERT_NE(button, nullptr) << "the finger on the sound button shows it pressed";
     driver.touchCancel();
     EXPECT_FALSE(button->isSelected()) << "the selection ends with the cancelled touch";
     EXPECT_TRUE(flag("soundState", true)) << "a cancelled touch presses nothing";
@@ -350,12 +354,9 @@ TEST_F(MainMenuTest, APressedButtonWhoseTouchIsCancelledIsLetGoWithoutAPress) {
 
 TEST_F(MainMenuTest, AButtonHeldWhileItsMenuIsDisabledDoesNothingWhenReleased) {
     enter();
-    Menu* menu = soundMenuOf(mainLayer());
-    ASSERT_NE(menu, nullptr);
-    auto* button = dynamic_cast<MenuItemImage*>(menu->getChildren().front());
+    MenuItemImage* button = holdTheSoundButton();
     ASSERT_NE(button, nullptr);
-    driver.touchDown({250, 35});
-    ASSERT_TRUE(button->isSelected());
+    Menu* menu = soundMenu();
     menu->setEnabled(false);  // as a panel or a popup coming over the screen does
     driver.touchUp({250, 35});
     EXPECT_FALSE(button->isSelected());
