@@ -44,14 +44,14 @@ void LoopWatch::failFor(const LoopSpan& span, const std::string& when) const {
 void LoopWatch::read() {
     // The installed audio, which a test may exchange for a recorder of its own.
     auto* audio = dynamic_cast<RecordingAudio*>(&Services::audio());
-    if (!audio) return;
     if (audio != audio_) {
-        // A test put in a recorder of its own: what the old one played went with it, and so
-        // does its history (a soak run's memory stays where the first round left it).
+        // Another recorder (or none): what the old one played went with it, and so does its
+        // history (a soak run's memory stays where the first round left it).
         spans_.clear();
         audio_ = audio;
         cursor_ = 0;
     }
+    if (!audio) return;
     const std::vector<AudioEvent> events = audio->eventsFrom(cursor_);
     cursor_ += events.size();
     const std::string scene = sceneName_();
