@@ -12,6 +12,7 @@
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
 #include "promotion/more_apps.h"
+#include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
@@ -129,14 +130,16 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     SettingsStore& settings = Services::settings();
     EventDispatcher& events = Director::instance().eventDispatcher();
 
-    if (hits(homeButton, point)) {
+    // Home, replay and next lead to other screens (shared/leaving_touch.h).
+    const bool mayLeave = mayLeaveScene(touch);
+    if (mayLeave && hits(homeButton, point)) {
         settings.setBool("showInterAd", true);
         events.removeAllEventListeners();
         runScene(sceneFor(Destination::Selection));
-    } else if (hits(replayButton, point)) {
+    } else if (mayLeave && hits(replayButton, point)) {
         events.removeAllEventListeners();
         runSceneNumber(levelNumber);
-    } else if (hits(nextButton, point) && nextButton->isVisible()) {
+    } else if (mayLeave && hits(nextButton, point) && nextButton->isVisible()) {
         settings.setBool("showInterAd", true);
         events.removeAllEventListeners();
         runSceneNumber(levelNumber + 1);

@@ -17,6 +17,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/view.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
@@ -202,7 +203,9 @@ int runDesktop(const PlayerOptions& o) {
     ::setenv("SDL_VIDEO_X11_WMCLASS", "net.zorbeta.tavilomerix", 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.zorbeta.tavilomerix", 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Salon");
-    std::unique_ptr<SdlWindow> window = SdlWindow::open("Salon", memory.width, memory.height, true);
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::open("Salon", memory.width, memory.height, true,
+                        memory.softwareRenderer ? RendererPreference::Software : RendererPreference::Probe);
     if (!window) {
         std::cerr << "salon: cannot open a window (no display?); try salon --headless\n";
         return 1;
@@ -251,6 +254,7 @@ int runDesktop(const PlayerOptions& o) {
     }
     if (launch.privacyUrl.empty() && !promo.baseUrl().empty()) launch.privacyUrl = promo.baseUrl() + "/privacy-mobile.html";
     setLaunchOptions(launch);
+    seedRandomAtStart();  // every launch asks other questions
 
     Director& director = Director::instance();
     HostShell host(dataDir);
@@ -331,6 +335,7 @@ int runDesktop(const PlayerOptions& o) {
     }
     rememberWindowedSize();
     memory.fullscreen = window->isFullscreen();
+    memory.softwareRenderer = memory.softwareRenderer || window->foundEmulatedGl();
     if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());
     director.end();
     director.mainLoop();  // tears the scenes down

@@ -10,6 +10,7 @@
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/headless/headless_driver.h"
 #include "engine/headless/headless_network.h"
 #include "engine/headless/recording_audio.h"
@@ -28,6 +29,7 @@
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
+#include "engine/services/wall_clock.h"
 #include "engine/services/web_view.h"
 #include "player/app_setup.h"
 #include "player/host_shell.h"
@@ -85,6 +87,8 @@ int runHeadless(const PlayerOptions& o) {
     bool network = !launch.promotionBase.empty();
     if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
     setLaunchOptions(launch);
+    seedRandom(o.seed);                     // the same random numbers in every run,
+    setWallClock(gameTimeCalendar(kRunnerCalendarStart));  // and the same calendar
 
     Director& director = Director::instance();
     ServiceBackends b;

@@ -1,5 +1,6 @@
 #include "player/player_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,9 @@ options:
   --no-parental-gate    for this launch, links out of the game (store, web, ads) open at
                         once, without the grown-ups' question (the setting "parentalGate"
                         false in settings.txt turns it off for every launch)
+  --seed N              headless: the seed of the game's random numbers, 0 to 4294967295
+                        (default 1, so every run meets the same questions and lines; the
+                        players draw a seed from the system at every launch)
   --language CODE       for this launch, the language the game speaks: en, es, fr, de or
                         pt (a locale such as pt_BR.UTF-8 is taken too; one the game does
                         not speak gives English). Without it: the setting "language" in
@@ -128,6 +132,19 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
                 return false;
             }
             o.sizeGiven = true;
+        } else if (a == "--seed") {
+            std::string s;
+            if (!value(s)) return false;
+            errno = 0;
+            char* end = nullptr;
+            unsigned long n = std::strtoul(s.c_str(), &end, 10);
+            if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])) || *end != '\0' || errno == ERANGE ||
+                n > 4294967295ul) {
+                error = "--seed must be a whole number from 0 to 4294967295, not '" + s + "'";
+                return false;
+            }
+            o.seed = unsigned(n);
+            o.seedGiven = true;
         } else if (a == "--quit-after") {
             std::string s;
             if (!value(s)) return false;
@@ -148,8 +165,8 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         error = "--fullscreen belongs to desktop runs";
         return false;
     }
-    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample || o.hostShell)) {
-        error = "--script, --report, --promo-sample and --host-shell belong to --headless runs";
+    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample || o.hostShell || o.seedGiven)) {
+        error = "--script, --report, --promo-sample, --host-shell and --seed belong to --headless runs";
         return false;
     }
     return true;

@@ -17,6 +17,8 @@ struct PlayerOptions {
     std::string privacyUrl;      // privacy page address ("" = default)
     bool promoSample = false;    // headless: serve the sample feeds on loopback
     bool parentalGate = true;    // --no-parental-gate: links out of the game open at once
+    unsigned seed = 1;           // headless: --seed, the game's random numbers (1: as unseeded)
+    bool seedGiven = false;      // --seed was given
     std::string language;        // --language: the language of this launch ("" = the stored one, else the system's)
     bool hostShell = false;      // headless: the host shell plays the host (its ads are drawn)
     int width = 960, height = 640;  // desktop window size in pixels

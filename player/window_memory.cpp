@@ -34,6 +34,7 @@ WindowMemory loadWindowMemory(const std::string& path) {
         if (key == "width" && side) width = int(value);
         else if (key == "height" && side) height = int(value);
         else if (key == "fullscreen" && (value == 0 || value == 1)) m.fullscreen = value == 1;
+        else if (key == "software" && (value == 0 || value == 1)) m.softwareRenderer = value == 1;
         else engine::logWarning("salon: %s line %d: '%s' ignored", path.c_str(), number, line.c_str());
     }
     if (width && height) {
@@ -51,6 +52,7 @@ bool saveWindowMemory(const std::string& path, const WindowMemory& m, std::strin
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << "width " << m.width << "\nheight " << m.height << "\nfullscreen " << (m.fullscreen ? 1 : 0) << '\n';
+        if (m.softwareRenderer) out << "software 1\n";
         out.flush();
         if (!out) {
             error = "cannot write '" + temporary + "'";

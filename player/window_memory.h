@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window's size and fullscreen state, kept between launches in a small text file
-// ("width 1200", "height 800", "fullscreen 1", one per line). A missing file or a bad line
-// leaves the defaults; writing goes through a temporary file renamed into place.
+// ("width 1200", "height 800", "fullscreen 1", one per line), and "software 1" once a launch
+// found OpenGL emulated on the CPU: the next launches then take SDL's software renderer at once
+// (remove the line, or the file, to have the renderer tried again). A missing file or a bad
+// line leaves the defaults; writing goes through a temporary file renamed into place.
 //
 //   WindowMemory memory = loadWindowMemory(places.config + "window.txt");
 //   ... open the window memory.width by memory.height, fullscreen if memory.fullscreen ...
@@ -16,6 +18,7 @@ struct WindowMemory {
     int height = 640;
     bool fullscreen = false;  ///< whether the window filled the screen
     bool found = false;       ///< loaded: true when the file existed and had a valid size
+    bool softwareRenderer = false;  ///< an earlier launch found OpenGL emulated
     bool operator==(const WindowMemory&) const = default;
 };
 

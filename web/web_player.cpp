@@ -20,6 +20,7 @@
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
 #include "engine/services/application.h"
@@ -72,6 +73,7 @@ public:
         bool network = !launch.promotionBase.empty();
         if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
         setLaunchOptions(launch);
+        seedRandomAtStart(launchValue("seed"));  // the page's ?seed= replays a run
         manualClock_ = launchValue("clock") == "manual";
 
         Director& director = Director::instance();

@@ -189,6 +189,11 @@ void RecordingAudio::advance(double seconds) {
     recordDuckEnd(wasDucked, last, it != effects_.end() ? it->second.path : std::string());
 }
 
+bool RecordingAudio::isVoiceSpeaking() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return duck_.isDucked();
+}
+
 bool RecordingAudio::isMusicDucked() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return duck_.isDucked();

@@ -66,6 +66,7 @@ public:
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
     EffectId playVoice(const std::string& path) override;
+    bool isVoiceSpeaking() const override;
     void advance(double seconds) override;
 
     /// True while the music is lowered for a voice line.

@@ -103,6 +103,7 @@ nlohmann::json linkGateToJson(const LinkGateState& gate) {
     if (!gate.locked) {
         out["question"] = gate.question;
         out["answer"] = gate.answer;
+        out["typed"] = gate.typed;
         nlohmann::json choices = nlohmann::json::array();
         for (const auto& c : gate.choices)
             choices.push_back({{"value", c.value},

@@ -51,6 +51,7 @@ public:
     void stopAllEffects() override;
     EffectId playVoice(const std::string& path) override;
     void advance(double seconds) override;
+    bool isVoiceSpeaking() const override { return duck_.isDucked(); }
 
     /// The factor ducking puts on the music volume now (1: not lowered).
     float musicDuckGain() const { return duck_.gain(); }

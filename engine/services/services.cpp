@@ -36,6 +36,7 @@ public:
     void stopEffect(EffectId) override {}
     void stopAllEffects() override {}
     EffectId playVoice(const std::string& path) override { return playEffect(path, false, 1.f, 0.f, 1.f); }
+    bool isVoiceSpeaking() const override { return false; }
     void advance(double) override {}
 
 private:

@@ -68,4 +68,6 @@ EffectId WebAudio::playVoice(const std::string& path) {
     return id;
 }
 
+bool WebAudio::isVoiceSpeaking() const { return salon_web_voice_speaking() != 0; }
+
 }  // namespace engine

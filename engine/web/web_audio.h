@@ -42,6 +42,7 @@ public:
     EffectId playVoice(const std::string& path) override;
     /// The browser runs the music's fades on its own clock.
     void advance(double) override {}
+    bool isVoiceSpeaking() const override;
 
 private:
     SoundFileResolver resolver_;

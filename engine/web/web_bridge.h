@@ -15,6 +15,7 @@ void salon_web_effect_resume(uint32_t id);
 void salon_web_effect_stop(uint32_t id);
 void salon_web_effect_stop_all();
 void salon_web_voice_play(uint32_t id, const char* path);
+int salon_web_voice_speaking();
 
 void salon_web_fetch_start(int id, const char* url, double connectMs, double totalMs, double maxBytes);
 void salon_web_fetch_abort(int id);
