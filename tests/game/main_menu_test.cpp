@@ -321,6 +321,7 @@ class CancelledTouchTest : public MainMenuTest, public ::testing::WithParamInter
 TEST_P(CancelledTouchTest, ACancelledTouchStopsTheFingerTrail) {
     enter();
     if (std::string(GetParam().scene) == "GamePlaySceneSelection") {
+        driver.advance(1.0);  // play answers once the menu has been shown for 1 s
         driver.tap(centre("mainMenu/playBtn"));
         ASSERT_TRUE(settle("GamePlaySceneSelection", 3.0));
         driver.advance(1.0);
