@@ -44,6 +44,8 @@ bool LevelUp::init(Menu* menu, Node* layer, int level) {
     openerLayer = layer;
 
     listenToTouches(this);
+    // The popup covers the game: the host's ads keep off it until the scene goes.
+    Director::instance().eventDispatcher().modals().cover(this);
 
     popupReady = false;
     popupRoot = SceneFile::loadNode(kPopupFile);

@@ -12,7 +12,7 @@
 #include "engine/core/director.h"
 #include "engine/sdl/sdl_offscreen.h"
 #include "engine/sdl/sdl_renderer.h"
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 namespace salon {
 int runDesktop(const PlayerOptions& options);

@@ -56,6 +56,8 @@ nlohmann::json audioEventsToJson(const std::vector<AudioEvent>& events) {
                 j["path"] = e.path;
                 break;
             case AudioEvent::Kind::EffectStopAll:
+            case AudioEvent::Kind::HoldAll:
+            case AudioEvent::Kind::ReleaseAll:
                 break;
             case AudioEvent::Kind::DuckOn:
                 j["path"] = e.path;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -240,8 +241,8 @@ void SdlRenderer::beginFrame() {
     }
     outW_ = outW;
     outH_ = outH;
-    letterboxed_ = !toFrame_ && viewport.minX() > 0.5f || viewport.minY() > 0.5f || viewport.size.width < float(outW) - 0.5f ||
-                   viewport.size.height < float(outH) - 0.5f;
+    letterboxed_ = !toFrame_ && (viewport.minX() > 0.5f || viewport.minY() > 0.5f ||
+                                 viewport.size.width < float(outW) - 0.5f || viewport.size.height < float(outH) - 0.5f);
     if (toFrame_) clip_ = {0, 0, frameW_, frameH_};
     else
         clip_ = {int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
@@ -425,6 +426,21 @@ void SdlRenderer::endFrame() {
         SDL_RenderCopy(renderer_, framePicture_, nullptr, &view);
         ++stats_.drawCalls;
         toFrame_ = false;
+    }
+    if (capture_) {
+        // What the target shows (after a scaled-once frame's copy: the whole target).
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        FrameImage image;
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), w * 4) != 0)
+            logWarning("SdlRenderer: the frame cannot be read: %s", SDL_GetError());
+        else
+            std::exchange(capture_, nullptr)(image);
+        capture_ = nullptr;
     }
     SDL_RenderPresent(renderer_);
     inFrame_ = false;

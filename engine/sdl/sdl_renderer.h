@@ -31,6 +31,7 @@
 // One thread: the renderer, its textures and the engine's nodes live on the main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,7 @@
 
 #include "engine/core/render_queue.h"
 #include "engine/core/view.h"
+#include "engine/services/frame_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -72,6 +74,10 @@ public:
     /// Uploads `texture` now when it is not uploaded yet and its pixels are ready without
     /// waiting (decoded, or its decode finished).
     bool uploadAhead(Texture* texture) override;
+
+    /// Hands the whole target of the next frame, as drawn, to `taker` just before it is
+    /// shown (once; a window's screenshot).
+    void captureNextFrame(std::function<void(const FrameImage&)> taker) { capture_ = std::move(taker); }
 
     /// Forgets every texture uploaded so far: each is uploaded again (decoded again if its
     /// pixels were let go of) when next drawn. Called on SDL_RENDER_DEVICE_RESET.
@@ -147,6 +153,7 @@ private:
     std::shared_ptr<SdlFonts> fonts_;
     RefPtr<View> view_;
     Color4B clearColor_{0, 0, 0, 255};
+    std::function<void(const FrameImage&)> capture_;
     bool smooth_ = true;
     bool inFrame_ = false;
     // SDL's software renderer takes two triangles that make an upright rectangle for a copy,

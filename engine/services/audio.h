@@ -63,6 +63,11 @@ public:
     /// `seconds` of the frame loop passed: the music's fade toward its ducked or full level
     /// moves on. The volume set by setBackgroundMusicVolume is not changed by ducking.
     virtual void advance(double seconds) = 0;
+
+    /// Holds every sound where it is, the music and the effects and voices (the app went to
+    /// the background), or with false lets what it held go on (it came back). An effect the
+    /// game paused itself stays paused. Holding twice is holding once.
+    virtual void holdAll(bool held) = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 WebAudio::WebAudio(FileResolver resolver) : resolver_(std::move(resolver)) {}
 
-void WebAudio::hold(bool held) { salon_web_audio_hold(held ? 1 : 0); }
+void WebAudio::holdAll(bool held) { salon_web_audio_hold(held ? 1 : 0); }
 
 WebAudio::~WebAudio() {
     salon_web_effect_stop_all();

@@ -430,6 +430,15 @@ mergeInto(LibraryManager.library, {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
   },
 
+  salon_web_handheld: function() {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+  },
+
+  salon_web_ended: function() {
+    Module['salonEnded'] = true;
+    window.dispatchEvent(new Event('salon-ended'));
+  },
+
   // Keeps one history entry of our own, so the browser's back button comes to the game as
   // the back key instead of leaving the page.
   salon_web_watch_history: function() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 namespace salon {
 namespace {
@@ -36,9 +36,23 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     std::string usage = playerUsage();
     for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
                             "--promo-sample", "--host-shell", "--privacy-url", "--size", "--quit-after", "--input", "--fullscreen",
-                            "--help", "--no-parental-gate", "--seed", "--language", "LANG", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
+                            "--help", "--no-parental-gate", "--seed", "--fit", "--language", "LANG", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
                             "XDG_PICTURES_DIR/Salon", "F11"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
+TEST(PlayerOptions, WindowRunsTakeTheFitTheSampleServerAndAFedReport) {
+    PlayerOptions o;
+    std::string error;
+    ASSERT_TRUE(parsePlayerOptions({}, o, error)) << error;
+    EXPECT_EQ(o.fit, FitMode::Whole) << "the game keeps its proportions unless told";
+    EXPECT_FALSE(o.promoSample) << "no sample server unless asked for";
+    ASSERT_TRUE(parsePlayerOptions({"--fit", "exact", "--promo-sample", "--input", "f.txt", "--report", "r.jsonl"}, o,
+                                   error))
+        << error;
+    EXPECT_EQ(o.fit, FitMode::Exact);
+    EXPECT_TRUE(o.promoSample);
+    EXPECT_EQ(o.report, "r.jsonl");
 }
 
 TEST(PlayerOptions, DesktopRunsRememberTheirWindowUnlessTold) {
@@ -75,6 +89,9 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--headless", "--input", "x.txt"}, "--input belongs to desktop runs"},
         {{"--headless", "--fullscreen"}, "--fullscreen belongs to desktop runs"},
         {{"--language"}, "option --language needs a value"},
+        {{"--fit", "stretch"}, "--fit must be whole or exact, not 'stretch'"},
+        {{"--fit"}, "option --fit needs a value"},
+        {{"--report", "r.jsonl"}, "--report belongs to --headless runs and to --input feeds"},
         {{"--language", "C"}, "--language must be a language code such as de or pt_BR, not 'C'"},
         {{"--language", "deutsch!"}, "--language must be a language code such as de or pt_BR, not 'deutsch!'"},
     };

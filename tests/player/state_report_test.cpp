@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/headless/services_report.h"
-#include "player/state_report.h"
+#include "player/core/state_report.h"
 #include "tests/support/engine_test.h"
 
 namespace salon {

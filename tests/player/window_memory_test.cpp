@@ -1,4 +1,4 @@
-#include "player/window_memory.h"
+#include "player/desktop/window_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/geometry.h"
-#include "player/script.h"
-#include "player/state_report.h"
+#include "player/runner/script.h"
+#include "player/core/state_report.h"
 
 namespace engine {
 class HeadlessDriver;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 namespace salon {
 int runDesktop(const PlayerOptions& options);

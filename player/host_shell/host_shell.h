@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
-#include "player/house_ads.h"
+#include "player/host_shell/house_ads.h"
 
 namespace engine {
 class HostMethodTable;
@@ -54,7 +54,8 @@ public:
 
     bool bannerShown() const { return bannerShown_; }
     /// True while the banner is shown with a game on it, neither an interstitial, the game's
-    /// exit dialog ("exitVisible") nor its parental gate over it.
+    /// exit dialog ("exitVisible"), its parental gate nor another overlay or popup of the
+    /// game (gameOverlayUp()) over it.
     bool bannerVisible() const;
     bool interstitialShown() const { return interstitialLeft_ > 0.0; }
     bool interstitialLoaded() const { return interstitialLoaded_; }
@@ -97,6 +98,9 @@ private:
     static bool exitDialogUp();
     /// The game's parental gate is asking (engine::linkGate()'s state).
     static bool gateAsking();
+    /// Another overlay of the game is up, or a popup or panel covers the game (the
+    /// level-complete popup, the privacy panel): engine ModalOverlays::hostCovered().
+    static bool gameOverlayUp();
     void drawBanner(engine::RenderQueue& queue) const;
     void drawInterstitial(engine::RenderQueue& queue) const;
 

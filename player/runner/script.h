@@ -5,7 +5,8 @@
 //   tap X Y               touch down at (X, Y), touch up one frame later
 //   down X Y | move X Y | up X Y     one touch phase each, one frame apart
 //   rub X1 Y1 X2 Y2 N     N moves alternating between the two points, one per frame
-//   key back              press and release the back key (also: key backspace)
+//   key back [N]          press and release the back key (also: key backspace); N times
+//                         within one frame
 //   background | foreground
 //   screenshot FILE       render the current frame offscreen to a PNG
 //   dump                  write one JSON state line to the report
@@ -27,7 +28,7 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0.0;        // wait
     engine::Vec2 a, b;           // tap/down/move/up: a; rub: a and b
-    int count = 0;               // rub
+    int count = 0;               // rub: moves; key: presses
     engine::KeyCode key = engine::KeyCode::None;
     std::string file;            // screenshot
 };
@@ -60,6 +61,8 @@ ParsedScript parseScript(std::string_view text);
 /// The longest wait and the most rub moves one command may ask for.
 inline constexpr double kMaxWaitSeconds = 24 * 3600.0;
 inline constexpr int kMaxRubMoves = 1000000;
+/// The most presses one key command may make.
+inline constexpr int kMaxKeyPresses = 100;
 /// The farthest a point's coordinate may lie from the origin, in design units.
 inline constexpr double kMaxCoordinate = 1e6;
 

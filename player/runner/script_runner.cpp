@@ -1,9 +1,11 @@
-#include "player/script_runner.h"
+#include "player/runner/script_runner.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/headless/headless_driver.h"
 
@@ -76,10 +78,17 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             if (hostHolds_) driver_.step(c.count);
             else driver_.rub(c.a, c.b, c.count);
             break;
-        case Kind::Key:
-            if (hooks_.hostBackKey && hooks_.hostBackKey()) driver_.step();
-            else driver_.key(c.key);
+        case Kind::Key: {
+            // Every press and release within the one frame that follows them.
+            engine::EventDispatcher& events = engine::Director::instance().eventDispatcher();
+            for (int i = 0; i < std::max(1, c.count); ++i) {
+                if (hooks_.hostBackKey && hooks_.hostBackKey()) continue;
+                events.dispatchKey(c.key, true);
+                events.dispatchKey(c.key, false);
+            }
+            driver_.step();
             break;
+        }
         case Kind::Background:
             if (hooks_.background) hooks_.background();
             else driver_.background();

@@ -1,4 +1,4 @@
-#include "player/window_memory.h"
+#include "player/desktop/window_memory.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "player/xdg_places.h"
+#include "player/desktop/xdg_places.h"
 
 namespace salon {
 

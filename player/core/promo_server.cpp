@@ -1,4 +1,4 @@
-#include "player/promo_server.h"
+#include "player/core/promo_server.h"
 
 #include <httplib.h>
 
@@ -56,10 +56,13 @@ bool PromoServer::start(int port, std::string& error) {
         return false;
     }
     server_ = std::make_unique<httplib::Server>();
-    // No idle keep-alive connections: a worker waiting on one holds stop() (and so the
-    // player's exit) for the whole keep-alive time, 5 s by default. The feeds and pictures
-    // are a handful of requests; a new connection for each costs nothing on loopback.
-    server_->set_keep_alive_timeout(0);
+    // One request per connection: a worker waiting on an idle keep-alive connection would hold
+    // stop() (and so the player's exit) for the whole keep-alive time. The wait for that one
+    // request is not cut short, though: with no wait at all, a request that arrives a few
+    // milliseconds after its connection (a busy machine, the downloader's threads) found the
+    // connection closed unanswered ("Empty reply from server"), and pictures went missing.
+    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_timeout(kRequestWaitSeconds);
     server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         if (!safePath(req.path)) {
             res.status = 404;

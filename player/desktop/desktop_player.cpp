@@ -1,8 +1,9 @@
 // The desktop player: the game in a resizable window at 30 frames per second, the fingers of
 // a touch screen and the mouse as the fingers, Escape and Backspace as the back key, F11 and
-// Alt+Enter for fullscreen, real sound, the host shell's ads, and the sample promotion server
-// on loopback unless another server is named. The window's size and fullscreen state are
-// remembered; every photo of the camera button is also kept in the pictures folder.
+// Alt+Enter for fullscreen, real sound and the host shell's ads, all through the player's core
+// (player/core/player_core.h); this front end turns SDL's events into the engine's and draws.
+// The window's size and fullscreen state are remembered; every photo of the camera button is
+// also kept in the pictures folder.
 
 #include <SDL.h>
 
@@ -28,19 +29,23 @@
 #include "engine/services/desktop_services.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/locale.h"
 #include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
-#include "player/app_setup.h"
-#include "player/frame_pacer.h"
-#include "player/host_shell.h"
-#include "player/input_feed.h"
-#include "player/photo_album.h"
-#include "player/player_options.h"
-#include "player/promo_server.h"
-#include "player/window_memory.h"
-#include "player/xdg_places.h"
+#include "player/core/app_setup.h"
+#include "player/core/frame_pacer.h"
+#include "player/core/player_core.h"
+#include "player/core/promotion_choice.h"
+#include "player/core/state_report.h"
+#include "engine/headless/services_report.h"
+#include "engine/services/link_gate.h"
+#include "engine/services/png_writer.h"
+#include "player/desktop/input_feed.h"
+#include "player/desktop/photo_album.h"
+#include "player/core/player_options.h"
+#include "player/core/promo_server.h"
+#include "player/desktop/window_memory.h"
+#include "player/desktop/xdg_places.h"
 
 namespace salon {
 
@@ -78,13 +83,15 @@ bool isBackKey(const SDL_Event& e) {
     return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
-/// Turns a feed event into the SDL event a person's mouse or keyboard would make.
-void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
+/// Turns a feed event into the SDL event a person's mouse or keyboard would make, at the
+/// window point where `fit` shows the feed's design point.
+void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     SDL_Event ev{};
-    Sint32 x = Sint32(e.point.x / 960.f * float(w));
-    Sint32 y = Sint32((1.f - e.point.y / 640.f) * float(h));
+    const engine::Vec2 at = fit.designToFrame(e.point);
+    Sint32 x = Sint32(at.x / fit.frame.width * float(w));
+    Sint32 y = Sint32(at.y / fit.frame.height * float(h));
     Uint32 id = SDL_GetWindowID(window);
     switch (e.kind) {
         case FeedEvent::Kind::Down:
@@ -126,8 +133,8 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
                                                               : SDL_FINGERUP;
             ev.tfinger.touchId = 1;
             ev.tfinger.fingerId = e.finger;
-            ev.tfinger.x = e.point.x / 960.f;
-            ev.tfinger.y = 1.f - e.point.y / 640.f;
+            ev.tfinger.x = at.x / fit.frame.width;
+            ev.tfinger.y = at.y / fit.frame.height;
             ev.tfinger.pressure = e.kind == FeedEvent::Kind::FingerUp ? 0.f : 1.f;
             ev.tfinger.windowID = id;
             SDL_PushEvent(&ev);
@@ -161,8 +168,33 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window) {
             }
             return;
         case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
+        case FeedEvent::Kind::Background:
+        case FeedEvent::Kind::Foreground:
+            // What the window system reports when the window is minimised and restored.
+            ev.type = SDL_WINDOWEVENT;
+            ev.window.windowID = id;
+            ev.window.event = e.kind == FeedEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+            break;
+        case FeedEvent::Kind::Resize: SDL_SetWindowSize(window, e.width, e.height); return;
+        case FeedEvent::Kind::Screenshot:
+        case FeedEvent::Kind::Dump: return;  // the player's own, not SDL's
     }
     SDL_PushEvent(&ev);
+}
+
+/// One state line of a fed run: the runner's report (time, scene, nodes, settings, gate) and
+/// what the core knows ("player": the fit, the background, the host shell) with whether the
+/// mixer holds the sound.
+nlohmann::json feedReport(double elapsed, const PlayerCore& core, const engine::SdlAudio& audio) {
+    ReportSources sources;
+    sources.settings = [] { return engine::settingsToJson(engine::Services::settings()); };
+    sources.gate = [] {
+        return engine::linkGateToJson(engine::linkGate() ? engine::linkGate()->state() : engine::LinkGateState{});
+    };
+    nlohmann::json line = makeReport(elapsed, engine::Director::instance().getRunningScene(), sources);
+    line["player"] = core.state();
+    line["player"]["soundHeld"] = audio.isHeld();
+    return line;
 }
 
 }  // namespace
@@ -183,6 +215,14 @@ int runDesktop(const PlayerOptions& o) {
         }
     }
     std::size_t nextFeed = 0;
+    std::ofstream reportFile;
+    if (!o.report.empty()) {
+        reportFile.open(o.report, std::ios::trunc);
+        if (!reportFile) {
+            std::cerr << "salon: cannot write the report '" << o.report << "'\n";
+            return 2;
+        }
+    }
     const XdgPlaces places = xdgPlaces();
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? places.data : o.data;
@@ -243,41 +283,43 @@ int runDesktop(const PlayerOptions& o) {
     });
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{.promotionBase = o.promoBase,
-                         .privacyUrl = o.privacyUrl,
-                         .parentalGate = o.parentalGate,
-                         .language = o.language,
-                         .locale = systemLocale()};
-    if (launch.promotionBase.empty()) {
-        if (promo.start(0, error)) launch.promotionBase = promo.baseUrl();
-        else logWarning("salon: no sample promotion server: %s", error.c_str());
+    LaunchOptions launch;
+    if (!chooseLaunchOptions(o, true, promo, launch, error)) {
+        std::cerr << "salon: " << error << '\n';
+        return 1;
     }
-    if (launch.privacyUrl.empty() && !promo.baseUrl().empty()) launch.privacyUrl = promo.baseUrl() + "/privacy-mobile.html";
+    const bool network = !launch.promotionBase.empty();
+    if (!network) {
+        logInfo("salon: no promotion server is set (see --promo-base); the game asks for no promotions");
+        launch.promotionBase = "https://promotion.invalid";  // answered by nobody: never asked
+    }
     setLaunchOptions(launch);
     seedRandomAtStart();  // every launch asks other questions
 
     Director& director = Director::instance();
-    HostShell host(dataDir);
+    PlayerCore core({.dataDirectory = dataDir, .hostShell = true, .fit = o.fit});
     ServiceBackends backends = desktopServiceBackends(dataDir);
-    backends.audio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
-    backends.host = host.makeBridge();
+    auto sdlAudio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
+    const SdlAudio& audio = *sdlAudio;
+    backends.audio = std::move(sdlAudio);
+    backends.host = core.makeHostBridge();
     backends.frameReader = makeOffscreenFrameReader(director);
+    if (!network) askNobody(backends);  // the more-games screen shows its placeholders
     Services::install(std::move(backends));
 
     director.setRenderBackend(&window->renderer());
-    director.setOverlayDrawer([&host](RenderQueue& queue) { host.draw(queue); });
-    installServiceFrameHooks();
-    if (!launchGame(error)) {
+    window->renderer().setClearColor(kFitBackground);
+    core.frameResized(window->size());
+    if (!core.launch(error)) {
         std::cerr << "salon: " << error << '\n';
         Services::shutdown();
         return 1;
     }
-    if (View* view = director.getOpenGLView()) view->setFrameSize(window->size());
 
     SdlInput input(director);
-    input.setWindowStateHandler([](WindowState s) {
-        if (s == WindowState::Minimized) Application::enterBackground();
-        else Application::enterForeground();
+    input.setWindowStateHandler([&core](WindowState s) {
+        if (s == WindowState::Minimized) core.enterBackground();
+        else core.enterForeground();
     });
     input.setWheelHandler([](Vec2 at, float steps) { WebView::scrollAt(at, steps); });
     auto rememberWindowedSize = [&] {
@@ -294,9 +336,19 @@ int runDesktop(const PlayerOptions& o) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 start = SDL_GetPerformanceCounter();
     FramePacer pacer(interval);  // the first frame at once
-    while (!input.quitRequested() && !director.hasEnded()) {
+    while (!input.quitRequested() && !core.ended()) {
         double elapsed = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) pushFeedEvent(feed[nextFeed++], window->sdlWindow());
+        // A screenshot or a dump comes after the events before it have been handled: the feed
+        // waits there for the next turn of the loop.
+        const FeedEvent* own = nullptr;
+        while (nextFeed < feed.size() && feed[nextFeed].at <= elapsed) {
+            const FeedEvent& e = feed[nextFeed++];
+            if (e.kind == FeedEvent::Kind::Screenshot || e.kind == FeedEvent::Kind::Dump) {
+                own = &e;
+                break;
+            }
+            pushFeedEvent(e, window->sdlWindow(), core.fit());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (SdlWindow::isFullscreenShortcut(event)) {
@@ -306,16 +358,18 @@ int runDesktop(const PlayerOptions& o) {
                 }
                 continue;  // neither the key nor its release reaches the game
             }
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) rememberWindowedSize();
-            // The host's ads lie over the game: a press on the banner or anywhere on an
-            // interstitial is theirs, and so is the back key while an interstitial is up.
-            Vec2 at;
-            if (pressPoint(event, input, at) && host.takePress(at)) continue;
-            if (isBackKey(event) && host.interstitialShown()) {
-                if (event.type == SDL_KEYUP) host.takeBackKey();
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (event.window.data1 > 0 && event.window.data2 > 0)
+                    core.frameResized({float(event.window.data1), float(event.window.data2)});
+                rememberWindowedSize();
                 continue;
             }
-            if (host.interstitialShown()) {
+            // The core's rules: a press on the host's ads (or on the turn picture) is not the
+            // game's, nor the back key while an interstitial is up, nor what follows such a press.
+            Vec2 at;
+            if (pressPoint(event, input, at) && core.takePress(at)) continue;
+            if (isBackKey(event) && !event.key.repeat && core.takeBackKey(event.type == SDL_KEYDOWN)) continue;
+            if (core.holdsFollowUps()) {
                 bool follows = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP ||
                                event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
                 if (follows && !input.isTouchDown()) continue;
@@ -323,26 +377,31 @@ int runDesktop(const PlayerOptions& o) {
             input.handleEvent(event);
         }
         if (input.quitRequested()) break;
+        if (own && own->kind == FeedEvent::Kind::Dump) {
+            nlohmann::json line = feedReport(elapsed, core, audio);
+            (reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout) << line.dump() << '\n' << std::flush;
+        } else if (own) {
+            window->renderer().captureNextFrame([file = own->file](const FrameImage& image) {
+                std::string why;
+                if (!writePngFile(file, image, why)) logWarning("salon: the screenshot %s was not written: %s", file.c_str(), why.c_str());
+            });
+            if (core.inBackground()) logWarning("salon: screenshot %s waits for the window to come back", own->file.c_str());
+        }
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         // Fixed steps from real time; after a long stall, skip ahead instead of racing.
-        for (int due = pacer.framesDue(now); due > 0; --due) {
-            director.mainLoop();
-            host.update(interval);
-        }
+        for (int due = pacer.framesDue(now); due > 0; --due) director.mainLoop();
         if (o.quitAfter > 0.0 && now >= o.quitAfter) director.end();
         double wait = pacer.secondsToNextFrame(double(SDL_GetPerformanceCounter() - start) / double(frequency));
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
     }
+    if (core.ended()) logInfo("salon: the window closes: the game ended");
     rememberWindowedSize();
     memory.fullscreen = window->isFullscreen();
     memory.softwareRenderer = memory.softwareRenderer || window->foundEmulatedGl();
     if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());
-    director.end();
-    director.mainLoop();  // tears the scenes down
     setCaptureKeeper(nullptr);
-    Services::shutdown();  // writes the settings, joins the network threads
+    core.shutdown();
     director.setRenderBackend(nullptr);
-    director.setOverlayDrawer(nullptr);
     promo.stop();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "player/script.h"
+#include "player/runner/script.h"
 
 #include <cerrno>
 #include <cmath>
@@ -126,10 +126,13 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
             return fail("rub: N must be a whole number from 0 to " + std::to_string(kMaxRubMoves));
         c.kind = ScriptCommand::Kind::Rub;
     } else if (verb == "key") {
-        if (args != 1) return fail("key needs a key name (back or backspace)");
+        if (args != 1 && args != 2) return fail("key needs a key name (back or backspace)");
         if (w[1] == "back") c.key = engine::KeyCode::Back;
         else if (w[1] == "backspace") c.key = engine::KeyCode::Backspace;
         else return fail("key: unknown key '" + w[1] + "' (back or backspace)");
+        c.count = 1;
+        if (args == 2 && (!toCount(w[2], c.count) || c.count < 1 || c.count > kMaxKeyPresses))
+            return fail("key: N must be a whole number of presses from 1 to " + std::to_string(kMaxKeyPresses));
         c.kind = ScriptCommand::Kind::Key;
     } else if (verb == "background" || verb == "foreground" || verb == "dump") {
         if (args != 0) return fail(verb + " takes no arguments");

@@ -1,4 +1,4 @@
-#include "player/state_report.h"
+#include "player/core/state_report.h"
 
 #include <cmath>
 
@@ -55,7 +55,7 @@ json dumpNodes(engine::Scene* scene) {
 
 json makeReport(double time, engine::Scene* scene, const ReportSources& sources) {
     auto part = [](const std::function<json()>& fn, json empty) { return fn ? fn() : empty; };
-    return json{
+    json report{
         {"t", round3(time)},
         {"scene", sceneClassName(scene)},
         {"settings", part(sources.settings, json::object())},
@@ -65,6 +65,8 @@ json makeReport(double time, engine::Scene* scene, const ReportSources& sources)
         {"gate", part(sources.gate, json{{"shown", false}})},
         {"nodes", dumpNodes(scene)},
     };
+    if (sources.player) report["player"] = sources.player();
+    return report;
 }
 
 }  // namespace salon

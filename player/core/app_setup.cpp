@@ -1,4 +1,4 @@
-#include "player/app_setup.h"
+#include "player/core/app_setup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

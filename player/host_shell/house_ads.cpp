@@ -1,4 +1,4 @@
-#include "player/house_ads.h"
+#include "player/host_shell/house_ads.h"
 
 #include <sys/stat.h>
 

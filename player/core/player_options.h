@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "player/core/view_fit.h"
+
 namespace salon {
 
 struct PlayerOptions {
@@ -15,7 +17,7 @@ struct PlayerOptions {
     std::string data;            // writable directory (settings, downloads, screenshot)
     std::string promoBase;       // promotion server base address ("" = default)
     std::string privacyUrl;      // privacy page address ("" = default)
-    bool promoSample = false;    // headless: serve the sample feeds on loopback
+    bool promoSample = false;    // serve the sample feeds on loopback and use them
     bool parentalGate = true;    // --no-parental-gate: links out of the game open at once
     unsigned seed = 1;           // headless: --seed, the game's random numbers (1: as unseeded)
     bool seedGiven = false;      // --seed was given
@@ -24,6 +26,7 @@ struct PlayerOptions {
     int width = 960, height = 640;  // desktop window size in pixels
     bool sizeGiven = false;      // --size was given (else the remembered size is used)
     bool fullscreen = false;     // desktop: start filling the screen
+    FitMode fit = FitMode::Whole;  // --fit: the design area whole and centred, or stretched
     double quitAfter = 0.0;      // desktop: end the app after this many seconds (0 = never)
     std::string input;           // desktop: a script of mouse and key events to feed the window
 };

@@ -25,18 +25,18 @@
 #include "engine/services/curl_http_client.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/locale.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"
 #include "engine/services/wall_clock.h"
 #include "engine/services/web_view.h"
-#include "player/app_setup.h"
-#include "player/host_shell.h"
-#include "player/player_options.h"
-#include "player/promo_server.h"
-#include "player/recorded_host.h"
-#include "player/script_runner.h"
+#include "player/core/app_setup.h"
+#include "player/core/player_core.h"
+#include "player/core/player_options.h"
+#include "player/core/promo_server.h"
+#include "player/core/promotion_choice.h"
+#include "player/runner/recorded_host.h"
+#include "player/runner/script_runner.h"
 
 namespace salon {
 
@@ -71,18 +71,11 @@ int runHeadless(const PlayerOptions& o) {
     std::ostream& report = reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout;
 
     PromoServer promo(resources + "/promo-sample");
-    LaunchOptions launch{.promotionBase = o.promoBase,
-                         .privacyUrl = o.privacyUrl,
-                         .parentalGate = o.parentalGate,
-                         .language = o.language,
-                         .locale = systemLocale()};
-    if (o.promoSample) {
-        if (!promo.start(0, error)) {
-            std::cerr << "salon: the sample promotion server did not start: " << error << '\n';
-            return 1;
-        }
-        if (launch.promotionBase.empty()) launch.promotionBase = promo.baseUrl();
-        if (launch.privacyUrl.empty()) launch.privacyUrl = promo.baseUrl() + "/privacy-mobile.html";
+    LaunchOptions launch;
+    // Headless runs take no built-in address: a run talks only to the server it names.
+    if (!chooseLaunchOptions(o, false, promo, launch, error)) {
+        std::cerr << "salon: " << error << '\n';
+        return 1;
     }
     bool network = !launch.promotionBase.empty();
     if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
@@ -97,11 +90,10 @@ int runHeadless(const PlayerOptions& o) {
     auto audio = std::make_unique<RecordingAudio>(FileLookup::instance().pathResolver());
     // The host is a recorder that answers the four calls, or the desktop's host shell (its
     // calls recorded on their way to it), whose ads are then drawn over the game.
-    std::unique_ptr<HostShell> shell;
+    PlayerCore core({.dataDirectory = dataDir, .hostShell = o.hostShell, .fit = o.fit});
     std::function<std::vector<HostCall>()> takeHostCalls;
     if (o.hostShell) {
-        shell = std::make_unique<HostShell>(dataDir);
-        auto host = std::make_unique<RecordedHost>(shell->makeBridge());
+        auto host = std::make_unique<RecordedHost>(core.makeHostBridge());
         takeHostCalls = [log = host.get()] { return log->takeCalls(); };
         b.host = std::move(host);
     } else {
@@ -117,15 +109,13 @@ int runHeadless(const PlayerOptions& o) {
     b.audio = std::move(audio);
     b.links = std::move(links);
     b.device = std::make_unique<RecordingDevice>();
-    DownloadLimits limits;
-    limits.allowedDirectory = dataDir;
     if (network) {
+        DownloadLimits limits;
+        limits.allowedDirectory = dataDir;
         b.http = std::make_unique<CurlHttpClient>();
         b.downloaders = [limits] { return std::make_shared<CurlDownloader>(limits); };
     } else {
-        auto answers = std::make_shared<CannedAnswers>();  // no answers: every request fails
-        b.http = std::make_unique<CannedHttpClient>(answers);
-        b.downloaders = [answers, limits] { return std::make_shared<CannedDownloader>(answers, limits); };
+        askNobody(b);
     }
     // Screenshots draw text with the real font but keep the estimated label boxes, so reports
     // are the same on every machine.
@@ -137,18 +127,11 @@ int runHeadless(const PlayerOptions& o) {
     if (fonts->hasDefaultFont())
         WebView::setTextMeasurer([fonts](const std::string& t, const TextStyle& s) { return fonts->measure(t, s); });
 
-    installServiceFrameHooks();
-    if (!launchGame(error)) {
+    core.frameResized({960, 640});
+    if (!core.launch(error)) {
         std::cerr << "salon: " << error << '\n';
         Services::shutdown();
         return 1;
-    }
-    int shellHook = 0;
-    if (shell) {
-        director.setOverlayDrawer([&shell](RenderQueue& queue) { shell->draw(queue); });
-        shellHook = director.addFrameHook(FramePhase::End, [&shell, &director] {
-            shell->update(director.getAnimationInterval());
-        });
     }
 
     HeadlessDriver driver(director);
@@ -164,28 +147,21 @@ int runHeadless(const PlayerOptions& o) {
         }
         return offscreen.savePng(path, why);
     };
-    hooks.background = [] { Application::enterBackground(); };
-    hooks.foreground = [] { Application::enterForeground(); };
-    hooks.ended = [&director] { return director.hasEnded(); };
+    hooks.background = [&core] { core.enterBackground(); };
+    hooks.foreground = [&core] { core.enterForeground(); };
+    hooks.ended = [&core] { return core.ended(); };
     hooks.sources.settings = [] { return settingsToJson(Services::settings()); };
     hooks.sources.audio = [audioLog] { return audioEventsToJson(audioLog->takeEvents()); };
     hooks.sources.host = [takeHostCalls] { return hostCallsToJson(takeHostCalls()); };
-    if (shell) {
-        hooks.hostPress = [&shell](const Vec2& at) { return shell->takePress(at); };
-        hooks.hostBackKey = [&shell] { return shell->takeBackKey(); };
-    }
+    hooks.hostPress = [&core](const Vec2& at) { return core.takePress(at); };
+    hooks.hostBackKey = [&core] { return core.takeBackKey(true) && core.takeBackKey(false); };
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
+    if (o.hostShell) hooks.sources.player = [&core] { return core.state(); };
     hooks.sources.gate = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
     ScriptRunner runner(driver, report, std::move(hooks));
     int code = runner.run(script, std::cerr);
 
-    director.end();
-    director.mainLoop();
-    Services::shutdown();
-    if (shell) {
-        director.removeFrameHook(shellHook);
-        director.setOverlayDrawer(nullptr);
-    }
+    core.shutdown();
     WebView::setTextMeasurer(nullptr);
     promo.stop();
     return code;

@@ -1,4 +1,4 @@
-#include "player/host_shell.h"
+#include "player/host_shell/host_shell.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/label.h"
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
@@ -184,6 +186,10 @@ void HostShell::showAd(int placement) {
             engine::logInfo("host shell: the parental gate is asking; the interstitial is not shown");
             return;
         }
+        if (gameOverlayUp()) {
+            engine::logInfo("host shell: a game's popup or panel is up; the interstitial is not shown");
+            return;
+        }
         interstitialLoaded_ = false;
         interstitialLeft_ = kInterstitialSeconds;
     } else {
@@ -266,10 +272,16 @@ bool HostShell::gateAsking() {
     return gate && gate->state().shown;
 }
 
+bool HostShell::gameOverlayUp() {
+    return engine::Director::instance().eventDispatcher().modals().hostCovered();
+}
+
 bool HostShell::bannerVisible() const {
-    // The banner steps aside while the exit dialog is up or the parental gate asks, so that
-    // the question is the only thing on top.
-    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp() && !gateAsking();
+    // The banner steps aside while the exit dialog is up, the parental gate asks or any other
+    // overlay or popup of the game covers it, so that it is the only thing on top and the
+    // only one answering.
+    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp() && !gateAsking() &&
+           !gameOverlayUp();
 }
 
 bool HostShell::takeBackKey() {

@@ -5,6 +5,7 @@
 //   settings every key of the settings store with its typed value
 //   audio, host, urls   what happened since the previous dump
 //   gate     the parental gate: {"shown": false}, or its question, answers and their places
+//   player   where the host's ads are played: the core's state (PlayerCore::state())
 //   nodes    every node of the running scene: path, type, visible, opacity, x, y, scaleX,
 //            scaleY, box ([x, y, width, height] in design space), picture (sprites)
 
@@ -28,6 +29,7 @@ struct ReportSources {
     std::function<nlohmann::json()> host;      // array of host calls since the last call
     std::function<nlohmann::json()> urls;      // array of links opened since the last call
     std::function<nlohmann::json()> gate;      // object: what the parental gate shows
+    std::function<nlohmann::json()> player;    // object: the player's core; none: no "player"
 };
 
 /// The class name of the scene's main layer: its first child that is a layer, else the scene's.

@@ -1,4 +1,4 @@
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 #include <cctype>
 #include <cerrno>
@@ -39,15 +39,17 @@ virtual clock from a script (see docs/runner.md).
 options:
   --headless            run without a window, driven by a script
   --script FILE         headless: read commands from FILE (default: standard input)
-  --report FILE         headless: write report lines to FILE (default: standard output)
+  --report FILE         headless: write report lines to FILE (default: standard output);
+                        with --input: the feed's dump lines go to FILE
   --resources DIR       the asset pack (default: PREFIX/share/salon beside the installed
                         program, else resources/ of the source tree it was built from)
   --data DIR            writable directory: settings, downloaded pictures, screenshot
                         (default: $XDG_DATA_HOME/salon, i.e. ~/.local/share/salon;
                         headless: ./salon-data)
-  --promo-base URL      address of the promotion server (default: the player serves the
-                        sample feeds on 127.0.0.1; headless: none unless --promo-sample)
-  --promo-sample        headless: serve the sample feeds on 127.0.0.1 and use them
+  --promo-base URL      address of the promotion server (default: the one built in, if
+                        any; headless: none). Without one the game asks nothing and the
+                        more-games screen shows its placeholders
+  --promo-sample        serve the sample feeds on 127.0.0.1 and use them (./play does)
   --host-shell          headless: the desktop player's host shell plays the host, so its
                         banner and interstitial are drawn and answer taps and the back key
   --privacy-url URL     address of the privacy page (default: served with the sample feeds)
@@ -64,11 +66,15 @@ options:
   --size WxH            window size in pixels (default: the size it had last time, at
                         first 960x640)
   --fullscreen          start filling the screen (F11 or Alt+Enter switches back)
+  --fit whole|exact     whole (default): the game keeps its proportions, centred, the
+                        rest in the salon's colour; exact: stretched over the window
   --quit-after SECONDS  end the app after SECONDS (for unattended runs)
   --input FILE          feed the window timed mouse, finger and key events, as SDL events:
                         lines of wait SECONDS, tap X Y, down/move/up X Y (design units),
-                        finger down/move/up ID X Y, key back, key backspace, fullscreen,
-                        close (for unattended runs and tests)
+                        finger down/move/up ID X Y, key back, key backspace, background,
+                        foreground, screenshot FILE (the window's frame), dump (a state
+                        line to --report), resize W H, fullscreen, close (for unattended
+                        runs and tests)
   --help                this text
 
 Where the desktop player keeps things (XDG base directories):
@@ -103,6 +109,14 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         else if (a == "--resources") { if (!value(o.resources)) return false; }
         else if (a == "--input") { if (!value(o.input)) return false; }
         else if (a == "--data") { if (!value(o.data)) return false; }
+        else if (a == "--fit") {
+            std::string s;
+            if (!value(s)) return false;
+            if (!parseFitMode(s, o.fit)) {
+                error = "--fit must be whole or exact, not '" + s + "'";
+                return false;
+            }
+        }
         else if (a == "--language") {
             if (!value(o.language)) return false;
             if (engine::languageOfLocale(o.language).empty()) {
@@ -165,8 +179,12 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
         error = "--fullscreen belongs to desktop runs";
         return false;
     }
-    if (!o.headless && (!o.script.empty() || !o.report.empty() || o.promoSample || o.hostShell || o.seedGiven)) {
-        error = "--script, --report, --promo-sample, --host-shell and --seed belong to --headless runs";
+    if (!o.headless && (!o.script.empty() || o.hostShell || o.seedGiven)) {
+        error = "--script, --host-shell and --seed belong to --headless runs";
+        return false;
+    }
+    if (!o.headless && !o.report.empty() && o.input.empty()) {
+        error = "--report belongs to --headless runs and to --input feeds (their dump lines)";
         return false;
     }
     return true;

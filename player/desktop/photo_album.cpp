@@ -1,4 +1,4 @@
-#include "player/photo_album.h"
+#include "player/desktop/photo_album.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/services/png_writer.h"
-#include "player/xdg_places.h"
+#include "player/desktop/xdg_places.h"
 
 namespace salon {
 namespace {

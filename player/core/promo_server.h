@@ -31,6 +31,9 @@ public:
     const std::string& baseUrl() const { return base_; }
     int port() const { return port_; }
 
+    /// Seconds a new connection may take to send its request.
+    static constexpr int kRequestWaitSeconds = 2;
+
 private:
     std::string folder_;
     std::unique_ptr<httplib::Server> server_;

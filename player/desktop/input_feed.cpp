@@ -1,10 +1,11 @@
-#include "player/input_feed.h"
+#include "player/desktop/input_feed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <sstream>
 
-#include "player/script.h"
+#include "player/runner/script.h"
 
 namespace salon {
 namespace {
@@ -49,6 +50,22 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
             if (e.kind == FeedEvent::Kind::Fullscreen) now += frame;
             continue;
         }
+        if (trimmed.rfind("resize", 0) == 0) {
+            std::istringstream words(trimmed);
+            std::string word, rest;
+            FeedEvent e;
+            e.kind = FeedEvent::Kind::Resize;
+            words >> word;
+            if (word != "resize" || !(words >> e.width >> e.height) || (words >> rest) || e.width < 64 ||
+                e.height < 64 || e.width > 16384 || e.height > 16384) {
+                error = "line " + std::to_string(number) + ": resize needs a width and a height, 64 to 16384 pixels";
+                return false;
+            }
+            e.at = now;
+            events.push_back(e);
+            now += frame;
+            continue;
+        }
         if (trimmed.rfind("finger ", 0) == 0) {
             FeedEvent e;
             if (!parseFinger(trimmed, number, e, error)) return false;
@@ -76,10 +93,26 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
             case K::Down: events.push_back({FeedEvent::Kind::Down, now, c.a, {}}); now += frame; break;
             case K::Move: events.push_back({FeedEvent::Kind::Move, now, c.a, {}}); now += frame; break;
             case K::Up: events.push_back({FeedEvent::Kind::Up, now, c.a, {}}); now += frame; break;
-            case K::Key: events.push_back({FeedEvent::Kind::Key, now, {}, c.key}); now += frame; break;
+            case K::Key:
+                for (int i = 0; i < std::max(1, c.count); ++i) events.push_back({FeedEvent::Kind::Key, now, {}, c.key});
+                now += frame;
+                break;
+            case K::Background:
+            case K::Foreground:
+                events.push_back({c.kind == K::Background ? FeedEvent::Kind::Background : FeedEvent::Kind::Foreground,
+                                  now, {}, {}});
+                break;
+            case K::Screenshot: {
+                FeedEvent e{FeedEvent::Kind::Screenshot, now, {}, {}};
+                e.file = c.file;
+                events.push_back(e);
+                now += frame;
+                break;
+            }
+            case K::Dump: events.push_back({FeedEvent::Kind::Dump, now, {}, {}}); break;
             default:
                 error = "line " + std::to_string(number) + ": input feeds take wait, tap, down, move, up, key, "
-                        "finger, fullscreen and close only";
+                        "background, foreground, screenshot, dump, finger, fullscreen, resize and close only";
                 return false;
         }
     }
