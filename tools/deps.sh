@@ -12,6 +12,7 @@ build_packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcurl4-openssl-dev libcpp-httplib-dev
     libmpg123-dev   # the pack check decodes the voice lines to measure their loudness
+    strace   # the settings save is watched reaching the kernel (tests/engine/services/disk)
     xvfb xauth
     libgumbo-dev appstream dpkg-dev desktop-file-utils   # the web view's HTML parser; the Debian package and its checks
     x11-utils   # xprop: what the desktop window tells the window manager

@@ -51,8 +51,21 @@ void HeadlessDriver::touchMove(const Vec2& point) {
         step();
         return;
     }
-    last_ = point;
-    director_.eventDispatcher().dispatchTouch(TouchPhase::Moved, touchId_, point);
+    if (point != last_) {
+        last_ = point;
+        director_.eventDispatcher().dispatchTouch(TouchPhase::Moved, touchId_, point);
+    }
+    step();
+}
+
+void HeadlessDriver::touchCancel() {
+    if (!down_) {
+        logWarning("HeadlessDriver: cancel with no finger down; ignored");
+        step();
+        return;
+    }
+    down_ = false;
+    director_.eventDispatcher().dispatchTouch(TouchPhase::Cancelled, touchId_, last_);
     step();
 }
 

@@ -30,13 +30,18 @@ public:
     /// Frames needed to cover `seconds` at the director's interval.
     int framesFor(double seconds) const;
 
-    /// One touch phase, then one frame.
+    /// One touch phase, then one frame. As on a real screen, a move to the point where the
+    /// finger already is sends no event (the frame still runs).
     void touchDown(const Vec2& point);
     void touchMove(const Vec2& point);
     void touchUp(const Vec2& point);
+    /// The touch down is cancelled where the finger is (as when the window loses focus), then
+    /// one frame.
+    void touchCancel();
     /// Touch down, one frame, touch up, one frame.
     void tap(const Vec2& point);
-    /// `count` moves alternating between `a` and `b`, one frame each (the finger must be down).
+    /// `count` moves alternating between `a` and `b`, one frame each (the finger must be down;
+    /// a move to where it already is sends nothing).
     void rub(const Vec2& a, const Vec2& b, int count);
     /// Key press and release of `key`, then one frame.
     void key(KeyCode key);

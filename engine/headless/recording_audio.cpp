@@ -232,6 +232,12 @@ std::vector<AudioEvent> RecordingAudio::takeEvents() {
     return fresh;
 }
 
+std::vector<AudioEvent> RecordingAudio::eventsFrom(std::size_t first) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (first >= events_.size()) return {};
+    return {events_.begin() + static_cast<std::ptrdiff_t>(first), events_.end()};
+}
+
 std::string RecordingAudio::musicPath() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return musicPath_;

@@ -83,6 +83,9 @@ public:
     std::vector<AudioEvent> events() const;
     /// The calls made since the previous takeEvents() (or construction), in order.
     std::vector<AudioEvent> takeEvents();
+    /// The calls from number `first` on (0: the first call), leaving takeEvents() alone: for a
+    /// watcher that reads along without taking the calls from the test.
+    std::vector<AudioEvent> eventsFrom(std::size_t first) const;
     /// The name of the current music ("" when none was started).
     std::string musicPath() const;
     /// Ids of the effects started and not stopped, in start order.

@@ -7,6 +7,7 @@
 
 #include "engine/assets/particle_system.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/menu.h"
 #include "engine/core/scene.h"
 #include "engine/services/services.h"
 #include "menus/main_menu.h"
@@ -62,6 +63,21 @@ protected:
         for (Node* n : mainLayer()->getChildren())
             if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
         return found;
+    }
+    /// The sound button's menu (the one menu of the layer), or null.
+    Menu* soundMenu() const {
+        for (Node* n : mainLayer()->getChildren())
+            if (auto* m = dynamic_cast<Menu*>(n)) return m;
+        return nullptr;
+    }
+    /// Puts a finger down on the sound button (low left) and keeps it there; the button shown
+    /// pressed, or null.
+    MenuItemImage* holdTheSoundButton() {
+        Menu* menu = soundMenu();
+        if (!menu || menu->getChildren().empty()) return nullptr;
+        auto* button = dynamic_cast<MenuItemImage*>(menu->getChildren().front());
+        driver.touchDown({250, 35});
+        return button && button->isSelected() ? button : nullptr;
     }
     bool effectStarted(const std::string& path) {
         Strings started = soundsStarted();
@@ -291,6 +307,68 @@ TEST_F(MainMenuTest, EveryTouchRestartsTheTrailEvenOffTheButtons) {
     EXPECT_EQ(trail->getPosition(), Vec2(140, 470));
     driver.touchUp({140, 470});
     EXPECT_FALSE(trail->isActive());
+}
+
+// A touch cancelled (the window loses focus with the finger down) ends like a lifted one on the
+// main menu and the selection screen alike: the finger trail stops.
+struct CancelledOn {
+    const char* name;
+    const char* scene;
+};
+
+class CancelledTouchTest : public MainMenuTest, public ::testing::WithParamInterface<CancelledOn> {};
+
+TEST_P(CancelledTouchTest, ACancelledTouchStopsTheFingerTrail) {
+    enter();
+    if (std::string(GetParam().scene) == "GamePlaySceneSelection") {
+        driver.advance(1.0);  // play answers once the menu has been shown for 1 s
+        driver.tap(centre("mainMenu/playBtn"));
+        ASSERT_TRUE(settle("GamePlaySceneSelection", 3.0));
+        driver.advance(1.0);
+    }
+    // The menu's trail is its one particle child; the selection screen names its own.
+    ParticleSystem* trail = sceneName() == "MainMenu" ? overlays<ParticleSystem>().front()
+                                                      : dynamic_cast<ParticleSystem*>(node("trailParticle"));
+    ASSERT_NE(trail, nullptr);
+    driver.touchDown({100, 500});
+    driver.touchMove({140, 470});
+    ASSERT_TRUE(trail->isActive());
+    driver.touchCancel();
+    EXPECT_FALSE(trail->isActive()) << "the trail goes on after the touch was cancelled";
+    driver.advance(1.0);
+    EXPECT_FALSE(trail->isActive());
+    EXPECT_EQ(sceneName(), GetParam().scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CancelledTouchTest,
+                         ::testing::Values(CancelledOn{"MainMenu", "MainMenu"},
+                                           CancelledOn{"Selection", "GamePlaySceneSelection"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, APressedButtonWhoseTouchIsCancelledIsLetGoWithoutAPress) {
+    enter();
+    MenuItemImage* button = holdTheSoundButton();
+    ASSERT_NE(button, nullptr) << "the finger on the sound button shows it pressed";
+    driver.touchCancel();
+    EXPECT_FALSE(button->isSelected()) << "the selection ends with the cancelled touch";
+    EXPECT_TRUE(flag("soundState", true)) << "a cancelled touch presses nothing";
+    // The next touch is a fresh one: the button answers it.
+    driver.tap({250, 35});
+    EXPECT_FALSE(flag("soundState", true));
+}
+
+TEST_F(MainMenuTest, AButtonHeldWhileItsMenuIsDisabledDoesNothingWhenReleased) {
+    enter();
+    MenuItemImage* button = holdTheSoundButton();
+    ASSERT_NE(button, nullptr);
+    Menu* menu = soundMenu();
+    menu->setEnabled(false);  // as a panel or a popup coming over the screen does
+    driver.touchUp({250, 35});
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_TRUE(flag("soundState", true)) << "the disabled menu's button fired on its release";
+    menu->setEnabled(true);
+    driver.tap({250, 35});
+    EXPECT_FALSE(flag("soundState", true)) << "enabled again, it answers";
 }
 
 TEST_F(MainMenuTest, SoundButtonSitsLowLeftAndTogglesTheMusic) {

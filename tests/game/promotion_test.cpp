@@ -814,7 +814,7 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
     tapAt(screen->findByPath("moreApps/backbtn"));
     driver.advance(1.5);
     EXPECT_EQ(links->opened().size(), std::size_t(taps)) << "the tap on back opened a link";
-    EXPECT_EQ(taps, GamePlay::kTileCount);
+    EXPECT_EQ(taps, 11) << "the more-apps screen has exactly 11 tiles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePicture, ::testing::ValuesIn(kHostilePictures),

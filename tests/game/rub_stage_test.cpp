@@ -123,8 +123,10 @@ TEST_F(RubStageTest, TwoHundredFiftyRubsFillTheBarAndTheNextFinishes) {
     EXPECT_TRUE(layer->particle->isActive());
     EXPECT_FALSE(layer->hintShown());
     EXPECT_EQ(soundsStarted(), std::vector<std::string>{"sounds/makeUp/combing.mp3"}) << "the loop sound starts once";
+    EXPECT_EQ(loops.running("sounds/makeUp/combing.mp3"), 1);
 
     rubOnTarget(stage, 1);
+    EXPECT_EQ(loops.running(), 0) << "the loop sound stops with the finishing rub";
     EXPECT_FALSE(layer->held);
     EXPECT_FALSE(layer->armed);
     EXPECT_EQ(layer->fill(), 0.f);
@@ -206,6 +208,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, RubGiveUpTest,
                                            GiveUpCase{"LiftedKeepingInBand", false, true, false},
                                            GiveUpCase{"TopBand", true, false, false},
                                            GiveUpCase{"TopBandKeepingTheParticle", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The top band begins at y 544 exactly: a tool put there gives the drag up on the next move,
+// one put just below it does not. Given up in the band, the rub's looping sound stops with it.
+struct BandEdge {
+    const char* name;
+    float y;  // where the held tool is put
+    bool givesUp;
+};
+
+class RubTopBandTest : public RubStageTest, public ::testing::WithParamInterface<BandEdge> {};
+
+TEST_P(RubTopBandTest, TheBandBeginsAtY544AndTheRubSoundStopsWhenTheDragIsGivenUpThere) {
+    const BandEdge& edge = GetParam();
+    const std::string rub = "sounds/tool/rub.mp3";
+    RubStageRow row{.loopSound = rub.c_str(), .givenUp = {cue::moveTo(100, 100, 0.2), cue::wait(0.2), cue::openGate()}};
+    RubStage& stage = layer->stageOf(row);
+    layer->rubPickUp(stage);
+    rubOnTarget(stage, 10);
+    ASSERT_EQ(loops.running(rub), 1) << "the rub's loop plays while the tool rubs";
+    layer->rubDrag(stage, {430, edge.y});
+    layer->rubDrag(stage, {430, 330});
+    EXPECT_EQ(layer->held, !edge.givesUp) << "tool put at y " << edge.y;
+    EXPECT_EQ(loops.running(rub), edge.givesUp ? 0 : 1) << "tool put at y " << edge.y;
+    if (layer->held) layer->rubGiveUp(stage);  // lifted: the loop ends with the drag
+    EXPECT_EQ(loops.running(rub), 0);
+    driver.advance(0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, RubTopBandTest,
+                         ::testing::Values(BandEdge{"JustBelow", 543.5f, false}, BandEdge{"AtTheEdge", 544.f, true},
+                                           BandEdge{"Above", 600.f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

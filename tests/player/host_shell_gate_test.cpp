@@ -89,7 +89,8 @@ TEST_F(HostShellBehindTheGate, TheBannersLinkWaitsForTheGateAndTheBannerStepsAsi
     shell.update(HostShell::kFeedLookSeconds);
     ASSERT_TRUE(shell.bannerVisible());
     EXPECT_TRUE(shell.takePress(middle(HostShell::kBannerCard)));
-    EXPECT_EQ(gate->asked, Strings{kBannerLink});
+    // Fatal: the gate answered below must have a link waiting.
+    ASSERT_EQ(gate->asked, Strings{kBannerLink});
     EXPECT_EQ(opened(), Strings{}) << "nothing opens before the gate is answered";
     // While the gate asks, the banner is not drawn and a press there is the game's (the gate's).
     EXPECT_FALSE(shell.bannerVisible());
@@ -99,6 +100,7 @@ TEST_F(HostShellBehindTheGate, TheBannersLinkWaitsForTheGateAndTheBannerStepsAsi
     EXPECT_TRUE(shell.bannerVisible());
 
     EXPECT_TRUE(shell.takePress(middle(HostShell::kBannerCard)));
+    ASSERT_EQ(gate->pending.size(), 1u) << "the second press asks the gate again";
     gate->refuse();
     EXPECT_EQ(opened(), Strings{});
     EXPECT_TRUE(shell.bannerVisible());

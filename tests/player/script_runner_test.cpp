@@ -48,6 +48,19 @@ TEST_F(ScriptRunnerTest, InputCommandsReachTheSceneFrameByFrame) {
     EXPECT_EQ(director.getFrameCount() - start, 8u);  // one frame per phase
 }
 
+TEST_F(ScriptRunnerTest, AMoveToWhereTheFingerAlreadyIsMakesNoEventAsOnARealScreen) {
+    uint64_t start = director.getFrameCount();
+    // down, a move on the spot, a real move, the same again, a rub that starts where the finger
+    // is, and a rub with the finger up (put down at its first point, the first move on the spot).
+    EXPECT_EQ(run("down 30 30\nmove 30 30\nmove 40 40\nmove 40 40\nrub 40 40 50 50 3\nup 40 40\n"
+                  "rub 70 70 80 80 2\nup 80 80\n"),
+              0)
+        << errors.str();
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 30", "moved 40", "moved 50", "moved 40", "ended",
+                                                 "began 70", "moved 80", "ended"}));
+    EXPECT_EQ(director.getFrameCount() - start, 12u) << "a move on the spot still takes its frame";
+}
+
 TEST_F(ScriptRunnerTest, AFingerPutDownOnTheHostsAdsIsTheirsUntilItIsLiftedAndSoIsATakenBackKey) {
     std::vector<std::string> host;
     RunnerHooks hooks;

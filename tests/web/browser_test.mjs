@@ -21,6 +21,7 @@ import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {launchBrowser} from './browser.mjs';
 import {comparePictures, readPng} from './png.mjs';
+import {parseScript} from './script_play.mjs';
 
 // Measured on this machine (docs/web.md): identical scenes differ by 0.4-1.3 levels on average
 // (edge sampling of scaled pictures, text drawn by another rasteriser) with under 1.5 % of pixels
@@ -42,17 +43,6 @@ function options() {
   for (const k of ['chromium', 'url', 'privacy', 'script', 'reference', 'out'])
     if (!o[k]) throw new Error(`browser_test: --${k} is missing`);
   return o;
-}
-
-function parseScript(text) {
-  const commands = [];
-  text.split('\n').forEach((raw, index) => {
-    const line = raw.replace(/#.*/, '').trim();
-    if (!line) return;
-    const [kind, ...rest] = line.split(/\s+/);
-    commands.push({kind, args: rest, line: index + 1});
-  });
-  return commands;
 }
 
 const failures = [];

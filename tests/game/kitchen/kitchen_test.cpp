@@ -45,6 +45,24 @@ protected:
         ASSERT_TRUE(settle("GamePlaySceneCake", 1.0));
     }
 
+    /// From the kitchen's entry through the cake's steps until the first cut opens.
+    bool reachTheFirstCut() {
+        if (!play.waitForIntro()) return false;
+        struct Step {
+            const char* item;
+            const char* target;
+            double opensNextAt;
+            KitchenStep next;
+        };
+        const Step cake[] = {{"flour", "bowl", 5.133, KitchenStep::Sugar},   {"sugar", "bowl", 7.133, KitchenStep::Egg},
+                             {"egg", "bowl", 4.833, KitchenStep::Jug},       {"jug", "bowl", 5.833, KitchenStep::Spoon},
+                             {"spoon", nullptr, 8.8, KitchenStep::Bowl},     {"bowlShape", "oevn", 2.8, KitchenStep::Oven},
+                             {"btnOven", nullptr, 10.366, KitchenStep::Cut1}};
+        for (const Step& s : cake)
+            if (!play.expectOpen(s.target ? play.drag(s.item, s.target) : play.tap(s.item), s.opensNextAt, s.next)) return false;
+        return true;
+    }
+
     LevelUp* popup() const {
         for (Node* child : mainLayer()->getChildren())
             if (auto* p = dynamic_cast<LevelUp*>(child)) return p;
@@ -175,19 +193,7 @@ TEST_F(KitchenTest, EggDraggedIntoTheTopBandGoesHomeAtOnce) {
 
 TEST_F(KitchenTest, TheKnifeCutsOnlyWhileACutIsOpen) {
     enterKitchen();
-    ASSERT_TRUE(play.waitForIntro());
-    struct Step {
-        const char* item;
-        const char* target;
-        double opensNextAt;
-        KitchenStep next;
-    };
-    const Step cake[] = {{"flour", "bowl", 5.133, KitchenStep::Sugar},   {"sugar", "bowl", 7.133, KitchenStep::Egg},
-                         {"egg", "bowl", 4.833, KitchenStep::Jug},       {"jug", "bowl", 5.833, KitchenStep::Spoon},
-                         {"spoon", nullptr, 8.8, KitchenStep::Bowl},     {"bowlShape", "oevn", 2.8, KitchenStep::Oven},
-                         {"btnOven", nullptr, 10.366, KitchenStep::Cut1}};
-    for (const Step& s : cake)
-        ASSERT_TRUE(play.expectOpen(s.target ? play.drag(s.item, s.target) : play.tap(s.item), s.opensNextAt, s.next));
+    ASSERT_TRUE(reachTheFirstCut());
 
     // The first cut; more taps while it runs neither chop again nor hurry the second cut.
     double first = play.tap("knife");
@@ -208,6 +214,25 @@ TEST_F(KitchenTest, TheKnifeCutsOnlyWhileACutIsOpen) {
     driver.advance(1.0);
     EXPECT_FALSE(play.heard("sounds/decoPizza/press-button.mp3"));
     EXPECT_TRUE(play.noneOpen());
+}
+
+// The knife's loop plays for the 3 s of a cut and stops; the next cut starts one loop of its
+// own, not a second on top of the first.
+TEST_F(KitchenTest, TheKnifesLoopStopsAfterEachCutAndTheNextCutPlaysOnlyOne) {
+    const std::string knife = "sounds/tool/knife.mp3";
+    enterKitchen();
+    ASSERT_TRUE(reachTheFirstCut());
+    for (KitchenStep next : {KitchenStep::Cut2, KitchenStep::Count}) {
+        double cut = play.tap("knife");
+        EXPECT_EQ(loops.running(knife), 1) << "the cut starts the knife's loop";
+        driver.advance(cut + 2.9 - driver.virtualTime());
+        EXPECT_EQ(loops.running(knife), 1) << "the knife chops through the cut";
+        driver.advance(cut + 3.0 + kFrame - driver.virtualTime());
+        EXPECT_EQ(loops.running(knife), 0) << "the knife's loop goes on after the cut";
+        if (next == KitchenStep::Cut2) ASSERT_TRUE(play.expectOpen(cut, 6.0, next));
+        else driver.advance(cut + 7.0 - driver.virtualTime());
+    }
+    EXPECT_EQ(loops.running(), 0);
 }
 
 TEST_F(KitchenTest, ACakeTickNeedsEachOfTheThreeCakeCategories) {

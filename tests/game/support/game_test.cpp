@@ -49,6 +49,7 @@ void GameTest::SetUp() {
     services = std::make_unique<HeadlessServices>(dataDir_, files.pathResolver());
     director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
     director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
+    director.addFrameHook(FramePhase::End, [this] { loops.frameEnded(); });
     // The runner's calendar, moved on by game time: what the gate keeps over a restart (its
     // lock-outs) ends on the same frame in every run, whatever the machine's clock says.
     setWallClock(gameTimeCalendar(kRunnerCalendarStart));
@@ -57,6 +58,8 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    // A scenario stopped by a fatal failure is not at the end of a step.
+    if (!HasFatalFailure()) loops.checkNoneLeft("at the scenario's end");
     director.reset();
     setLinkGate(nullptr);
     ParentalGate::resetLock();

@@ -22,6 +22,7 @@
 #include "engine/core/scene.h"
 #include "engine/headless/headless_driver.h"
 #include "engine/headless/headless_services.h"
+#include "tests/game/support/loop_watch.h"
 #include "tests/support/engine_test.h"
 
 namespace salon {}
@@ -73,6 +74,8 @@ public:
     engine::HeadlessDriver driver{engine::Director::instance()};
     std::unique_ptr<engine::HeadlessServices> services;
     engine::test::LogRecorder log;
+    /// Every looping sound of the scenario; checked at each scene change and at the end.
+    LoopWatch loops{director, [this] { return sceneName(); }};
 
 private:
     std::string dataDir_;

@@ -57,6 +57,7 @@ bool holdPlayButton(GameTest& t, int k) {
     EXPECT_FALSE(sceneNode(t, "bar")->isVisible()) << "button " << k + 1;
     EXPECT_EQ(fill(t), 0.f);
     t.driver.advance(kAfterFillSeconds[k]);
+    t.loops.checkNoneLeft("after play button " + std::to_string(k + 1));
     return true;
 }
 
@@ -72,6 +73,7 @@ bool rubPencil(GameTest& t, int i) {
     t.driver.rub(spot + Vec2(-4, 0), spot + Vec2(4, 0), kRubsToFinish);
     t.driver.touchUp(spot);
     EXPECT_EQ(colour->getOpacity(), 255) << "colour " << n;
+    t.loops.checkNoneLeft("when colour " + n + " is painted in");
     t.driver.advance(i < 5 ? kPencilHandOverSeconds : kLastPencilHandOverSeconds);
     return true;
 }
@@ -104,6 +106,7 @@ bool tapGarden(GameTest& t, int s) {
         }
     t.driver.tap(centreOf(tool));
     t.driver.advance(kGardenSeconds[s]);
+    t.loops.checkNoneLeft("after garden tap " + std::to_string(s + 1));
     for (const std::string& n : mark.nodes)
         if (Node* node = sceneNode(t, n)) {
             EXPECT_TRUE(marked(node, mark.byScale)) << n << " after garden tap " << s + 1;

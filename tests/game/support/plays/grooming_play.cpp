@@ -95,6 +95,7 @@ void GroomingPlay::tapStep(const std::string& path, double seconds, int next) {
     t_.driver.touchUp(at);
     if (seen < 0) seen = secondsUntil(start, armed, seconds + 1.0);
     EXPECT_TRUE(inFrameOf(seen, seconds)) << "step " << next << " armed after " << path;
+    t_.loops.checkNoneLeft("when step " + std::to_string(next) + " is armed after " + path);
 }
 
 void GroomingPlay::germs() {
@@ -134,18 +135,23 @@ void finishRub(GroomingPlay& p, const GroomingPlay::Rub& stage, int rubs) {
     Vec2 c = p.centre(stage.target);
     const Vec2 a{c.x - 10, c.y}, b{c.x + 10, c.y};
     HeadlessDriver& driver = p.t().driver;
-    driver.rub(a, b, rubs - 1);
+    // pressAndRub's odd count left the finger on `a`: the rub goes on from `b`, as a move to
+    // where the finger already is would be none.
+    driver.rub(b, a, rubs - 1);
     double start = driver.virtualTime();
-    driver.touchMove((rubs - 1) % 2 == 0 ? a : b);
+    const Vec2 last = (rubs - 1) % 2 == 0 ? b : a;
+    driver.touchMove(last);
     EXPECT_FALSE(p.scene()->isStepArmed(stage.step)) << stage.pressed << ": the bar is full";
     EXPECT_FALSE(p.scene()->isStepHeld(stage.step));
     EXPECT_EQ(p.progress(), 0.f);
     EXPECT_FALSE(p.node("bar")->isVisible());
+    p.t().loops.checkNoneLeft(std::string("when ") + stage.pressed + "'s bar is full");
     auto armed = [&] { return p.scene()->isStepArmed(stage.step + 1); };
     double seen = armed() ? driver.virtualTime() - start : -1.0;
-    driver.touchUp(b);
+    driver.touchUp(last);
     if (seen < 0) seen = p.secondsUntil(start, armed, stage.endSeconds + 1.0);
     EXPECT_TRUE(inFrameOf(seen, stage.endSeconds)) << "the step after " << stage.pressed << " armed";
+    p.t().loops.checkNoneLeft(std::string("when the step after ") + stage.pressed + " is armed");
 }
 }  // namespace
 

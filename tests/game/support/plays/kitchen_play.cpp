@@ -246,9 +246,11 @@ bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     }
     if (c.next == KitchenStep::Count) {  // a decoration follows
         t.driver.advance(at + c.nextAt - t.driver.virtualTime());
+        t.loops.checkNoneLeft(std::string("when ") + c.item + "'s step is over");
         return ok && play.noneOpen();
     }
     ok = play.expectOpen(at, c.nextAt, c.next) && ok;
+    t.loops.checkNoneLeft(std::string("when the step after ") + c.item + " opens");
     if (c.voice) {
         EXPECT_TRUE(play.heard(std::string(kSpeaking) + c.voice)) << c.voice << " with the opening";
     }

@@ -23,6 +23,7 @@ bool armedAfter(GameTest& t, double seconds, const char* hint) {
     GamePlaySceneMakeUp* s = scene(t);
     bool armed = s && s->timeline()->getCurrentAnimationName() == hint && s->timeline()->isLooping();
     EXPECT_TRUE(armed) << hint << " is not looping; the timeline plays " << animation(t);
+    t.loops.checkNoneLeft(std::string("when ") + hint + " is armed");
     return armed;
 }
 }  // namespace
@@ -153,6 +154,7 @@ bool playCategory(GameTest& t, int category, int row, int column) {
         t.driver.touchUp(area);
         t.driver.advance(0.3);
         EXPECT_FALSE(sceneNode(t, kTools[category])->isVisible());
+        t.loops.checkNoneLeft(std::string("when ") + kTools[category] + " is put away");
     }
     bool on = target->getPicturePath() == picture && target->getOpacity() == 255 && target->isVisible();
     EXPECT_TRUE(on) << kTargets[category] << " shows " << target->getPicturePath() << " at opacity "
