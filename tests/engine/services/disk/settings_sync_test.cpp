@@ -73,7 +73,8 @@ protected:
     }
     std::string trace() const { return traceDir.file("trace.txt"); }
     std::string settings() const { return dir.file("settings.txt"); }
-    std::string temporary() const { return dir.file("settings.txt.tmp"); }
+    /// The temporary file's name starts so; the rest makes it unique (the process id).
+    std::string temporaryPrefix() const { return dir.file("settings.txt.tmp"); }
     /// The trace, for failure messages.
     std::string listing() const {
         std::ostringstream out;
@@ -91,6 +92,18 @@ protected:
         return (c.name == "openat" || c.name == "open") && c.result >= 0 &&
                c.args.find(quoted(path) + ",") != std::string::npos;
     }
+    /// A file created (O_CREAT) under a name that starts with `prefix`; its whole name in `name`.
+    static bool isCreationUnder(const Call& c, const std::string& prefix, std::string& name) {
+        if ((c.name != "openat" && c.name != "open") || c.result < 0 || c.args.find("O_CREAT") == std::string::npos)
+            return false;
+        const std::string start = "\"" + prefix;
+        const size_t at = c.args.find(start);
+        if (at == std::string::npos) return false;
+        const size_t end = c.args.find('"', at + 1);
+        if (end == std::string::npos) return false;
+        name = c.args.substr(at + 1, end - at - 1);
+        return true;
+    }
     static bool isSyncOf(const Call& c, long fd) {
         return (c.name == "fsync" || c.name == "fdatasync") && c.result == 0 && c.args == std::to_string(fd);
     }
@@ -101,8 +114,9 @@ protected:
 };
 
 TEST_F(SettingsSaveOnDisk, TheFileIsSyncedThenRenamedThenItsFolderIsSynced) {
-    const size_t opened = find(0, [&](const Call& c) { return isOpenOf(c, temporary()); });
-    ASSERT_LT(opened, calls.size()) << "the temporary file " << temporary() << " was never opened:\n" << listing();
+    std::string temporary;
+    const size_t opened = find(0, [&](const Call& c) { return isCreationUnder(c, temporaryPrefix(), temporary); });
+    ASSERT_LT(opened, calls.size()) << "no temporary file " << temporaryPrefix() << "* was created:\n" << listing();
     const long file = calls[opened].result;
 
     const size_t closed = find(opened + 1, [&](const Call& c) { return c.name == "close" && c.args == std::to_string(file); });
@@ -112,9 +126,9 @@ TEST_F(SettingsSaveOnDisk, TheFileIsSyncedThenRenamedThenItsFolderIsSynced) {
 
     const size_t renamed = find(synced + 1, [&](const Call& c) {
         return c.name.rfind("rename", 0) == 0 && c.result == 0 &&
-               c.args.find(quoted(temporary())) != std::string::npos && c.args.find(quoted(settings())) != std::string::npos;
+               c.args.find(engine::quoted(temporary)) != std::string::npos && c.args.find(quoted(settings())) != std::string::npos;
     });
-    ASSERT_LT(renamed, calls.size()) << "no rename of " << temporary() << " to " << settings() << " after its sync:\n"
+    ASSERT_LT(renamed, calls.size()) << "no rename of " << temporary << " to " << settings() << " after its sync:\n"
                                      << listing();
 
     const size_t folderOpened = find(renamed + 1, [&](const Call& c) { return isOpenOf(c, dir.path()); });
