@@ -35,6 +35,8 @@
 #include "player/frame_pacer.h"
 #include "player/host_shell.h"
 #include "player/input_feed.h"
+#include "player/instance_lock.h"
+#include "player/log_setup.h"
 #include "player/photo_album.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
@@ -183,11 +185,26 @@ int runDesktop(const PlayerOptions& o) {
     }
     std::size_t nextFeed = 0;
     const XdgPlaces places = xdgPlaces();
+    if (!places.complete()) {
+        std::cerr << "salon: " << noHomeMessage() << '\n';
+        return 2;
+    }
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? places.data : o.data;
     std::string error;
-    if (makeFolders(places.state, error)) setLogFile(places.state + "salon.log");
-    else logWarning("salon: no log file: %s", error.c_str());
+    // One game at a time with a data folder: a second launch shows the first one's window.
+    if (!makeFolders(data, error)) {
+        std::cerr << "salon: " << error << " (see --data)\n";
+        return 2;
+    }
+    InstanceLock lock = InstanceLock::take(data);
+    if (lock.state() == InstanceLock::State::HeldElsewhere) {
+        std::cout << "salon: " << alreadyOpenMessage(data, lock.askHolderToShow()) << '\n';
+        return 0;
+    }
+    if (!setUpDesktopLog(places.state, o.verbose, error)) logWarning("salon: no log file: %s", error.c_str());
+    if (lock.state() == InstanceLock::State::Failed)
+        logWarning("salon: a second launch will not know this one: %s", lock.error().c_str());
 
     // The size and fullscreen state of the last run, unless the command line says otherwise.
     const std::string windowFile = places.config + kWindowFile;
@@ -253,7 +270,7 @@ int runDesktop(const PlayerOptions& o) {
     setLaunchOptions(launch);
 
     Director& director = Director::instance();
-    HostShell host(dataDir);
+    HostShell host;
     ServiceBackends backends = desktopServiceBackends(dataDir);
     backends.audio = std::make_unique<SdlAudio>(FileLookup::instance().pathResolver());
     backends.host = host.makeBridge();
@@ -319,6 +336,11 @@ int runDesktop(const PlayerOptions& o) {
             input.handleEvent(event);
         }
         if (input.quitRequested()) break;
+        if (InstanceLock::showRequested()) {
+            logInfo("salon: another launch asked for the game; its window comes to the front");
+            if (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window->sdlWindow());
+            SDL_RaiseWindow(window->sdlWindow());
+        }
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         // Fixed steps from real time; after a long stall, skip ahead instead of racing.
         for (int due = pacer.framesDue(now); due > 0; --due) {

@@ -31,6 +31,8 @@
 #include "engine/services/web_view.h"
 #include "player/app_setup.h"
 #include "player/host_shell.h"
+#include "player/instance_lock.h"
+#include "player/log_setup.h"
 #include "player/player_options.h"
 #include "player/promo_server.h"
 #include "player/recorded_host.h"
@@ -43,11 +45,19 @@ int runHeadless(const PlayerOptions& o) {
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? "salon-data/" : o.data;
     std::string error;
+    setUpLogLevel(o.verbose);
     if (!prepareFiles(resources, data, error)) {
         std::cerr << "salon: " << error << '\n';
         return 2;
     }
     std::string dataDir = FileLookup::instance().writableDirectory();
+    InstanceLock lock = InstanceLock::take(dataDir);
+    if (lock.state() != InstanceLock::State::Held) {
+        std::cerr << "salon: "
+                  << (lock.state() == InstanceLock::State::Failed ? lock.error() : alreadyOpenMessage(dataDir, false))
+                  << '\n';
+        return 1;
+    }
 
     std::ifstream scriptFile;
     if (!o.script.empty() && o.script != "-") {
@@ -96,7 +106,7 @@ int runHeadless(const PlayerOptions& o) {
     std::unique_ptr<HostShell> shell;
     std::function<std::vector<HostCall>()> takeHostCalls;
     if (o.hostShell) {
-        shell = std::make_unique<HostShell>(dataDir);
+        shell = std::make_unique<HostShell>();
         auto host = std::make_unique<RecordedHost>(shell->makeBridge());
         takeHostCalls = [log = host.get()] { return log->takeCalls(); };
         b.host = std::move(host);
