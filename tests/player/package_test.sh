@@ -78,6 +78,18 @@ appstreamcli validate-tree --no-net "$root" >"$work/appstream-tree.txt" 2>&1 ||
     { cat "$work/appstream-tree.txt"; fail "appstreamcli rejects the installed tree"; }
 grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$root/usr/share/metainfo/$app.metainfo.xml" ||
     fail "the metainfo's newest release is not the package's version $(dpkg-deb -f "$deb" Version)"
+# The privacy page the desktop game shows tells a parent what it keeps, where, that removing
+# the package leaves it, and how to remove it; nothing of a phone's.
+page="$root/usr/share/salon/promo-sample/privacy-mobile.html"
+for says in "~/.local/share/salon" "~/.local/state/salon" "~/.config/salon" "~/Pictures/Salon" \
+            "salon.log.1" "apt remove salon" "takes away the" "rm -r ~/.local/share/salon ~/.local/state/salon ~/.config/salon" \
+            "no install number"; do
+    grep -qF -- "$says" "$page" || fail "the privacy page does not say '$says'"
+done
+for never in "flight mode" "app store" "Deleting the game removes everything"; do
+    ! grep -qiF -- "$never" "$page" || fail "the privacy page still says '$never'"
+done
+
 # The program loads the game library of the package, not the build tree's.
 ldd "$salon" >"$work/ldd.txt"
 grep -q "libsalon.so => $root/usr/games/../lib/$arch/salon/libsalon.so" "$work/ldd.txt" ||
