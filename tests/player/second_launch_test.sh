@@ -12,6 +12,7 @@ work=$(mktemp -d)
 chmod 755 "$work"
 trap 'exec 7>&- 2>/dev/null || true; kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+unset SALON_LOG_LEVEL
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_STATE_HOME="$work/state" \
     XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy
@@ -53,6 +54,12 @@ wait "$first" || { cat "$work/first.txt"; fail "the first game exited with $?"; 
 grep -q '"scene"' "$work/first.jsonl" || fail "the first game did not play its script"
 "$salon" --headless --resources "$resources" --data "$data" --script /dev/null 2>"$work/after.err" ||
     { cat "$work/after.err"; fail "the lock stayed after the first game ended"; }
+# Headless runs log to standard error, at information unless --verbose.
+printf 'wait 2\n' >"$work/short.txt"
+"$salon" --headless --resources "$resources" --data "$data" --script "$work/short.txt" 2>"$work/quiet.err"
+"$salon" --headless --verbose --resources "$resources" --data "$data" --script "$work/short.txt" 2>"$work/verbose.err"
+! grep -q '^\[debug\]' "$work/quiet.err" || fail "a headless run logs debug lines without --verbose"
+grep -q '^\[debug\]' "$work/verbose.err" || fail "--verbose adds no debug lines"
 
 # A game that dies takes its lock with it.
 "$salon" --headless --resources "$resources" --data "$data" --script "$work/script" 2>/dev/null &
@@ -85,6 +92,9 @@ grep -q "already open with the data folder '$data'; its window is brought to the
 grep -q "another launch asked for the game; its window comes to the front" "$XDG_STATE_HOME/salon/salon.log" ||
     { cat "$XDG_STATE_HOME/salon/salon.log"; fail "the first window was not brought to the front"; }
 [[ ! -s "$work/windows.err" ]] || { cat "$work/windows.err"; fail "the window runs wrote to standard error"; }
+# The log keeps to information by default: no debug lines (the game's own are many).
+! grep -q '^\[debug\]' "$XDG_STATE_HOME/salon/salon.log" || fail "the log has debug lines without --verbose"
+grep -q '^\[info\] salon: data in' "$XDG_STATE_HOME/salon/salon.log" || fail "the log lacks its information lines"
 
 # No HOME: the account's home folder (nobody's is /nonexistent, which cannot be made), and
 # with no account either, a clear error; the working folder stays empty either way.
