@@ -56,10 +56,13 @@ bool PromoServer::start(int port, std::string& error) {
         return false;
     }
     server_ = std::make_unique<httplib::Server>();
-    // No idle keep-alive connections: a worker waiting on one holds stop() (and so the
-    // player's exit) for the whole keep-alive time, 5 s by default. The feeds and pictures
-    // are a handful of requests; a new connection for each costs nothing on loopback.
-    server_->set_keep_alive_timeout(0);
+    // One request per connection: no idle keep-alive connection holds stop() (and so the
+    // player's exit) for the keep-alive time, 5 s by default. The feeds and pictures are a
+    // handful of requests; a new connection for each costs nothing on loopback. The wait for
+    // that one request stays above zero: with none, a request that reaches the socket a moment
+    // after the connection (a busy machine) was dropped unread, an empty reply.
+    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_timeout(2);
     server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         if (!safePath(req.path)) {
             res.status = 404;
