@@ -81,6 +81,14 @@ Where the desktop player keeps things (XDG base directories):
 Without HOME, the home folder is the account's. Headless runs keep everything in the
 --data folder and log to standard error. Removing the game leaves these folders; delete
 them to remove what it kept.
+
+environment:
+  HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME, XDG_PICTURES_DIR
+                        the places above
+  LC_ALL, LC_MESSAGES, LANG
+                        the language, when neither --language nor the setting names one
+  SALON_LOG_LEVEL       debug, info, warning or error: the log's level (default info;
+                        --verbose makes it debug)
 )";
 }
 
