@@ -1,5 +1,7 @@
 #include "menus/zintaro_policy.h"
 
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/menu.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
@@ -61,6 +63,8 @@ void zintaroPolicy::showpolicyBg() {
     policyClose->setPosition(890.f, 552.f);
     policyClose->setScale(0.72f);
     addChild(policyClose, 8);
+    // While it is open the host's ads keep off the panel.
+    Director::instance().eventDispatcher().modals().cover(this);
 }
 
 bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
@@ -74,6 +78,7 @@ bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
         }
         policyClose->setVisible(false);
         policyBackground->setVisible(false);
+        Director::instance().eventDispatcher().modals().uncover(this);
     }
     return false;
 }

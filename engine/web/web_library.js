@@ -188,6 +188,13 @@ mergeInto(LibraryManager.library, {
     SalonWeb.playEffect(id, UTF8ToString(pathPtr), 0, 1, 0, 1, true);
   },
 
+  // 1 while a voice line is playing (or waits for its decoding), as the music's duck knows.
+  salon_web_voice_speaking__deps: ['$SalonWeb'],
+  salon_web_voice_speaking: function() {
+    var a = SalonWeb.audio;
+    return a && a.ducked ? 1 : 0;
+  },
+
   salon_web_effect_pause__deps: ['$SalonWeb'],
   salon_web_effect_pause: function(id) {
     var a = SalonWeb.audio;
@@ -421,6 +428,15 @@ mergeInto(LibraryManager.library, {
 
   salon_web_first_frame: function() {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
+  },
+
+  salon_web_handheld: function() {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+  },
+
+  salon_web_ended: function() {
+    Module['salonEnded'] = true;
+    window.dispatchEvent(new Event('salon-ended'));
   },
 
   // Keeps one history entry of our own, so the browser's back button comes to the game as

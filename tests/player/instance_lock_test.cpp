@@ -3,7 +3,7 @@
 // holder lets it go or dies. Record locks belong to processes, so the other launches here
 // are forked children.
 
-#include "player/instance_lock.h"
+#include "player/core/instance_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

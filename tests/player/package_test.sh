@@ -107,7 +107,7 @@ grep -E '^  [-$X]' "$work/help.txt" | while read -r term; do
     term=${term%%  *}
     grep -qF -- "$term" "$work/man.txt" || fail "the manual page lacks '$term'"
 done
-sed -n 's/^  [-$X][^ ]*\( [A-Z][^ ]*\)\?  *//p' "$work/help.txt" | while read -r words; do
+sed -n 's/^  [-$X]\([^ ]\| [^ ]\)*  \+//p' "$work/help.txt" | while read -r words; do
     grep -qF -- "$words" "$work/man.txt" || fail "the manual page lacks '$words'"
 done
 

@@ -1,4 +1,4 @@
-#include "player/photo_album.h"
+#include "player/desktop/photo_album.h"
 
 #include <gtest/gtest.h>
 

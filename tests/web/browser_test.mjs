@@ -73,7 +73,8 @@ async function main() {
 
     // ---- 1. the scripted play, frame for frame with the runner -------------------------------
     const query = '?promo=none&privacy=' + encodeURIComponent(o.privacy);
-    await browser.navigate(o.url + query + '&clock=manual');
+    // The runner's fixed seed, so both sides draw the same random numbers.
+    await browser.navigate(o.url + query + '&clock=manual&seed=1');
     await browser.waitFor('window.Module && Module.calledRun || window.salonFailure', 20, 'the game to start');
     const failure = await browser.evaluate('window.salonFailure || ""');
     if (failure) throw new Error('the page says: ' + failure);

@@ -1,0 +1,31 @@
+// salon: the desktop player, or with --headless the scripted runner.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "player/core/player_options.h"
+
+namespace salon {
+int runDesktop(const PlayerOptions& options);
+int runHeadless(const PlayerOptions& options);
+}  // namespace salon
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    salon::PlayerOptions options;
+    std::string error;
+    if (!salon::parsePlayerOptions(args, options, error)) {
+        std::cerr << "salon: " << error << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << salon::playerUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "salon " << SALON_VERSION << '\n';
+        return 0;
+    }
+    return options.headless ? salon::runHeadless(options) : salon::runDesktop(options);
+}
