@@ -14,7 +14,7 @@ build_packages=(
     libmpg123-dev   # the pack check decodes the voice lines to measure their loudness
     strace   # the settings save is watched reaching the kernel (tests/engine/services/disk)
     xvfb xauth
-    libgumbo-dev appstream dpkg-dev desktop-file-utils   # the web view's HTML parser; the Debian package and its checks
+    libgumbo-dev appstream dpkg-dev desktop-file-utils lintian man-db   # the web view's HTML parser; the Debian package and its checks
     x11-utils   # xprop: what the desktop window tells the window manager
 )
 asset_packages=(librsvg2-bin festival festvox-us-slt-hts espeak-ng sox libsox-fmt-mp3 lame optipng python3)

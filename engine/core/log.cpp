@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
@@ -22,8 +23,11 @@ LogLevel initialLevel() {
 struct LogState {
     std::mutex mutex;  // worker threads of the network backend log too
     LogLevel level = initialLevel();
-    bool toStderr = true;
+    int stderrLevel = 0;  // lines below it are not copied to standard error
     FILE* file = nullptr;
+    std::string path;
+    long maxBytes = 0;    // 0: no cap
+    long bytes = 0;       // the open file's size
     LogObserver observer;
     std::unordered_set<std::string> onceKeys;
 };
@@ -31,6 +35,18 @@ struct LogState {
 LogState& state() {
     static LogState* s = new LogState();  // never destroyed: logging works during exit
     return *s;
+}
+
+constexpr int kNoStderr = std::numeric_limits<int>::max();
+
+// The caller holds the mutex. Moves the full file to PATH.1 and opens PATH anew; when the
+// move fails the file is emptied instead, so the cap holds either way.
+void rotate(LogState& s) {
+    std::fclose(s.file);
+    std::string older = s.path + ".1";
+    bool moved = std::rename(s.path.c_str(), older.c_str()) == 0;
+    s.file = std::fopen(s.path.c_str(), moved ? "a" : "w");
+    s.bytes = 0;
 }
 
 }  // namespace
@@ -59,10 +75,17 @@ void vlogf(LogLevel level, const char* format, va_list args) {
     LogObserver observer;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
+        if (static_cast<int>(level) >= s.stderrLevel)
+            std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
         if (s.file) {
-            std::fprintf(s.file, "[%s] %s\n", logLevelName(level), text.c_str());
-            std::fflush(s.file);
+            // "[" level "] " text "\n"
+            long line = long(std::strlen(logLevelName(level)) + text.size() + 4);
+            if (s.maxBytes > 0 && s.bytes > 0 && s.bytes + line > s.maxBytes) rotate(s);
+            if (s.file) {
+                std::fprintf(s.file, "[%s] %s\n", logLevelName(level), text.c_str());
+                std::fflush(s.file);
+                s.bytes += line;
+            }
         }
         observer = s.observer;
     }
@@ -104,21 +127,34 @@ void logWarningOnce(const std::string& key, const char* format, ...) {
 void setLogLevel(LogLevel level) { state().level = level; }
 LogLevel logLevel() { return state().level; }
 
-bool setLogFile(const std::string& path) {
+bool setLogFile(const std::string& path, long maxBytes) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.path = path;
+    s.maxBytes = maxBytes > 0 ? maxBytes : 0;
+    s.bytes = 0;
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) return false;
+    std::fseek(s.file, 0, SEEK_END);
+    s.bytes = std::ftell(s.file);
+    if (s.bytes < 0) s.bytes = 0;
+    if (s.maxBytes > 0 && s.bytes >= s.maxBytes) rotate(s);
     return s.file != nullptr;
 }
 
 void setLogToStderr(bool on) {
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().toStderr = on;
+    state().stderrLevel = on ? 0 : kNoStderr;
+}
+
+void setLogStderrLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().stderrLevel = static_cast<int>(level);
 }
 
 LogObserver setLogObserver(LogObserver observer) {

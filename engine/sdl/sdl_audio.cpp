@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -20,9 +21,19 @@ constexpr int kChannels = 2;
 constexpr int kMixerChannels = 32;
 
 // ALSA's own error printer, which writes to stderr itself: a machine without a sound card
-// gets a dozen lines of it for one failed open. They go to the log's debug level instead; the
-// backend says in one line what it means.
+// gets a dozen lines of it for one failed open, and more each time SDL looks for a device
+// again. The first few go to the log's debug level instead, the rest nowhere; the backend
+// says in one line what it means.
+constexpr int kAlsaLinesLogged = 12;
+std::atomic<int> alsaLines{0};
+
 void alsaErrorToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    int seen = alsaLines.fetch_add(1);
+    if (seen > kAlsaLinesLogged) return;
+    if (seen == kAlsaLinesLogged) {
+        logDebug("audio: ALSA says more; it is left out of the log");
+        return;
+    }
     char text[512];
     va_list args;
     va_start(args, format);
@@ -51,7 +62,7 @@ void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 
 SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logError("audio: SDL audio could not start (%s); sound is off", SDL_GetError());
+        logWarning("audio: SDL audio could not start (%s); sound is off", SDL_GetError());
         return;
     }
     routeAlsaErrorsToLog();
@@ -59,7 +70,7 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
     mp3_ = (decoders & MIX_INIT_MP3) != 0;
     if (!mp3_) logWarning("audio: this SDL_mixer cannot decode MP3 (%s)", Mix_GetError());
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) != 0) {
-        logError("audio: the audio device could not be opened (%s); sound is off", Mix_GetError());
+        logWarning("audio: the audio device could not be opened (%s); sound is off", Mix_GetError());
         Mix_Quit();
         // SDL's audio stays started until this backend goes: stopping it now would wait on
         // the driver's device-watching thread (ALSA's wakes every 100 ms) before the first

@@ -24,7 +24,7 @@ constexpr float kTurnPictureShare = 0.7f;
 }  // namespace
 
 PlayerCore::PlayerCore(CoreSetup setup) : setup_(std::move(setup)) {
-    if (setup_.hostShell) shell_ = std::make_unique<HostShell>(setup_.dataDirectory);
+    if (setup_.hostShell) shell_ = std::make_unique<HostShell>();
 }
 
 PlayerCore::~PlayerCore() {

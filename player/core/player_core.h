@@ -34,7 +34,7 @@ namespace salon {
 class HostShell;
 
 struct CoreSetup {
-    std::string dataDirectory;     ///< the writable directory (the host shell keeps its id there)
+    std::string dataDirectory;     ///< the writable directory
     bool hostShell = true;         ///< the host shell plays the host (else the front end's own)
     FitMode fit = FitMode::Whole;  ///< how the design area fills the window
     bool handheld = false;         ///< a phone or tablet: upright, it shows the turn picture

@@ -35,7 +35,9 @@ std::string playerUsage() {
 
 Plays the salon game in a window (the fingers of a touch screen or the mouse = fingers,
 Escape or Backspace = back key, F11 or Alt+Enter = fullscreen), or runs it headless on a
-virtual clock from a script (see docs/runner.md).
+virtual clock from a script (the runner's guide: /usr/share/doc/salon/runner.md, or
+docs/runner.md in the sources). One game at a time plays with a data folder: a second
+launch brings the open window to the front.
 
 options:
   --headless            run without a window, driven by a script
@@ -80,15 +82,28 @@ options:
                         the game closed), e.g. --set soundState=false; may be repeated
   --get KEY             print a setting's value (exit status 1 when it is not set)
   --list                print every setting as KEY=VALUE
+  --verbose             also log the details (debug lines), for finding a fault
+  --version             the version of the game
   --help                this text
 
 Where the desktop player keeps things (XDG base directories):
   $XDG_DATA_HOME/salon      settings, downloaded pictures, the last screenshot (~/.local/share/salon)
-  $XDG_STATE_HOME/salon     the log, salon.log (~/.local/state/salon)
+  $XDG_STATE_HOME/salon     the log, salon.log, and the one before it, salon.log.1, each
+                            at most 1 MiB (~/.local/state/salon)
   $XDG_CONFIG_HOME/salon    the window's size and fullscreen state, window.txt (~/.config/salon)
   XDG_PICTURES_DIR/Salon    every photo of the camera button, salon-YYYYMMDD-HHMMSS.png
                             (~/Pictures/Salon)
-Headless runs keep everything in the --data folder and log to standard error.
+Without HOME, the home folder is the account's. Headless runs keep everything in the
+--data folder and log to standard error. Removing the game leaves these folders; delete
+them to remove what it kept.
+
+environment:
+  HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME, XDG_PICTURES_DIR
+                        the places above
+  LC_ALL, LC_MESSAGES, LANG
+                        the language, when neither --language nor the setting names one
+  SALON_LOG_LEVEL       debug, info, warning or error: the log's level (default info;
+                        --verbose makes it debug)
 )";
 }
 
@@ -104,6 +119,8 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
             return true;
         };
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--promo-sample") o.promoSample = true;
         else if (a == "--no-parental-gate") o.parentalGate = false;

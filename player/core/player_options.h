@@ -11,6 +11,8 @@ namespace salon {
 struct PlayerOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;        // --version: print the version and end
+    bool verbose = false;        // --verbose: log at debug level
     std::string script;          // headless: script file ("" or "-": standard input)
     std::string report;          // headless: report file ("" or "-": standard output)
     std::string resources;       // resource root (default: the pack next to the program)

@@ -35,6 +35,8 @@
 #include "engine/services/web_view.h"
 #include "player/core/app_setup.h"
 #include "player/core/frame_pacer.h"
+#include "player/core/instance_lock.h"
+#include "player/core/log_setup.h"
 #include "player/core/player_core.h"
 #include "player/core/promotion_choice.h"
 #include "player/core/state_report.h"
@@ -225,11 +227,27 @@ int runDesktop(const PlayerOptions& o) {
         }
     }
     const XdgPlaces places = xdgPlaces();
+    if (!places.complete()) {
+        std::cerr << "salon: " << noHomeMessage() << '\n';
+        return 2;
+    }
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? places.data : o.data;
     std::string error;
-    if (makeFolders(places.state, error)) setLogFile(places.state + "salon.log");
-    else logWarning("salon: no log file: %s", error.c_str());
+    // One game at a time with a data folder: a second launch shows the first one's window.
+    if (!makeFolders(data, error)) {
+        std::cerr << "salon: " << error << " (see --data)\n";
+        return 2;
+    }
+    InstanceLock lock = InstanceLock::take(data);
+    if (lock.state() == InstanceLock::State::HeldElsewhere) {
+        std::cout << "salon: " << alreadyOpenMessage(data, lock.askHolderToShow()) << '\n';
+        return 0;
+    }
+    const bool stateMade = makeFolders(places.state, error);
+    if (!setUpDesktopLog(stateMade ? places.state : "", o.verbose, error)) logWarning("salon: no log file: %s", error.c_str());
+    if (lock.state() == InstanceLock::State::Failed)
+        logWarning("salon: a second launch will not know this one: %s", lock.error().c_str());
 
     // The size and fullscreen state of the last run, unless the command line says otherwise.
     const std::string windowFile = places.config + kWindowFile;
@@ -379,6 +397,11 @@ int runDesktop(const PlayerOptions& o) {
             input.handleEvent(event);
         }
         if (input.quitRequested()) break;
+        if (InstanceLock::showRequested()) {
+            logInfo("salon: another launch asked for the game; its window comes to the front");
+            if (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window->sdlWindow());
+            SDL_RaiseWindow(window->sdlWindow());
+        }
         if (own && own->kind == FeedEvent::Kind::Dump) {
             nlohmann::json line = feedReport(elapsed, core, audio);
             (reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout) << line.dump() << '\n' << std::flush;

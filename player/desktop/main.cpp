@@ -29,5 +29,9 @@ int main(int argc, char** argv) {
         std::cout << salon::playerUsage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "salon " << SALON_VERSION << '\n';
+        return 0;
+    }
     return options.headless ? salon::runHeadless(options) : salon::runDesktop(options);
 }

@@ -1,6 +1,8 @@
 #include "player/desktop/xdg_places.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,9 +19,20 @@ std::string absoluteOrEmpty(const char* value) {
     return s;
 }
 
+// The variable's folder, else `fallback` under home; "" when both are missing.
 std::string baseDir(const EnvironmentLookup& env, const char* variable, const std::string& home, const char* fallback) {
     std::string dir = absoluteOrEmpty(env(variable));
-    return dir.empty() ? home + fallback : dir;
+    if (!dir.empty()) return dir;
+    return home.empty() ? "" : home + fallback;
+}
+
+std::string accountDatabaseHome() {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "";
+    return absoluteOrEmpty(found->pw_dir);
 }
 
 // The value of a `KEY="value"` line of user-dirs.dirs, with "$HOME" at its start expanded.
@@ -35,6 +48,7 @@ std::string userDirsValue(const std::string& line, const std::string& home) {
 
 std::string picturesFolder(const std::string& configHome, const std::string& home, const EnvironmentLookup& env) {
     if (std::string dir = absoluteOrEmpty(env("XDG_PICTURES_DIR")); !dir.empty()) return dir;
+    if (home.empty()) return "";
     std::ifstream dirs(configHome + "/user-dirs.dirs");
     std::string line;
     while (std::getline(dirs, line)) {
@@ -47,17 +61,24 @@ std::string picturesFolder(const std::string& configHome, const std::string& hom
     return home + "/Pictures";
 }
 
-XdgPlaces xdgPlaces(const EnvironmentLookup& lookup) {
+XdgPlaces xdgPlaces(const EnvironmentLookup& lookup, const AccountHomeLookup& accountHome) {
     EnvironmentLookup env = lookup ? lookup : EnvironmentLookup([](const char* name) { return std::getenv(name); });
     std::string home = absoluteOrEmpty(env("HOME"));
-    if (home.empty()) home = ".";  // no home: everything beside the working directory
+    if (home.empty()) home = accountHome ? absoluteOrEmpty(accountHome().c_str()) : accountDatabaseHome();
+    auto under = [](const std::string& base, const char* name) { return base.empty() ? "" : base + name; };
     std::string config = baseDir(env, "XDG_CONFIG_HOME", home, "/.config");
     XdgPlaces p;
-    p.data = baseDir(env, "XDG_DATA_HOME", home, "/.local/share") + "/salon/";
-    p.state = baseDir(env, "XDG_STATE_HOME", home, "/.local/state") + "/salon/";
-    p.config = config + "/salon/";
-    p.pictures = picturesFolder(config, home, env) + "/Salon/";
+    p.data = under(baseDir(env, "XDG_DATA_HOME", home, "/.local/share"), "/salon/");
+    p.state = under(baseDir(env, "XDG_STATE_HOME", home, "/.local/state"), "/salon/");
+    p.config = under(config, "/salon/");
+    p.pictures = under(picturesFolder(config, home, env), "/Salon/");
     return p;
+}
+
+std::string noHomeMessage() {
+    return "cannot tell where your home folder is: HOME is not set and the account has no home "
+           "folder; set HOME (or XDG_DATA_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME and "
+           "XDG_PICTURES_DIR)";
 }
 
 bool makeFolders(const std::string& path, std::string& error) {

@@ -1,10 +1,6 @@
 #include "player/host_shell/host_shell.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iomanip>
-#include <random>
-#include <sstream>
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -34,21 +30,6 @@ constexpr Color4B kOutline{61, 43, 79, 255};
 constexpr Color4B kCream{255, 246, 224, 255};
 constexpr Color4B kDim{61, 43, 79, 215};
 constexpr Color4B kWhite{255, 255, 255, 255};
-
-/// A random id of 16 hex digits from the operating system's random source.
-std::string newId() {
-    std::random_device device;
-    std::ostringstream out;
-    for (int i = 0; i < 2; ++i) out << std::hex << std::setw(8) << std::setfill('0') << (device() & 0xffffffffu);
-    return out.str();
-}
-
-bool validId(const std::string& s) {
-    if (s.empty() || s.size() > 64) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
 
 /// A picture of the pack, or null when it is missing (the provider logs that once).
 engine::Texture* packPicture(const char* path) {
@@ -113,18 +94,6 @@ Rect grown(const Rect& r, float by) {
 }
 
 }  // namespace
-
-HostShell::HostShell(std::string dataDirectory) : dataDirectory_(std::move(dataDirectory)) {
-    std::string path = dataDirectory_ + "host-id.txt";
-    std::ifstream in(path);
-    std::getline(in, id_);
-    if (!validId(id_)) {
-        id_ = newId();
-        std::string error;
-        if (!engine::replaceFile(path, id_ + "\n", error))
-            engine::logWarning("host shell: cannot keep the install id in %s: %s", path.c_str(), error.c_str());
-    }
-}
 
 std::unique_ptr<engine::HostMethodTable> HostShell::makeBridge() {
     auto table = std::make_unique<engine::HostMethodTable>();

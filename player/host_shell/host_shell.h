@@ -18,7 +18,7 @@
 // Every store link goes out through openStoreLink(), the one place where the shell hands a
 // link on: to engine::openLinkOutOfGame, so it opens only once a grown-up passed the game's
 // parental gate (while the gate asks, the banner steps aside and no interstitial comes, as
-// for the exit dialog). The id is random per install and kept in the writable directory.
+// for the exit dialog). "getUniqueID" answers the game's own default id: no install id is kept.
 // Ads stay the host's: the game only makes the calls.
 
 #include <memory>
@@ -36,8 +36,7 @@ namespace salon {
 
 class HostShell {
 public:
-    /// `dataDirectory` keeps the install id ("host-id.txt").
-    explicit HostShell(std::string dataDirectory);
+    HostShell() = default;
     /// A host bridge with the four methods, bound to this shell (which must outlive it).
     std::unique_ptr<engine::HostMethodTable> makeBridge();
 
@@ -104,8 +103,9 @@ private:
     void drawBanner(engine::RenderQueue& queue) const;
     void drawInterstitial(engine::RenderQueue& queue) const;
 
-    std::string dataDirectory_;
-    std::string id_;
+    /// What "getUniqueID" answers: the game's own default id, the same on every computer.
+    /// The desktop keeps no lasting install id; nothing in the game needs one.
+    std::string id_ = "1234567890";
     bool bannerLoaded_ = false, bannerShown_ = false;
     PromotedGame banner_;
     std::string bannerSource_;   // what the feed keys said when banner_ was read

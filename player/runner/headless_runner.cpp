@@ -33,6 +33,8 @@
 #include "engine/services/wall_clock.h"
 #include "engine/services/web_view.h"
 #include "player/core/app_setup.h"
+#include "player/core/instance_lock.h"
+#include "player/core/log_setup.h"
 #include "player/core/player_core.h"
 #include "player/core/player_options.h"
 #include "player/core/promo_server.h"
@@ -47,11 +49,19 @@ int runHeadless(const PlayerOptions& o) {
     std::string resources = o.resources.empty() ? defaultResourceRoot() : o.resources;
     std::string data = o.data.empty() ? "salon-data/" : o.data;
     std::string error;
+    setUpLogLevel(o.verbose);
     if (!prepareFiles(resources, data, error)) {
         std::cerr << "salon: " << error << '\n';
         return 2;
     }
     std::string dataDir = FileLookup::instance().writableDirectory();
+    InstanceLock lock = InstanceLock::take(dataDir);
+    if (lock.state() != InstanceLock::State::Held) {
+        std::cerr << "salon: "
+                  << (lock.state() == InstanceLock::State::Failed ? lock.error() : alreadyOpenMessage(dataDir, false))
+                  << '\n';
+        return 1;
+    }
 
     std::ifstream scriptFile;
     if (!o.script.empty() && o.script != "-") {

@@ -127,7 +127,7 @@ TEST_F(PrivacyPageTest, TheSamplePageIsShownAsHeadingsParagraphsAndLists) {
         headings += b.kind == TextBlock::Kind::Heading;
         EXPECT_EQ(b.plainText().find("font:"), std::string::npos) << "the style sheet is not text";
     }
-    EXPECT_EQ(items, 6);
+    EXPECT_EQ(items, 7);
     EXPECT_EQ(headings, 4);
     EXPECT_GT(view->maxScroll(), 0.f) << "the page is longer than the panel";
     // A drag over the page scrolls it; the panel stays open.

@@ -76,7 +76,7 @@ expect() {
 expect "b exitVisible 0"   # shown, then hidden again by the finger
 expect "b touchState 1"    # the gate reopened 1.5 s after the dialog went
 expect "s rulesMetaResponce NULL"
-[[ -s "$work/data/host-id.txt" ]] || { echo "FAIL: the host shell kept no install id" >&2; exit 1; }
+[[ ! -e "$work/data/host-id.txt" ]] || { echo "FAIL: the host shell kept an install id" >&2; exit 1; }
 window="$work/config/salon/window.txt"
 [[ -f "$window" ]] || { echo "FAIL: the window's size was not remembered" >&2; exit 1; }
 for line in "width 1200" "height 800" "fullscreen 1"; do

@@ -194,7 +194,7 @@ python3 - "$work/shell/report.jsonl" <<'PY' || fail "the host shell's calls are 
 import json, re, sys
 calls = json.loads(open(sys.argv[1]).readline())["host"]
 ids = [c["result"] for c in calls if c["method"] == "getUniqueID"]
-assert len(ids) == 1 and re.fullmatch(r"[0-9a-f]{16}", ids[0]), ids
+assert ids == ["1234567890"], ids  # the default id: the desktop keeps no install id
 assert {"method": "showAd", "signature": "(I)V", "args": [1], "found": True} in calls, calls
 PY
 

@@ -79,7 +79,7 @@ protected:
     } drainPool;
     test::ScratchDir dir;
     HeadlessServices services{dir.path() + "/"};
-    HostShell shell{dir.path() + "/"};
+    HostShell shell;
     std::unique_ptr<HostMethodTable> bridge;
     std::shared_ptr<RecordingGate> gate;
 };

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
 class HostShellTest : public ::testing::Test {
 public:
     void SetUp() override {
-        shell = std::make_unique<HostShell>(dir);
+        shell = std::make_unique<HostShell>();
         bridge = shell->makeBridge();
     }
     void TearDown() override {
@@ -108,6 +110,13 @@ public:
     std::unique_ptr<engine::HostMethodTable> bridge;
     engine::test::LogRecorder log;
 };
+
+TEST_F(HostShellTest, TheIdIsTheGamesDefaultAndNothingIsKeptForIt) {
+    EXPECT_EQ(bridge->callString("getUniqueID"), std::optional<std::string>("1234567890"));
+    EXPECT_EQ(HostShell().makeBridge()->callString("getUniqueID"), std::optional<std::string>("1234567890"))
+        << "the same on every launch and computer";
+    EXPECT_TRUE(std::filesystem::is_empty(base.scratch.path())) << "the shell keeps nothing in the data folder";
+}
 
 TEST_F(HostShellTest, ABannerWithoutAFeedDrawsNothingAndLeavesTheStripToTheGame) {
     call("loadAd", 1);

@@ -41,6 +41,21 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 
+TEST(PlayerOptions, VersionAndVerboseAreReadAndListed) {
+    PlayerOptions o;
+    std::string error;
+    ASSERT_TRUE(parsePlayerOptions({}, o, error)) << error;
+    EXPECT_FALSE(o.version);
+    EXPECT_FALSE(o.verbose) << "the log keeps to information unless told";
+    ASSERT_TRUE(parsePlayerOptions({"--version", "--verbose"}, o, error)) << error;
+    EXPECT_TRUE(o.version);
+    EXPECT_TRUE(o.verbose);
+    std::string usage = playerUsage();
+    for (const char* text : {"--version", "--verbose", "salon.log.1", "1 MiB", "Removing the game leaves"})
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
+    EXPECT_EQ(usage.find("(see docs/runner.md)"), std::string::npos) << "a page the package does not install";
+}
+
 TEST(PlayerOptions, WindowRunsTakeTheFitTheSampleServerAndAFedReport) {
     PlayerOptions o;
     std::string error;

@@ -41,6 +41,42 @@ TEST(XdgPlaces, VariablesThatAreSetAndAbsoluteWin) {
     EXPECT_EQ(p.pictures, "/photos/Salon/");
 }
 
+TEST(XdgPlaces, WithoutHomeTheAccountsHomeIsUsed) {
+    // HOME unset, empty or relative: the account database's home, never the working folder.
+    for (const Env& env : {Env{}, Env{{"HOME", ""}}, Env{{"HOME", "relative"}}}) {
+        XdgPlaces p = xdgPlaces(lookup(env), [] { return std::string("/home/kim"); });
+        EXPECT_TRUE(p.complete());
+        EXPECT_EQ(p.data, "/home/kim/.local/share/salon/");
+        EXPECT_EQ(p.state, "/home/kim/.local/state/salon/");
+        EXPECT_EQ(p.config, "/home/kim/.config/salon/");
+        EXPECT_EQ(p.pictures, "/home/kim/Pictures/Salon/");
+    }
+    Env home{{"HOME", "/home/ana"}};
+    EXPECT_EQ(xdgPlaces(lookup(home), [] { return std::string("/home/kim"); }).data, "/home/ana/.local/share/salon/")
+        << "HOME outranks the account database";
+}
+
+TEST(XdgPlaces, WithNeitherHomeThePlacesThatNeedOneAreUnknown) {
+    auto noAccount = [] { return std::string(); };
+    XdgPlaces none = xdgPlaces(lookup(Env{}), noAccount);
+    EXPECT_FALSE(none.complete());
+    EXPECT_EQ(none.data, "");
+    EXPECT_EQ(none.state, "");
+    EXPECT_EQ(none.config, "");
+    EXPECT_EQ(none.pictures, "");
+    // A relative account home counts as none.
+    EXPECT_FALSE(xdgPlaces(lookup(Env{}), [] { return std::string("home/kim"); }).complete());
+    // Every place named by its variable: no home is needed.
+    Env all{{"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_PICTURES_DIR", "/p"}};
+    XdgPlaces named = xdgPlaces(lookup(all), noAccount);
+    EXPECT_TRUE(named.complete());
+    EXPECT_EQ(named.data, "/d/salon/");
+    EXPECT_EQ(named.pictures, "/p/Salon/");
+    // One missing: incomplete.
+    all.erase("XDG_STATE_HOME");
+    EXPECT_FALSE(xdgPlaces(lookup(all), noAccount).complete());
+}
+
 TEST(XdgPlaces, PicturesFolderFromUserDirs) {
     test::ScratchDir dir;
     Env env{{"HOME", "/home/kim"}, {"XDG_CONFIG_HOME", dir.path()}};

@@ -227,5 +227,34 @@ TEST(SdlAudioWithoutDevice, AlsaSaysNothingOnStderr) {
     EXPECT_EQ(printed.find("ALSA lib "), std::string::npos) << printed;  // its printer's own prefix
 }
 
+// ALSA repeats itself each time SDL looks for the device again: its lines reach the log a few
+// at a time and then no more, however often the device is looked for.
+TEST(SdlAudioWithoutDevice, AlsaFillsTheLogWithADozenLinesAtMost) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "salon-no-such-device", 1);
+    LogLevel level = logLevel();
+    setLogLevel(LogLevel::Debug);
+    int alsa = 0, leftOut = 0;
+    bool started = true;
+    {
+        test::LogCapture log;
+        for (int i = 0; i < 8; ++i) {
+            SdlAudio audio;
+            if (audio.isOpen()) started = false;
+        }
+        for (const std::string& l : log.lines()) {
+            if (l.find("SDL audio could not start") != std::string::npos) started = false;
+            if (l.find("audio: ALSA ") != std::string::npos) ++alsa;
+            if (l.find("it is left out of the log") != std::string::npos) ++leftOut;
+        }
+    }
+    setLogLevel(level);
+    unsetenv("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!started) GTEST_SKIP() << "no ALSA, or a device after all";
+    EXPECT_EQ(alsa, 13) << "twelve of ALSA's lines and the one that says the rest are left out";
+    EXPECT_EQ(leftOut, 1);
+}
+
 }  // namespace
 }  // namespace engine
