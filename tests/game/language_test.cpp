@@ -2,7 +2,7 @@
 // lines in front while every other name (and a line it lacks) is found as before, and the
 // make-up's first minute heard in each language from that language's files.
 
-#include "app/language.h"
+#include "shared/language.h"
 
 #include <gtest/gtest.h>
 
