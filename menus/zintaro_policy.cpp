@@ -22,10 +22,10 @@ namespace {
 constexpr const char* kDefaultPrivacyHost = "https://www.zorbeta.net";
 constexpr const char* kPrivacyPath = "/privacy-mobile.html";
 // The row of flags below the frame, centred under the page: centres kFlagStep apart. The
-// language spoken shows its flag whole; the others stand back a little.
+// language spoken shows its flag whole and bright; the others stand back, smaller and dimmer.
 constexpr float kFlagRowX = 475.f, kFlagRowY = 55.f, kFlagStep = 98.f;
 constexpr float kChosenScale = 1.f, kOtherScale = 0.86f;
-constexpr uint8_t kChosenOpacity = 255, kOtherOpacity = 170;
+const Color3B kChosenTint{255, 255, 255}, kOtherTint{190, 180, 200};
 }  // namespace
 
 std::string zintaroPolicy::privacyAddress() {
@@ -106,7 +106,7 @@ void zintaroPolicy::showLanguage() {
     const std::string& code = currentLanguage();
     for (const auto& [flagCode, flag] : policyFlags) {
         flag->setScale(flagCode == code ? kChosenScale : kOtherScale);
-        flag->setOpacity(flagCode == code ? kChosenOpacity : kOtherOpacity);
+        flag->setColor(flagCode == code ? kChosenTint : kOtherTint);
     }
     if (!policyWebView) return;
     policyWebView->setLoadingText(gameText(GameText::PageLoading, code));
