@@ -75,15 +75,17 @@ PIPER_SEED = 20260104
 PIPER_THREADS = 2
 # length_scale over 1 is slower; noise_w is the randomness of the sounds' lengths, kept low so a
 # short cheer never gets a long pause inside it; noise is the voice's own texture.
-# A cheer of one word ("Super!") comes between two steps, often with well under a second before
-# the next line: it is said at the voice's own pace ("cheer"), the instructions slower.
+# A cheer of one or two words ("Super!", "Well done!") comes between two steps, often with
+# about a second before the next line: it is said nearer the voice's own pace ("cheer"), the
+# instructions slower.
+CHEER_WORDS = 2
 ENGLISH = {"synth": "piper", "voice": "en_GB-cori-high", "length_scale": 1.12, "noise": 0.6, "noise_w": 0.3,
            "cheer": {"length_scale": 0.95}}
 LANGUAGES = {
-    "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 145, "pitch": 60, "cheer": {"speed": 165}},
-    "fr": {"synth": "espeak-ng", "voice": "fr-fr+f3", "speed": 145, "pitch": 60, "cheer": {"speed": 165}},
-    "de": {"synth": "espeak-ng", "voice": "de+f3", "speed": 145, "pitch": 60, "cheer": {"speed": 165}},
-    "pt": {"synth": "espeak-ng", "voice": "pt-br+f3", "speed": 145, "pitch": 60, "cheer": {"speed": 165}},
+    "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "fr": {"synth": "espeak-ng", "voice": "fr-fr+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "de": {"synth": "espeak-ng", "voice": "de+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "pt": {"synth": "espeak-ng", "voice": "pt-br+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
 }
 # Words espeak-ng says wrong, and what it is given instead: espeak's own phonemes in [[ ]]
 # (its phoneme mnemonics of that language) or a respelling. Whole words, as written in the
@@ -223,7 +225,7 @@ def comma_parts(text):
 def make_voice(rule, out, work):
     text = rule.params["text"]
     voice = rule.params["voice"]
-    if len(text.split()) == 1:
+    if len(text.split()) <= CHEER_WORDS:
         voice = dict(voice, **voice.get("cheer", {}))
     pieces = []
     for i, part in enumerate(comma_parts(text)):
