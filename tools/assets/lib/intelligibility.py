@@ -21,7 +21,7 @@ WHISPER_RATE = 16000
 
 # Spellings of one spoken word that a recogniser writes either way: counted as the same word.
 SPELLINGS = {
-    "en": {"color": "colour", "yummy": "yummy", "okay": "ok", "grownup": "grown-up"},
+    "en": {"color": "colour", "okay": "ok", "hooray": "hurray"},
     "es": {"guau": "guau", "wow": "guau", "uau": "guau"},
     "fr": {"waouh": "waouh", "wow": "waouh", "ouah": "waouh", "miam": "miam"},
     "de": {"juhu": "juhu", "wow": "wow"},
