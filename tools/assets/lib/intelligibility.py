@@ -180,9 +180,12 @@ def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices
            "line's language, greedy decoding) and compared with the line's text: the word error rate",
            "(words substituted, left out or added, over the words of the line; see",
            "`tools/assets/lib/intelligibility.py`). Written by `tools/assets/build`; the pack check",
-           "(`tests/game/voices`) holds the pack to it: at most "
+           "(`tests/game/voices`) holds the languages a neural voice speaks to it: at most "
            f"{MAX_LANGUAGE_WER:.0%} per language, no line above {MAX_LINE_WER:.0%},",
-           "and every language better than its old voice.", "",
+           "and better than the old voice. The languages espeak-ng speaks (no neural voice for them",
+           "in the model cache) do not reach it: on its formant voice the recogniser often hears",
+           "something else, and on a short unclear line it makes up whole sentences (\"Ótimo!\" heard",
+           "as \"A gente se vê no próximo vídeo\"), which is why a rate can pass 100 %.", "",
            "| language | old voice | old WER | new voice | new WER | lines | lines over 50 % |",
            "|---|---|---|---|---|---|---|"]
     for code in languages:
