@@ -18,6 +18,7 @@
 #include "engine/services/services.h"
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
+#include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
@@ -109,9 +110,9 @@ void GamePlaySceneSelection::onEnter() {
 
     homeButton = Sprite::create("home.png");
     homeButton->setName("homeButton");
-    // Home and sound stand 80 apart and 40 up, so that their touch areas neither meet nor
-    // leave the screen.
-    homeButton->setPosition(460, 40);
+    // Home and sound stand 96 apart and 40 up, so that their touch areas keep 24 units between
+    // them and stay on the screen.
+    homeButton->setPosition(444, 40);
     addChild(homeButton, 1);
 
     addSoundButton(540, 40, this);
@@ -161,7 +162,9 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         moreappCheck();
         openMoreApps(this);
     }
-    if (hits(homeButton, world)) {
+    // Home and the activities lead to other screens (shared/leaving_touch.h).
+    const bool mayLeave = mayLeaveScene(touch);
+    if (mayLeave && hits(homeButton, world)) {
         Director::instance().eventDispatcher().removeAllEventListeners();
         stopAllActions();
         stopAllEffect();
@@ -170,7 +173,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
     for (int i = 0; i < kButtons; ++i) {
-        if (activityArmed[i] && hits(selectButtons[i], world)) {
+        if (mayLeave && activityArmed[i] && hits(selectButtons[i], world)) {
             chooseActivity(i);
             return false;
         }

@@ -12,6 +12,7 @@
 #include "engine/core/touch.h"
 #include "engine/services/services.h"
 #include "promotion/more_apps.h"
+#include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
@@ -43,6 +44,8 @@ bool LevelUp::init(Menu* menu, Node* layer, int level) {
     openerLayer = layer;
 
     listenToTouches(this);
+    // The popup covers the game: the host's ads keep off it until the scene goes.
+    Director::instance().eventDispatcher().modals().cover(this);
 
     popupReady = false;
     popupRoot = SceneFile::loadNode(kPopupFile);
@@ -129,14 +132,16 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     SettingsStore& settings = Services::settings();
     EventDispatcher& events = Director::instance().eventDispatcher();
 
-    if (hits(homeButton, point)) {
+    // Home, replay and next lead to other screens (shared/leaving_touch.h).
+    const bool mayLeave = mayLeaveScene(touch);
+    if (mayLeave && hits(homeButton, point)) {
         settings.setBool("showInterAd", true);
         events.removeAllEventListeners();
         runScene(sceneFor(Destination::Selection));
-    } else if (hits(replayButton, point)) {
+    } else if (mayLeave && hits(replayButton, point)) {
         events.removeAllEventListeners();
         runSceneNumber(levelNumber);
-    } else if (hits(nextButton, point) && nextButton->isVisible()) {
+    } else if (mayLeave && hits(nextButton, point) && nextButton->isVisible()) {
         settings.setBool("showInterAd", true);
         events.removeAllEventListeners();
         runSceneNumber(levelNumber + 1);

@@ -20,6 +20,7 @@
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
+#include "shared/leaving_touch.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
@@ -200,7 +201,8 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
 
     if (privacyActive && hits(privacyButton, world)) pressPrivacy();
     if (moreGamesActive && hits(moreGamesButton, world)) pressMoreGames();
-    if (playActive && hits(playButton, world)) {
+    // Play leads to another screen (shared/leaving_touch.h).
+    if (playActive && hits(playButton, world) && mayLeaveScene(touch)) {
         pressPlay();
         return false;
     }

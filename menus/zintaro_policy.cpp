@@ -1,6 +1,8 @@
 #include "menus/zintaro_policy.h"
 
 #include "engine/assets/file_lookup.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/menu.h"
 #include "engine/core/sprite.h"
 #include "engine/core/log.h"
@@ -94,6 +96,8 @@ void zintaroPolicy::showpolicyBg() {
     policyClose->setPosition(890.f, 552.f);
     policyClose->setScale(0.72f);
     addChild(policyClose, 8);
+    // While it is open the host's ads keep off the panel.
+    Director::instance().eventDispatcher().modals().cover(this);
 }
 
 Sprite* zintaroPolicy::flagOf(const std::string& code) const {
@@ -144,6 +148,7 @@ bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
         policyClose->setVisible(false);
         policyBackground->setVisible(false);
         for (const auto& entry : policyFlags) entry.second->setVisible(false);
+        Director::instance().eventDispatcher().modals().uncover(this);
     }
     return false;
 }

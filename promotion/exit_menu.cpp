@@ -96,12 +96,17 @@ void exitMenu::hideDialog(bool byBackKey) {
     Director::instance().eventDispatcher().modals().remove(this);
     if (raised) setDrawFloor(drawLevel);
     runAction(Sequence::create(
-        {DelayTime::create(1.5), CallFunc::create([] { Services::settings().setBool("touchState", true); })}));
+        {DelayTime::create(1.5), CallFunc::create([this] {
+             if (!dialogShown) Services::settings().setBool("touchState", true);
+         })}));
     dialogTimeline->play("exitOut", false);
     backdropNode->setVisible(false);
     if (byBackKey) Services::settings().setBool("exitVisible", false);
-    runAction(Sequence::create(
-        {DelayTime::create(0.1), CallFunc::create([] { Services::settings().setBool("exitVisible", false); })}));
+    // Once more a moment later, unless the dialog is up again by then: "exitVisible" is true
+    // exactly while it is on screen, however fast the back key comes.
+    runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([this] {
+                                    if (!dialogShown) Services::settings().setBool("exitVisible", false);
+                                })}));
     if (hostMenu) hostMenu->setEnabled(true);
 }
 

@@ -43,8 +43,8 @@ Rect coverCrop(Size picture, Size box) {
 GamePlay* GamePlay::scene(int, int) { return createAutoreleased<GamePlay>(); }
 
 void GamePlay::showDownloadedPicture(Sprite& tile, const std::string& path) {
-    // A picture that cannot be shown (still downloading, failed, not a picture, no game for
-    // this tile, larger than a tile may decode) leaves the pack's placeholder rather than an
+    // A picture that cannot be shown (still downloading, failed, not a picture, damaged, no
+    // game for this tile, larger than a tile may decode) leaves the pack's placeholder rather than an
     // empty tile.
     ImageInfo info;
     std::string error;
@@ -57,7 +57,10 @@ void GamePlay::showDownloadedPicture(Sprite& tile, const std::string& path) {
     const Size box = tile.getContentSize();
     const std::string placeholder = tile.getPicturePath();
     tile.setTexture(path);
-    if (!tile.getTexture()) {
+    // A header that passes says nothing of the rest: the picture is decoded now, so that one
+    // whose content is damaged leaves the placeholder instead of an empty tile.
+    if (!tile.getTexture() || !tile.getTexture()->ensurePixels()) {
+        logWarning("more games: the picture '%s' cannot be decoded; the placeholder stays", path.c_str());
         tile.setTexture(placeholder);
         return;
     }

@@ -1,27 +1,26 @@
 #pragma once
-// The parental gate's question: the sum of two numbers a grown-up adds at once and a child
-// who cannot yet read numbers cannot, with six answers to choose from. Drawn from the game's
-// random numbers (engine/core/random.h), so a seeded run asks the same questions.
+// The parental gate's question: the sum of two numbers, drawn in pictures, whose answer (10 to
+// 18) a grown-up types on the gate's ten-key pad as two digits. A child who cannot read numbers
+// cannot, and a tapper's two random keys are right 1 time in 100. Drawn from the game's random
+// numbers (engine/core/random.h), so a seeded run asks the same questions.
 //
-//   GateQuestion q = drawGateQuestion();   // e.g. 7 + 5, answers {9, 12, 14, 10, 16, 11}
-//   bool right = q.choices[tapped] == q.sum();
+//   GateQuestion q = drawGateQuestion();   // e.g. 7 + 5
+//   bool right = typed == q.answerDigits(); // "12"
 
-#include <array>
 #include <string>
 
 namespace salon {
 
 struct GateQuestion {
-    static constexpr int kChoices = 6;
-    /// The numbers added: both from 2 to 9, the sum 11 or more (two digits).
+    /// The digits typed for an answer.
+    static constexpr int kAnswerDigits = 2;
+    /// The numbers added: both from 2 to 9, the sum 10 or more (two digits).
     int first = 0;
     int second = 0;
-    /// The answers in the order shown; exactly one is the sum, all differ, all from 5 to 24.
-    std::array<int, kChoices> choices{};
 
     int sum() const { return first + second; }
-    /// Where the right answer is among the choices.
-    int rightChoice() const;
+    /// The sum as it is typed: "12".
+    std::string answerDigits() const { return std::to_string(sum()); }
     /// "7 + 5", as a grown-up reads it.
     std::string text() const;
 };

@@ -14,9 +14,8 @@
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/link_opener.h"
 #include "engine/services/services.h"
-#include "shared/touch_listener.h"
+#include "promotion/gate_lock.h"
 
 namespace salon {
 
@@ -28,30 +27,24 @@ constexpr const char* kFolder = "parentalGate/";
 /// other overlays too.
 constexpr int kZOrder = 10000;
 
-// Layout in design space: the panel stays out of the banner's strip (y 544 and up).
+// Layout in design space: the panel stays out of the banner's strip (y 544 and up). The
+// question sits in the panel's blue band, the pad on its cream face, two rows of five keys.
 const Vec2 kPanelCentre{480, 300};
-const Vec2 kGrownUp{272, 430};
-const Vec2 kQuestionCentre{500, 430};
+const Vec2 kGrownUp{262, 424};
+constexpr float kGrownUpScale = 0.85f;
+const Vec2 kQuestionCentre{520, 422};
+constexpr float kQuestionScale = 0.8f;
+constexpr float kQuestionStep = 56.f;        // between the question's signs
+constexpr float kDigitGap = 54.f;            // digit to digit in a number, at full size
 const Vec2 kCancel{748, 478};
-constexpr float kQuestionDigitGap = 54.f;   // digit to digit, at full size
-constexpr float kPlusGap = 78.f;            // a number's centre to the plus sign's
-constexpr float kChoiceDigitScale = 0.62f;
-const Vec2 kFirstChoice{330, 300};
-constexpr float kChoiceStepX = 150.f, kChoiceStepY = -130.f;
-constexpr int kChoicesPerRow = 3;
+constexpr char kKeyDigits[ParentalGate::kKeys + 1] = "1234567890";
+constexpr int kKeysPerRow = 5;
+const Vec2 kFirstKey{276, 312};
+constexpr float kKeyStepX = 102.f, kKeyStepY = -108.f;
+constexpr float kKeyDigitScale = 0.72f;
+constexpr float kSlotDigitScale = 0.7f;
 const Vec2 kLock{480, 300};
 const Rect kLockBar{330, 150, 300, 26};
-
-struct LockState {
-    int wrongInARow = 0;
-    double lockedUntil = -1.0;  // game time (Director::getTotalTime)
-};
-LockState& lockState() {
-    static LockState state;
-    return state;
-}
-double now() { return Director::instance().getTotalTime(); }
-double lockLeft() { return std::max(0.0, lockState().lockedUntil - now()); }
 
 ParentalGate*& shownGate() {
     static ParentalGate* gate = nullptr;
@@ -85,26 +78,20 @@ bool ParentalGate::isEnabled() {
     return launchOptions().parentalGate && Services::settings().getBool(kSettingKey, true);
 }
 
-void ParentalGate::openLink(const std::string& url) {
-    if (!isEnabled() || !checkLink(url, Services::links().policy()).empty()) {
-        Services::links().open(url);
-        return;
-    }
-    ask(url, [url] { Services::links().open(url); });
-}
+void ParentalGate::openLink(const std::string& url) { openLinkOutOfGame(url); }
 
 ParentalGate* ParentalGate::current() { return shownGate(); }
 
 void ParentalGate::installAsLinkGate() {
-    resetLock();
+    GateLock::startClock();
     // One gate for the process: handed over without an owner of its own.
     static GameLinkGate gate;
     setLinkGate(std::shared_ptr<LinkGate>(std::shared_ptr<LinkGate>(), &gate));
 }
 
-void ParentalGate::resetLock() { lockState() = LockState{}; }
+void ParentalGate::resetLock() { GateLock::forget(); }
 
-bool ParentalGate::isLocked() const { return lockLeft() > 0.0; }
+bool ParentalGate::isLocked() const { return GateLock::lockedFor() > 0.0; }
 
 ParentalGate* ParentalGate::ask(std::string link, std::function<void()> passed) {
     if (shownGate()) {
@@ -127,11 +114,16 @@ bool ParentalGate::init(std::string link, std::function<void()> passed) {
     setName("parentalGate");
     link_ = std::move(link);
     passed_ = std::move(passed);
-    listenToTouches(this);
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t, true); };
+    touches->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t, false); };
+    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
     Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
-    keys_ = keys;
+    keyListener_ = keys;
     buildPanel();
     if (isLocked()) showLock();
     else showQuestion();
@@ -142,9 +134,9 @@ bool ParentalGate::init(std::string link, std::function<void()> passed) {
 void ParentalGate::onEnter() {
     Layer::onEnter();
     shownGate() = this;
-    Director::instance().eventDispatcher().modals().push(this, keys_.get());
+    Director::instance().eventDispatcher().modals().push(this, keyListener_.get());
     scheduleUpdate();
-    if (asking_) playEffect(kVoiceLine, false);
+    if (asking_) playVoice(kVoiceLine);
 }
 
 void ParentalGate::onExit() {
@@ -170,23 +162,30 @@ void ParentalGate::buildPanel() {
     Sprite* grownUp = Sprite::create(std::string(kFolder) + "grownUp.png");
     grownUp->setName("grownUp");
     grownUp->setPosition(kGrownUp);
+    grownUp->setScale(kGrownUpScale);
     addChild(grownUp, 2);
-    grownUp->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.8, 1.03f), ScaleTo::create(0.8, 1.f)})));
+    grownUp->runAction(RepeatForever::create(Sequence::create(
+        {ScaleTo::create(0.8, kGrownUpScale * 1.03f), ScaleTo::create(0.8, kGrownUpScale)})));
     // A gentle pop in, as the game's dialogs come.
     panel_->setScale(0.85f);
     panel_->runAction(ScaleTo::create(0.15, 1.f));
+}
+
+Node* ParentalGate::makeDigit(char digit, float scale) {
+    Sprite* picture = Sprite::create(std::string(kFolder) + "digit" + digit + ".png");
+    picture->setName(std::string(1, digit));
+    picture->setScale(scale);
+    return picture;
 }
 
 Node* ParentalGate::makeNumber(int value, float scale) {
     Node* number = Node::create();
     number->setName(std::to_string(value));
     const std::string digits = std::to_string(value);
-    const float step = kQuestionDigitGap * scale;
+    const float step = kDigitGap * scale;
     float x = -step * (float(digits.size()) - 1.f) / 2.f;
     for (char d : digits) {
-        Sprite* digit = Sprite::create(std::string(kFolder) + "digit" + d + ".png");
-        digit->setScale(scale);
+        Node* digit = makeDigit(d, scale);
         digit->setPosition(x, 0);
         number->addChild(digit);
         x += step;
@@ -196,43 +195,73 @@ Node* ParentalGate::makeNumber(int value, float scale) {
 
 void ParentalGate::showQuestion() {
     asking_ = true;
+    typed_.clear();
     question_ = drawGateQuestion();
+    logInfo("gate: asking %s", question_.text().c_str());
     if (lock_) {
         lock_->removeFromParent();
         lock_ = nullptr;
         lockFill_ = nullptr;
     }
+    // "7 + 5 = [ ][ ]": the numbers, the signs and a slot for each digit to type.
     questionRow_ = Node::create();
     questionRow_->setName("question");
     questionRow_->setPosition(kQuestionCentre);
+    questionRow_->setScale(kQuestionScale);
     addChild(questionRow_, 2);
-    Node* first = makeNumber(question_.first, 1.f);
-    first->setPosition(-kPlusGap, 0);
-    questionRow_->addChild(first);
+    const float step = kQuestionStep / kQuestionScale;
+    float x = -2.5f * step;
+    auto place = [&](Node* n) {
+        n->setPosition(x, 0);
+        questionRow_->addChild(n);
+        x += step;
+    };
+    place(makeNumber(question_.first, 1.f));
     Sprite* plus = Sprite::create(std::string(kFolder) + "plus.png");
     plus->setName("plus");
-    questionRow_->addChild(plus);
-    Node* second = makeNumber(question_.second, 1.f);
-    second->setPosition(kPlusGap, 0);
-    questionRow_->addChild(second);
+    place(plus);
+    place(makeNumber(question_.second, 1.f));
+    Sprite* equals = Sprite::create(std::string(kFolder) + "equals.png");
+    equals->setName("equals");
+    place(equals);
+    slots_.clear();
+    for (int i = 0; i < GateQuestion::kAnswerDigits; ++i) {
+        Sprite* slot = Sprite::create(std::string(kFolder) + "slot.png");
+        slot->setName("slot" + std::to_string(i));
+        x += i == 0 ? 0.12f * step : -0.08f * step;
+        place(slot);
+        slots_.push_back(slot);
+    }
 
-    choices_.clear();
-    for (int i = 0; i < GateQuestion::kChoices; ++i) {
-        Sprite* button = Sprite::create(std::string(kFolder) + "answer.png");
-        button->setName("answer" + std::to_string(i));
-        button->setPosition(kFirstChoice.x + kChoiceStepX * float(i % kChoicesPerRow),
-                            kFirstChoice.y + kChoiceStepY * float(i / kChoicesPerRow));
-        Node* number = makeNumber(question_.choices[i], kChoiceDigitScale);
-        const Size size = button->getContentSize();
-        number->setPosition(size.width / 2, size.height / 2 + 2.f);
-        button->addChild(number);
-        addChild(button, 2);
-        choices_.push_back(button);
+    pad_ = Node::create();
+    pad_->setName("pad");
+    addChild(pad_, 2);
+    keys_.clear();
+    for (int i = 0; i < kKeys; ++i) {
+        Sprite* key = Sprite::create(std::string(kFolder) + "key.png");
+        key->setName(std::string("key") + kKeyDigits[i]);
+        key->setPosition(kFirstKey.x + kKeyStepX * float(i % kKeysPerRow), kFirstKey.y + kKeyStepY * float(i / kKeysPerRow));
+        Node* digit = makeDigit(kKeyDigits[i], kKeyDigitScale);
+        const Size size = key->getContentSize();
+        digit->setPosition(size.width / 2, size.height / 2 + 3.f);
+        key->addChild(digit);
+        pad_->addChild(key);
+        keys_.push_back(key);
     }
 }
 
 void ParentalGate::showLock() {
     asking_ = false;
+    if (questionRow_) {
+        questionRow_->removeFromParent();
+        questionRow_ = nullptr;
+        slots_.clear();
+    }
+    if (pad_) {
+        pad_->removeFromParent();
+        pad_ = nullptr;
+        keys_.clear();
+    }
     Node* lock = Node::create();
     lock->setName("lock");
     addChild(lock, 2);
@@ -258,37 +287,71 @@ void ParentalGate::showLock() {
 
 void ParentalGate::update(float) {
     if (closed_ || asking_) return;
-    const double left = lockLeft();
+    const double left = GateLock::lockedFor();
     if (left <= 0.0) {
         // The time is up: the question the grown-up came for.
-        lockState().wrongInARow = 0;
         showQuestion();
-        playEffect(kVoiceLine, false);
+        playVoice(kVoiceLine);
         return;
     }
     if (lockFill_) {
+        // The bar shrinks as the time of this lock runs out.
         const float inner = kLockBar.size.width - 6.f;
-        lockFill_->setContentSize({inner * float(left / kLockSeconds), kLockBar.size.height - 6.f});
+        const double length = GateLock::lockLength(GateLock::wrongAnswers() / GateLock::kWrongPerLock);
+        const float part = length > 0.0 ? float(std::min(1.0, left / length)) : 0.f;
+        lockFill_->setContentSize({inner * part, kLockBar.size.height - 6.f});
     }
+}
+
+int ParentalGate::targetAt(const Vec2& point) const {
+    const Vec2 p = convertToNodeSpace(point);
+    if (cancel_ && cancel_->getBoundingBox().containsPoint(p)) return kCancelTarget;
+    if (!asking_ || !pad_) return -1;
+    const Vec2 q = pad_->convertToNodeSpace(point);
+    for (int i = 0; i < int(keys_.size()); ++i)
+        if (keys_[i]->getBoundingBox().containsPoint(q)) return i;
+    return -1;
+}
+
+void ParentalGate::pressKey(int target, bool down) {
+    Node* button = target == kCancelTarget ? static_cast<Node*>(cancel_)
+                   : target >= 0 && target < int(keys_.size()) ? keys_[target] : nullptr;
+    if (button) button->setScale(down ? 0.92f : 1.f);
 }
 
 bool ParentalGate::onTouchBegan(Touch* touch, Event*) {
     if (closed_) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (cancel_ && cancel_->getBoundingBox().containsPoint(p)) {
+    Press press;
+    press.target = targetAt(touch->getLocation());
+    fingers_[touch->getId()] = press;
+    if (fingers_.size() > 1) {
+        // Several fingers at once: a hand on the pad, not a grown-up typing. None of them counts.
+        for (auto& [id, other] : fingers_) {
+            if (other.alone) pressKey(other.target, false);
+            other.alone = false;
+        }
+        logInfo("parental gate: %zu fingers at once; no answer", fingers_.size());
+    } else {
+        pressKey(press.target, true);
+    }
+    // Every touch is the gate's; one beside the buttons means nothing.
+    return true;
+}
+
+void ParentalGate::onTouchEnded(Touch* touch, bool lifted) {
+    auto found = fingers_.find(touch->getId());
+    if (found == fingers_.end()) return;
+    const Press press = found->second;
+    fingers_.erase(found);
+    if (closed_ || !press.alone) return;
+    pressKey(press.target, false);
+    if (!lifted) return;
+    if (press.target == kCancelTarget) {
         logInfo("parental gate: cancelled; '%s' stays closed", link_.c_str());
         close(false);
-        return true;
+    } else if (press.target >= 0 && asking_) {
+        type(press.target);
     }
-    if (!asking_) return true;
-    for (int i = 0; i < int(choices_.size()); ++i) {
-        if (choices_[i]->getBoundingBox().containsPoint(p)) {
-                answer(i);
-            return true;
-        }
-    }
-    // A tap beside the buttons is taken and means nothing.
-    return true;
 }
 
 void ParentalGate::onKeyReleased(KeyCode key, Event* event) {
@@ -298,17 +361,29 @@ void ParentalGate::onKeyReleased(KeyCode key, Event* event) {
     if (event) event->stopPropagation();
 }
 
-void ParentalGate::answer(int choice) {
-    LockState& lock = lockState();
-    if (question_.choices[choice] == question_.sum()) {
-        lock.wrongInARow = 0;
+void ParentalGate::type(int key) {
+    const char digit = kKeyDigits[key];
+    const int slot = int(typed_.size());
+    typed_ += digit;
+    if (slot < int(slots_.size())) {
+        Node* shown = makeDigit(digit, kSlotDigitScale / kQuestionScale);
+        const Size size = slots_[slot]->getContentSize();
+        shown->setPosition(size.width / 2, size.height / 2);
+        slots_[slot]->addChild(shown);
+    }
+    if (int(typed_.size()) >= GateQuestion::kAnswerDigits) answer();
+}
+
+void ParentalGate::answer() {
+    if (typed_ == question_.answerDigits()) {
+        GateLock::forget();
         logInfo("parental gate: passed; opening '%s'", link_.c_str());
         close(true);
         return;
     }
-    if (++lock.wrongInARow >= kWrongAnswersToLock) {
-        lock.lockedUntil = now() + kLockSeconds;
-        logInfo("parental gate: %d wrong answers in a row; locked for %.0f s", lock.wrongInARow, kLockSeconds);
+    const double lock = GateLock::countWrong();
+    if (lock > 0.0) {
+        logInfo("parental gate: %d wrong answers; locked for %.0f s", GateLock::wrongAnswers(), lock);
     } else {
         logInfo("parental gate: wrong answer; '%s' stays closed", link_.c_str());
     }
@@ -333,13 +408,14 @@ LinkGateState ParentalGate::state() const {
     LinkGateState s;
     s.shown = !closed_ && isRunning();
     s.locked = !asking_;
-    s.lockedFor = lockLeft();
+    s.lockedFor = GateLock::lockedFor();
     s.link = link_;
     s.cancel = worldBox(cancel_);
     if (asking_) {
         s.question = question_.text();
         s.answer = question_.sum();
-        for (int i = 0; i < int(choices_.size()); ++i) s.choices.push_back({question_.choices[i], worldBox(choices_[i])});
+        s.typed = typed_;
+        for (int i = 0; i < int(keys_.size()); ++i) s.choices.push_back({kKeyDigits[i] - '0', worldBox(keys_[i])});
     }
     return s;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/file_lookup.h"
+#include "engine/core/printable.h"
 #include "engine/services/locale.h"
 
 namespace salon {
@@ -24,7 +25,9 @@ SpokenLanguage chooseLanguage(const std::string& option, const std::string& stor
     } sources[] = {{option, "the option"}, {stored, "the setting"}};
     for (const auto& source : sources) {
         if (source.value.empty()) continue;
-        const std::string why = std::string(source.what) + " '" + source.value + "'";
+        // The locale comes from the environment, the setting from a file: neither reaches the
+        // log as raw bytes.
+        const std::string why = std::string(source.what) + " '" + engine::printable(source.value) + "'";
         const std::string code = engine::languageOfLocale(source.value);
         if (speaks(code)) return {code, why};
         return {kDefaultLanguage, why + (code.empty() ? ", which names no language" : ", a language the game does not speak")};
@@ -35,9 +38,9 @@ SpokenLanguage chooseLanguage(const std::string& option, const std::string& stor
     if (wanted.empty()) return {kDefaultLanguage, "nothing asked for another"};
     for (const std::string& entry : wanted) {
         const std::string code = engine::languageOfLocale(entry);
-        if (speaks(code)) return {code, "the locale '" + entry + "'"};
+        if (speaks(code)) return {code, "the locale '" + engine::printable(entry) + "'"};
     }
-    const std::string why = "the locale '" + locale + "'";
+    const std::string why = "the locale '" + engine::printable(locale) + "'";
     const bool named = std::any_of(wanted.begin(), wanted.end(),
                                    [](const std::string& e) { return !engine::languageOfLocale(e).empty(); });
     return {kDefaultLanguage, why + (named ? ", a language the game does not speak" : ", which names no language")};

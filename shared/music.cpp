@@ -79,6 +79,8 @@ void Music::playVoice(const char* path) {
     speaking = started(Services::audio().playVoice(path));
 }
 
+bool Music::isVoiceSpeaking() const { return Services::audio().isVoiceSpeaking(); }
+
 void Music::playEffectWithDelay(const char* path, float delay, Node* layer) {
     if (!layer) return;
     layer->runAction(

@@ -34,6 +34,8 @@ public:
     /// when another starts is stopped first, so two lines never talk over each other. The
     /// music is lowered while a line speaks (the engine's audio does it).
     void playVoice(const char* path);
+    /// True while a voice line is speaking.
+    bool isVoiceSpeaking() const;
     /// Plays `path` once after `delay` seconds, run as an action on `layer`.
     void playEffectWithDelay(const char* path, float delay, engine::Node* layer);
     void pauseEffect(unsigned id);

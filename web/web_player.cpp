@@ -2,8 +2,11 @@
 // in-memory file system at /resources, mounts the writable folder /data on IndexedDB and
 // loads it, then starts this program, which wires the web backends, launches the game
 // through its native start hook and runs it at 30 frames per second from the browser's
-// animation frames. Touches and the mouse are fingers; Escape, Backspace and the browser's
-// back button are the back key; a hidden tab is the background.
+// animation frames, all through the player's core (player/core/player_core.h). Touches and the
+// mouse are fingers; Escape, Backspace and the browser's back button are the back key; a
+// hidden tab is the background. The canvas fills the tab; the core fits the game in it. When
+// the game ends ("yes" in the exit dialog) every sound stops, the frames stop and the page
+// hears the event "salon-ended" (goodbye.js shows its picture with a play button).
 //
 // For the browser test the page can ask for a stepped clock (launch value "clock" = "manual"):
 // frames then run only when salon_web_step(n) is called, the same virtual time as the headless
@@ -20,11 +23,13 @@
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
 #include "engine/services/application.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/services.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_bridge.h"
@@ -32,9 +37,9 @@
 #include "engine/web/web_page_presenter.h"
 #include "engine/web/web_renderer.h"
 #include "engine/web/web_services.h"
-#include "player/app_setup.h"
-#include "player/host_shell.h"
-#include "player/state_report.h"
+#include "player/core/app_setup.h"
+#include "player/core/player_core.h"
+#include "player/core/state_report.h"
 
 namespace salon {
 namespace {
@@ -72,12 +77,15 @@ public:
         bool network = !launch.promotionBase.empty();
         if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
         setLaunchOptions(launch);
+        seedRandomAtStart(launchValue("seed"));  // the page's ?seed= replays a run
         manualClock_ = launchValue("clock") == "manual";
 
         Director& director = Director::instance();
-        host_ = std::make_unique<HostShell>(kData);
+        core_ = std::make_unique<PlayerCore>(CoreSetup{.dataDirectory = kData, .hostShell = true,
+                                                       .fit = launchValue("fit") == "exact" ? FitMode::Exact : FitMode::Whole,
+                                                       .handheld = salon_web_handheld() != 0});
         ServiceBackends backends = webServiceBackends(kData);
-        backends.host = host_->makeBridge();
+        backends.host = core_->makeHostBridge();
         if (!network) {
             // A page without a promotion server: every request fails at once, as in the
             // headless runner, instead of asking the browser for an address nobody answers.
@@ -89,32 +97,28 @@ public:
         Services::install(std::move(backends));
 
         director.setRenderBackend(renderer_.get());
-        director.setOverlayDrawer([this](RenderQueue& queue) { host_->draw(queue); });
-        installServiceFrameHooks();
+        renderer_->setClearColor(kFitBackground);
         pages_ = std::make_unique<WebPagePresenter>();
         director.addFrameHook(FramePhase::End, [this] { pages_->frameEnded(); });
         fitCanvas();
-        if (!launchGame(error)) return fail("The game did not start: " + error + ".");
+        if (!core_->launch(error)) return fail("The game did not start: " + error + ".");
         fitCanvas();
 
         input_ = std::make_unique<WebInput>(director, kCanvas);
         input_->setLifecycleHandler([this](bool visible) {
             if (visible) {
-                WebAudio::hold(false);
-                Application::enterForeground();
+                core_->enterForeground();
                 played_ = emscripten_get_now() / 1000.0;
             } else {
-                Application::enterBackground();
-                WebAudio::hold(true);
+                core_->enterBackground();
             }
         });
-        // The host's ads lie over the game: a press on the banner or anywhere on an
-        // interstitial is theirs, and so is the back key while an interstitial is up.
-        input_->setTouchFilter([this](const Vec2& at) { return host_->takePress(at); });
+        // The core's rules: the host's ads (and the turn picture) take their presses, and the
+        // back key while an interstitial is up.
+        input_->setTouchFilter([this](const Vec2& at) { return core_->takePress(at); });
         input_->setKeyFilter([this](KeyCode code, bool pressed) {
-            if (code != KeyCode::Back || !host_->interstitialShown()) return false;
-            if (!pressed) host_->takeBackKey();
-            return true;
+            if (code != KeyCode::Back && code != KeyCode::Backspace) return false;
+            return core_->takeBackKey(pressed);
         });
         played_ = emscripten_get_now() / 1000.0;
         return true;
@@ -122,6 +126,7 @@ public:
 
     // One animation frame of the browser: fixed 1/30 s steps from real time, as the desktop.
     void tick() {
+        if (finished_) return;
         fitCanvas();
         if (manualClock_) return;
         const double interval = Director::instance().getAnimationInterval();
@@ -134,12 +139,28 @@ public:
     }
 
     void step() {
-        Director& director = Director::instance();
-        director.mainLoop();
-        host_->update(director.getAnimationInterval());
+        if (finished_) return;
+        Director::instance().mainLoop();
         ++frames_;
         if (frames_ == 1) salon_web_first_frame();
+        if (core_->ended()) finish();
     }
+
+    /// The game ended: no sound, no frames, the input let go; the page says goodbye.
+    void finish() {
+        finished_ = true;
+        Audio& audio = Services::audio();
+        audio.stopAllEffects();
+        audio.stopBackgroundMusic();
+        audio.holdAll(true);
+        input_.reset();
+        emscripten_cancel_main_loop();
+        core_->shutdown();
+        logInfo("salon: the game ended");
+        salon_web_ended();
+    }
+
+    bool finished() const { return finished_; }
 
     std::string report() const {
         ReportSources sources;
@@ -148,6 +169,15 @@ public:
             for (const SettingsEntry& e : Services::settings().entries())
                 std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
             return out;
+        };
+        sources.gate = [] {
+            const LinkGate* gate = linkGate();
+            return nlohmann::json{{"shown", gate && gate->state().shown}};
+        };
+        sources.player = [this] {
+            nlohmann::json state = core_->state();
+            state["ended"] = finished_;
+            return state;
         };
         double time = double(frames_) * Director::instance().getAnimationInterval();
         return makeReport(time, Director::instance().getRunningScene(), sources).dump();
@@ -168,19 +198,16 @@ private:
         double sizes[4] = {0, 0, 0, 0};
         salon_web_fit_canvas(sizes);
         if (sizes[0] < 1 || sizes[1] < 1) return;
-        if (View* view = Director::instance().getOpenGLView()) {
-            Size css{float(sizes[0]), float(sizes[1])};
-            if (view->getFrameSize().width != css.width || view->getFrameSize().height != css.height)
-                view->setFrameSize(css);
-        }
+        core_->frameResized({float(sizes[0]), float(sizes[1])});
         renderer_->setOutputSize(int(sizes[2]), int(sizes[3]));
     }
 
     std::unique_ptr<WebRenderer> renderer_;
-    std::unique_ptr<HostShell> host_;
+    std::unique_ptr<PlayerCore> core_;
     std::unique_ptr<WebPagePresenter> pages_;
     std::unique_ptr<WebInput> input_;
     bool manualClock_ = false;
+    bool finished_ = false;
     double played_ = 0.0;
     uint64_t frames_ = 0;
 };
@@ -217,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
         case 0: return double(salon::gPlayer->frames());
         case 1: return double(s.drawCalls);
         case 2: return double(s.textureUploads);
-        case 3: return engine::Director::instance().isAnimating() ? 1 : 0;
+        case 3: return !salon::gPlayer->finished() && engine::Director::instance().isAnimating() ? 1 : 0;
         case 4: return salon::gPlayer->input() ? double(salon::gPlayer->input()->touchesDown()) : 0;
         default: return 0;
     }

@@ -22,6 +22,7 @@
 #include "menus/level_up.h"
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
+#include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
 #include "shared/touch_target.h"
 
@@ -82,6 +83,7 @@ bool ActivityFrame::build(PhysicsWorld* world) {
     touchListener = EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](Touch* t, Event* e) {
+        noteActivity();
         trailStartedByTouch_ = false;
         const bool claimed = onTouchBegan(t, e);
         // Nobody holds a touch left unclaimed: its end never comes here, so the trail it
@@ -89,7 +91,10 @@ bool ActivityFrame::build(PhysicsWorld* world) {
         if (!claimed && trailStartedByTouch_) trailParticle->stopSystem();
         return claimed;
     };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchMoved = [this](Touch* t, Event* e) {
+        noteActivity();
+        onTouchMoved(t, e);
+    };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     events.addEventListenerWithSceneGraphPriority(touchListener, this);
@@ -240,6 +245,48 @@ void ActivityFrame::onEnter() {
 void ActivityFrame::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     if (table_.introStopsEffects) stopAllEffect();
+    schedule([this](float) { remindTick(); }, 0.f, "reminder");
+}
+
+// --- The reminder ---------------------------------------------------------------------------
+
+Node* ActivityFrame::stepTool(const Cue&) { return nullptr; }
+bool ActivityFrame::stepWaiting(const Cue&) { return false; }
+
+void ActivityFrame::noteActivity() { quietSince_ = Director::instance().getTotalTime(); }
+
+void ActivityFrame::remindTick() {
+    if (!waiting_) return;
+    const bool handStillOurs = reminderHand_ && hintHand && hintHand->isVisible() && hintHand->getPosition() == reminderSpot_;
+    if (!stepWaiting(waitingArm_)) {
+        // Taken up or done: a hand the reminder put up goes with it.
+        if (handStillOurs) hintHand->setVisible(false);
+        reminderHand_ = false;
+        noteActivity();
+        return;
+    }
+    // A closed gate (a tool on its way back, a dialog) or the more-apps screen: not the
+    // child's turn.
+    if (!isSceneTouchEnable() || moreGamesPending) {
+        noteActivity();
+        return;
+    }
+    if (remindersSaid_ >= kMaxReminders) return;
+    const double due = remindersSaid_ == 0 ? kFirstReminderSeconds : kReminderIntervalSeconds;
+    const double now = Director::instance().getTotalTime();
+    if (now - quietSince_ < due - 1e-6 || isVoiceSpeaking()) return;
+    ++remindersSaid_;
+    quietSince_ = now;
+    if (Node* tool = stepTool(waitingArm_); tool && tool->getParent() && hintHand) {
+        const Rect box = tool->getBoundingBox();
+        // The fingertip on the tool's middle.
+        reminderSpot_ = convertToNodeSpace(tool->getParent()->convertToWorldSpace({box.midX(), box.midY()})) -
+                        kHintFingertip;
+        placeHintHand(reminderSpot_);
+        hintHand->setVisible(true);
+        reminderHand_ = true;
+    }
+    if (!instruction_.empty()) playVoice(instruction_.c_str());
 }
 
 bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
@@ -250,8 +297,11 @@ bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
     trailParticle->resetSystem();
     trailStartedByTouch_ = true;
 
-    if (hits(homeButton, world)) pressHome();
-    if (table_.next != Destination::None && hits(nextButton, world)) pressNext();
+    // Home and next lead to another screen: a touch too early after the scene came, or beside
+    // a finger still down from the last scene, is not theirs.
+    const bool mayLeave = mayLeaveScene(touch);
+    if (mayLeave && hits(homeButton, world)) pressHome();
+    if (mayLeave && table_.next != Destination::None && hits(nextButton, world)) pressNext();
     if (hits(moreGamesButton, world)) pressMoreGames();
     bool cameraServed = table_.camera == CameraUse::Always ||
                         (table_.camera == CameraUse::WhileVisible && cameraButton->isVisible());
@@ -399,6 +449,14 @@ void ActivityFrame::ownCue(const Cue& cue, Node*) {
 
 void ActivityFrame::perform(const Cue& cue, Node* runner) {
     auto named = [&]() -> Node* { return nodeAt(cue.name); };
+    // The voice line said in the same instant as a step is armed (just before or just after
+    // it) is that step's instruction.
+    const uint64_t frame = Director::instance().getFrameCount();
+    if (cue.kind == CueKind::Voice) {
+        if (waiting_ && frame == armFrame_ && instruction_.empty()) instruction_ = cue.name;
+        lastVoice_ = cue.name;
+        lastVoiceFrame_ = frame;
+    }
     switch (cue.kind) {
     case CueKind::Wait: break;
     case CueKind::Play:
@@ -461,7 +519,16 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
             n->setScale(1);
         }
         break;
-    case CueKind::Arm: armCue(cue); break;
+    case CueKind::Arm:
+        armCue(cue);
+        waiting_ = true;
+        waitingArm_ = cue;
+        instruction_ = lastVoiceFrame_ == frame ? lastVoice_ : std::string();
+        armFrame_ = frame;
+        remindersSaid_ = 0;
+        reminderHand_ = false;
+        noteActivity();
+        break;
     case CueKind::OpenGate: enableSceneTouch(); break;
     case CueKind::CloseGate: disableSceneTouch(); break;
     case CueKind::Own: ownCue(cue, runner); break;

@@ -23,6 +23,7 @@
 //       ... the activity's tools ...
 //   }
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,20 @@ public:
 
     /// The activity's row of the table.
     const ActivityTable& table() const { return table_; }
+
+    /// The reminder: while a step armed by a cue waits for the child and nothing has happened
+    /// for kFirstReminderSeconds, the step's instruction (the voice line its script says in the
+    /// same instant as it arms it, just before or just after) is said again with the hint hand at the step's tool; then again every
+    /// kReminderIntervalSeconds, at most kMaxReminders times for the step. A touch starts the
+    /// quiet time again; a reminder that falls due while a voice line speaks waits for it to
+    /// end.
+    static constexpr double kFirstReminderSeconds = 10.0;
+    static constexpr double kReminderIntervalSeconds = 20.0;
+    static constexpr int kMaxReminders = 3;
+    /// From where the hint hand stands to its fingertip (the picture points down).
+    static constexpr engine::Vec2 kHintFingertip{0, -44};
+    /// Reminders said for the step waiting now (0 when none waits).
+    int remindersSaid() const { return waiting_ ? remindersSaid_ : 0; }
 
     /// Builds the activity without a physics world (the make-up scene).
     bool init() override;
@@ -122,6 +137,12 @@ protected:
     virtual void armCue(const Cue& cue);
     /// The activity's own cue number `cue.on`; the frame has none and logs it.
     virtual void ownCue(const Cue& cue, engine::Node* runner);
+    /// The reminder's questions about the step that `arm` (an arm cue) armed: the node the
+    /// child is to take or tap, and whether the step still waits for her (armed, its tool not
+    /// held). The frame has no steps: null and false.
+    virtual engine::Node* stepTool(const Cue& arm);
+    virtual bool stepWaiting(const Cue& arm);
+
     /// The node at `path` below the scene root, or null (logged once a path).
     engine::Node* nodeAt(const std::string& path);
 
@@ -183,6 +204,10 @@ protected:
 
 private:
     void countRub(RubStage& stage);
+    /// Once a frame: says the waiting step's reminder when it is due.
+    void remindTick();
+    /// Something happened: the quiet time before the next reminder starts again.
+    void noteActivity();
     void finishRub(RubStage& stage);
 
     bool build(engine::PhysicsWorld* world);
@@ -200,6 +225,18 @@ private:
     std::set<std::string> missingPaths_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
     bool trailStartedByTouch_ = false;  // the touch being begun has started the finger trail
+
+    // The reminder (see kFirstReminderSeconds).
+    bool waiting_ = false;       // a step armed by a cue may be waiting for the child
+    Cue waitingArm_;             // the cue that armed it
+    std::string instruction_;    // the voice line said as it was armed ("" when none)
+    uint64_t armFrame_ = 0;         // the frame it was armed in
+    std::string lastVoice_;         // the last voice cue, and the frame it was said in
+    uint64_t lastVoiceFrame_ = UINT64_MAX;
+    double quietSince_ = 0.0;    // game time of the last thing that happened
+    int remindersSaid_ = 0;
+    bool reminderHand_ = false;  // the hint hand stands where the last reminder put it
+    engine::Vec2 reminderSpot_;
 };
 
 }  // namespace salon

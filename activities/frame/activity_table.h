@@ -41,8 +41,8 @@ using SceneSwitch = void (Music::*)(engine::Scene*);
 
 /// The slots of the button column on the right edge, bottom up: more games, home, sound, then
 /// next (or the kitchen's camera) and a fifth for a button the activity never serves. They
-/// stand 80 apart, so that each button's touch area (kMinTouchSide) stays clear of the next.
-inline constexpr engine::Vec2 kTopRow[5] = {{910, 40}, {910, 120}, {910, 200}, {910, 280}, {910, 360}};
+/// stand 96 apart, so that each button's touch area (kMinTouchSide) keeps 24 units from the next.
+inline constexpr engine::Vec2 kTopRow[5] = {{910, 40}, {910, 136}, {910, 232}, {910, 328}, {910, 424}};
 
 /// One activity's values. A row spells only what differs from these defaults.
 struct ActivityTable {

@@ -125,8 +125,9 @@ bool GamePlaySceneLevel3::onTouchBegan(Touch* touch, Event*) {
 
     for (int k = 0; k < 4; ++k)
         if (playArmed[k] && hits(playButtons[k], point)) pressPlayButton(k);
+    const int pencil = nearestPencil(point);
     for (int i = 0; i < 6; ++i)
-        if (stepArmed[i] && hits(pencils[i], point)) rubPickUp(pencilStages_[i]);
+        if (stepArmed[i] && i == pencil && hits(pencils[i], point)) rubPickUp(pencilStages_[i]);
     for (int s = 0; s < 6; ++s)
         if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point)) tapGardenStep(kGardenSteps[s]);
     pickUpFlower(point);
@@ -287,6 +288,49 @@ void GamePlaySceneLevel3::armCue(const Cue& cue) {
         case Arm::FlowerStage: startFlowerStage(); break;
         case Arm::Flower: flowerArmed[index] = true; break;
     }
+}
+
+int GamePlaySceneLevel3::nearestPencil(const Vec2& point) const {
+    int nearest = -1;
+    float best = 0.f;
+    for (int i = 0; i < 6; ++i) {
+        if (!pencils[i]) continue;
+        const Rect area = touchTarget(pencils[i]);
+        if (area.isEmpty()) continue;
+        const float d = point.distance({area.midX(), area.midY()});
+        if (nearest < 0 || d < best) {
+            nearest = i;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
+    const int i = arm.value;
+    switch (Arm(arm.on)) {
+        case Arm::PlayButton: return i >= 0 && i < 4 ? playButtons[i] : nullptr;
+        case Arm::Pencil: return i >= 0 && i < 6 ? pencils[i] : nullptr;
+        case Arm::GardenStep:
+            for (std::size_t s = 0; s < kGardenSteps.size(); ++s)
+                if (kGardenSteps[s].flag == i) return gardenTools[s];
+            return nullptr;
+        case Arm::FlowerStage: return flowerHandles[0];
+        case Arm::Flower: return i >= 0 && i < 4 ? flowerHandles[i] : nullptr;
+    }
+    return nullptr;
+}
+
+bool GamePlaySceneLevel3::stepWaiting(const Cue& arm) {
+    const int i = arm.value;
+    switch (Arm(arm.on)) {
+        case Arm::PlayButton: return isPlayArmed(i) && !playHeld[i];
+        case Arm::Pencil: return isStepArmed(i) && !stepHeld[i];
+        case Arm::GardenStep: return isStepArmed(i);
+        case Arm::FlowerStage: return isFlowerArmed(0) && !flowerHeld[0];
+        case Arm::Flower: return isFlowerArmed(i) && !flowerHeld[i];
+    }
+    return false;
 }
 
 void GamePlaySceneLevel3::pulse(Node* node) { scaleUpDown(node, 0.3f, 1.1f, 1.f); }

@@ -70,8 +70,14 @@ private:
     // Cues
     std::vector<engine::Timeline*> cueTimelines(int on) override;
     void armCue(const Cue& cue) override;
+    /// The reminder's questions about the step `arm` armed (activity_frame.h).
+    engine::Node* stepTool(const Cue& arm) override;
+    bool stepWaiting(const Cue& arm) override;
     void ownCue(const Cue& cue, engine::Node* runner) override;
     void pulse(engine::Node* node);
+    /// The pencil (0 to 5) whose touch area's centre is nearest `point`, or -1. The pencils
+    /// stand closer together than their areas are tall: a touch between two is the nearer one's.
+    int nearestPencil(const engine::Vec2& point) const;
     /// Puts the hint hand at `spot`, bobbing, shown.
     void showHintAt(const engine::Vec2& spot);
 

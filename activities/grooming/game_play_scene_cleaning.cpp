@@ -288,6 +288,18 @@ void GamePlaySceneCleaning::armCue(const Cue& cue) {
     }
 }
 
+Node* GamePlaySceneCleaning::stepTool(const Cue& arm) {
+    if (arm.on == kNailGroup) return arm.value >= 0 && arm.value < grooming::kNails ? nails[arm.value] : nullptr;
+    for (const GroomingStep& step : groomingSteps())
+        if (step.number == arm.value) return nodeAt(step.pressed);
+    return nullptr;
+}
+
+bool GamePlaySceneCleaning::stepWaiting(const Cue& arm) {
+    if (arm.on == kNailGroup) return isNailArmed(arm.value) && !isNailHeld(arm.value);
+    return isStepArmed(arm.value) && !isStepHeld(arm.value);
+}
+
 void GamePlaySceneCleaning::showHint(const Vec2& at) {
     placeHintHand(at);
     hintHand->setVisible(true);

@@ -77,6 +77,9 @@ private:
     // Cues.
     std::vector<engine::Timeline*> cueTimelines(int on) override;
     void armCue(const Cue& cue) override;
+    /// The reminder's questions about the step `arm` armed (activity_frame.h).
+    engine::Node* stepTool(const Cue& arm) override;
+    bool stepWaiting(const Cue& arm) override;
     void showHint(const engine::Vec2& at);
 
     // Nodes of the scene files (owned by the scene graph).

@@ -113,6 +113,26 @@ std::vector<Timeline*> GamePlaySceneCake::cueTimelines(int on) {
 
 void GamePlaySceneCake::armCue(const Cue& cue) { readyFlags[std::size_t(KitchenStep(cue.value))] = true; }
 
+Node* GamePlaySceneCake::stepTool(const Cue& arm) {
+    const KitchenStep step = KitchenStep(arm.value);
+    const auto& drags = draggableUtensils();
+    for (std::size_t i = 0; i < drags.size(); ++i)
+        if (drags[i].step == step) return draggableNodes[i];
+    const auto& taps = tapUtensils();
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        if (taps[i].step == step) return tapNodes[i];
+    return nullptr;
+}
+
+bool GamePlaySceneCake::stepWaiting(const Cue& arm) {
+    const KitchenStep step = KitchenStep(arm.value);
+    if (!isReady(step)) return false;
+    const auto& drags = draggableUtensils();
+    for (std::size_t i = 0; i < drags.size(); ++i)
+        if (drags[i].step == step) return !draggingFlags[i];
+    return true;
+}
+
 // --- decorations ---------------------------------------------------------------------------------
 
 void GamePlaySceneCake::applyDecoration(int folder) {

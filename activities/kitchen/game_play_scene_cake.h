@@ -61,6 +61,9 @@ private:
     std::vector<engine::Timeline*> cueTimelines(int on) override;
     /// Step `cue.value` becomes ready (its voice line is the next cue of the script).
     void armCue(const Cue& cue) override;
+    /// The reminder's questions about the step `arm` armed (activity_frame.h).
+    engine::Node* stepTool(const Cue& arm) override;
+    bool stepWaiting(const Cue& arm) override;
 
     bool pickUtensil(std::size_t row, const engine::Vec2& point);
     void dragUtensil(std::size_t row, const engine::Vec2& point);

@@ -176,6 +176,24 @@ std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
 
 void GamePlaySceneMakeUp::armCue(const Cue& cue) { this->*hairStepFlag(HairStep(cue.value)) = true; }
 
+Node* GamePlaySceneMakeUp::stepTool(const Cue& arm) {
+    const HairStep step = HairStep(arm.value);
+    if (step == HairStep::Book) return bookBtn_;
+    if (step == HairStep::Page) return book_;
+    const auto& stages = hairStages();
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        if (stages[i].armed == hairStepFlag(step)) return stageTools_[i];
+    return nullptr;
+}
+
+bool GamePlaySceneMakeUp::stepWaiting(const Cue& arm) {
+    const StageFlag armed = hairStepFlag(HairStep(arm.value));
+    if (!(this->*armed)) return false;
+    for (const HairStage& stage : hairStages())
+        if (stage.armed == armed) return !(this->*stage.held);
+    return true;
+}
+
 void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
     switch (MakeUpCue(cue.on)) {
         case MakeUpCue::SwapStylistTool:
@@ -183,6 +201,23 @@ void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
             if (stylistTool1_) stylistTool1_->setVisible(false);
             break;
         case MakeUpCue::PulseTool: pulse(cue.value); break;
+        case MakeUpCue::FinishSparkles: {
+            auto* sparkles = ParticleSystem::create("particles/DressUpEnd.plist");
+            sparkles->setName("finishSparkles");
+            sparkles->setPosition(kFinishSparklesAt);
+            addChild(sparkles, 5);
+            sparkles->resetSystem();
+            if (burstParticle) {
+                burstParticle->setVisible(true);
+                burstParticle->resetSystem();
+            }
+            break;
+        }
+        case MakeUpCue::PointAtNext:
+            // The fingertip on the arrow's upper edge.
+            placeHintHand(nextButton->getPosition() + Vec2(0, 30) - kHintFingertip);
+            hintHand->setVisible(true);
+            break;
     }
 }
 
@@ -279,7 +314,10 @@ void GamePlaySceneMakeUp::putToolsAway(int category) {
 
 void GamePlaySceneMakeUp::prepareTool(int category, int pickedIndex) {
     const MakeUpCategory& c = makeUpCategories()[category];
-    if (!c.tool) return;
+    if (!c.tool) {  // a lens needs no rubbing: picked is put on
+        categoryDone(category);
+        return;
+    }
     Node* tool = makeUpTools_[category];
     Sprite* target = faceTargets_[category];
     if (!tool) return;
@@ -338,6 +376,16 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
     this->*c.held = false;
     target->setOpacity(255);
     playCues({cue::moveTo(kMakeUpToolRest, kToolBack), cue::hide(c.tool)}, tool);
+    categoryDone(i);
+}
+
+void GamePlaySceneMakeUp::categoryDone(int i) {
+    categoriesDone_[std::size_t(i)] = true;
+    if (lookFinished_) return;
+    for (bool done : categoriesDone_)
+        if (!done) return;
+    lookFinished_ = true;
+    playCues(lookFinishedCues(), this);
 }
 
 void GamePlaySceneMakeUp::releaseTool(int i) {

@@ -55,6 +55,11 @@ public:
     engine::Sprite* faceTarget(int index) const { return faceTargets_[index]; }
     /// The category buttons' picture grid (null only when the build failed early).
     DecorationGrid* grid() const { return grid_.get(); }
+    /// True once every category has been put on the face (the blush, eye shadow and lipstick
+    /// rubbed in, a lens picked) and the finish moment has begun.
+    bool isLookFinished() const { return lookFinished_; }
+    /// The sparkles of the finish moment, over the girl's face (made when it begins).
+    static constexpr engine::Vec2 kFinishSparklesAt{470, 400};
 
 private:
 
@@ -66,6 +71,10 @@ private:
     /// Sets the flag of hair step `cue.value`.
     void armCue(const Cue& cue) override;
     void ownCue(const Cue& cue, engine::Node* runner) override;
+    /// The reminder's hair step `arm.value`: its tool (the book's button, the open book) and
+    /// whether it is armed with its tool not in the hand.
+    engine::Node* stepTool(const Cue& arm) override;
+    bool stepWaiting(const Cue& arm) override;
     engine::Node* sceneChild(const char* name) const;
     engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
 
@@ -80,6 +89,8 @@ private:
     void dragTool(int i, const engine::Vec2& point);
     void releaseTool(int i);
     void pulse(int i);
+    /// Category `i` has been put on; the last of the four starts the finish moment.
+    void categoryDone(int i);
 
 public:
     // The steps' flags: a stage may start (armed), its tool is being dragged (held).
@@ -109,6 +120,8 @@ private:
     std::array<engine::Node*, 4> faceAreas_{};   // "rect" to "rect4"
     std::array<engine::Node*, 4> pointingHands_{};
     std::unique_ptr<DecorationGrid> grid_;
+    std::array<bool, 4> categoriesDone_{};
+    bool lookFinished_ = false;
 };
 
 }  // namespace salon

@@ -64,6 +64,16 @@ Cues pageChosenCues(int page) {
                      arming(HairStep::ColourComb)});
 }
 
+Cues lookFinishedCues() {
+    using namespace cue;
+    return {wait(2.0),
+            sound("sounds/star-particles-2.mp3"),
+            own(int(MakeUpCue::FinishSparkles)),
+            voice("sounds/dressUp/speaking/7.mp3"),
+            wait(1.5),
+            own(int(MakeUpCue::PointAtNext))};
+}
+
 namespace {
 constexpr const char* kCombing = "sounds/makeUp/combing.mp3";
 constexpr double kBackToRest = 0.2;  // a hair tool's way back, and the wait after it

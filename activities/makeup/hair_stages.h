@@ -46,11 +46,17 @@ Cues cuttingCues();
 Cues bookTappedCues();
 /// Page `page` (0 or 1) chosen: the book goes, then the colour comb step opens.
 Cues pageChosenCues(int page);
+/// The finish moment, once each of the four categories has been put on: a pause for the last
+/// pick's own cheer, the star chime, sparkles over the finished look, "She looks great!",
+/// then the hint hand shows the next arrow.
+Cues lookFinishedCues();
 
 /// The make-up activity's own cues.
 enum class MakeUpCue {
     SwapStylistTool,  ///< the stylist puts her round brush away for the powder brush
     PulseTool,        ///< make-up tool `value` (0 to 2) pulses
+    FinishSparkles,   ///< the finish sparkles burst over the girl's face
+    PointAtNext,      ///< the hint hand shows the next arrow
 };
 /// The timelines a cue plays on: 0 the scene file's, then the stylist's and the girl's.
 enum MakeUpTimeline { kSceneTimeline = 0, kStylistTimeline = 1, kGirlTimeline = 2 };

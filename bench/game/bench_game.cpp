@@ -7,12 +7,12 @@
 //                    decoded on the main thread, and the longest frame of each
 //   longest frame    of the drawn round, and of each scene switch through the first frame
 //                    that draws the new scene / the frame interval
-//   update           the director's frame without drawing / a flat loop doing the same
-//                    interpolations (update_cost.h)
+//   update           the director's frame without drawing / the same frame's particles,
+//                    timeline tracks, tweens and callbacks written plainly by hand (update_cost.h)
 //   disk syncs       of the settings file in the drawn round / the frames that changed a
 //                    setting (one sync each at most)
 //   scene switch     building a scene, decoding its pictures on the pool and its first draw /
-//                    libpng decoding the same files on one thread (and the same on one thread)
+//                    libpng decoding the same files on the same pool (and both on one thread)
 //   cold start       process start to the first drawn frame, offscreen and in a window / the
 //                    same program starting plain SDL on the same target and presenting once
 //                    (cold_start.h)
@@ -28,6 +28,7 @@
 //                           cores)
 
 #include <algorithm>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,14 @@ void drawnRound(std::vector<Row>& rows) {
         rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
                         format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
     }
+    const int cores = int(std::thread::hardware_concurrency());
+    PlayFrames busy = playDrawnRound(cores);
+    rows.push_back({format("longest frame, drawn play, %.0f busy threads beside (", cores) + busy.longestScene + ")",
+                    format("%.1f ms", busy.longestMs), intervalText, format("%.2f", busy.longestMs / interval)});
+    for (const SwitchFrames& s : busy.switches) {
+        rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
+                        format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
+    }
     rows.push_back({format("settings syncs, frames with changes (max %.0f)", double(p.mostSyncsInAFrame)),
                     format("%.0f syncs", double(p.syncsInChangingFrames)),
                     format("%.0f frames", p.framesWithChanges),
@@ -111,9 +120,13 @@ void drawnRound(std::vector<Row>& rows) {
 
 void update(std::vector<Row>& rows) {
     UpdateCost u = measureUpdateCost();
-    rows.push_back({format("update, a frame (%.1f interpolations)", u.interpolationsPerFrame),
-                    format("%.2f us", u.engineUs), format("%.3f us flat loop", u.flatUs),
-                    format("%.2f", u.engineUs / u.flatUs)});
+    rows.push_back({"update, a frame", format("%.2f us", u.engineUs), format("%.2f us by hand", u.handUs),
+                    format("%.2f", u.engineUs / u.handUs)});
+    char work[160];
+    std::snprintf(work, sizeof work,
+                  "  a frame's work: %.0f particles (engine %.0f, %.1f born), %.0f tracks, %.1f tweens, %.1f calls",
+                  u.particleSteps, u.engineParticles, u.emissions, u.trackApplies, u.tweens, u.callbacks);
+    rows.push_back({work, "", "", ""});
 }
 
 void frames(std::vector<Row>& rows) {
@@ -157,7 +170,8 @@ void switches(std::vector<Row>& rows) {
             SwitchCost c = measureSceneSwitch(t.make, 9, workers);
             rows.push_back({std::string(workers ? "scene switch: " : "  one thread: ") + t.name +
                                 format(" (%.0f pictures", c.pictures) + format(", %.0f decode threads)", c.workers),
-                            format("%.2f ms", c.engineMs), format("%.2f ms libpng", c.pngMs),
+                            format("%.2f ms", c.engineMs),
+                            format(c.workers ? "%.2f ms libpng, same pool" : "%.2f ms libpng, one thread", c.pngMs),
                             format("%.2f", c.engineMs / c.pngMs)});
         }
     }

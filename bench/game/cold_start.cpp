@@ -12,7 +12,7 @@
 #include "engine/core/director.h"
 #include "engine/sdl/sdl_offscreen.h"
 #include "engine/sdl/sdl_renderer.h"
-#include "player/player_options.h"
+#include "player/core/player_options.h"
 
 namespace salon {
 int runDesktop(const PlayerOptions& options);
@@ -85,8 +85,10 @@ int plainWindow(double startedAt) {
     SDL_Window* window = SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                           SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The renderer the game draws with on a machine without a GPU, asked for at once: SDL's
+    // software renderer, its frame going to the window system's framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return 1;
     presentFirstFrame(renderer, startedAt);
     SDL_DestroyRenderer(renderer);

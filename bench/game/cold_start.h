@@ -6,8 +6,11 @@
 //              hook, launch, one frame on an SDL software target) / SDL's software renderer
 //              on a surface of the same size and format, cleared and presented
 //   window     the desktop player as `salon` runs it (window, sound, services, promotion
-//              server, launch, its first frame presented) / SDL's video started, a window of
-//              the same size and flags, its renderer, a clear and a present
+//              server, launch, its first frame presented), in a home of its own kept over
+//              the runs (so every launch but the first remembers the renderer it found) /
+//              SDL's video started, a window of the same size and flags, SDL's software
+//              renderer asked for at once (the renderer the game draws with where there is
+//              no GPU), a clear and a present
 
 #include <string>
 #include <vector>

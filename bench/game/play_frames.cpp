@@ -1,8 +1,13 @@
 #include "bench/game/play_frames.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "bench/game/bench_session.h"
+#include "engine/assets/decode_pool.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/headless/recording_file_operations.h"
 #include "engine/sdl/sdl_offscreen.h"
@@ -12,12 +17,42 @@
 
 namespace bench {
 
-PlayFrames playDrawnRound() {
+namespace {
+
+// Threads that keep every core busy until destroyed.
+class BusyLoad {
+public:
+    explicit BusyLoad(int threads) {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
+            });
+    }
+    ~BusyLoad() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+PlayFrames playDrawnRound(int busyThreads) {
     engine::RecordingFileOperations files;
     GameSession game(&files);
     engine::SdlOffscreen target(960, 640);
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const engine::TextureDecoding before = cache.decoding();
+    engine::DecodePool pool(engine::DecodePool::defaultWorkers());
+    cache.setDecodeRunner(&pool);
+    cache.setDecoding(engine::TextureDecoding::Background);
     game.director.setRenderBackend(target.renderer());
     game.launchToMainMenu();
+    BusyLoad busy(busyThreads);
 
     PlayFrames out;
     engine::Director& director = game.director;
@@ -72,6 +107,8 @@ PlayFrames playDrawnRound() {
     out.simulatedSeconds = game.driver.virtualTime() - simulatedStart;
     director.removeFrameHook(hook);
     game.director.setRenderBackend(nullptr);
+    cache.setDecoding(before);
+    cache.setDecodeRunner(nullptr);
     return out;
 }
 

@@ -7,7 +7,10 @@
 //   - the disk syncs of the settings file in each frame, counted through a recorder of the
 //     file operations, against the frames that changed a setting.
 // A frame here is what the player's loop runs between two frames' ends: the input of that
-// interval, the director's frame (update, draw, settings), and the services' pump.
+// interval, the director's frame (update, draw, settings), and the services' pump. Pictures
+// decode on a pool of the cores less one, as in the desktop player. With `busyThreads`, as
+// many threads spin beside the round for its whole length (a machine whose every core is
+// taken by something else).
 
 #include <cstddef>
 #include <string>
@@ -33,6 +36,6 @@ struct PlayFrames {
     std::size_t mostSyncsInAFrame = 0;
 };
 
-PlayFrames playDrawnRound();
+PlayFrames playDrawnRound(int busyThreads = 0);
 
 }  // namespace bench

@@ -68,16 +68,29 @@ double buildOnce(Scene* (*make)(), SdlOffscreen& target, std::vector<std::string
     return ms;
 }
 
-double decodeWithLibpng(const std::vector<std::string>& files) {
+DecodedPixels decodeOne(const std::string& path) {
+    DecodedPixels out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    out.ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
+    return out;
+}
+
+// libpng's simplified reader on the same files, on the same pool as the engine's decodes
+// (threads against threads), or on this thread alone when the pool has no workers; the main
+// thread waits for every picture, as the engine's first frame does.
+double decodeWithLibpng(const std::vector<std::string>& files, DecodePool& pool) {
     auto start = Clock::now();
-    std::vector<png_byte> pixels;
-    for (const std::string& path : files) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) continue;
-        image.format = PNG_FORMAT_RGBA;
-        pixels.resize(PNG_IMAGE_SIZE(image));
-        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    if (pool.workerCount() == 0) {
+        for (const std::string& path : files) decodeOne(path);
+    } else {
+        std::vector<std::future<DecodedPixels>> results;
+        results.reserve(files.size());
+        for (const std::string& path : files) results.push_back(pool.run([path] { return decodeOne(path); }));
+        for (auto& r : results) r.get();
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -101,7 +114,7 @@ SwitchCost measureSceneSwitch(Scene* (*make)(), int rounds, int workers) {
     std::vector<double> engine, png;
     for (int i = 0; i < rounds; ++i) {
         engine.push_back(buildOnce(make, target, nullptr));
-        png.push_back(decodeWithLibpng(files));
+        png.push_back(decodeWithLibpng(files, pool));
     }
     cache.setDecoding(before);
     cache.setDecodeRunner(nullptr);

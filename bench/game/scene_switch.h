@@ -1,6 +1,7 @@
 #pragma once
 // A scene switch: building the scene, decoding all of its pictures and uploading them with a
-// first draw, against decoding the same PNG files with libpng alone on one thread.
+// first draw, against decoding the same PNG files with libpng on as many threads (on the
+// same pool, or on the main thread alone when the engine decodes there).
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace bench {
 
 struct SwitchCost {
     double engineMs = 0;   ///< scene factory + entry + every picture decoded + first draw
-    double pngMs = 0;      ///< png_image reads of the same files, one after the other
+    double pngMs = 0;      ///< png_image reads of the same files over the same threads
     int pictures = 0;
     int workers = 0;       ///< decode threads beside the main thread (0: decoded on it)
 };

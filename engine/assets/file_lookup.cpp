@@ -280,6 +280,8 @@ ResolvedFile FileLookup::find(const std::string& name) const {
         out.error.clear();
         out.fullPath = candidate;
         out.key = keyFor(candidate);
+        out.inPack = candidate.compare(0, root_.size(), root_) == 0 &&
+                     candidate.compare(0, writable_.size(), writable_) != 0;
         return out;
     }
     if (!out.refused) {

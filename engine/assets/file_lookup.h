@@ -37,6 +37,8 @@ struct ResolvedFile {
     std::string fullPath;   // absolute path of the file, when found
     std::string key;        // stable name: path relative to the root, or fullPath outside it
     std::string error;      // what went wrong and where it was looked for, when not found
+    bool inPack = false;    // found under the resource root, outside the writable directory:
+                            // a file of the installed pack, not one the game wrote or fetched
 };
 
 class FileLookup {

@@ -36,6 +36,13 @@ public:
     /// Decodes a whole file. False, with `error` set and `image` left empty, when it is damaged.
     virtual bool decode(const uint8_t* data, std::size_t size, DecodedImage& image,
                         std::string& error) const = 0;
+    /// Decodes a file of the installed pack, whose integrity the package vouches for: a
+    /// decoder may skip checks that only catch damage in transit (checksums). Everything that
+    /// keeps a decode bounded and safe stays. By default the same as decode.
+    virtual bool decodeTrusted(const uint8_t* data, std::size_t size, DecodedImage& image,
+                               std::string& error) const {
+        return decode(data, size, image, error);
+    }
 };
 
 }  // namespace engine

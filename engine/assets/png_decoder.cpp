@@ -90,12 +90,22 @@ bool PngDecoder::readInfo(const uint8_t* data, std::size_t size, ImageInfo& info
 
 bool PngDecoder::decode(const uint8_t* data, std::size_t size, DecodedImage& image,
                         std::string& error) const {
+    return decodeWith(data, size, image, error, PngChecks::Verify);
+}
+
+bool PngDecoder::decodeTrusted(const uint8_t* data, std::size_t size, DecodedImage& image,
+                               std::string& error) const {
+    return decodeWith(data, size, image, error, PngChecks::SkipChecksums);
+}
+
+bool PngDecoder::decodeWith(const uint8_t* data, std::size_t size, DecodedImage& image, std::string& error,
+                            PngChecks checks) const {
     image = {};
     ImageInfo info;
     if (!readInfo(data, size, info, error)) return false;
     std::vector<uint8_t> rgba;
     std::string why;
-    if (!decodePngPixels(data, size, info, rgba, why)) {
+    if (!decodePngPixels(data, size, info, rgba, why, checks)) {
         error = "PNG file is damaged: " + why;
         return false;
     }

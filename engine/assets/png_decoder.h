@@ -10,6 +10,7 @@
 //   if (png.readInfo(bytes.data(), bytes.size(), info, error)) ...   // 33 bytes are enough
 
 #include "engine/assets/image_decoder.h"
+#include "engine/assets/png_pixels.h"
 
 namespace engine {
 
@@ -30,6 +31,14 @@ public:
     /// Decodes to 8-bit RGBA; a file that ends before its IEND chunk counts as damaged.
     bool decode(const uint8_t* data, std::size_t size, DecodedImage& image,
                 std::string& error) const override;
+    /// As decode, without verifying the zlib stream's Adler-32 and the chunks' CRCs (the same
+    /// pixels for an undamaged file, about a fifth fewer instructions).
+    bool decodeTrusted(const uint8_t* data, std::size_t size, DecodedImage& image,
+                       std::string& error) const override;
+
+private:
+    bool decodeWith(const uint8_t* data, std::size_t size, DecodedImage& image, std::string& error,
+                    PngChecks checks) const;
 };
 
 }  // namespace engine

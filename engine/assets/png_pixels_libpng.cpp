@@ -20,6 +20,7 @@ struct DecodeState {
     std::vector<uint8_t> rgba;
     std::vector<png_bytep> rows;
     std::string error;
+    PngChecks checks = PngChecks::Verify;
 };
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
@@ -56,6 +57,10 @@ bool decodeWithLibpng(DecodeState* s) {
         return false;
     }
     png_set_read_fn(png, s, readFromMemory);
+    if (s->checks == PngChecks::SkipChecksums) {
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    }
     png_set_user_limits(png, PngDecoder::kMaxSide, PngDecoder::kMaxSide);
     png_set_chunk_malloc_max(png, 8u << 20);  // bounds text and profile chunks too
     png_read_info(png, info);
@@ -88,8 +93,9 @@ bool decodeWithLibpng(DecodeState* s) {
 }  // namespace
 
 bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info, std::vector<uint8_t>& rgba,
-                     std::string& error) {
+                     std::string& error, PngChecks checks) {
     auto state = std::make_unique<DecodeState>();
+    state->checks = checks;
     state->data = data;
     state->size = size;
     state->width = info.width;

@@ -87,6 +87,8 @@ public:
     bool isPlaying() const { return playing_; }
     /// The frame shown now (whole frames).
     int getCurrentFrame() const;
+    /// The frame shown now, with the fraction the last step left.
+    double getFrame() const { return frame_; }
     /// Name of the animation last started with play (empty otherwise).
     const std::string& getCurrentAnimationName() const { return currentName_; }
     bool isLooping() const { return loop_; }

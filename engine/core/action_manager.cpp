@@ -138,6 +138,14 @@ void ActionManager::update(double dt) {
     compact();
 }
 
+void ActionManager::forEachRunningAction(const std::function<void(const Action&)>& visit) const {
+    for (const TargetEntry& t : targets_) {
+        if (!t.target || !t.target->isRunning()) continue;
+        for (const Entry& e : t.actions)
+            if (!e.removed) visit(*e.action);
+    }
+}
+
 void ActionManager::compact() {
     bool changed = false;
     for (TargetEntry& t : targets_) {

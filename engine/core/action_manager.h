@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     void update(double dt);
     /// Steps of actions taken since the start (a measure for benchmarks).
     uint64_t stepsTaken() const { return steps_; }
+    /// Calls `visit` with each action the next update steps (its target is running), in
+    /// stepping order; for reports and benchmarks.
+    void forEachRunningAction(const std::function<void(const Action&)>& visit) const;
 
 private:
     struct Entry {

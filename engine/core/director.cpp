@@ -1,6 +1,7 @@
 #include "engine/core/director.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
@@ -47,6 +48,11 @@ void Director::replaceScene(Scene* scene, double fadeSeconds) {
     pendingFade_ = fadeSeconds;
 }
 
+double Director::getSceneShownTime() const {
+    if (!running_ || outgoing_) return std::numeric_limits<double>::infinity();
+    return sceneShownAt_;
+}
+
 double Director::getTransitionProgress() const {
     if (!outgoing_ || fadeDuration_ <= 0.0) return 0.0;
     return std::fmin(1.0, fadeElapsed_ / fadeDuration_);
@@ -70,6 +76,7 @@ void Director::startPendingScene() {
             old->cleanup();
         }
         running_ = next;
+        sceneShownAt_ = totalTime_ + interval_;  // the end of this frame
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
         return;
@@ -101,6 +108,7 @@ void Director::finishTransition() {
         old->cleanup();
     }
     old.reset();  // the director's hold was the last one: the old scene dies here
+    sceneShownAt_ = totalTime_ + interval_;  // the end of this frame
     if (running_) running_->onEnterTransitionDidFinish();
 }
 
@@ -115,14 +123,16 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::runHooks(FramePhase phase) {
-    // Hooks may add or remove hooks: walk a copy.
-    std::vector<Hook> hooks = hooks_;
-    for (const Hook& h : hooks) {
-        if (h.phase != phase) continue;
-        bool alive = false;
-        for (const Hook& cur : hooks_) alive = alive || cur.id == h.id;
-        if (alive) h.fn();
+    // Hooks may add or remove hooks while they run: the ones added wait for the next frame,
+    // the ones removed are only marked until the walk is over.
+    const std::size_t count = hooks_.size();
+    ++runningHooks_;
+    for (std::size_t i = 0; i < count; ++i) {
+        Hook& h = hooks_[i];
+        if (h.phase == phase && !h.removed) h.fn();
     }
+    if (--runningHooks_ == 0)
+        std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Director::mainLoop() {
@@ -138,6 +148,7 @@ void Director::mainLoop() {
     advanceTransition(dt);
     startPendingScene();
     if (backend_) {
+        if (outgoing_ && running_ && getTransitionProgress() < 0.5) uploadAhead(*backend_);
         drawScene(*backend_);
         runHooks(FramePhase::AfterDraw);
     }
@@ -200,6 +211,21 @@ void Director::visitScene(RenderQueue& queue, bool withShellOverlay) {
     }
 }
 
+void Director::uploadAhead(RenderBackend& backend) {
+    // What the new scene's first frame will draw, in draw order; the pictures whose decode
+    // has finished go up now, within the frame's budget.
+    RenderQueue queue;
+    running_->visit(queue, AffineTransform::identity(), 255);
+    std::size_t budget = kUploadAheadBytesPerFrame;
+    for (const DrawCommand& command : queue.commands()) {
+        Texture* texture = command.texture.get();
+        if (!texture) continue;
+        std::size_t bytes = std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+        if (bytes > budget) break;
+        if (backend.uploadAhead(texture)) budget -= bytes;
+    }
+}
+
 void Director::drawScene(RenderBackend& backend, bool withShellOverlay) {
     RenderQueue queue;
     visitScene(queue, withShellOverlay);
@@ -220,8 +246,11 @@ int Director::addFrameHook(FramePhase phase, std::function<void()> fn) {
 
 void Director::removeFrameHook(int id) {
     for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
-        if (it->id == id) {
-            hooks_.erase(it);
+        if (it->id == id && !it->removed) {
+            if (runningHooks_ > 0)
+                it->removed = true;
+            else
+                hooks_.erase(it);
             return;
         }
     }
@@ -231,7 +260,10 @@ void Director::reset() {
     ended_ = false;
     purge();
     purged_ = false;
-    hooks_.clear();
+    if (runningHooks_ > 0)
+        for (Hook& h : hooks_) h.removed = true;
+    else
+        hooks_.clear();
     backend_ = nullptr;
     overlay_ = nullptr;
     view_.reset();

@@ -12,6 +12,7 @@
 //   6. frame-end hooks (the settings store writes here), then the autorelease pool drains
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     /// The scene fading out, or null.
     Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
+    /// The game time at which the running scene was wholly shown: the end of the frame in
+    /// which its fade finished, or in which it was shown without one. Infinity while it is
+    /// still fading in or when no scene runs.
+    double getSceneShownTime() const;
     /// Progress of the running fade, 0..1 (0 when none).
     double getTransitionProgress() const;
 
@@ -93,6 +98,11 @@ public:
     /// (the desktop host's ad placeholders). Empty: nothing.
     void setOverlayDrawer(std::function<void(RenderQueue&)> drawer) { overlay_ = std::move(drawer); }
 
+    /// Bytes of pictures the backend may upload ahead in one frame of a fade's first half, while
+    /// the old scene is still shown: the new scene's pictures are then mostly ready when it is
+    /// first drawn, so no one frame pays for all of them.
+    static constexpr std::size_t kUploadAheadBytesPerFrame = 6u << 20;
+
     // --- Hooks -----------------------------------------------------------------------------
     /// Calls `fn` in every frame at `phase`. Returns an id for removeFrameHook.
     int addFrameHook(FramePhase phase, std::function<void()> fn);
@@ -112,12 +122,14 @@ private:
     void advanceTransition(double dt);
     void finishTransition();
     void runHooks(FramePhase phase);
+    void uploadAhead(RenderBackend& backend);
 
     RefPtr<View> view_;
     RefPtr<Scene> running_, outgoing_, pending_;
     bool pendingWithFade_ = false;
     double pendingFade_ = 0.5;
     double fadeDuration_ = 0.5, fadeElapsed_ = 0.0;
+    double sceneShownAt_ = 0.0;
 
     double interval_ = double(1.0f / 30.0f);
     bool animating_ = true;
@@ -133,9 +145,12 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // A deque: a hook that adds hooks while it runs never moves the one running.
+    std::deque<Hook> hooks_;
     int nextHookId_ = 1;
+    int runningHooks_ = 0;  // nesting depth of runHooks; removals wait until it is 0
 
     ActionManager actions_;
     Scheduler scheduler_;

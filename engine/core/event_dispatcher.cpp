@@ -42,9 +42,10 @@ EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
     return l;
 }
 
-Touch* Touch::create(int id, const Vec2& location) {
+Touch* Touch::create(int id, const Vec2& location, double startTime) {
     auto* t = new Touch();
     t->id_ = id;
+    t->startTime_ = startTime;
     t->location_ = t->previous_ = t->start_ = location;
     t->autorelease();
     return t;
@@ -176,6 +177,14 @@ bool EventDispatcher::reaches(const EventListener* listener, int id) const {
     return ModalOverlays::isWithin(listener->node_, it->second);
 }
 
+bool EventDispatcher::isFingerDownFromBefore(double time, int exceptId) const {
+    for (const auto& [id, touch] : touches_)
+        if (id != exceptId && touch->getStartTime() < time) return true;
+    for (const auto& [id, start] : ignoredTouches_)
+        if (id != exceptId && start < time) return true;
+    return false;
+}
+
 void EventDispatcher::forgetTouches() {
     touches_.clear();
     touchOverlays_.clear();
@@ -245,22 +254,24 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind 
 // --- Dispatch ----------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
-    bool ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), id) != ignoredTouches_.end();
+    auto ignoredAt = std::find_if(ignoredTouches_.begin(), ignoredTouches_.end(), [id](const auto& t) { return t.first == id; });
+    bool ignored = ignoredAt != ignoredTouches_.end();
     bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (phase == TouchPhase::Began) {
         if (ignored || touches_.count(id)) {
             logWarning("EventDispatcher: touch %d began twice; the second is dropped", id);
             return;
         }
+        const double now = Director::instance().getTotalTime();
         if (!enabled_) {
-            ignoredTouches_.push_back(id);
+            ignoredTouches_.emplace_back(id, now);
             return;
         }
-        touches_[id] = Touch::create(id, location);
+        touches_[id] = Touch::create(id, location, now);
         touchOverlays_[id] = modals_.top();
     } else {
         if (ignored) {
-            if (ending) ignoredTouches_.erase(std::find(ignoredTouches_.begin(), ignoredTouches_.end(), id));
+            if (ending) ignoredTouches_.erase(ignoredAt);
             return;
         }
         auto it = touches_.find(id);

@@ -60,6 +60,9 @@ public:
     std::vector<EventListener*> registeredListeners() const;
     /// Touches currently down.
     std::size_t activeTouches() const { return touches_.size(); }
+    /// True when a finger other than `exceptId` that went down before game time `time` is
+    /// still down, whether it was heard or went down while the dispatcher was disabled.
+    bool isFingerDownFromBefore(double time, int exceptId) const;
     /// Forgets every touch that is down (their later phases are dropped). The director does
     /// this when it tears everything down, so a finger left down cannot leak into what follows.
     void forgetTouches();
@@ -78,7 +81,8 @@ private:
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;
-    std::vector<int> ignoredTouches_;  // went down while the dispatcher was disabled
+    // Went down while the dispatcher was disabled: id and game time.
+    std::vector<std::pair<int, double>> ignoredTouches_;
     // The overlay that was on top when each touch went down (compared, never dereferenced).
     std::map<int, const Node*> touchOverlays_;
     ModalOverlays modals_;

@@ -19,6 +19,7 @@ void ModalOverlays::push(Node* overlay, EventListener* keys) {
 }
 
 void ModalOverlays::remove(Node* overlay) {
+    uncover(overlay);
     auto it = std::find_if(entries_.begin(), entries_.end(), [overlay](const Entry& e) { return e.node == overlay; });
     if (it == entries_.end()) return;
     overlay->clearDrawFloor();
@@ -29,6 +30,19 @@ void ModalOverlays::remove(Node* overlay) {
 void ModalOverlays::clear() {
     for (Entry& e : entries_) e.node->clearDrawFloor();
     entries_.clear();
+    covering_.clear();
+}
+
+void ModalOverlays::cover(Node* panel) {
+    if (panel && std::find(covering_.begin(), covering_.end(), panel) == covering_.end()) covering_.push_back(panel);
+}
+
+void ModalOverlays::uncover(Node* panel) { std::erase(covering_, panel); }
+
+bool ModalOverlays::hostCovered() const {
+    if (top()) return true;
+    return std::any_of(covering_.begin(), covering_.end(),
+                       [](const Node* n) { return n->isRunning() && n->isVisible(); });
 }
 
 const ModalOverlays::Entry* ModalOverlays::topEntry() const {

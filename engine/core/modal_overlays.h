@@ -16,6 +16,10 @@
 //   place on the stack or higher, so the last one pushed lies over the other overlays and the
 //   scene.
 // An overlay leaves the stack when it is removed, or when its node is cleaned up or dies.
+// Beside the stack, a panel that lets touches through to the scene (a popup, a panel) can be
+// marked as covering the screen (cover()): input and drawing go on as before, but the host's
+// own drawing (its ads) stays off the screen and answers nothing while it shows
+// (hostCovered()), as for the overlays on the stack.
 //
 //   auto& modals = Director::instance().eventDispatcher().modals();
 //   modals.push(dialog, backKeyListener);  // shown: it alone answers
@@ -52,6 +56,13 @@ public:
     bool contains(const Node* overlay) const;
     std::size_t size() const { return entries_.size(); }
 
+    /// Marks `panel` as covering the screen for the host while it runs and is visible.
+    void cover(Node* panel);
+    /// Takes the mark away (remove() and the node's clean-up do too).
+    void uncover(Node* panel);
+    /// True while an overlay is on top or a covering panel runs and is visible.
+    bool hostCovered() const;
+
 private:
     struct Entry {
         Node* node;  // not owned: a node takes itself off the stack when cleaned up or dying
@@ -62,6 +73,7 @@ private:
     void restack();
 
     std::vector<Entry> entries_;  // bottom first
+    std::vector<Node*> covering_;  // not owned, as the entries' nodes
 };
 
 }  // namespace engine

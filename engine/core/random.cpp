@@ -1,6 +1,12 @@
 #include "engine/core/random.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <random>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -13,5 +19,25 @@ int randomInRange(int low, int high) {
 }
 
 void seedRandom(unsigned seed) { std::srand(seed); }
+
+unsigned seedRandomAtStart(const std::string& fixedSeed) {
+    if (!fixedSeed.empty()) {
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(fixedSeed.c_str(), &end, 10);
+        if (std::isdigit(static_cast<unsigned char>(fixedSeed[0])) && *end == '\0' && errno == 0 && n <= UINT_MAX) {
+            std::srand(unsigned(n));
+            logInfo("random: seeded with %u as asked", unsigned(n));
+            return unsigned(n);
+        }
+        logWarning("random: the seed '%s' is not a number from 0 to %u; seeding from the system's entropy",
+                   fixedSeed.c_str(), UINT_MAX);
+    }
+    std::random_device entropy;
+    const unsigned seed = entropy();
+    std::srand(seed);
+    logInfo("random: seeded with %u from the system's entropy", seed);
+    return seed;
+}
 
 }  // namespace engine

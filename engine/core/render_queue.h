@@ -53,6 +53,11 @@ public:
     virtual void beginFrame() = 0;
     virtual void draw(const DrawCommand& command) = 0;
     virtual void endFrame() = 0;
+    /// Makes `texture` ready to draw ahead of its first use when that costs no wait: a backend
+    /// that keeps copies of its own (GPU or SDL textures) uploads it now if its pixels are
+    /// decoded or its decode has finished. True when it uploaded it now. A backend that draws
+    /// from the pixels does nothing.
+    virtual bool uploadAhead(Texture* texture) { return false; }
 };
 
 class RenderQueue {

@@ -96,8 +96,8 @@ void Scheduler::update(double dt) {
             if (target && !target->isRunning()) continue;
             RefPtr<Node> keep(target);
             if (t.isUpdate) {
-                auto fn = t.fn;
-                fn(float(dt));
+                ++calls_;
+                t.fn(float(dt));
                 continue;
             }
             t.elapsed += dt;
@@ -109,8 +109,8 @@ void Scheduler::update(double dt) {
                 cur.elapsed = std::max(0.0, cur.elapsed - due);
                 cur.firstDone = true;
                 if (cur.callsLeft != kRepeatForever && --cur.callsLeft == 0) cur.removed = true;
-                auto fn = cur.fn;
-                fn(float(due));
+                ++calls_;
+                cur.fn(float(due));
                 if (due == 0.0) break;  // every-frame timers fire once per frame
             }
         }
@@ -120,9 +120,7 @@ void Scheduler::update(double dt) {
 }
 
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const Timer& t) { return t.removed; }),
-                  timers_.end());
+    std::erase_if(timers_, [](const Timer& t) { return t.removed; });
 }
 
 }  // namespace engine

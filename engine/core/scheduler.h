@@ -3,6 +3,7 @@
 // timers carry leftover time over, so an interval timer keeps its period exactly.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
 
     /// Runs the per-frame updates, then the timers that are due.
     void update(double dt);
+    /// Callbacks called since the start, per-frame updates included (a measure for benchmarks).
+    uint64_t callsMade() const { return calls_; }
 
 private:
     struct Timer {
@@ -47,8 +50,11 @@ private:
     };
     void compact();
 
-    std::vector<Timer> timers_;
+    // A deque: a callback that schedules timers while it runs never moves the one running,
+    // so callbacks are called in place (removed timers are only marked until the update ends).
+    std::deque<Timer> timers_;
     uint64_t updateCounter_ = 0;
+    uint64_t calls_ = 0;
     bool updating_ = false;
 };
 

@@ -8,7 +8,8 @@ namespace engine {
 
 class Touch : public Ref {
 public:
-    static Touch* create(int id, const Vec2& location);
+    /// A finger that went down at `location` at game time `startTime` (seconds).
+    static Touch* create(int id, const Vec2& location, double startTime = 0.0);
     int getId() const { return id_; }
     /// Where the finger is now (design space, origin bottom left).
     Vec2 getLocation() const { return location_; }
@@ -16,6 +17,8 @@ public:
     Vec2 getPreviousLocation() const { return previous_; }
     /// Where it went down.
     Vec2 getStartLocation() const { return start_; }
+    /// The game time (Director::getTotalTime) at which it went down.
+    double getStartTime() const { return startTime_; }
     /// Moves the touch to a new location (the input backends call this).
     void moveTo(const Vec2& location) {
         previous_ = location_;
@@ -26,6 +29,7 @@ private:
     Touch() = default;
     int id_ = 0;
     Vec2 location_, previous_, start_;
+    double startTime_ = 0.0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/services/file_operations.h"
 
 namespace engine {
 namespace {
@@ -156,14 +157,10 @@ DownloadError CannedDownloader::finishTask(const DownloadTask& task) {
                     " bytes";
         return e;
     }
-    std::string temp = task.destinationPath + ".part";
-    FILE* f = std::fopen(temp.c_str(), "wbe");
-    bool ok = f && std::fwrite(a.body.data(), 1, a.body.size(), f) == a.body.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), task.destinationPath.c_str()) != 0) {
-        std::remove(temp.c_str());
+    std::string bytes(a.body.begin(), a.body.end());
+    if (!replaceFile(task.destinationPath, bytes, problem, ".part")) {
         e.error = TransferError::FileError;
-        e.message = "cannot write '" + task.destinationPath + "': " + std::strerror(errno);
+        e.message = problem;
         return e;
     }
     e.error = TransferError::None;

@@ -16,6 +16,8 @@ const char* audioEventKindName(AudioEvent::Kind kind) {
         case AudioEvent::Kind::EffectResume: return "effectResume";
         case AudioEvent::Kind::EffectStop: return "effectStop";
         case AudioEvent::Kind::EffectStopAll: return "effectStopAll";
+        case AudioEvent::Kind::HoldAll: return "holdAll";
+        case AudioEvent::Kind::ReleaseAll: return "releaseAll";
         case AudioEvent::Kind::DuckOn: return "duckOn";
         case AudioEvent::Kind::DuckOff: return "duckOff";
     }
@@ -146,6 +148,20 @@ void RecordingAudio::stopAllEffects() {
     recordDuckEnd(wasDucked, last, path);
 }
 
+void RecordingAudio::holdAll(bool held) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (held == held_) return;
+    held_ = held;
+    AudioEvent e;
+    e.kind = held ? AudioEvent::Kind::HoldAll : AudioEvent::Kind::ReleaseAll;
+    record(e);
+}
+
+bool RecordingAudio::isHeld() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
+}
+
 EffectId RecordingAudio::lastVoice() const {
     const std::vector<EffectId> voices = duck_.voices();
     return voices.empty() ? kNoEffect : voices.back();
@@ -187,6 +203,11 @@ void RecordingAudio::advance(double seconds) {
     duck_.advance(seconds);
     auto it = effects_.find(last);
     recordDuckEnd(wasDucked, last, it != effects_.end() ? it->second.path : std::string());
+}
+
+bool RecordingAudio::isVoiceSpeaking() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return duck_.isDucked();
 }
 
 bool RecordingAudio::isMusicDucked() const {

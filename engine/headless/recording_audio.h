@@ -30,6 +30,7 @@ struct AudioEvent {
         MusicPlay, MusicStop, MusicVolume,
         EffectPlay, EffectPause, EffectResume, EffectStop, EffectStopAll,
         DuckOn, DuckOff,
+        HoldAll, ReleaseAll,
     };
     Kind kind = Kind::MusicPlay;  ///< the call
     std::string path;             ///< the sound's name (for id calls: the effect's, if known)
@@ -66,7 +67,12 @@ public:
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
     EffectId playVoice(const std::string& path) override;
+    bool isVoiceSpeaking() const override;
     void advance(double seconds) override;
+    /// Records HoldAll or ReleaseAll when the hold changes.
+    void holdAll(bool held) override;
+    /// True while every sound is held (the app is in the background).
+    bool isHeld() const;
 
     /// True while the music is lowered for a voice line.
     bool isMusicDucked() const;
@@ -102,6 +108,7 @@ private:
     std::size_t taken_ = 0;
     std::string musicPath_;
     bool musicPlaying_ = false;
+    bool held_ = false;
     float volume_ = 1.f;
     EffectId nextId_ = 1;
     std::map<EffectId, Effect> effects_;

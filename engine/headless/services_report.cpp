@@ -56,6 +56,8 @@ nlohmann::json audioEventsToJson(const std::vector<AudioEvent>& events) {
                 j["path"] = e.path;
                 break;
             case AudioEvent::Kind::EffectStopAll:
+            case AudioEvent::Kind::HoldAll:
+            case AudioEvent::Kind::ReleaseAll:
                 break;
             case AudioEvent::Kind::DuckOn:
                 j["path"] = e.path;
@@ -103,6 +105,7 @@ nlohmann::json linkGateToJson(const LinkGateState& gate) {
     if (!gate.locked) {
         out["question"] = gate.question;
         out["answer"] = gate.answer;
+        out["typed"] = gate.typed;
         nlohmann::json choices = nlohmann::json::array();
         for (const auto& c : gate.choices)
             choices.push_back({{"value", c.value},

@@ -273,6 +273,27 @@ void SdlAudio::advance(double seconds) {
     applyMusicVolume();
 }
 
+void SdlAudio::holdAll(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!open_) return;
+    if (held) {
+        heldMusic_ = Mix_PlayingMusic() && !Mix_PausedMusic();
+        if (heldMusic_) Mix_PauseMusic();
+        heldChannels_.clear();
+        for (int c = 0, n = Mix_AllocateChannels(-1); c < n; ++c) {
+            if (!Mix_Playing(c) || Mix_Paused(c)) continue;
+            Mix_Pause(c);
+            heldChannels_.push_back(c);
+        }
+    } else {
+        if (heldMusic_) Mix_ResumeMusic();
+        heldMusic_ = false;
+        for (int c : heldChannels_) Mix_Resume(c);
+        heldChannels_.clear();
+    }
+}
+
 bool SdlAudio::isEffectActive(EffectId id) const { return open_ && channelOf(id) >= 0; }
 
 bool SdlAudio::isEffectPaused(EffectId id) const {

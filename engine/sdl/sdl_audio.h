@@ -51,6 +51,11 @@ public:
     void stopAllEffects() override;
     EffectId playVoice(const std::string& path) override;
     void advance(double seconds) override;
+    bool isVoiceSpeaking() const override { return duck_.isDucked(); }
+    /// Pauses the music and the channels that play, and resumes just those.
+    void holdAll(bool held) override;
+    /// True while every sound is held.
+    bool isHeld() const { return held_; }
 
     /// The factor ducking puts on the music volume now (1: not lowered).
     float musicDuckGain() const { return duck_.gain(); }
@@ -89,6 +94,9 @@ private:
     EffectId nextId_ = 1;
     MusicDuck duck_;
     int appliedMusicVolume_ = -1;  // what the mixer was last given
+    bool held_ = false;
+    bool heldMusic_ = false;         // the hold paused the music
+    std::vector<int> heldChannels_;  // the channels the hold paused
 };
 
 }  // namespace engine

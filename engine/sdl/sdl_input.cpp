@@ -149,9 +149,11 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     reportState(WindowState::Minimized);
                     return true;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     reportState(WindowState::Restored);
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:

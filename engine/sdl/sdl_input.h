@@ -12,8 +12,9 @@
 // point under the pointer. Keys are pressed and released
 // as engine key codes: Escape (and Android's back) -> KeyCode::Back, Backspace ->
 // KeyCode::Backspace, Return, Space and the arrows -> their codes, anything else ->
-// KeyCode::Other. A window that is minimised, loses focus or goes to the background cancels
-// every touch that is down.
+// KeyCode::Other. A window that is minimised, hidden, loses focus or goes to the background
+// cancels every touch that is down; minimised or hidden is the background, restored or shown
+// again the foreground.
 //
 //   SdlInput input;
 //   input.setWindowStateHandler([](WindowState s) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -179,6 +180,7 @@ SdlRenderer::~SdlRenderer() {
     SDL_DelEventWatch(watchDeviceReset, this);
     for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
     textCache_.clear();
+    if (framePicture_) SDL_DestroyTexture(framePicture_);
     life_->owner = nullptr;
     SDL_DestroyRenderer(renderer_);
 }
@@ -189,6 +191,9 @@ void SdlRenderer::texturesLost() {
     if (!renderer_) return;
     ++life_->generation;  // every texture's entry from before is stale from now on
     textLost_ = true;
+    if (framePicture_) SDL_DestroyTexture(framePicture_);  // lost with the device: made again when needed
+    framePicture_ = nullptr;
+    frameW_ = frameH_ = 0;
 }
 
 int SdlRenderer::outputWidth() const {
@@ -227,15 +232,54 @@ void SdlRenderer::beginFrame() {
         textCache_.clear();
         textLost_ = false;
     }
+    toFrame_ = scaleOnce_ && beginScaledFrame(mapping);
+    if (toFrame_) {
+        outW = frameW_;
+        outH = frameH_;
+        origin_ = {0.f, 0.f};
+        scale_ = {1.f, 1.f};
+    }
     outW_ = outW;
     outH_ = outH;
-    letterboxed_ = viewport.minX() > 0.5f || viewport.minY() > 0.5f || viewport.size.width < float(outW) - 0.5f ||
-                   viewport.size.height < float(outH) - 0.5f;
-    clip_ = {int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
-             int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
+    letterboxed_ = !toFrame_ && (viewport.minX() > 0.5f || viewport.minY() > 0.5f ||
+                                 viewport.size.width < float(outW) - 0.5f || viewport.size.height < float(outH) - 0.5f);
+    if (toFrame_) clip_ = {0, 0, frameW_, frameH_};
+    else
+        clip_ = {int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
+                 int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
     // The clear waits for the first command: a full-screen opaque picture makes it needless.
     clearPending_ = true;
     if (!fastPaths_) clearTarget();
+}
+
+bool SdlRenderer::beginScaledFrame(const DesignToTarget& mapping) {
+    // Only where the view is larger than the design size: smaller or equal views draw directly.
+    if (mapping.scale.x <= 1.001f && mapping.scale.y <= 1.001f) return false;
+    int w = int(std::lround(mapping.viewport.size.width / mapping.scale.x));
+    int h = int(std::lround(mapping.viewport.size.height / mapping.scale.y));
+    if (w <= 0 || h <= 0) return false;
+    if (!framePicture_ || frameW_ != w || frameH_ != h) {
+        if (framePicture_) SDL_DestroyTexture(framePicture_);
+        framePicture_ = SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_TARGET, w, h);
+        frameW_ = framePicture_ ? w : 0;
+        frameH_ = framePicture_ ? h : 0;
+        if (!framePicture_) {
+            logWarningOnce("sdl-scale-once", "SdlRenderer: no %dx%d frame picture (%s); drawing at full size", w, h,
+                           SDL_GetError());
+            scaleOnce_ = false;
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer_, framePicture_) != 0) {
+        logWarningOnce("sdl-scale-once-target", "SdlRenderer: cannot draw into the frame picture (%s); drawing at full size",
+                       SDL_GetError());
+        scaleOnce_ = false;
+        return false;
+    }
+    SDL_SetTextureScaleMode(framePicture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    frameView_ = {int(std::lround(mapping.viewport.minX())), int(std::lround(mapping.viewport.minY())),
+                  int(std::lround(mapping.viewport.size.width)), int(std::lround(mapping.viewport.size.height))};
+    return true;
 }
 
 void SdlRenderer::clearTarget() {
@@ -367,10 +411,50 @@ void SdlRenderer::endFrame() {
     if (!inFrame_) beginFrame();
     if (clearPending_) clearTarget();
     flushBatch();
+    if (toFrame_) {
+        // The frame, drawn at the design size, scaled into the view once; the rest of the
+        // target in the clear colour.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (frameView_.x > 0 || frameView_.y > 0 || frameView_.w < w || frameView_.h < h) {
+            SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+            SDL_RenderClear(renderer_);
+        }
+        const SDL_Rect view{frameView_.x, frameView_.y, frameView_.w, frameView_.h};
+        SDL_RenderCopy(renderer_, framePicture_, nullptr, &view);
+        ++stats_.drawCalls;
+        toFrame_ = false;
+    }
+    if (capture_) {
+        // What the target shows (after a scaled-once frame's copy: the whole target).
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        FrameImage image;
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), w * 4) != 0)
+            logWarning("SdlRenderer: the frame cannot be read: %s", SDL_GetError());
+        else
+            std::exchange(capture_, nullptr)(image);
+        capture_ = nullptr;
+    }
     SDL_RenderPresent(renderer_);
     inFrame_ = false;
     ++frame_;
     trimTextCache();
+}
+
+bool SdlRenderer::uploadAhead(Texture* texture) {
+    if (!texture || !renderer_) return false;
+    if (auto* data = dynamic_cast<SdlTextureData*>(texture->backendData()); data && data->find(life_.get()))
+        return false;  // uploaded already (or failed: not retried)
+    if (!texture->hasPixels() && !(texture->isDecoding() && texture->decodeFinished())) return false;
+    bool opaque = false;
+    return textureFor(texture, opaque) != nullptr;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {

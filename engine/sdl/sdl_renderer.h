@@ -31,12 +31,15 @@
 // One thread: the renderer, its textures and the engine's nodes live on the main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/render_queue.h"
+#include "engine/core/view.h"
+#include "engine/services/frame_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -68,6 +71,13 @@ public:
     void draw(const DrawCommand& command) override;
     /// Sends what is batched and shows the frame (SDL_RenderPresent).
     void endFrame() override;
+    /// Uploads `texture` now when it is not uploaded yet and its pixels are ready without
+    /// waiting (decoded, or its decode finished).
+    bool uploadAhead(Texture* texture) override;
+
+    /// Hands the whole target of the next frame, as drawn, to `taker` just before it is
+    /// shown (once; a window's screenshot).
+    void captureNextFrame(std::function<void(const FrameImage&)> taker) { capture_ = std::move(taker); }
 
     /// Forgets every texture uploaded so far: each is uploaded again (decoded again if its
     /// pixels were let go of) when next drawn. Called on SDL_RENDER_DEVICE_RESET.
@@ -86,6 +96,14 @@ public:
     void setView(View* view);
     /// Colour of the target outside anything drawn, and of the bars of a letterboxed view.
     void setClearColor(Color4B color) { clearColor_ = color; }
+    /// Draws each frame at the design size into a picture of its own and scales that into the
+    /// view with one copy, where the view is larger than the design size. For SDL's software
+    /// renderer (no GPU): drawing every picture at a large scale costs far more than one
+    /// scaled copy, and the pictures hold no more detail than the design size shows. Off by
+    /// default; SdlWindow turns it on for its software renderer unless SALON_SDL_SCALE_ONCE
+    /// is "0".
+    void setScaleOnce(bool on) { scaleOnce_ = on; }
+    bool scalesOnce() const { return scaleOnce_; }
     /// Smooth (linear) or blocky (nearest) sampling of scaled textures. Default smooth.
     void setSmoothScaling(bool smooth) { smooth_ = smooth; }
     bool isSmoothScaling() const { return smooth_; }
@@ -135,6 +153,7 @@ private:
     std::shared_ptr<SdlFonts> fonts_;
     RefPtr<View> view_;
     Color4B clearColor_{0, 0, 0, 255};
+    std::function<void(const FrameImage&)> capture_;
     bool smooth_ = true;
     bool inFrame_ = false;
     // SDL's software renderer takes two triangles that make an upright rectangle for a copy,
@@ -146,6 +165,15 @@ private:
     bool textLost_ = false;
     bool clearPending_ = false;  // this frame's clear not done yet
     bool letterboxed_ = false;
+    // Scale-once drawing: this frame goes to frame_ (design size), copied into frameView_.
+    bool scaleOnce_ = false;
+    bool toFrame_ = false;
+    SDL_Texture* framePicture_ = nullptr;  // owned
+    int frameW_ = 0, frameH_ = 0;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } frameView_;
+    bool beginScaledFrame(const DesignToTarget& mapping);
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } clip_;

@@ -57,7 +57,8 @@ RendererChoice chooseRenderer(SDL_Renderer* renderer, bool driverNamedByUser) {
     return choice;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, bool resizable) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, bool resizable,
+                                           RendererPreference preference) {
     if (width <= 0 || height <= 0) {
         logError("SdlWindow '%s': a %dx%d window is refused", title.c_str(), width, height);
         return nullptr;
@@ -74,16 +75,31 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    bool software = false;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
+    bool software = false, foundEmulated = false;
+    const bool driverNamed = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (preference == RendererPreference::Software && !driverNamed) {
+        // Known from an earlier launch: the OpenGL renderer would be thrown away again, after
+        // its driver was loaded (and kept loaded) for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = renderer != nullptr;
+        if (software)
+            logInfo("SdlWindow '%s': drawing with SDL's software renderer (an earlier launch found OpenGL emulated)",
+                    title.c_str());
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (software) {
+        // the remembered choice, made above
+    } else if (!renderer) {
         logInfo("SdlWindow '%s': no hardware renderer (%s); drawing in software", title.c_str(), SDL_GetError());
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         software = true;
     } else {
-        RendererChoice choice = chooseRenderer(renderer, std::getenv("SDL_RENDER_DRIVER") != nullptr);
+        RendererChoice choice = chooseRenderer(renderer, driverNamed);
         software = choice.software;
         if (choice.replace) {
+            foundEmulated = true;
             SDL_DestroyRenderer(renderer);
             // SDL would show the software renderer's frame through an OpenGL texture, which is
             // the same emulated OpenGL again; the window system's own framebuffer (XShm on X11)
@@ -102,7 +118,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->window_ = window;
     w->software_ = software;
+    w->foundEmulatedGl_ = foundEmulated;
     w->renderer_ = std::make_unique<SdlRenderer>(renderer);
+    // Without a GPU, a large window is drawn at the design size and scaled once.
+    const char* scaleOnce = std::getenv("SALON_SDL_SCALE_ONCE");
+    if (software && !(scaleOnce && std::string(scaleOnce) == "0")) w->renderer_->setScaleOnce(true);
     return w;
 }
 

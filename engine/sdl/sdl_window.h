@@ -35,13 +35,21 @@ struct RendererChoice {
 };
 RendererChoice chooseRenderer(SDL_Renderer* renderer, bool driverNamedByUser);
 
+/// What a caller knows of this machine's renderer from an earlier launch.
+enum class RendererPreference {
+    Probe,     ///< try the GPU's renderer and keep it unless OpenGL turns out to be emulated
+    Software,  ///< an earlier launch found OpenGL emulated: SDL's software renderer at once,
+               ///< without loading the OpenGL driver (unless SDL_RENDER_DRIVER names one)
+};
+
 class SdlRenderer;
 
 class SdlWindow {
 public:
     /// Starts SDL's video subsystem and opens a window of `width` by `height` (window
     /// coordinates). Null, with the reason logged, when the video driver or the window fails.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, bool resizable = true);
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, bool resizable = true,
+                                           RendererPreference preference = RendererPreference::Probe);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -55,6 +63,9 @@ public:
     Size size() const;
     /// True when the renderer is SDL's software one (no hardware renderer was available).
     bool isSoftware() const { return software_; }
+    /// True when this window found OpenGL emulated on the CPU and replaced it by SDL's
+    /// software renderer: worth remembering for the next launch (RendererPreference::Software).
+    bool foundEmulatedGl() const { return foundEmulatedGl_; }
 
     /// Fills the screen (true) or goes back to a window. False, logged, when SDL refused. On an
     /// X display without a window manager the window moves and sizes itself.
@@ -72,6 +83,7 @@ private:
     SDL_Window* window_ = nullptr;  // owned
     std::unique_ptr<SdlRenderer> renderer_;
     bool software_ = false;
+    bool foundEmulatedGl_ = false;
     ScreenRect windowed_;  // place before fullscreen, kept only where no window manager runs
 };
 

@@ -58,9 +58,16 @@ public:
     /// answers the effect calls). While any voice line plays the music is lowered
     /// (MusicDuck); it comes back when the last one is over or stopped.
     virtual EffectId playVoice(const std::string& path) = 0;
+    /// True while a voice line is speaking (started, not over and not stopped).
+    virtual bool isVoiceSpeaking() const = 0;
     /// `seconds` of the frame loop passed: the music's fade toward its ducked or full level
     /// moves on. The volume set by setBackgroundMusicVolume is not changed by ducking.
     virtual void advance(double seconds) = 0;
+
+    /// Holds every sound where it is, the music and the effects and voices (the app went to
+    /// the background), or with false lets what it held go on (it came back). An effect the
+    /// game paused itself stays paused. Holding twice is holding once.
+    virtual void holdAll(bool held) = 0;
 };
 
 }  // namespace engine

@@ -9,12 +9,12 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/services/file_operations.h"
 
 namespace engine::detail {
 namespace {
 
 std::once_flag g_curlInit;
-std::atomic<std::uint64_t> g_tempSerial{0};
 
 bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
 
@@ -76,9 +76,7 @@ struct CurlWorker::Transfer {
     }
 
     bool openTemp() {
-        tempPath = job.destination + ".part-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(++g_tempSerial);
-        file = std::fopen(tempPath.c_str(), "wbe");
+        file = createBeside(posixFileOperations(), job.destination, ".part", tempPath);
         if (!file) {
             fileError = "cannot create '" + tempPath + "': " + std::strerror(errno);
             return false;

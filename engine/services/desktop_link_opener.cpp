@@ -42,7 +42,13 @@ std::string DesktopLinkOpener::programPath() const {
     return {};
 }
 
-bool DesktopLinkOpener::launch(const std::string& url) {
+bool DesktopLinkOpener::launch(const std::string& link) {
+    const std::string url = browserAddress(link);
+    if (url.empty()) {
+        logWarning("links: '%s' has no page a desktop can open", link.c_str());
+        return false;
+    }
+    if (url != link) logInfo("links: opening '%s' for '%s'", url.c_str(), link.c_str());
     std::string program = programPath();
     if (program.empty()) {
         logWarning("links: %s is not installed; the link '%s' is not opened", program_.c_str(),

@@ -2,6 +2,9 @@
 // Opens links on a Linux desktop with xdg-open. The program is started directly (fork and
 // exec), the link being its single argument, so no shell ever sees the link. The program is
 // detached: opening does not wait for the browser. Without xdg-open the link is only logged.
+// A desktop has no store app: a store link "market://details?id=X" opens the store's web page
+// for X (engine::browserAddress, as in the browser build); other store links are refused, so
+// no empty browser tab comes up for a link nothing can show.
 
 #include <string>
 

@@ -3,8 +3,14 @@
 // settings file goes through it, so a test can record the order of the calls and a benchmark
 // can count the syncs. posixFileOperations() is the real file system.
 //
-//   FILE* f = ops.create(tmp);  ops.write(f, bytes);  ops.flush(f);  ops.sync(f);
-//   ops.close(f);  ops.rename(tmp, path);  ops.syncDirectory(dir);
+//   std::string tmp;
+//   FILE* f = createBeside(ops, path, ".tmp", tmp);  ops.write(f, bytes);  ops.flush(f);
+//   ops.sync(f);  ops.close(f);  ops.rename(tmp, path);  ops.syncDirectory(dir);
+//
+// Every file the game writes is made this way: a new file under a name of its own beside the
+// one it replaces, opened exclusively and never through a link, then renamed into place, so a
+// link planted at a temporary name never sends the bytes elsewhere and two programs writing
+// one file never share a temporary file.
 //
 // Every call that fails leaves errno set, as the C library does.
 
@@ -17,7 +23,8 @@ namespace engine {
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
-    /// Opens `path` for writing, created or emptied (close-on-exec); null on failure.
+    /// Creates `path` for writing (close-on-exec). It must not exist yet: null (errno EEXIST)
+    /// when anything is at that name, a link included, which is never followed.
     virtual FILE* create(const std::string& path) = 0;
     /// Writes all of `bytes`; false when fewer went out.
     virtual bool write(FILE* file, std::string_view bytes) = 0;
@@ -38,5 +45,19 @@ public:
 
 /// The real file system (one object for the process).
 FileOperations& posixFileOperations();
+
+/// The first temporary name tried for `path`: `path` + `suffix` + "-" + the process id.
+std::string temporaryNameFor(const std::string& path, const std::string& suffix);
+
+/// Creates a new temporary file beside `path` through `ops.create`: temporaryNameFor() first,
+/// then names with a serial number added while a name is taken. A link found at a name is
+/// refused and logged; it and its target stay as they are. `tempPath` gets the name created.
+/// Null (errno set) when no name could be had.
+FILE* createBeside(FileOperations& ops, const std::string& path, const std::string& suffix, std::string& tempPath);
+
+/// Replaces `path` with `bytes` (a temporary file beside it named with `suffix`, written,
+/// synced and renamed over it). False with `error` saying what failed; `path` is then untouched.
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
+                 const std::string& suffix = ".tmp");
 
 }  // namespace engine

@@ -31,7 +31,54 @@ int headingLevel(std::string_view tag) {
 
 const std::string kNoLink;
 
+// Keeps the first `maxBytes` of the blocks' text (cut between characters); true when some of
+// it was left out.
+bool keepText(std::vector<TextBlock>& blocks, std::size_t maxBytes) {
+    std::size_t left = maxBytes;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        std::vector<TextRun>& runs = blocks[b].runs;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            std::string& text = runs[r].text;
+            if (text.size() <= left) {
+                left -= text.size();
+                continue;
+            }
+            std::size_t n = left;
+            while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+            text.resize(n);
+            runs.resize(text.empty() ? r : r + 1);
+            blocks.resize(runs.empty() ? b : b + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::vector<TextBlock> htmlToTextBlocks(std::string_view html) { return readHtmlText(html).blocks; }
+
+HtmlText readHtmlText(std::string_view html, const HtmlLimits& limits) {
+    BoundedPage bounded = boundPage(html, limits);
+    HtmlText page;
+    HtmlTextCollector collector;
+    std::string problem;
+    if (!parseHtmlInto(bounded.html, limits, collector, problem)) {
+        page.outcome = HtmlText::Outcome::GaveUp;
+        page.why = problem;
+        return page;
+    }
+    page.blocks = collector.take();
+    if (keepText(page.blocks, limits.maxTextBytes)) {
+        if (!bounded.why.empty()) bounded.why += ", and ";
+        bounded.why += "more than " + std::to_string(limits.maxTextBytes) + " bytes of text";
+    }
+    if (!bounded.why.empty()) {
+        page.outcome = HtmlText::Outcome::Cut;
+        page.why = bounded.why;
+    }
+    return page;
+}
 
 std::string TextBlock::plainText() const {
     std::string text;

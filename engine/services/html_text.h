@@ -7,10 +7,16 @@
 //
 //   std::vector<TextBlock> blocks = htmlToTextBlocks(body);
 //   for (const TextBlock& b : blocks) ... b.kind, b.level, b.marker, b.runs ...
+//
+// A page from the network is read within bounds (html_limits.h): readHtmlText() reads at most
+// the part of the page within them, and gives up (no blocks) when the parser passes its time
+// or memory.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/services/html_limits.h"
 
 namespace engine {
 
@@ -32,7 +38,22 @@ struct TextBlock {
     std::string plainText() const;
 };
 
-/// The blocks of `html`, in reading order. Blocks without any visible text are dropped; a
+/// The text of a page read within bounds.
+struct HtmlText {
+    enum class Outcome {
+        Whole,     ///< the whole page was read
+        Cut,       ///< the page within the limits was read, the rest left out (`why` says what)
+        GaveUp,    ///< the parser passed its time or memory, or was abandoned: no blocks
+    };
+    Outcome outcome = Outcome::Whole;
+    std::vector<TextBlock> blocks;
+    std::string why;  ///< what was left out, or why nothing was read
+};
+
+/// The blocks of `html` read within `limits`.
+HtmlText readHtmlText(std::string_view html, const HtmlLimits& limits = {});
+
+/// The blocks of `html`, in reading order (readHtmlText with the default limits). Blocks without any visible text are dropped; a
 /// page that is not HTML at all gives its text as paragraphs.
 std::vector<TextBlock> htmlToTextBlocks(std::string_view html);
 

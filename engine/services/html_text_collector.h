@@ -50,4 +50,10 @@ private:
     bool pendingSpace_ = false;
 };
 
+/// Parses `html` with the platform's HTML parser and walks its tree into `collector`, within
+/// the parser's time and memory of `limits` (the page is within its size and depth already). False with `problem`
+/// when the parser gave up; the collector then holds nothing to use.
+bool parseHtmlInto(std::string_view html, const HtmlLimits& limits, HtmlTextCollector& collector,
+                   std::string& problem);
+
 }  // namespace engine

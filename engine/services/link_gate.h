@@ -23,14 +23,15 @@ namespace engine {
 /// What a gate shows, for reports: the question and the choices with their places.
 struct LinkGateState {
     struct Choice {
-        int value = 0;  ///< what the choice stands for (a number)
+        int value = 0;  ///< what the choice stands for (a key's digit)
         Rect box;       ///< where it is, in design space
     };
     bool shown = false;        ///< the gate is on screen
     bool locked = false;       ///< it refuses every answer for now
     double lockedFor = 0.0;    ///< seconds of game time until it answers again
     std::string question;      ///< the question as a grown-up reads it ("7 + 5"), empty when locked
-    int answer = 0;            ///< the value of the right choice
+    int answer = 0;            ///< the right answer (typed digit by digit on the choices)
+    std::string typed;         ///< the digits typed so far
     std::vector<Choice> choices;
     Rect cancel;               ///< the button that closes the gate
     std::string link;          ///< the link waiting for the answer

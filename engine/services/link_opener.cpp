@@ -113,6 +113,16 @@ std::string checkLink(const std::string& url, const LinkPolicy& policy) {
     return {};
 }
 
+std::string browserAddress(const std::string& url) {
+    // The scheme and the store's words in any case, as checkLink takes them.
+    std::string head;
+    for (char ch : url.substr(0, 20)) head += char(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string details = "market://details?id=";
+    if (head.rfind(details, 0) == 0) return "https://play.google.com/store/apps/details?id=" + url.substr(details.size());
+    if (head.rfind("market:", 0) == 0) return {};
+    return url;
+}
+
 bool LinkOpener::open(const std::string& url) {
     std::string reason = checkLink(url, policy_);
     if (!reason.empty()) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/services/file_operations.h"
+
 namespace engine {
 namespace {
 
@@ -40,26 +42,32 @@ bool encode(FILE* file, const FrameImage& image, char* message, std::size_t mess
 
 }  // namespace
 
-bool writePngFile(const std::string& path, const FrameImage& image, std::string& error) {
+bool writePngBeside(const std::string& path, const FrameImage& image, std::string& temp, std::string& error) {
     if (!image.isValid()) {
         error = "the picture for '" + path + "' is empty or of the wrong size";
         return false;
     }
-    std::string temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wbe");
+    FILE* file = createBeside(posixFileOperations(), path, ".tmp", temp);
     if (!file) {
-        error = "cannot create '" + temp + "': " + std::strerror(errno);
+        error = "cannot create a temporary file beside '" + path + "': " + std::strerror(errno);
         return false;
     }
     char message[128] = {};
     bool ok = encode(file, image, message, sizeof message);
-    ok = (std::fflush(file) == 0) && ok;
+    ok = ok && std::fflush(file) == 0;
+    int err = errno;
     ok = (std::fclose(file) == 0) && ok;
     if (!ok) {
-        error = "cannot write '" + temp + "'" + (message[0] ? std::string(": ") + message : "");
+        error = "cannot write '" + temp + "': " + (message[0] ? std::string(message) : std::strerror(err));
         ::unlink(temp.c_str());
         return false;
     }
+    return true;
+}
+
+bool writePngFile(const std::string& path, const FrameImage& image, std::string& error) {
+    std::string temp;
+    if (!writePngBeside(path, image, temp, error)) return false;
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = "cannot move the picture to '" + path + "': " + std::strerror(errno);
         ::unlink(temp.c_str());

@@ -36,7 +36,9 @@ public:
     void stopEffect(EffectId) override {}
     void stopAllEffects() override {}
     EffectId playVoice(const std::string& path) override { return playEffect(path, false, 1.f, 0.f, 1.f); }
+    bool isVoiceSpeaking() const override { return false; }
     void advance(double) override {}
+    void holdAll(bool) override {}
 
 private:
     static void warn(const std::string& path) {

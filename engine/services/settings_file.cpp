@@ -1,12 +1,15 @@
 #include "engine/services/settings_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -23,22 +26,35 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
+constexpr const char* kTempSuffix = ".tmp";
+
+// Whether `name` is a temporary file of `base` that no running program is writing: the fixed
+// name of older builds ("settings.txt.tmp"), or "settings.txt.tmp-PID[-N]" of a process that
+// is gone or of this one (which has written nothing yet).
+bool isLeftover(const std::string& name, const std::string& base) {
+    const std::string prefix = base + kTempSuffix;
+    if (name == prefix) return true;
+    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0) return false;
+    std::size_t digits = prefix.size() + 1, end = digits;
+    while (end < name.size() && end - digits < 10 && name[end] >= '0' && name[end] <= '9') ++end;
+    if (end == digits || (end < name.size() && name[end] != '-')) return false;
+    long pid = std::stol(name.substr(digits, end - digits));
+    if (pid == long(::getpid())) return true;
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 FileSettingsStorage::FileSettingsStorage(std::string directory, std::string fileName, FileOperations& files)
     : directory_(std::move(directory)),
       path_(joinPath(directory_, fileName)),
-      tempPath_(path_ + ".tmp"),
+      tempPath_(temporaryNameFor(path_, kTempSuffix)),
       backupPath_(path_ + ".damaged"),
       files_(files) {}
 
 SettingsReadResult FileSettingsStorage::read() {
     SettingsReadResult result;
-    // A temporary file left by a write that never finished holds nothing we need: the
-    // settings file itself was not touched by that write.
-    if (::unlink(tempPath_.c_str()) == 0) {
-        logInfo("settings: removed '%s' left by an interrupted write", tempPath_.c_str());
-    }
+    removeLeftovers();
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
@@ -83,6 +99,22 @@ SettingsReadResult FileSettingsStorage::read() {
     return result;
 }
 
+void FileSettingsStorage::removeLeftovers() {
+    // A temporary file left by a write that never finished holds nothing we need: the
+    // settings file itself was not touched by that write. Another running game's file is
+    // left alone. (Removing a link removes the link, never what it points at.)
+    std::size_t slash = path_.rfind('/');
+    std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (isLeftover(entry->d_name, base)) leftovers.push_back(joinPath(directory_, entry->d_name));
+    ::closedir(dir);
+    for (const std::string& path : leftovers)
+        if (::unlink(path.c_str()) == 0) logInfo("settings: removed '%s' left by an interrupted write", path.c_str());
+}
+
 bool FileSettingsStorage::ensureDirectory(std::string& error) {
     if (directory_.empty()) return true;
     for (std::size_t pos = 1; pos <= directory_.size(); ++pos) {
@@ -103,7 +135,7 @@ bool FileSettingsStorage::ensureDirectory(std::string& error) {
 
 bool FileSettingsStorage::write(std::string_view bytes, std::string& error) {
     if (!ensureDirectory(error)) return false;
-    FILE* file = files_.create(tempPath_);
+    FILE* file = createBeside(files_, path_, kTempSuffix, tempPath_);
     if (!file) {
         error = "cannot create '" + tempPath_ + "': " + errnoText(errno);
         return false;

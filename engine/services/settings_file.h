@@ -53,7 +53,8 @@ public:
 
     /// Full path of the settings file.
     const std::string& path() const { return path_; }
-    /// Full path of the temporary file used while writing.
+    /// Full path of the temporary file of the last write (before any: the first name tried,
+    /// "settings.txt.tmp-PID").
     const std::string& tempPath() const { return tempPath_; }
     /// Full path where a damaged file is kept.
     const std::string& backupPath() const { return backupPath_; }
@@ -63,6 +64,7 @@ public:
 
 private:
     bool ensureDirectory(std::string& error);
+    void removeLeftovers();
     void stage(SettingsWriteStage s) {
         if (hook_) hook_(s);
     }

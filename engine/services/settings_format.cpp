@@ -43,7 +43,7 @@ int hexValue(char c) {
 }
 
 // Undoes appendEscaped. Fails on a bad escape or on a byte that should have been escaped.
-std::optional<std::string> unescape(std::string_view text) {
+std::optional<std::string> unescape(std::string_view text, bool spacesAllowed = false) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,7 +55,7 @@ std::optional<std::string> unescape(std::string_view text) {
             if (hi < 0 || lo < 0) return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
-        } else if (needsEscape(c)) {
+        } else if (needsEscape(c) && !(spacesAllowed && (c == ' ' || c == '\t'))) {
             return std::nullopt;
         } else {
             out += static_cast<char>(c);
@@ -75,6 +75,76 @@ bool parseNumber(std::string_view text, T& value, int base = 10) {
 
 DecodedSettings failure(std::size_t line, const std::string& what) {
     return {std::nullopt, "line " + std::to_string(line) + ": " + what};
+}
+
+// One entry line ("b soundState 1"). A hand-written line may hold spaces and tabs in its
+// string value as they are.
+bool decodeEntry(std::string_view line, bool handWritten, std::string& key, SettingValue& value,
+                 std::string& problem) {
+    if (line.size() < 4 || line[1] != ' ') return problem = "malformed entry", false;
+    char kind = line[0];
+    std::string_view body = line.substr(2);
+    std::size_t space = body.find(' ');
+    if (space == std::string_view::npos) return problem = "entry has no value", false;
+    auto name = unescape(body.substr(0, space));
+    if (!name || name->empty()) return problem = "bad key", false;
+    key = std::move(*name);
+    std::string_view raw = body.substr(space + 1);
+    if (kind == 'b') {
+        if (raw != "0" && raw != "1") return problem = "bool value is not 0 or 1", false;
+        value = (raw == "1");
+    } else if (kind == 'i') {
+        int n = 0;
+        if (!parseNumber(raw, n)) return problem = "int value out of range or not a number", false;
+        value = n;
+    } else if (kind == 's') {
+        auto text = unescape(raw, handWritten);
+        if (!text) return problem = "bad escape in string value", false;
+        value = std::move(*text);
+    } else {
+        return problem = std::string("unknown entry type '") + kind + "'", false;
+    }
+    return true;
+}
+
+// A file without its "end" line, as a person writes it: the header may be left out, lines
+// may end in CRLF, blank lines and lines starting with '#' are passed over, and a key given
+// twice takes its last value. Every line must be whole (end in a newline) and valid, so a file
+// cut in the middle of a line is still damaged.
+DecodedSettings decodeHandWritten(std::string_view text) {
+    SettingsMap values;
+    std::size_t pos = 0, lineNo = 0;
+    bool anyLine = false;
+    while (pos < text.size()) {
+        ++lineNo;
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) return failure(lineNo, "last line is cut off (no newline and no \"end\" line)");
+        std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (lineNo == 1 && line == kHeader.substr(0, kHeader.size() - 1)) {
+            anyLine = true;
+            continue;
+        }
+        if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') continue;
+        std::string key, problem;
+        SettingValue value;
+        if (!decodeEntry(line, true, key, value, problem)) {
+            if (!anyLine) problem = "not a settings file (" + problem + ", no \"salon-settings 1\" line)";
+            return failure(lineNo, problem);
+        }
+        values.insert_or_assign(std::move(key), std::move(value));
+        anyLine = true;
+    }
+    if (!anyLine) return failure(1, "not a settings file (no \"salon-settings 1\" line and no entries)");
+    DecodedSettings decoded{std::move(values), {}};
+    decoded.handEdited = true;
+    return decoded;
+}
+
+// Whether `text` has a line starting with "end ".
+bool hasEndLine(std::string_view text) {
+    return text.substr(0, kEndPrefix.size()) == kEndPrefix || text.find("\nend ") != std::string_view::npos;
 }
 
 }  // namespace
@@ -137,6 +207,7 @@ std::string encodeSettings(const SettingsMap& values) {
 }
 
 DecodedSettings decodeSettings(std::string_view text) {
+    if (!hasEndLine(text)) return decodeHandWritten(text);
     if (text.substr(0, kHeader.size()) != kHeader) {
         return failure(1, "not a settings file (the first line is not \"salon-settings 1\")");
     }
@@ -175,30 +246,10 @@ DecodedSettings decodeSettings(std::string_view text) {
             return {std::move(values), {}};
         }
 
-        if (line.size() < 4 || line[1] != ' ') return failure(lineNo, "malformed entry");
-        char kind = line[0];
-        std::string_view body = line.substr(2);
-        std::size_t space = body.find(' ');
-        if (space == std::string_view::npos) return failure(lineNo, "entry has no value");
-        auto key = unescape(body.substr(0, space));
-        if (!key || key->empty()) return failure(lineNo, "bad key");
-        std::string_view raw = body.substr(space + 1);
+        std::string key, problem;
         SettingValue value;
-        if (kind == 'b') {
-            if (raw != "0" && raw != "1") return failure(lineNo, "bool value is not 0 or 1");
-            value = (raw == "1");
-        } else if (kind == 'i') {
-            int n = 0;
-            if (!parseNumber(raw, n)) return failure(lineNo, "int value out of range or not a number");
-            value = n;
-        } else if (kind == 's') {
-            auto s = unescape(raw);
-            if (!s) return failure(lineNo, "bad escape in string value");
-            value = std::move(*s);
-        } else {
-            return failure(lineNo, std::string("unknown entry type '") + kind + "'");
-        }
-        if (!values.emplace(std::move(*key), std::move(value)).second) {
+        if (!decodeEntry(line, false, key, value, problem)) return failure(lineNo, problem);
+        if (!values.emplace(std::move(key), std::move(value)).second) {
             return failure(lineNo, "key appears twice");
         }
     }

@@ -10,8 +10,13 @@
 // One entry per line, sorted by key: a type letter, the key and the value, separated by one
 // space. Keys and string values escape '%', spaces, control bytes and DEL as %XX, so any byte
 // string survives a round trip. The last line holds the number of entries and the CRC-32 of
-// every byte before it; a file that lacks it, or whose count or checksum disagree, is damaged
-// (that is how a truncated or partly overwritten file is told apart from a good one).
+// every byte before it; a file whose count or checksum disagree is damaged (that is how a
+// truncated or partly overwritten file is told apart from a good one).
+//
+// A file without the "end" line is one a person wrote or edited (README): read line by line,
+// CRLF as LF, the header optional, blank and '#' lines passed over, spaces allowed in string
+// values, a repeated key taking its last value. Each of its lines must still be whole and
+// valid, so a file cut inside a line is damaged.
 
 #include <cstdint>
 #include <map>
@@ -40,6 +45,7 @@ std::size_t encodedFrameSize(std::size_t count);
 struct DecodedSettings {
     std::optional<SettingsMap> values;  ///< set when the text is a complete, valid file
     std::string error;                  ///< what is wrong and on which line, when not valid
+    bool handEdited = false;            ///< the file had no "end" line: read as written by hand
 };
 
 /// Decodes the text of a settings file. Never throws and never reads past `text`.

@@ -1,5 +1,8 @@
 #include "engine/services/settings_store.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -27,9 +30,38 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage)
         setAsideOrBlockSaving();
         return;
     }
+    if (decoded.handEdited)
+        logInfo("settings: '%s' has no \"end\" line: read as edited by hand", storage_->describe().c_str());
     values_ = std::move(*decoded.values);
     loadState_ = LoadState::Loaded;
     dropOversizedValues();
+    if (entryBytes_ + detail::encodedFrameSize(values_.size()) > kMaxFileBytes) keepWhatFits();
+}
+
+void SettingsStore::keepWhatFits() {
+    // A file larger than the store would write (another build's, or grown by hand) could never
+    // be saved again: it is kept aside as a damaged one is, and the values that fit, smallest
+    // first (the game's own flags and numbers), go on in a file of the usual size.
+    logError("settings: '%s' holds %zu bytes, more than the %zu bytes the store keeps; kept aside as a backup, "
+             "the values that fit are carried over",
+             storage_->describe().c_str(), entryBytes_ + detail::encodedFrameSize(values_.size()), kMaxFileBytes);
+    std::vector<std::pair<std::size_t, detail::SettingsMap::iterator>> bySize;
+    for (auto it = values_.begin(); it != values_.end(); ++it)
+        bySize.emplace_back(detail::encodedEntrySize(it->first, it->second), it);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    detail::SettingsMap kept;
+    std::size_t bytes = 0;
+    for (auto& [size, it] : bySize) {
+        if (bytes + size + detail::encodedFrameSize(kept.size() + 1) > kMaxFileBytes) break;
+        bytes += size;
+        kept.insert(values_.extract(it));
+    }
+    logWarning("settings: %zu values carried over, %zu left in the backup only", kept.size(), values_.size());
+    values_ = std::move(kept);
+    entryBytes_ = bytes;
+    loadState_ = LoadState::Damaged;
+    ++revision_;
+    setAsideOrBlockSaving();
 }
 
 void SettingsStore::setAsideOrBlockSaving() {

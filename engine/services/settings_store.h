@@ -11,7 +11,8 @@
 // most once in that frame; on going to the background and at exit flushIfDirty() saves and
 // syncs everything at once. Writing the value a key already
 // holds changes nothing and marks nothing. A damaged saved file is logged, kept aside as a
-// backup by the storage, and the store starts from defaults.
+// backup by the storage, and the store starts from defaults. A file larger than kMaxFileBytes
+// is kept aside too, and the values that fit, smallest first, are carried over.
 //
 // The saved file is bounded whatever a caller writes: a string value whose saved form would
 // pass kMaxValueBytes is refused, and so is a change that would take the file past
@@ -113,6 +114,7 @@ private:
     void setAsideOrBlockSaving();
     /// Drops loaded values over kMaxValueBytes (an older build wrote them) and sums the rest.
     void dropOversizedValues();
+    void keepWhatFits();
 
     std::unique_ptr<SettingsStorage> storage_;
     LoadState loadState_ = LoadState::Missing;

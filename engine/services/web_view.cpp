@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -13,6 +14,7 @@
 #include "engine/core/render_queue.h"
 #include "engine/core/touch.h"
 #include "engine/services/link_gate.h"
+#include "engine/services/page_reader.h"
 #include "engine/services/services.h"
 #include "engine/services/transfer_error.h"
 
@@ -29,6 +31,7 @@ constexpr float kPadding = 18.f;     // between the frame and the text
 constexpr float kScrollbar = 6.f;    // width of the scroll bar, right of the text
 constexpr float kTapSlop = 10.f;     // a finger moving less than this is a tap
 constexpr float kWheelStep = 48.f;   // node units per step of the mouse wheel
+constexpr const char* kReadingKey = "webViewReading";
 
 const Color4B kFrameColor{120, 120, 130, 255};
 const Color4B kPageColor{255, 255, 255, 255};
@@ -58,6 +61,11 @@ Rect worldBounds(const Rect& rect, const AffineTransform& toWorld) {
 std::vector<WebView*>& liveViews() {
     static std::vector<WebView*> views;
     return views;
+}
+
+HtmlLimits& limitsOfPages() {
+    static HtmlLimits limits;
+    return limits;
 }
 
 TextMeasurer& pageMeasurer() {
@@ -114,10 +122,14 @@ bool WebView::init() {
 
 WebView::~WebView() {
     if (pending_) pending_->view = nullptr;
+    if (reading_) reading_->abandon();
     auto& views = liveViews();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     if (gPresenter) gPresenter->dismiss(*this);
 }
+
+void WebView::setPageLimits(const HtmlLimits& limits) { limitsOfPages() = limits; }
+const HtmlLimits& WebView::pageLimits() { return limitsOfPages(); }
 
 void WebView::setTextMeasurer(TextMeasurer measurer) { pageMeasurer() = std::move(measurer); }
 
@@ -143,6 +155,7 @@ bool WebView::loadURL(const std::string& url, const std::string& fallbackUrl) {
     logInfo("web view: loading '%s'", url.c_str());
     if (pending_) pending_->view = nullptr;  // an earlier load's answer is not wanted any more
     pending_.reset();
+    stopReading();
     blocks_.clear();
     layoutValid_ = false;
     scroll_ = 0.f;
@@ -158,15 +171,14 @@ bool WebView::loadURL(const std::string& url, const std::string& fallbackUrl) {
     request.onResponse = [weak = std::weak_ptr<Pending>(pending_)](const HttpResponse& r) {
         std::shared_ptr<Pending> p = weak.lock();
         if (!p || !p->view) return;
-        std::string body(r.body.begin(), r.body.end());
-        p->view->received(r.succeeded, r.statusCode, body,
+        p->view->received(r.succeeded, r.statusCode, std::string(r.body.begin(), r.body.end()),
                           r.errorMessage.empty() ? transferErrorName(r.error) : r.errorMessage);
     };
     Services::http().send(std::move(request));
     return true;
 }
 
-void WebView::received(bool succeeded, long status, const std::string& body, const std::string& why) {
+void WebView::received(bool succeeded, long status, std::string body, const std::string& why) {
     pending_.reset();
     layoutValid_ = false;
     if (!succeeded && (status == 404 || status == 410) && !fallback_.empty()) {
@@ -180,14 +192,46 @@ void WebView::received(bool succeeded, long status, const std::string& body, con
         state_ = PageState::Unavailable;
         return;
     }
-    blocks_ = htmlToTextBlocks(body);
+    // The page is read off the main thread; the frames go on meanwhile, the view still saying
+    // it is loading, and the text is picked up in the first frame after it is ready.
+    reading_ = readPageLater(std::move(body), limitsOfPages());
+    schedule([this](float) { pickUpReading(); }, 0.f, kReadingKey);
+}
+
+void WebView::stopReading() {
+    if (!reading_) return;
+    reading_->abandon();
+    reading_.reset();
+    unschedule(kReadingKey);
+}
+
+void WebView::pickUpReading() {
+    if (!reading_ || !reading_->ready()) return;
+    HtmlText text = reading_->take();
+    reading_.reset();
+    unschedule(kReadingKey);
+    layoutValid_ = false;
+    blocks_ = std::move(text.blocks);
+    if (text.outcome == HtmlText::Outcome::GaveUp) {
+        logWarning("web view: '%s' could not be read: %s", url_.c_str(), text.why.c_str());
+        state_ = PageState::Unavailable;
+        return;
+    }
     if (blocks_.empty()) {
         logWarning("web view: '%s' has no readable text", url_.c_str());
         state_ = PageState::Unavailable;
         return;
     }
+    if (text.outcome == HtmlText::Outcome::Cut)
+        logWarning("web view: '%s' is shown in part: it is %s", url_.c_str(), text.why.c_str());
     logInfo("web view: '%s' shown (%zu blocks)", url_.c_str(), blocks_.size());
     state_ = PageState::Shown;
+}
+
+bool WebView::waitForPage(std::chrono::milliseconds timeout) {
+    if (reading_ && !reading_->wait(timeout)) return false;
+    pickUpReading();
+    return true;
 }
 
 Rect WebView::viewport() const {

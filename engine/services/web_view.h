@@ -11,7 +11,10 @@
 //   panel->addChild(view, 0);
 //
 // The page is fetched with the engine's HTTP client (Services::http(): its time-outs, size
-// cap and address rules) and parsed as HTML (gumbo); its headings, paragraphs and list items
+// cap and address rules) and parsed as HTML (gumbo) off the main thread, within bounds of
+// size, nesting, time and memory (page_reader.h, html_limits.h: a page past its size or depth
+// shows its text up to there; one the parser gives up on is unavailable, below); its
+// headings, paragraphs and list items
 // are laid out in the view's width with the game's font and drawn on a white page. Pages
 // longer than the view scroll: a finger dragged over the view, or the mouse wheel over it
 // (scrollAt, called by the desktop input). A tap on a link hands the link's address, made
@@ -27,6 +30,7 @@
 // space and shows the real page there (not while a modal overlay that does not hold the view is
 // on top: the real page would lie over it); a view that is destroyed is dismissed.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@
 namespace engine {
 
 class EventListenerTouchOneByOne;
+class PageReading;
 class Touch;
 class WebView;
 
@@ -87,7 +92,12 @@ public:
     void setLoadingText(std::string text);
     const std::string& loadingText() const { return loadingText_; }
 
-    /// Where the page is: nothing asked, on its way, shown, or not to be had.
+    /// Blocks until the page that arrived is read (or `timeout` passed) and shows it, for
+    /// tests and tools; frames never wait for a page. True when no reading is left.
+    bool waitForPage(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    /// Where the page is: nothing asked, on its way (fetched or being read), shown, or not to
+    /// be had.
     PageState pageState() const { return state_; }
     /// The text blocks of the page shown (empty unless Shown).
     const std::vector<TextBlock>& pageBlocks() const { return blocks_; }
@@ -104,6 +114,9 @@ public:
     /// of the mouse wheel (positive: towards the top of the page, as SDL reports a wheel
     /// turned away from the user). False when no web view is there.
     static bool scrollAt(const Vec2& worldPoint, float wheelSteps);
+    /// The bounds every view reads its pages within (html_limits.h; the defaults unless set).
+    static void setPageLimits(const HtmlLimits& limits);
+    static const HtmlLimits& pageLimits();
     /// The measurer for laying pages out (empty: Label::measure). Renderers that draw text
     /// with a real font but leave labels on the estimate set theirs here, so lines fit.
     static void setTextMeasurer(TextMeasurer measurer);
@@ -113,7 +126,9 @@ public:
 
 private:
     struct Pending;
-    void received(bool succeeded, long status, const std::string& body, const std::string& why);
+    void received(bool succeeded, long status, std::string body, const std::string& why);
+    void pickUpReading();
+    void stopReading();
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
@@ -135,6 +150,7 @@ private:
     float layoutWidth_ = -1.f;
     float scroll_ = 0.f;
     std::shared_ptr<Pending> pending_;  // the load in flight; its handler holds it weakly
+    std::shared_ptr<PageReading> reading_;  // the page being read off the main thread
     // The finger dragging the page.
     int dragId_ = -1;
     Vec2 dragStart_;

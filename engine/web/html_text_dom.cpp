@@ -1,25 +1,24 @@
-// htmlToTextBlocks in the web build: the page parsed by the browser's own HTML parser
-// (DOMParser), its tree handed over as a list of events and walked into the collector.
+// parseHtmlInto in the web build: the page parsed by the browser's own HTML parser
+// (DOMParser), its tree handed over as a list of events and walked into the collector. The
+// browser bounds its own parser; the page reaches it cut to the engine's size and depth.
 #include <cstdlib>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/services/html_text_collector.h"
 #include "engine/web/web_bridge.h"
 
 namespace engine {
 
-std::vector<TextBlock> htmlToTextBlocks(std::string_view html) {
+bool parseHtmlInto(std::string_view html, const HtmlLimits&, HtmlTextCollector& collector, std::string& problem) {
     std::string page(html);
     std::unique_ptr<char, void (*)(void*)> json(salon_web_html_events(page.c_str(), int(page.size())), std::free);
     nlohmann::json events = nlohmann::json::parse(json ? json.get() : "[]", nullptr, false);
     if (!events.is_array()) {
-        logWarning("web view: the browser's parser gave no page tree");
-        return {};
+        problem = "the browser's parser gave no page tree";
+        return false;
     }
-    HtmlTextCollector collector;
     std::vector<std::string> open;  // tags of the elements opened and not closed
     std::size_t skipping = 0;       // depth of the skipped element being passed over; 0: none
     for (const nlohmann::json& e : events) {
@@ -47,7 +46,7 @@ std::vector<TextBlock> htmlToTextBlocks(std::string_view html) {
             collector.text(e[1].get_ref<const std::string&>());
         }
     }
-    return collector.take();
+    return true;
 }
 
 }  // namespace engine

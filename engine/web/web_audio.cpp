@@ -8,7 +8,7 @@ namespace engine {
 
 WebAudio::WebAudio(FileResolver resolver) : resolver_(std::move(resolver)) {}
 
-void WebAudio::hold(bool held) { salon_web_audio_hold(held ? 1 : 0); }
+void WebAudio::holdAll(bool held) { salon_web_audio_hold(held ? 1 : 0); }
 
 WebAudio::~WebAudio() {
     salon_web_effect_stop_all();
@@ -67,5 +67,7 @@ EffectId WebAudio::playVoice(const std::string& path) {
     salon_web_voice_play(id, file.c_str());
     return id;
 }
+
+bool WebAudio::isVoiceSpeaking() const { return salon_web_voice_speaking() != 0; }
 
 }  // namespace engine

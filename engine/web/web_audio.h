@@ -24,9 +24,10 @@ public:
     explicit WebAudio(FileResolver resolver);
     ~WebAudio() override;
 
-    /// Holds every sound, music and effects, where they are (the tab is hidden), or lets them
-    /// go on. Browsers keep playing the audio of a hidden tab; a game in the background is silent.
-    static void hold(bool held);
+    /// Holds every sound, music and effects, where they are (the tab is hidden, the game in
+    /// the background), or lets them go on. Browsers keep playing the audio of a hidden tab; a
+    /// game in the background is silent.
+    void holdAll(bool held) override;
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;
@@ -42,6 +43,7 @@ public:
     EffectId playVoice(const std::string& path) override;
     /// The browser runs the music's fades on its own clock.
     void advance(double) override {}
+    bool isVoiceSpeaking() const override;
 
 private:
     SoundFileResolver resolver_;

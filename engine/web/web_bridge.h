@@ -15,6 +15,7 @@ void salon_web_effect_resume(uint32_t id);
 void salon_web_effect_stop(uint32_t id);
 void salon_web_effect_stop_all();
 void salon_web_voice_play(uint32_t id, const char* path);
+int salon_web_voice_speaking();
 
 void salon_web_fetch_start(int id, const char* url, double connectMs, double totalMs, double maxBytes);
 void salon_web_fetch_abort(int id);
@@ -30,6 +31,10 @@ char* salon_web_launch_value(const char* name);
 void salon_web_fail(const char* message);
 char* salon_web_html_events(const char* html, int length);
 void salon_web_first_frame();
+/// The game has ended: the page hears window event "salon-ended" (Module.salonEnded is true).
+void salon_web_ended();
+/// 1 on a handheld (the page's main pointer is a finger: a phone or a tablet), else 0.
+int salon_web_handheld();
 void salon_web_watch_history();
 void salon_web_frame_show(int key, const char* url, double x, double y, double w, double h, double designW,
                           double designH);

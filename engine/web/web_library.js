@@ -188,6 +188,13 @@ mergeInto(LibraryManager.library, {
     SalonWeb.playEffect(id, UTF8ToString(pathPtr), 0, 1, 0, 1, true);
   },
 
+  // 1 while a voice line is playing (or waits for its decoding), as the music's duck knows.
+  salon_web_voice_speaking__deps: ['$SalonWeb'],
+  salon_web_voice_speaking: function() {
+    var a = SalonWeb.audio;
+    return a && a.ducked ? 1 : 0;
+  },
+
   salon_web_effect_pause__deps: ['$SalonWeb'],
   salon_web_effect_pause: function(id) {
     var a = SalonWeb.audio;
@@ -423,12 +430,25 @@ mergeInto(LibraryManager.library, {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
   },
 
-  // Keeps one history entry of our own, so the browser's back button comes to the game as
-  // the back key instead of leaving the page.
+  salon_web_handheld: function() {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+  },
+
+  salon_web_ended: function() {
+    Module['salonEnded'] = true;
+    window.dispatchEvent(new Event('salon-ended'));
+  },
+
+  // The browser's back button as the back key. The page owns its history (Module.salonWatchBack,
+  // web/pwa.js: one entry of its own above the game's, and leaving once the game ended); a page
+  // without it keeps one entry of ours, put back after each press.
   salon_web_watch_history: function() {
+    var back = function() { Module['_salon_web_back_button'](); };
+    if (Module['salonWatchBack']) { Module['salonWatchBack'](back); return; }
     try { history.pushState({salon: true}, ''); } catch (e) { return; }
-    window.addEventListener('popstate', function() {
-      Module['_salon_web_back_button']();
+    window.addEventListener('popstate', function(event) {
+      if (event.state && event.state.salon) return;
+      back();
       try { history.pushState({salon: true}, ''); } catch (e) {}
     });
   },

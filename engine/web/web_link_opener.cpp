@@ -5,13 +5,6 @@
 
 namespace engine {
 
-std::string WebLinkOpener::browserAddress(const std::string& url) {
-    const std::string store = "market://details?id=";
-    if (url.rfind(store, 0) == 0) return "https://play.google.com/store/apps/details?id=" + url.substr(store.size());
-    if (url.rfind("market:", 0) == 0) return {};
-    return url;
-}
-
 bool WebLinkOpener::launch(const std::string& url) {
     std::string address = browserAddress(url);
     if (address.empty()) {

@@ -2,7 +2,7 @@
 // Links out of the game in the browser: a checked link (LinkOpener::open lets through store
 // links and https only) opens in a new tab, without an opener or a referrer. A browser has no
 // store app, so a store link "market://details?id=X" opens the store's web page for X; other
-// store links are refused.
+// store links are refused (engine::browserAddress, as on the desktop).
 
 #include <string>
 
@@ -11,10 +11,6 @@
 namespace engine {
 
 class WebLinkOpener : public LinkOpener {
-public:
-    /// The address a browser opens for checked link `url` (empty: none).
-    static std::string browserAddress(const std::string& url);
-
 protected:
     bool launch(const std::string& url) override;
 };

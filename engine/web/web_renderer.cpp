@@ -377,11 +377,16 @@ bool WebRenderer::readFrame(int width, int height, FrameImage& image) const {
     image.width = width;
     image.height = height;
     image.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    // Only the game: the part of the canvas the view fits it in, without the bars around it.
+    const Rect game = designToTarget(Director::instance().getOpenGLView(), width_, height_).viewport;
+    const double gx = std::max(0.0, double(game.minX())), gy = std::max(0.0, double(game.minY()));
+    const double gw = std::max(1.0, double(game.size.width)), gh = std::max(1.0, double(game.size.height));
     for (int y = 0; y < height; ++y) {
         // GL rows run bottom up.
-        int sy = height_ - 1 - std::min(height_ - 1, int(std::size_t(y) * std::size_t(height_) / std::size_t(height)));
+        int row = int(gy + double(y) * gh / double(height));
+        int sy = height_ - 1 - std::clamp(row, 0, height_ - 1);
         for (int x = 0; x < width; ++x) {
-            int sx = std::min(width_ - 1, int(std::size_t(x) * std::size_t(width_) / std::size_t(width)));
+            int sx = std::clamp(int(gx + double(x) * gw / double(width)), 0, width_ - 1);
             const uint8_t* from = &buffer[(std::size_t(sy) * std::size_t(width_) + std::size_t(sx)) * 4];
             uint8_t* to = &image.rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
             to[0] = from[0];

@@ -55,7 +55,8 @@ public:
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
 
-    /// The frame just drawn, scaled (nearest) to `width` by `height`: for screen capture, in
+    /// The game's part of the frame just drawn (without the bars of a fitted view), scaled
+    /// (nearest) to `width` by `height`: for screen capture, in
     /// the director's after-draw step while the frame is still in the buffer.
     bool readFrame(int width, int height, FrameImage& image) const;
 

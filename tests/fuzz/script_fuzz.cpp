@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "player/input_feed.h"
-#include "player/script.h"
+#include "player/desktop/input_feed.h"
+#include "player/runner/script.h"
 
 namespace {
 

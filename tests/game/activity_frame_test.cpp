@@ -46,18 +46,18 @@ void PrintTo(const ActivityCase& c, std::ostream* os) { *os << c.name; }
 
 const ActivityCase kCases[] = {
     {"MakeUp", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp", "GamePlaySceneSelection", false, 2,
-     "GamePlaySceneCleaning", false, {910, 200}, false, {910, 200}, 0, false},
+     "GamePlaySceneCleaning", false, {910, 424}, false, {910, 424}, 0, false},
     {"Cleaning", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning", "MainMenu", true, 1,
-     "GamePlaySceneLevel3", false, {910, 200}, false, {910, 200}, 2, true},
+     "GamePlaySceneLevel3", false, {910, 424}, false, {910, 424}, 2, true},
     {"Level3", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3", "GamePlaySceneSelection", true, 3,
-     "GamePlaySceneCake", true, {910, 200}, false, {910, 200}, 3, true},
+     "GamePlaySceneCake", true, {910, 424}, false, {910, 424}, 3, true},
     {"Kitchen", &GamePlaySceneCake::scene, "GamePlaySceneCake", "GamePlaySceneSelection", true, 1, nullptr, false,
-     {910, 250}, true, {910, 320}, 4, true},
+     {910, 328}, true, {910, 424}, 4, true},
 };
 
 constexpr Vec2 kMoreGames{910, 40};
-constexpr Vec2 kHome{910, 110};
-constexpr Vec2 kNext{910, 250};
+constexpr Vec2 kHome{910, 136};
+constexpr Vec2 kNext{910, 328};
 
 class ActivityFrameTest : public GameTest, public ::testing::WithParamInterface<ActivityCase> {
 protected:
@@ -152,8 +152,7 @@ TEST_P(ActivityFrameTest, InvisibleMoreGamesButtonOpensTheScreenAndHoldsTouchesU
 
 TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) {
     ActivityFrame* frame = enterActivity();
-    // The sound button's picture reaches over (910, 200) and would take the touch first; put
-    // away, the spot reaches the frame's own buttons.
+    // The sound button is put away, so that nothing but the frame's own buttons could answer.
     frame->hideSoundBtn();
     driver.tap(GetParam().deadSpot);
     driver.advance(1.0);
@@ -192,6 +191,8 @@ TEST_P(ActivityFrameTest, CameraOnlyWhereTheActivityHasOneAndDeadSpotsStayDead) 
 
 TEST_P(ActivityFrameTest, HomeLeadsAwayWritingTheHandPointer) {
     enterActivity();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
+    soundsStarted();
     press(kHome);
     // The gate is looked at before the next scene's exit dialog opens it again.
     EXPECT_EQ(flag("touchState", true), !GetParam().homeClosesGate);
@@ -204,6 +205,7 @@ TEST_P(ActivityFrameTest, HomeLeadsAwayWritingTheHandPointer) {
 
 TEST_P(ActivityFrameTest, NextLeadsToTheFollowingActivity) {
     enterActivity();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
     Vec2 next = GetParam().nextLeadsTo ? kNext : GetParam().deadSpot;
     press(next);
     if (!GetParam().nextLeadsTo) {
@@ -247,7 +249,7 @@ TEST_P(ActivityFrameTest, LevelCompleteTakesTheTopRowAway) {
     EXPECT_EQ(soundsStarted().front(), "sounds/star-particles-2.mp3");
 
     // Taps on the top row while the popup celebrates (it ignores touches then).
-    for (Vec2 p : {kMoreGames, kHome, kNext, GetParam().cameraSpot, Vec2{910, 320}}) driver.tap(p);
+    for (Vec2 p : {kMoreGames, kHome, kNext, GetParam().cameraSpot, Vec2{910, 424}}) driver.tap(p);
     driver.advance(1.0);
     EXPECT_EQ(sceneName(), GetParam().className);
     EXPECT_EQ(moreAppsScreen(), nullptr);
@@ -279,6 +281,7 @@ protected:
     /// From the main menu to the activity selection through its play button.
     void playFromMainMenu() {
         ASSERT_EQ(sceneName(), "MainMenu");
+        driver.advance(1.0);  // play answers 1 s after the menu was shown
         Node* play = node("mainMenu/playBtn");
         ASSERT_NE(play, nullptr);
         Rect box = play->getBoundingBox();
@@ -293,7 +296,7 @@ protected:
         ASSERT_TRUE(settle(activity, 1.0)) << activity;
     }
     void tapAndSettle(Vec2 p, const char* scene) {
-        driver.advance(0.5);
+        driver.advance(1.0);
         driver.tap(p);
         ASSERT_TRUE(settle(scene, 1.0)) << scene;
     }
@@ -304,7 +307,7 @@ TEST_F(FlowTest, FromLaunchThroughEveryActivityAndBack) {
     ASSERT_TRUE(settle("MainMenu", 5.0));
     playFromMainMenu();
 
-    const Vec2 home{910, 110}, next{910, 250};
+    const Vec2 home{910, 136}, next{910, 328};
     pick(1, "GamePlaySceneMakeUp");
     tapAndSettle(home, "GamePlaySceneSelection");
     pick(2, "GamePlaySceneCleaning");

@@ -49,6 +49,39 @@ TEST_F(ExitDialogTest, BackShowsBackHidesAndTheGateReopensAfterOneAndAHalfSecond
     EXPECT_TRUE(flag("touchState"));
 }
 
+// Back keys faster than the hide's late writes: a dialog shown again before them stays marked
+// as shown ("exitVisible" true, the touch gate closed) until it is really hidden. Before, the
+// hide's write 0.1 s later cleared "exitVisible" under the dialog on screen, and the host's
+// banner came back over it.
+TEST_F(ExitDialogTest, QuickBackKeysLeaveExitVisibleTrueExactlyWhileTheDialogIsShown) {
+    toMainMenu();
+    EventDispatcher& events = director.eventDispatcher();
+    // Three back keys within one frame: shown, hidden, shown.
+    for (int i = 0; i < 3; ++i) {
+        events.dispatchKey(KeyCode::Back, true);
+        events.dispatchKey(KeyCode::Back, false);
+    }
+    EXPECT_TRUE(dialog->isShown());
+    for (int frame = 0; frame < driver.framesFor(2.0); ++frame) {
+        driver.step();
+        ASSERT_TRUE(flag("exitVisible")) << "frame " << frame;
+        ASSERT_FALSE(flag("touchState", true)) << "frame " << frame;
+    }
+    // One frame (about 33 ms) apart: back, back, back, then back to hide it for good.
+    driver.key(KeyCode::Back);
+    driver.key(KeyCode::Back);
+    EXPECT_TRUE(dialog->isShown());
+    driver.advance(2.0);
+    EXPECT_TRUE(flag("exitVisible"));
+    EXPECT_FALSE(flag("touchState", true));
+    driver.key(KeyCode::Back);
+    EXPECT_FALSE(dialog->isShown());
+    EXPECT_FALSE(flag("exitVisible", true));
+    driver.advance(1.6);
+    EXPECT_TRUE(flag("touchState"));
+    EXPECT_FALSE(flag("exitVisible", true));
+}
+
 TEST_F(ExitDialogTest, NoHidesLikeTheBackKeyAndClearsExitVisibleAfterATenth) {
     toMainMenu();
     driver.key(KeyCode::Back);

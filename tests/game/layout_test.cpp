@@ -1,13 +1,16 @@
 // The touch layout of every screen, as a child meets it: at every stage of the four scripted
 // plays and on every menu screen, the things a child must touch next and the buttons that
-// answer beside them each answer within at least 72 by 72 design units, no two of their areas
-// overlap and every one lies wholly on the screen.
+// answer beside them each answer within at least 72 by 72 design units, every two of their areas
+// keep at least 24 units between them, every one lies wholly on the screen, and in the
+// activities none reaches into the banner strip (y of 544 and above) or comes within 24 units
+// of it.
 //
 // The stages are the moments the plays put a finger down (the driver's touch-down watcher);
 // each screen's row of the table below names what answers there.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -44,6 +47,18 @@ namespace {
 using namespace engine;
 
 constexpr Rect kScreen{0, 0, 960, 640};
+/// The least distance between two live touch areas, and between an activity's and the banner.
+constexpr float kLeastGap = 24.f;
+/// The lower edge of the banner strip over the activities.
+constexpr float kBannerY = 544.f;
+
+/// The distance between two areas: the wider of their horizontal and vertical gaps (negative
+/// when they overlap).
+float gapBetween(const Rect& a, const Rect& b) {
+    const float dx = std::max(a.minX() - b.maxX(), b.minX() - a.maxX());
+    const float dy = std::max(a.minY() - b.maxY(), b.minY() - a.maxY());
+    return std::max(dx, dy);
+}
 
 /// One thing that answers a touch on the screen being looked at.
 struct Answerer {
@@ -131,6 +146,7 @@ void addGrid(Answerers& out, Node* sceneRoot, int categories) {
 /// One screen: whether it is the one a touch meets now, and what answers on it.
 struct Screen {
     const char* name;
+    bool underBanner;  ///< an activity, under the banner strip
     std::function<bool(GameTest&)> showing;
     std::function<void(GameTest&, Answerers&)> answerers;
 };
@@ -169,13 +185,13 @@ LevelUp* popup(GameTest& t) {
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> table = {
-        {"exit dialog", [](GameTest& t) { return exitDialog(t) != nullptr; },
+        {"exit dialog", false, [](GameTest& t) { return exitDialog(t) != nullptr; },
          [](GameTest& t, Answerers& out) {
              Node* dialog = exitDialog(t);
              add(out, "yes", findNamed(dialog, "yes"));
              add(out, "no", findNamed(dialog, "no"));
          }},
-        {"more-apps screen", [](GameTest& t) { return childOfType<GamePlay>(t.mainLayer()) != nullptr; },
+        {"more-apps screen", false, [](GameTest& t) { return childOfType<GamePlay>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              Node* screen = childOfType<GamePlay>(t.mainLayer());
              for (const char* name : {"crossbtn", "nextbtn", "backbtn"})
@@ -184,15 +200,15 @@ const std::vector<Screen>& screens() {
                  if (Node* n = findNamed(screen, "exitAd_" + std::to_string(i)); shown(n))
                      add(out, "tile " + std::to_string(i), n);
          }},
-        {"level-complete popup", [](GameTest& t) { return popup(t) != nullptr; },
+        {"level-complete popup", false, [](GameTest& t) { return popup(t) != nullptr; },
          [](GameTest& t, Answerers& out) {
              Node* p = popup(t);
              for (const char* name : {"home", "replay", "moreGames"}) add(out, name, findNamed(p, name));
              if (Node* next = findNamed(p, "next"); shown(next)) add(out, "next", next);
          }},
-        {"privacy panel", [](GameTest& t) { return privacyCross(t) != nullptr; },
+        {"privacy panel", false, [](GameTest& t) { return privacyCross(t) != nullptr; },
          [](GameTest& t, Answerers& out) { add(out, "cross", privacyCross(t)); }},
-        {"main menu", [](GameTest& t) { return dynamic_cast<MainMenu*>(t.mainLayer()) != nullptr; },
+        {"main menu", false, [](GameTest& t) { return dynamic_cast<MainMenu*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* menu = dynamic_cast<MainMenu*>(t.mainLayer());
              Node* root = t.node("mainMenu");
@@ -208,7 +224,7 @@ const std::vector<Screen>& screens() {
              add(out, "rate us", part(root, "rateUs"));
              addSoundButton(out, t.mainLayer());
          }},
-        {"selection", [](GameTest& t) { return dynamic_cast<GamePlaySceneSelection*>(t.mainLayer()) != nullptr; },
+        {"selection", false, [](GameTest& t) { return dynamic_cast<GamePlaySceneSelection*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* selection = dynamic_cast<GamePlaySceneSelection*>(t.mainLayer());
              Node* root = t.node("selection");
@@ -218,7 +234,7 @@ const std::vector<Screen>& screens() {
              add(out, "home", t.node("homeButton"));
              addSoundButton(out, t.mainLayer());
          }},
-        {"make-up", [](GameTest& t) { return dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer()) != nullptr; },
+        {"make-up", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer());
              Node* root = t.node("makeUp");
@@ -235,7 +251,7 @@ const std::vector<Screen>& screens() {
              addGrid(out, root, 4);
              addFrameButtons(out, t, true, false);
          }},
-        {"grooming", [](GameTest& t) { return dynamic_cast<GamePlaySceneCleaning*>(t.mainLayer()) != nullptr; },
+        {"grooming", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneCleaning*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneCleaning*>(t.mainLayer());
              for (const grooming::GroomingStep& step : grooming::groomingSteps())
@@ -246,7 +262,7 @@ const std::vector<Screen>& screens() {
                      add(out, "nail " + std::to_string(i + 1), t.node("Level2/working1/nail" + std::to_string(i + 1)));
              addFrameButtons(out, t, true, false);
          }},
-        {"activity 3", [](GameTest& t) { return dynamic_cast<GamePlaySceneLevel3*>(t.mainLayer()) != nullptr; },
+        {"activity 3", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneLevel3*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneLevel3*>(t.mainLayer());
              Node* root = t.node("scene");
@@ -260,7 +276,7 @@ const std::vector<Screen>& screens() {
                  if (s->isFlowerArmed(i)) add(out, "flower " + std::to_string(i + 1), part(root, "dummyFlr" + std::to_string(i + 1)));
              addFrameButtons(out, t, true, false);
          }},
-        {"kitchen", [](GameTest& t) { return dynamic_cast<GamePlaySceneCake*>(t.mainLayer()) != nullptr; },
+        {"kitchen", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneCake*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneCake*>(t.mainLayer());
              Node* root = t.node("kitchen");
@@ -315,12 +331,14 @@ protected:
             if (area.minX() < kScreen.minX() || area.minY() < kScreen.minY() || area.maxX() > kScreen.maxX() ||
                 area.maxY() > kScreen.maxY())
                 fault(where + ": " + a.name + " runs off the screen, " + describe(area));
+            if (screen->underBanner && area.maxY() > kBannerY - kLeastGap)
+                fault(where + ": " + a.name + " comes within 24 units of the banner strip, " + describe(area));
         }
         for (std::size_t i = 0; i < answerers.size(); ++i)
             for (std::size_t j = i + 1; j < answerers.size(); ++j)
-                if (areasOverlap(areas[i], areas[j]))
-                    fault(where + ": " + answerers[i].name + " " + describe(areas[i]) + " overlaps " + answerers[j].name +
-                          " " + describe(areas[j]));
+                if (!areas[i].isEmpty() && !areas[j].isEmpty() && gapBetween(areas[i], areas[j]) < kLeastGap)
+                    fault(where + ": " + answerers[i].name + " " + describe(areas[i]) + " is less than 24 units from " +
+                          answerers[j].name + " " + describe(areas[j]));
         if (touch) {
             bool landed = false;
             for (const Rect& area : areas) landed = landed || area.containsPoint(*touch);

@@ -23,6 +23,7 @@
 #include "engine/core/action_interval.h"
 #include "engine/headless/recording_audio.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/plays/garden_play.h"
 #include "tests/game/support/plays/grooming_play.h"
 #include "tests/game/support/plays/kitchen_play.h"
 
@@ -33,7 +34,7 @@ using namespace engine;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kClick = "sounds/selection.mp3";
-constexpr Vec2 kActivityHome{910, 110};
+constexpr Vec2 kActivityHome{910, 136};
 
 class LeavingSceneTest : public GameTest {
 protected:
@@ -41,6 +42,7 @@ protected:
         launchToMainMenu();
         leaveFor(&GamePlaySceneCake::scene);
         settle("GamePlaySceneCake", 2.0);
+        driver.advance(1.0);  // home answers 1 s after the scene was shown
         EXPECT_EQ(sceneName(), "GamePlaySceneCake");
         return dynamic_cast<ActivityFrame*>(mainLayer());
     }
@@ -115,8 +117,10 @@ const Strings kMainMenuSounds{kClick, "bg.mp3", "sounds/welcome.mp3"};
 
 std::vector<MidSequence> midSequences() {
     return {
-        {"make-up intro, its voice lines to come", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
-         [](LeavingSceneTest& t) { t.driver.advance(0.3); }, "GamePlaySceneSelection", kSelectionSounds},
+        // Home answers from 1 s after the scene was shown, when the intros have said their lines:
+        // the make-up's moment is the comb waiting, its reminder to come.
+        {"make-up, the comb's reminder to come", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
+         [](LeavingSceneTest& t) { t.driver.advance(7.0); }, "GamePlaySceneSelection", kSelectionSounds},
         {"grooming, the soap's stage just done", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning",
          [](LeavingSceneTest& t) {
              GroomingPlay play(t);
@@ -127,8 +131,14 @@ std::vector<MidSequence> midSequences() {
              t.driver.advance(0.1);
          },
          "MainMenu", kMainMenuSounds},
-        {"activity 3 intro, its first line to come", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
-         [](LeavingSceneTest& t) { t.driver.advance(0.3); }, "GamePlaySceneSelection", kSelectionSounds},
+        {"activity 3, the first play button held, its fill's cheer to come", &GamePlaySceneLevel3::scene,
+         "GamePlaySceneLevel3",
+         [](LeavingSceneTest& t) {
+             t.driver.advance(3.5);  // the intro arms the first button
+             t.driver.touchDown(garden_play::centreOf(garden_play::sceneNode(t, "btns/btn1")));
+             t.driver.advance(7.0);  // three seconds of its ten to go
+         },
+         "GamePlaySceneSelection", kSelectionSounds},
         {"kitchen, the flour on its way into the bowl", &GamePlaySceneCake::scene, "GamePlaySceneCake",
          [](LeavingSceneTest& t) {
              KitchenPlay play(t);

@@ -149,8 +149,12 @@ TEST_F(MainMenuTest, TitleAnswersOnlyAfterTheIntroAndOncePerTwoSeconds) {
     EXPECT_TRUE(effectStarted("welcome.mp3"));
 }
 
-TEST_F(MainMenuTest, PlayRightAfterTheFadeEndsTheMenuAtOnce) {
+TEST_F(MainMenuTest, PlayOneSecondAfterTheFadeEndsTheMenuAtOnce) {
     MainMenu* m = enter();
+    tap("mainMenu/playBtn");
+    EXPECT_FALSE(m->isBusy()) << "play answered before the menu had been shown for 1 s";
+    driver.advance(1.0);
+    soundsStarted();
     const double pressed = driver.virtualTime();
     tap("mainMenu/playBtn");
     EXPECT_TRUE(m->isBusy());

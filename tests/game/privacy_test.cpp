@@ -119,6 +119,7 @@ TEST_F(PrivacyPageTest, TheSamplePageIsShownAsHeadingsParagraphsAndLists) {
     WebView* view = webView();
     ASSERT_NE(view, nullptr);
     driver.step();
+    view->waitForPage();
     ASSERT_EQ(view->pageState(), WebView::PageState::Shown);
     const std::vector<TextBlock>& blocks = view->pageBlocks();
     ASSERT_GE(blocks.size(), 5u);

@@ -907,6 +907,35 @@ TEST_F(FeedOverNetwork, PictureOverTheBoundLeftOnDiskKeepsThePlaceholder) {
                              LogLevel::Warning));
 }
 
+// A picture whose header passes but whose pixels do not decode (cut short, its data damaged)
+// leaves the placeholder, as one that is not a picture does.
+TEST_F(FeedOverNetwork, PictureWhoseContentDoesNotDecodeKeepsThePlaceholder) {
+    std::string cut = pngOfSize(64, 64), damaged = pngOfSize(64, 64);
+    cut.resize(cut.size() * 2 / 3);
+    std::size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (std::size_t i = data + 4; i < data + 24 && i < damaged.size(); ++i) damaged[i] = char(damaged[i] ^ 0x5A);
+    const std::string paths[] = {downloads + "moregameName0.jpg", downloads + "moregameName1.jpg",
+                                 downloads + "moregameName2.jpg"};
+    {
+        std::ofstream(paths[0], std::ios::binary) << cut;
+        std::ofstream(paths[1], std::ios::binary) << damaged;
+        std::ofstream(paths[2], std::ios::binary) << pngOfSize(64, 64);
+    }
+    SettingsStore& settings = Services::settings();
+    settings.setBool("downloadmoreapps", true);
+    for (int i = 0; i < 3; ++i) settings.setString("ImagePathmoregameName" + std::to_string(i) + ".jpg", paths[i]);
+    GamePlay* screen = openScreen();
+    for (int i = 0; i < 3; ++i) {
+        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->getPicturePath(), i < 2 ? "promotion/moreapps/tile.png" : paths[i]) << i;
+        ASSERT_NE(tile->getTexture(), nullptr);
+        EXPECT_TRUE(tile->getTexture()->ensurePixels()) << "tile " << i << " shows pixels";
+    }
+    EXPECT_TRUE(log.contains("cannot be decoded; the placeholder stays", LogLevel::Warning));
+}
+
 // --- Requests, as the canned client records them --------------------------------------------
 
 class FeedRequest : public GameTest {

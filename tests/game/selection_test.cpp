@@ -165,6 +165,8 @@ TEST_F(SelectionTest, InterstitialFlagIsConsumedOnce) {
 
 TEST_F(SelectionTest, HomeLeadsToTheMainMenu) {
     enterSelection();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
+    soundsStarted();
     driver.tap(centre("homeButton"));
     EXPECT_EQ(soundsStarted().front(), "sounds/selection.mp3");
     EXPECT_TRUE(settle("MainMenu", 1.0));

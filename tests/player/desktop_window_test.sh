@@ -24,7 +24,7 @@ tap 480 218          # play
 wait 4.0
 tap 550 182          # the kitchen
 wait 4.0
-tap 910 250          # its camera button: a photo
+tap 910 328          # its camera button: a photo
 wait 1.5
 fullscreen
 wait 2.0             # filling the screen, even with no window manager to ask

@@ -1,4 +1,4 @@
-#include "player/frame_pacer.h"
+#include "player/core/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

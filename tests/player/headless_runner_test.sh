@@ -68,8 +68,8 @@ out=$( (echo "wait 0.5"; echo dump) | (cd "$work/a" && SALON_LOG_LEVEL=error "$s
     --resources "$resources" --data data) )
 python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert abs(d["t"]-0.5)<0.04' "$out" || fail "pipe run"
 
-# The parental gate: the rate-us "yes" asks; the dump tells the question and where its
-# answers are, a script taps the right one and the link opens. With --no-parental-gate the
+# The parental gate: the rate-us "yes" asks; the dump tells the question and where the keys of
+# its pad are, a script types the sum's two digits and the link opens. With --no-parental-gate the
 # link opens at once. A driver reading the dumps through a pipe answers as a grown-up would.
 cat >"$work/gate.txt" <<'SCRIPT'
 wait 7
@@ -84,6 +84,15 @@ gate_run() {
 }
 gate_run --script ../gate.txt --report gate.jsonl || fail "gate run exited with $?"
 gate_run --no-parental-gate --script ../gate.txt --report nogate.jsonl || fail "no-gate run exited with $?"
+# The runner's seed: 1 unless told, the same report with --seed 1, another question with another.
+gate_run --seed 1 --script ../gate.txt --report seed1.jsonl || fail "seed-1 run exited with $?"
+gate_run --seed 2 --script ../gate.txt --report seed2.jsonl || fail "seed-2 run exited with $?"
+cmp -s "$work/a/gate.jsonl" "$work/a/seed1.jsonl" || fail "--seed 1 is not the runner's own start"
+python3 - "$work/a/gate.jsonl" "$work/a/seed2.jsonl" <<'PY' || fail "--seed 2 asked the question of seed 1"
+import json, sys
+one, two = (json.loads(open(f).readline())["gate"]["question"] for f in sys.argv[1:3])
+assert (one, two) == ("5 + 7", "3 + 9"), (one, two)
+PY
 python3 - "$work/a/gate.jsonl" "$work/a/nogate.jsonl" <<'PY' || fail "the gate is not reported as it shows"
 import json, sys
 gate = json.loads(open(sys.argv[1]).readline())
@@ -92,7 +101,8 @@ g = gate["gate"]
 assert g["shown"] and not g["locked"], g
 assert g["link"] == "market://details?id=net.zorbeta.tavilomerix", g
 a, b = (int(n) for n in g["question"].split(" + "))
-assert g["answer"] == a + b and [c["value"] for c in g["choices"]].count(a + b) == 1, g
+assert g["answer"] == a + b and 10 <= a + b <= 19 and g["typed"] == "", g
+assert sorted(c["value"] for c in g["choices"]) == list(range(10)), g
 assert gate["urls"] == [], gate["urls"]
 assert nogate["gate"] == {"shown": False}, nogate["gate"]
 assert nogate["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], nogate["urls"]
@@ -109,8 +119,10 @@ def send(*lines):
     return json.loads(p.stdout.readline())
 send("wait 7", "tap 372 64", "wait 1", "tap 315 258")
 g = send()["gate"]
-right = next(c for c in g["choices"] if c["value"] == g["answer"])
-report = send("tap %g %g" % (right["x"], right["y"]))
+keys = {c["value"]: c for c in g["choices"]}
+first, second = (keys[int(d)] for d in str(g["answer"]))
+assert send("tap %g %g" % (first["x"], first["y"]))["gate"]["typed"] == str(g["answer"])[0]
+report = send("tap %g %g" % (second["x"], second["y"]))
 assert report["urls"] == ["market://details?id=net.zorbeta.tavilomerix"], report["urls"]
 assert report["gate"] == {"shown": False}, report["gate"]
 p.stdin.close(); p.wait()
@@ -143,22 +155,24 @@ def run(answer):
     for _ in range(rounds):
         g = send("tap 240 596")["gate"]
         assert g["shown"] and not g["locked"] and g["link"] == link, (answer, g)
+        keys = {c["value"]: c for c in g["choices"]}
+        typed = lambda n: ["tap %g %g" % (keys[int(d)]["x"], keys[int(d)]["y"]) for d in str(n)]
         if answer == "right":
-            c = next(c for c in g["choices"] if c["value"] == g["answer"]); step = "tap %g %g" % (c["x"], c["y"])
+            steps = typed(g["answer"])
         elif answer in ("wrong", "three-wrong"):
-            c = next(c for c in g["choices"] if c["value"] != g["answer"]); step = "tap %g %g" % (c["x"], c["y"])
+            steps = typed(g["answer"] // 10 * 10 + (g["answer"] + 1) % 10)
         elif answer == "cancel":
-            x, y, w, h = g["cancel"]; step = "tap %g %g" % (x + w / 2, y + h / 2)
+            x, y, w, h = g["cancel"]; steps = ["tap %g %g" % (x + w / 2, y + h / 2)]
         else:
-            step = "key back"
-        r = send(step, "wait 0.6")
+            steps = ["key back"]
+        r = send(*steps, "wait 0.6")
         assert r["gate"] == {"shown": False}, (answer, r["gate"])
         assert r["urls"] == ([link] if answer == "right" else []), (answer, r["urls"])
         assert r["scene"] == "MainMenu" and r["settings"]["exitVisible"] is False, (answer, r["scene"])
     if answer == "three-wrong":
         g = send("tap 240 596")["gate"]
         assert g["shown"] and g["locked"] and "choices" not in g, g
-        r = send(*["tap %d %d" % (x, y) for x in (330, 480, 630) for y in (300, 170)])
+        r = send(*["tap %d %d" % (x, y) for x in (276, 378, 480, 582, 684) for y in (312, 204)])
         assert r["urls"] == [] and r["gate"]["shown"], r
     p.stdin.close(); p.wait()
 for answer in ("right", "wrong", "cancel", "back", "three-wrong"):

@@ -15,7 +15,7 @@
 #include "engine/services/host_method_table.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
-#include "player/host_shell.h"
+#include "player/host_shell/host_shell.h"
 #include "tests/player/support/scratch_dir.h"
 
 namespace salon {

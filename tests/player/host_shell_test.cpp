@@ -14,15 +14,18 @@
 
 #include "engine/assets/file_lookup.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/ref.h"
 #include "engine/core/render_queue.h"
+#include "engine/core/scene.h"
 #include "engine/core/ref.h"
 #include "engine/headless/headless_services.h"
 #include "engine/services/frame_image.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/png_writer.h"
-#include "player/host_shell.h"
-#include "tests/player/support/scratch_dir.h"
+#include "player/host_shell/host_shell.h"
+#include "tests/player/support/shell_services.h"
 #include "tests/support/engine_test.h"
 
 namespace salon::test {
@@ -39,24 +42,12 @@ Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
 class HostShellTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = scratch.path() + "/";
-        services = std::make_unique<engine::HeadlessServices>(dir);
-        files.setResourceRoot(std::string(SALON_SOURCE_DIR) + "/resources");
-        pictures = std::make_unique<engine::TextureCache>(files);
-        pictures->install();
         shell = std::make_unique<HostShell>(dir);
         bridge = shell->makeBridge();
     }
     void TearDown() override {
         bridge.reset();
         shell.reset();
-        // The pictures the shell decoded were autoreleased: nothing drains the pool without
-        // a frame loop, so they are let go here.
-        engine::AutoreleasePool::instance().drain();
-        pictures.reset();
-        services.reset();
-        // No frame ends in these tests: drop the first references of the pictures made.
-        engine::AutoreleasePool::instance().drain();
     }
 
     /// Writes a PNG of `width` by `height` pixels to `name` in the writable directory.
@@ -110,11 +101,9 @@ public:
         return std::find(p.begin(), p.end(), path) != p.end();
     }
 
-    ScratchDir scratch;
-    std::string dir;
-    std::unique_ptr<engine::HeadlessServices> services;
-    engine::FileLookup files;
-    std::unique_ptr<engine::TextureCache> pictures;
+    ShellServices base;
+    const std::string& dir = base.dir;
+    std::unique_ptr<engine::HeadlessServices>& services = base.services;
     std::unique_ptr<HostShell> shell;
     std::unique_ptr<engine::HostMethodTable> bridge;
     engine::test::LogRecorder log;
@@ -205,6 +194,47 @@ TEST_F(HostShellTest, TheBannerStepsAsideWhileTheExitDialogIsUp) {
     EXPECT_EQ(opened(), Strings{});
     settings().setBool("exitVisible", false);
     EXPECT_TRUE(shell->bannerVisible());
+}
+
+// The game's other overlays and popups: the host's ads keep off a panel that covers the game
+// (the level-complete popup, the privacy panel: they let touches through to the scene) and off
+// any modal overlay on top (the parental gate, the ad-loading overlay), while they show.
+TEST_F(HostShellTest, TheAdsKeepOffEveryOverlayAndPopupOfTheGame) {
+    bannerFeed();
+    moreAppsGame(0, "Cupcake Bakery");
+    call("showAd", 1);
+    ASSERT_TRUE(shell->bannerVisible());
+    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
+    engine::Node* popup = engine::Node::create();
+    engine::Node* overlay = engine::Node::create();
+    scene->addChild(popup);
+    scene->addChild(overlay);
+    scene->onEnter();
+    engine::ModalOverlays& modals = engine::Director::instance().eventDispatcher().modals();
+    for (bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "a modal overlay" : "a covering popup");
+        if (modal) modals.push(overlay);
+        else modals.cover(popup);
+        EXPECT_FALSE(shell->bannerVisible());
+        EXPECT_TRUE(drawn().empty()) << "nothing of the host over it";
+        EXPECT_FALSE(shell->takePress(middle(HostShell::kBannerCard))) << "the press is the game's";
+        call("loadAd", 2);
+        call("showAd", 2);
+        EXPECT_FALSE(shell->interstitialShown());
+        if (modal) modals.remove(overlay);
+        else modals.uncover(popup);
+        EXPECT_TRUE(shell->bannerVisible());
+    }
+    EXPECT_TRUE(log.contains("a game's popup or panel is up; the interstitial is not shown"));
+    modals.cover(popup);
+    popup->setVisible(false);
+    EXPECT_TRUE(shell->bannerVisible()) << "a hidden panel covers nothing";
+    popup->setVisible(true);
+    EXPECT_FALSE(shell->bannerVisible());
+    scene->onExit();
+    EXPECT_TRUE(shell->bannerVisible()) << "a panel that left the screen covers nothing";
+    modals.clear();
+    EXPECT_EQ(opened(), Strings{});
 }
 
 /// A banner picture the shell does not show, and what the log says.

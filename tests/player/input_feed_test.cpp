@@ -1,4 +1,4 @@
-#include "player/input_feed.h"
+#include "player/desktop/input_feed.h"
 
 #include <gtest/gtest.h>
 

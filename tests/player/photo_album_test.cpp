@@ -1,11 +1,13 @@
-#include "player/photo_album.h"
+#include "player/desktop/photo_album.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/services/file_operations.h"
 #include "support/scratch_dir.h"
 
 namespace salon {
@@ -59,6 +61,28 @@ TEST(PhotoAlbum, PhotosOfTheSameSecondNeverReplaceEachOther) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     }
     EXPECT_EQ(files, 3);
+}
+
+// Links planted at the album's temporary names (the one of older builds, the first this
+// program tries) are never written through; what they point at stays as it was.
+TEST(PhotoAlbum, ALinkAtTheTemporaryNameIsRefused) {
+    test::ScratchDir dir;
+    std::string folder = dir.file("Pictures/Salon/"), error;
+    std::filesystem::create_directories(folder);
+    const std::string planted[] = {folder + ".salon-photo-" + std::to_string(::getpid()) + ".png",
+                                   engine::temporaryNameFor(folder + ".salon-photo.png", ".tmp")};
+    for (int i = 0; i < 2; ++i) {
+        std::string target = dir.file("precious-" + std::to_string(i));
+        std::ofstream(target) << "the parent's own file";
+        std::filesystem::create_symlink(target, planted[i]);
+    }
+    std::string kept = keepPhoto(picture(1), folder, christmasEve(), error);
+    ASSERT_EQ(kept, folder + "salon-20261224-154501.png") << error;
+    EXPECT_EQ(contents(kept).rfind("\x89PNG", 0), 0u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(contents(dir.file("precious-" + std::to_string(i))), "the parent's own file");
+        EXPECT_TRUE(std::filesystem::is_symlink(planted[i]));
+    }
 }
 
 TEST(PhotoAlbum, AFileInTheWayOfTheFolderFailsClearly) {

@@ -7,7 +7,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
-#include "player/script_runner.h"
+#include "player/runner/script_runner.h"
 #include "tests/support/engine_test.h"
 
 namespace salon {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/script.h"
+#include "player/runner/script.h"
 
 namespace salon {
 namespace {

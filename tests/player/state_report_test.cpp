@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/headless/services_report.h"
-#include "player/state_report.h"
+#include "player/core/state_report.h"
 #include "tests/support/engine_test.h"
 
 namespace salon {
@@ -61,23 +61,25 @@ TEST_F(StateReportTest, ServicePartsComeFromTheirSources) {
     EXPECT_EQ(report["gate"], (nlohmann::json{{"shown", false}})) << "no gate source: nothing shown";
 }
 
-TEST_F(StateReportTest, TheGateReportsItsQuestionAndWhereToTapEachAnswer) {
+TEST_F(StateReportTest, TheGateReportsItsQuestionWhatIsTypedAndWhereToTapEachKey) {
     engine::LinkGateState gate;
     gate.shown = true;
     gate.question = "7 + 5";
     gate.answer = 12;
     gate.link = "market://details?id=x";
     gate.cancel = engine::Rect(706, 436, 84, 84);
-    gate.choices = {{9, engine::Rect(274, 244, 112, 112)}, {12, engine::Rect(424, 244, 112, 112)}};
+    gate.typed = "1";
+    gate.choices = {{1, engine::Rect(274, 244, 112, 112)}, {2, engine::Rect(424, 244, 112, 112)}};
     nlohmann::json j = engine::linkGateToJson(gate);
     EXPECT_EQ(j["shown"], true);
     EXPECT_EQ(j["locked"], false);
     EXPECT_EQ(j["question"], "7 + 5");
     EXPECT_EQ(j["answer"], 12);
+    EXPECT_EQ(j["typed"], "1");
     EXPECT_EQ(j["link"], "market://details?id=x");
     EXPECT_EQ(j["cancel"], nlohmann::json::array({706, 436, 84, 84}));
     ASSERT_EQ(j["choices"].size(), 2u);
-    EXPECT_EQ(j["choices"][1]["value"], 12);
+    EXPECT_EQ(j["choices"][1]["value"], 2);
     EXPECT_EQ(j["choices"][1]["x"], 480);
     EXPECT_EQ(j["choices"][1]["y"], 300);
 

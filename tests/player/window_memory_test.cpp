@@ -1,8 +1,10 @@
-#include "player/window_memory.h"
+#include "player/desktop/window_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/scratch_dir.h"
 
@@ -18,7 +20,22 @@ TEST(WindowMemory, WhatIsSavedIsLoadedBack) {
     EXPECT_EQ(back, (WindowMemory{1280, 720, true, true}));
     ASSERT_TRUE(saveWindowMemory(path, {800, 600, false}, error)) << error;
     EXPECT_EQ(loadWindowMemory(path), (WindowMemory{800, 600, false, true}));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST(WindowMemory, TheRendererFoundEmulatedIsRememberedOnlyOnce) {
+    // The "software" line is written only when set, so files of earlier launches read alike.
+    test::ScratchDir dir;
+    std::string path = dir.file("config/salon/window.txt"), error;
+    WindowMemory software{1000, 700, false, false, true};
+    ASSERT_TRUE(saveWindowMemory(path, software, error)) << error;
+    EXPECT_EQ(loadWindowMemory(path), (WindowMemory{1000, 700, false, true, true}));
+    ASSERT_TRUE(saveWindowMemory(path, {1000, 700, false}, error)) << error;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "width 1000\nheight 700\nfullscreen 0\n");
+    EXPECT_FALSE(loadWindowMemory(path).softwareRenderer);
 }
 
 TEST(WindowMemory, BadLinesLeaveTheDefaults) {

@@ -1,4 +1,4 @@
-#include "player/xdg_places.h"
+#include "player/desktop/xdg_places.h"
 
 #include <gtest/gtest.h>
 

@@ -8,18 +8,22 @@ import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
-export async function launchBrowser(executable, {width = 960, height = 640} = {}) {
+export async function launchBrowser(executable, {width = 960, height = 640, extraArgs = []} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'salon-chromium-'));
+  // The screen is larger than any page a test emulates, so that in fullscreen (which the page
+  // asks for on the first tap) every touch still lands on the page.
   const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
+    '--screen-info={2560x1600}',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--no-default-browser-check', '--disable-extensions', '--mute-audio', '--hide-scrollbars',
     '--autoplay-policy=no-user-gesture-required', '--disable-features=Translate,MediaRouter',
   ];
   // Chromium refuses to run as root with its sandbox; only then is it turned off.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  args.push('about:blank');
+  args.push(...extraArgs);
+  if (!extraArgs.some((a) => a.startsWith('--app='))) args.push('about:blank');
   const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe']});
   let stderr = '';
   const endpoint = await new Promise((resolve, reject) => {

@@ -73,7 +73,8 @@ async function main() {
 
     // ---- 1. the scripted play, frame for frame with the runner -------------------------------
     const query = '?promo=none&privacy=' + encodeURIComponent(o.privacy);
-    await browser.navigate(o.url + query + '&clock=manual');
+    // The runner's fixed seed, so both sides draw the same random numbers.
+    await browser.navigate(o.url + query + '&clock=manual&seed=1');
     await browser.waitFor('window.Module && Module.calledRun || window.salonFailure', 20, 'the game to start');
     const failure = await browser.evaluate('window.salonFailure || ""');
     if (failure) throw new Error('the page says: ' + failure);
@@ -300,12 +301,15 @@ async function main() {
 
     // ---- 4. bad input: a clear message on the page -------------------------------------------
     const cases = [
-      {what: 'the pack missing', file: 'web-bad-pack.png', pattern: '*salon.data*', answer: 404,
+      {what: 'the pack missing', file: 'web-bad-pack.png', pattern: '*/salon.*.data', answer: 404,
        expect: /salon\.data.*could not be loaded/},
-      {what: 'the program failing to load', file: 'web-bad-program.png', pattern: '*salon.wasm*', fail: true,
+      {what: 'the program failing to load', file: 'web-bad-program.png', pattern: '*/salon.*.wasm', fail: true,
        expect: /salon\.wasm.*could not be loaded/},
       {what: 'no WebGL', file: 'web-bad-webgl.png', noWebGL: true, expect: /WebGL/},
     ];
+    // The files the service worker kept would come without the network: it is bypassed here.
+    await browser.send('Network.enable');
+    await browser.send('Network.setBypassServiceWorker', {bypass: true});
     for (const c of cases) {
       const intercept = c.pattern ? [{urlPattern: c.pattern}] : [];
       let handler = null;

@@ -37,6 +37,10 @@ void expect(bool ok, const std::string& what) {
 }
 
 EM_JS(int, opened_link_count, (), { return window.openedLinks.length; });
+EM_JS(int, last_link_is, (const char* url), {
+    var links = window.openedLinks;
+    return links.length > 0 && links[links.length - 1].url === UTF8ToString(url);
+});
 EM_JS(int, links_in_new_tabs, (), {
     return window.openedLinks.every(function(l) { return l.target === '_blank' && /noopener/.test(l.features); });
 });
@@ -181,19 +185,12 @@ void checkPageText() {
 }
 
 void checkLinksAndKeys() {
-    struct {
-        const char* link;
-        const char* address;
-    } const addresses[] = {
-        {"market://details?id=net.zorbeta.salon", "https://play.google.com/store/apps/details?id=net.zorbeta.salon"},
-        {"market://search?q=salon", ""},
-        {"https://www.zorbeta.net/games", "https://www.zorbeta.net/games"},
-    };
-    for (const auto& a : addresses)
-        expect(WebLinkOpener::browserAddress(a.link) == a.address, std::string("browser address of ") + a.link);
-
-    // window.open is replaced by the page with a recorder (checks.html).
-    WebLinkOpener links;
+    // window.open is replaced by the page with a recorder (checks.html). A store link opens the
+    // store's web page (engine::browserAddress, the desktop's mapping too); one without a page
+    // opens nothing.
+    struct OpenableLinks : WebLinkOpener {
+        using LinkOpener::open;
+    } links;
     struct {
         const char* link;
         bool opens;
@@ -204,6 +201,7 @@ void checkLinksAndKeys() {
         {"https://example.com/a b", false},
         {"https://example.com/page", true},
         {"market://details?id=net.zorbeta.salon", true},
+        {"market://search?q=salon", false},
     };
     for (const auto& o : opens) {
         int before = opened_link_count();
@@ -211,6 +209,8 @@ void checkLinksAndKeys() {
         int after = opened_link_count();
         expect(opened == o.opens && (after - before == (o.opens ? 1 : 0)), std::string("opening ") + o.link);
     }
+    expect(last_link_is("https://play.google.com/store/apps/details?id=net.zorbeta.salon") != 0,
+           "a store link opens the store's web page");
     expect(links_in_new_tabs() != 0, "links open in a new tab without an opener");
 
     struct {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Serves the web build on loopback: the page, the program and the pack from SITE at /, and the
+"""Serves the web build on loopback: the site from SITE at / (tools/web/make_site.py), and the
 sample promotion feeds from PROMO at /promo/ (in .xml and .html files "@BASE@" becomes the
-server's own /promo address, as the desktop's sample server does). GET and HEAD only, files
-inside those two folders only, 127.0.0.1 only.
+server's own /promo address, as the desktop's sample server does). The site's settings
+(/site.json) name those sample feeds and their privacy page. Files with a content hash in their
+name are cached for good, all others revalidated. GET and HEAD only, files inside those two
+folders only, 127.0.0.1 only.
 
   tools/web/serve.py SITE PROMO [--port N] [--port-file FILE] [--mount PREFIX=DIR] [--test-routes]
 
@@ -12,8 +14,10 @@ network checks need under /test/ (slow, chunked without a length, cut short).
 """
 import argparse
 import http.server
+import json
 import os
 import posixpath
+import re
 import sys
 import time
 import urllib.parse
@@ -23,8 +27,12 @@ TYPES = {
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.xml': 'text/xml; charset=utf-8',
     '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.json': 'application/json',
     '.css': 'text/css; charset=utf-8', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8',
+    '.webmanifest': 'application/manifest+json',
 }
 TEMPLATED = ('.xml', '.html')
+# "salon.1f2e3d4c5b.wasm": a name the site builder gave after the file's content.
+HASHED = re.compile(r'\.[0-9a-f]{10}\.[a-z]+$')
+FOREVER = 'public, max-age=31536000, immutable'
 
 
 def resolve(root, relative):
@@ -37,6 +45,10 @@ def resolve(root, relative):
     if path != root and not path.startswith(root + os.sep):
         return None
     return path if os.path.isfile(path) else None
+
+
+def named_by_content(file):
+    return bool(HASHED.search(os.path.basename(file)))
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -53,11 +65,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.answer(send_body=True)
 
-    def reply(self, status, body, content_type, send_body):
+    def reply(self, status, body, content_type, send_body, caching='no-cache'):
         self.send_response(status)
         self.send_header('Content-Type', content_type)
         self.send_header('Content-Length', str(len(body)))
-        self.send_header('Cache-Control', 'no-cache')
+        self.send_header('Cache-Control', caching)
         self.send_header('X-Content-Type-Options', 'nosniff')
         self.end_headers()
         if send_body:
@@ -95,6 +107,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             path += 'index.html'
         if self.server.test_routes and path.startswith('/test/') and self.test_route(path):
             return
+        if path == '/site.json':
+            base = 'http://127.0.0.1:%d/promo' % self.server.server_address[1]
+            settings = {'promotion': base, 'privacy': base + '/privacy-mobile.html'}
+            self.reply(200, json.dumps(settings).encode(), TYPES['.json'], send_body)
+            return
         templated = False
         mount = next((m for m in self.server.mounts if path.startswith(m[0])), None)
         if path.startswith('/promo/'):
@@ -113,7 +130,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if templated and ext in TEMPLATED:
             base = 'http://127.0.0.1:%d/promo' % self.server.server_address[1]
             body = body.replace(b'@BASE@', base.encode())
-        self.reply(200, body, TYPES.get(ext, 'application/octet-stream'), send_body)
+        caching = FOREVER if named_by_content(file) else 'no-cache'
+        self.reply(200, body, TYPES.get(ext, 'application/octet-stream'), send_body, caching)
 
     def send_error(self, code, message=None, explain=None):
         self.reply(code, ('%d %s\n' % (code, message or '')).encode(), 'text/plain; charset=utf-8', True)

@@ -162,6 +162,22 @@ TEST_F(FileLookupTest, AbsoluteSearchFolderInsideTheWritableDirectoryIsUsed) {
     EXPECT_EQ(files.find("gameName0.jpg").fullPath, tree.at("data/gameName0.jpg"));
 }
 
+TEST_F(FileLookupTest, OnlyFilesOfTheInstalledPackAreMarkedAsPack) {
+    // A pack file is decoded without its checksums; a file the game wrote or downloaded never
+    // is, even when the writable directory lies inside the resource root.
+    EXPECT_TRUE(files.addSearchPath(tree.at("data")));
+    EXPECT_TRUE(files.find("twice.png").inPack);
+    EXPECT_TRUE(files.find("top.txt").inPack);
+    EXPECT_FALSE(files.find("gameName0.jpg").inPack);
+    EXPECT_FALSE(files.find(tree.at("data/gameName0.jpg")).inPack);
+
+    tree.write("root/downloads/moregameName0.jpg", "downloaded inside the root");
+    files.setWritableDirectory(tree.at("root/downloads"));
+    EXPECT_FALSE(files.find("downloads/moregameName0.jpg").inPack);
+    EXPECT_FALSE(files.find(tree.at("root/downloads/moregameName0.jpg")).inPack);
+    EXPECT_TRUE(files.find("twice.png").inPack);
+}
+
 TEST_F(FileLookupTest, ReadFileReadsWholeFilesUnderTheCap) {
     ResourceBytes r = files.readFile("tool/x.mp3", 6);
     ASSERT_TRUE(r.ok) << r.error;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +207,47 @@ TEST(PngDecoder, DamagedOrUnacceptableHeadersAreRefusedWithAReason) {
         DecodedImage image;
         EXPECT_FALSE(png.decode(exact.data(), exact.size(), image, error)) << c.name;
         EXPECT_TRUE(image.rgba.empty()) << c.name;
+    }
+}
+
+TEST(PngDecoder, ThePackDecodesToTheSamePixelsWithoutItsChecksums) {
+    // The trusted path skips only checks of damage in transit: every picture of the committed
+    // pack gives the same pixels both ways.
+    PngDecoder png;
+    int pictures = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(SALON_SOURCE_DIR) + "/resources")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        DecodedImage checked, trusted;
+        std::string error;
+        ASSERT_TRUE(png.decode(bytesOf(file), file.size(), checked, error)) << entry.path() << ": " << error;
+        ASSERT_TRUE(png.decodeTrusted(bytesOf(file), file.size(), trusted, error)) << entry.path() << ": " << error;
+        EXPECT_EQ(trusted.width, checked.width) << entry.path();
+        EXPECT_EQ(trusted.height, checked.height) << entry.path();
+        EXPECT_TRUE(trusted.rgba == checked.rgba) << entry.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100);  // the pack was found
+}
+
+TEST(PngDecoder, ABadChecksumIsRefusedUnlessThePictureIsTrusted) {
+    // The last IDAT's CRC and the zlib stream's Adler-32 (the four bytes before that CRC):
+    // a downloaded picture with either damaged is refused; a pack picture decodes as drawn.
+    const std::vector<uint8_t> pixels = patternRgba(7, 5);
+    const std::string file = writeRgbaPng(7, 5, pixels);
+    const std::size_t iend = file.rfind("IEND") - 4;  // start of the IEND chunk
+    PngDecoder png;
+    for (std::size_t at : {iend - 1, iend - 5}) {  // IDAT's CRC, then the Adler-32
+        std::string damaged = file;
+        damaged[at] = char(damaged[at] ^ 0x5A);
+        DecodedImage image;
+        std::string error;
+        EXPECT_FALSE(png.decode(bytesOf(damaged), damaged.size(), image, error)) << "byte " << at;
+        EXPECT_FALSE(error.empty());
+        ASSERT_TRUE(png.decodeTrusted(bytesOf(damaged), damaged.size(), image, error)) << "byte " << at << ": " << error;
+        EXPECT_EQ(image.rgba, pixels) << "byte " << at;
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,22 @@ TEST_F(DirectorTest, ReplacementFadesForHalfASecondAndDestroysTheOldScene) {
     EXPECT_EQ(touches, 1);
 }
 
+TEST_F(DirectorTest, TheSceneShownTimeIsTheEndOfTheFrameItsFadeFinished) {
+    director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
+    driver.step();
+    const double frame = director.getAnimationInterval();
+    EXPECT_NEAR(director.getSceneShownTime(), frame, 1e-9) << "the first scene: the end of its first frame";
+    driver.step(10);
+    director.replaceScene(sceneWith(JournalLayer::create(&journal, "b")));
+    driver.step();
+    EXPECT_TRUE(std::isinf(director.getSceneShownTime())) << "still fading in";
+    while (director.isInTransition()) driver.step();
+    // The fade began at the end of frame 12 and took 15 frames: the scene is wholly shown from
+    // the end of frame 27.
+    EXPECT_NEAR(director.getSceneShownTime(), 27 * frame, 1e-6);
+    EXPECT_NEAR(director.getSceneShownTime(), director.getTotalTime(), 1e-9);
+}
+
 TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
     director.runWithScene(sceneWith(Layer::create()));
     driver.step();
@@ -176,6 +195,119 @@ TEST_F(DirectorTest, FrameHooksRunInTheirPhases) {
     order.clear();
     driver.step();
     EXPECT_EQ(order, (std::vector<std::string>{"end"}));
+}
+
+TEST_F(DirectorTest, HooksChangingTheHookListWhileTheyRun) {
+    // A hook that removes a later hook of its phase, and adds hooks: the removed one is not
+    // called again, not even later in the same walk; the added ones first run in the next frame.
+    runSceneWithLayer();
+    std::vector<std::string> order;
+    int later = 0;
+    int added = 0;
+    director.addFrameHook(FramePhase::Start, [&] {
+        order.push_back("first");
+        director.removeFrameHook(later);
+        if (added++ == 0)
+            for (int i = 0; i < 64; ++i)  // enough to move a vector's storage
+                director.addFrameHook(FramePhase::Start, [&order, i] {
+                    if (i == 0) order.push_back("added");
+                });
+    });
+    later = director.addFrameHook(FramePhase::Start, [&] { order.push_back("later"); });
+    driver.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    order.clear();
+    driver.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST_F(DirectorTest, TimerThatSchedulesTimersWhileItRuns) {
+    // The running callback stays where it is while it adds many timers (it is called in
+    // place), and the timers it adds first fire in the next frame. The callback holds one
+    // pointer, small enough to live inside its std::function, and reads it after scheduling.
+    Layer* layer = runSceneWithLayer();
+    struct State {
+        Layer* layer;
+        std::vector<int> fired;
+        int rounds = 0;
+    } state{layer, {}, 0};
+    State* s = &state;
+    layer->schedule(
+        [s](float) {
+            for (int i = 0; s->rounds == 0 && i < 64; ++i)
+                s->layer->schedule([s, i](float) { s->fired.push_back(i); }, 0.f,
+                                   "added" + std::to_string(i));
+            ++s->rounds;
+        },
+        0.f, "adder");
+    driver.step();
+    EXPECT_EQ(state.rounds, 1);
+    EXPECT_TRUE(state.fired.empty());
+    driver.step();
+    EXPECT_EQ(state.rounds, 2);
+    EXPECT_EQ(state.fired.size(), 64u);
+}
+
+// A backend that keeps copies of its own: records what it was asked to upload ahead, and
+// what it drew.
+class UploadingBackend : public RenderBackend {
+public:
+    void beginFrame() override {}
+    void draw(const DrawCommand& c) override {
+        if (c.texture) drawn.push_back(c.texture->path());
+    }
+    void endFrame() override {}
+    bool uploadAhead(Texture* texture) override {
+        if (uploaded.count(texture->path())) return false;
+        uploaded.insert(texture->path());
+        ahead.push_back(texture->path());
+        return true;
+    }
+    std::set<std::string> uploaded;
+    std::vector<std::string> ahead, drawn;
+};
+
+Texture* pictureOf(const std::string& path, int width, int height) {
+    return Texture::createWithPixels(path, width, height, std::vector<uint8_t>(std::size_t(width * height * 4), 255));
+}
+
+TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudget) {
+    // 1 MiB pictures: six fit one frame's budget of 6 MiB. The old scene's are never asked
+    // for; the new scene's go up in draw order, six a frame, all before it is first drawn.
+    UploadingBackend backend;
+    director.setRenderBackend(&backend);
+    Layer* a = Layer::create();
+    a->addChild(Sprite::createWithTexture(pictureOf("old.png", 512, 512)));
+    director.runWithScene(sceneWith(a));
+    driver.step();
+    EXPECT_TRUE(backend.ahead.empty());  // no fade, nothing ahead
+
+    Layer* b = Layer::create();
+    for (int i = 0; i < 10; ++i)
+        b->addChild(Sprite::createWithTexture(pictureOf("new" + std::to_string(i) + ".png", 512, 512)));
+    b->addChild(Sprite::createWithTexture(pictureOf("huge.png", 2048, 2048)));  // 16 MiB: never ahead
+    director.replaceScene(sceneWith(b));
+    driver.step();  // the fade starts: its first frame already sends one budget's worth
+    EXPECT_EQ(backend.ahead.size(), 6u);
+    std::vector<std::size_t> aheadAfterFrame;
+    bool newSceneDrawn = false;
+    std::size_t aheadWhenFirstDrawn = 0;
+    while (director.isInTransition()) {
+        backend.drawn.clear();
+        driver.step();
+        aheadAfterFrame.push_back(backend.ahead.size());
+        bool drawsNew = std::find(backend.drawn.begin(), backend.drawn.end(), "new0.png") != backend.drawn.end();
+        if (drawsNew && !newSceneDrawn) aheadWhenFirstDrawn = backend.ahead.size();
+        newSceneDrawn = newSceneDrawn || drawsNew;
+    }
+    ASSERT_TRUE(newSceneDrawn);
+    EXPECT_EQ(aheadWhenFirstDrawn, 10u);
+    ASSERT_GE(aheadAfterFrame.size(), 2u);
+    EXPECT_EQ(aheadAfterFrame[0], 10u);
+    EXPECT_EQ(std::count(backend.ahead.begin(), backend.ahead.end(), "old.png"), 0);
+    EXPECT_EQ(std::count(backend.ahead.begin(), backend.ahead.end(), "huge.png"), 0);
+    EXPECT_EQ(backend.ahead.front(), "new0.png");
+    director.setRenderBackend(nullptr);
 }
 
 TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {

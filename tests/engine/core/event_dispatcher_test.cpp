@@ -47,6 +47,29 @@ protected:
     Calls calls;
 };
 
+TEST_F(EventsTest, AFingerDownFromBeforeATimeIsKnownUntilItIsUp) {
+    driver.step(3);
+    const double before = director.getTotalTime();
+    dispatcher().dispatchTouch(TouchPhase::Began, 1, {10, 10});
+    driver.step(3);
+    const double later = director.getTotalTime();
+    dispatcher().dispatchTouch(TouchPhase::Began, 2, {20, 20});
+    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(before, 2)) << "finger 1 went down at that time, not before";
+    EXPECT_TRUE(dispatcher().isFingerDownFromBefore(later, 2)) << "finger 1 is down from before";
+    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(later, 1)) << "the finger asked about is left out";
+    dispatcher().dispatchTouch(TouchPhase::Ended, 1, {10, 10});
+    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(later, 2));
+    dispatcher().dispatchTouch(TouchPhase::Ended, 2, {20, 20});
+    // A finger that went down while the dispatcher was off (a fade) counts as well.
+    dispatcher().setEnabled(false);
+    dispatcher().dispatchTouch(TouchPhase::Began, 3, {30, 30});
+    dispatcher().setEnabled(true);
+    driver.step();
+    EXPECT_TRUE(dispatcher().isFingerDownFromBefore(director.getTotalTime(), 4));
+    dispatcher().dispatchTouch(TouchPhase::Ended, 3, {30, 30});
+    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(director.getTotalTime(), 4));
+}
+
 TEST_F(EventsTest, SwallowedClaimReachesNoLowerListener) {
     addRecorder("low", 1, true, true);
     addRecorder("high", 2, true, true);

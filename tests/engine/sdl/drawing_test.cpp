@@ -294,3 +294,46 @@ TEST_F(DrawingTest, SmoothScalingBlendsNeighbouringTexels) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(SdlTest, ScaledOnceAFrameIsTheDesignSizeDrawingMagnified) {
+    // A scene with turned, tinted, half-transparent and text-free pictures: drawn at 1920 by
+    // 1280 in one scaled copy with blocky sampling, every 2x2 block is the design-size
+    // picture's pixel; at the design size itself scale-once draws directly.
+    Scene* scene = runScene();
+    Sprite* back = Sprite::createWithTexture(solidTexture(960, 640, {253, 226, 228, 255}));
+    back->setPosition({480, 320});
+    scene->addChild(back);
+    Sprite* quarters = Sprite::createWithTexture(
+        quarterTexture(64, {255, 111, 145, 255}, {255, 199, 95, 255}, {77, 212, 172, 255}, {91, 141, 239, 255}));
+    quarters->setPosition({300, 300});
+    quarters->setRotation(30.f);
+    quarters->setScale(2.5f);
+    scene->addChild(quarters);
+    Sprite* faded = Sprite::createWithTexture(solidTexture(100, 60, {179, 136, 235, 255}));
+    faded->setPosition({700, 420});
+    faded->setOpacity(128);
+    scene->addChild(faded);
+
+    SdlOffscreen design(960, 640), large(1920, 1280);
+    design.renderer()->setSmoothScaling(false);
+    large.renderer()->setSmoothScaling(false);
+    large.renderer()->setScaleOnce(true);
+    design.renderer()->setScaleOnce(true);
+    ASSERT_TRUE(design.renderFrame(director));
+    ASSERT_TRUE(large.renderFrame(director));
+    FrameImage small = design.readPixels(), big = large.readPixels();
+    int differing = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x)
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (!near(colorAt(big, 2 * x + dx, 2 * y + dy), colorAt(small, x, y), 0)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(large.renderer()->stats().drawCalls, design.renderer()->stats().drawCalls + 1);  // the copy
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -3,6 +3,8 @@
 // sanitizer build checks that part).
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/render_queue.h"
 #include "engine/core/sprite.h"
@@ -38,6 +40,36 @@ TEST_F(TextureLifetimeTest, UploadsOncePerRendererAndReusesIt) {
     }
     EXPECT_EQ(target.renderer()->stats().textureUploads, 1u);
     EXPECT_TRUE(near(pixelAt(target.readPixels(), {300, 100}), kRed));
+}
+
+TEST_F(TextureLifetimeTest, UploadedAheadOnlyWhenReadyAndThenDrawnWithoutUploadingAgain) {
+    // A decoded picture goes up ahead and its first draw uploads nothing more; one still
+    // waiting for its decode is not waited for (it goes up when drawn).
+    Scene* scene = runScene();
+    Texture* ready = solidTexture(20, 20, kRed);
+    showAt(scene, ready, {100, 100});
+    struct LaterRunner : DecodeRunner {
+        std::vector<std::shared_ptr<DecodeJob>> jobs;
+        void submit(std::shared_ptr<DecodeJob> job) override { jobs.push_back(std::move(job)); }
+    } later;  // holds the decode: it has not finished
+    RefPtr<Texture> waiting(Texture::createLazy("waiting.png", 8, 8, [](std::vector<uint8_t>& rgba, std::string&) {
+        rgba.assign(8 * 8 * 4, 255);
+        return true;
+    }));
+    ASSERT_TRUE(waiting->startDecoding(later));
+    SdlOffscreen target(480, 320);
+    SdlRenderer& renderer = *target.renderer();
+    EXPECT_TRUE(renderer.uploadAhead(ready));
+    EXPECT_FALSE(renderer.uploadAhead(ready));  // once
+    EXPECT_FALSE(renderer.uploadAhead(waiting.get()));
+    EXPECT_EQ(renderer.stats().textureUploads, 1u);
+    target.renderFrame(director);
+    EXPECT_EQ(renderer.stats().textureUploads, 1u);
+    EXPECT_TRUE(near(pixelAt(target.readPixels(), {100, 100}), kRed));
+    ASSERT_EQ(later.jobs.size(), 1u);
+    later.jobs[0]->runIfUnclaimed();  // the decode finishes: now it may go up ahead
+    EXPECT_TRUE(renderer.uploadAhead(waiting.get()));
+    EXPECT_EQ(renderer.stats().textureUploads, 2u);
 }
 
 TEST_F(TextureLifetimeTest, TextureOutlivingItsRendererUploadsAgainForTheNext) {

@@ -11,6 +11,13 @@
 namespace engine {
 namespace {
 
+// The opener under test, its door made public (the game reaches it through openLinkOutOfGame).
+class DesktopLinkOpener : public engine::DesktopLinkOpener {
+public:
+    using engine::DesktopLinkOpener::DesktopLinkOpener;
+    using LinkOpener::open;
+};
+
 // A stand-in for xdg-open that writes its argument count and arguments to a file, one per
 // line, so the test sees exactly what the opener passed.
 class DesktopLinkOpenerTest : public ::testing::Test {
@@ -46,8 +53,31 @@ TEST_F(DesktopLinkOpenerTest, RefusedLinkNeverStartsTheProgram) {
     DesktopLinkOpener opener(script);
     EXPECT_FALSE(opener.open("file:///etc/passwd"));
     EXPECT_FALSE(opener.open("https://maker.test/\n"));
-    ASSERT_TRUE(opener.open("market://details?id=after"));
-    EXPECT_EQ(waitForArgs(), "1\nmarket://details?id=after\n");
+    ASSERT_TRUE(opener.open("https://maker.test/after"));
+    EXPECT_EQ(waitForArgs(), "1\nhttps://maker.test/after\n");
+}
+
+// A desktop has no store app: a store link opens the store's web page for the same game, the
+// page the browser build opens; a store link without a page starts nothing.
+TEST_F(DesktopLinkOpenerTest, StoreLinkOpensTheStoresWebPage) {
+    DesktopLinkOpener opener(script);
+    EXPECT_FALSE(opener.open("market://search?q=salon"));
+    ASSERT_TRUE(opener.open("market://details?id=net.zorbeta.tavilomerix"));
+    EXPECT_EQ(waitForArgs(), "1\nhttps://play.google.com/store/apps/details?id=net.zorbeta.tavilomerix\n");
+}
+
+TEST(BrowserAddress, OneMappingForEveryPlatformWithoutAStore) {
+    struct {
+        const char* link;
+        const char* address;
+    } const cases[] = {
+        {"market://details?id=net.zorbeta.salon", "https://play.google.com/store/apps/details?id=net.zorbeta.salon"},
+        {"MARKET://Details?id=game.0", "https://play.google.com/store/apps/details?id=game.0"},
+        {"market://search?q=salon", ""},
+        {"market://details", ""},
+        {"https://www.zorbeta.net/games", "https://www.zorbeta.net/games"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(browserAddress(c.link), c.address) << c.link;
 }
 
 TEST_F(DesktopLinkOpenerTest, MissingProgramIsLoggedAndReportedAsNotOpened) {

@@ -82,5 +82,69 @@ TEST(HtmlText, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_EQ(blocks[0].plainText(), "deep");
 }
 
+// Long pages of ordinary markup stay whole: elements whose end tag may be left out, void
+// elements, comments and scripts full of tags never count as nesting.
+TEST(HtmlText, OrdinaryMarkupIsNeverTakenForDeepNesting) {
+    struct Case {
+        const char* name;
+        std::string piece;
+        std::size_t blocksPerPiece;
+    };
+    const Case cases[] = {
+        {"unclosed paragraphs", "<p>words", 1},
+        {"unclosed list items", "<li>item", 1},
+        {"unclosed rows and cells", "<tr><td>a<td>b", 1},
+        {"definitions", "<dt>term<dd>meaning", 2},
+        {"void elements", "<p>line<br><img alt=x><hr></p>", 1},
+        {"comments", "<!-- <div><div><div> --><p>words</p>", 1},
+        {"scripts", "<script>'<div><div>'</script><p>words</p>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string html = "<ul><table>";
+        for (int i = 0; i < 2000; ++i) html += c.piece;
+        HtmlText page = readHtmlText(html);
+        EXPECT_EQ(page.outcome, HtmlText::Outcome::Whole) << page.why;
+        EXPECT_EQ(page.blocks.size(), 2000 * c.blocksPerPiece);
+    }
+}
+
+// Past the depth, tags are left out and their text kept in the deepest element; past the
+// size, the rest of the page.
+TEST(HtmlText, PastItsLimitsAPageKeepsTheTextWithin) {
+    HtmlLimits limits;
+    limits.maxDepth = 10;
+    limits.maxBytes = 64;
+    std::string html = "<p>first</p>";
+    for (int i = 0; i < 20; ++i) html += "<div>level" + std::to_string(i);
+    HtmlText page = readHtmlText(html, limits);
+    EXPECT_EQ(page.outcome, HtmlText::Outcome::Cut);
+    EXPECT_NE(page.why.find("longer than 64 bytes"), std::string::npos) << page.why;
+    ASSERT_GE(page.blocks.size(), 2u);
+    EXPECT_EQ(page.blocks[0].plainText(), "first");
+
+    limits.maxBytes = 1 << 20;
+    page = readHtmlText(html, limits);
+    EXPECT_NE(page.why.find("nested deeper than 10 elements"), std::string::npos) << page.why;
+    std::string all;
+    for (const TextBlock& b : page.blocks) all += b.plainText() + " ";
+    EXPECT_NE(all.find("level8"), std::string::npos);
+    EXPECT_NE(all.find("level9level10"), std::string::npos) << "deeper levels join the deepest kept: " << all;
+    EXPECT_NE(all.find("level19"), std::string::npos);
+
+    // Past the text that is kept, the rest of the text; a cut tag at the end of the bytes
+    // is no text.
+    limits.maxTextBytes = 12;
+    page = readHtmlText("<p>first para</p><p>second para</p>", limits);
+    EXPECT_NE(page.why.find("more than 12 bytes of text"), std::string::npos) << page.why;
+    ASSERT_EQ(page.blocks.size(), 2u);
+    EXPECT_EQ(page.blocks[1].plainText(), "se");
+    limits = HtmlLimits{};
+    limits.maxBytes = 15;
+    page = readHtmlText("<p>words</p><b class='x'>", limits);
+    ASSERT_EQ(page.blocks.size(), 1u);
+    EXPECT_EQ(page.blocks[0].plainText(), "words");
+}
+
 }  // namespace
 }  // namespace engine

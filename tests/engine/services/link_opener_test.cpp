@@ -7,6 +7,13 @@
 namespace engine {
 namespace {
 
+// The recorder with its door made public: these tests are about the opener's own checks (the
+// game reaches it through openLinkOutOfGame).
+class OpenableLinks : public RecordingLinks {
+public:
+    using LinkOpener::open;
+};
+
 struct LinkCase {
     const char* name;
     std::string url;
@@ -21,7 +28,7 @@ class LinkOpenerCases : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkOpenerCases, OpensOnlyStoreAndWebLinks) {
     const LinkCase& c = GetParam();
-    RecordingLinks links;
+    OpenableLinks links;
     links.setPolicy({c.allowHttp});
     test::LogCapture log;
     EXPECT_EQ(links.open(c.url), c.opens);
@@ -79,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingLinks, TakeOpenedReturnsOnlyNewLinks) {
-    RecordingLinks links;
+    OpenableLinks links;
     links.open("market://details?id=a");
     EXPECT_EQ(links.takeOpened().size(), 1u);
     links.open("file:///x");

@@ -53,6 +53,24 @@ TEST_F(RecordingAudioTest, EffectCallsAreRecordedWithTheirArguments) {
     EXPECT_TRUE(audio.activeEffects().empty());
 }
 
+TEST_F(RecordingAudioTest, HoldAndReleaseAreRecordedOncePerChange) {
+    audio.playBackgroundMusic("bg.mp3", true);
+    audio.takeEvents();
+    audio.holdAll(true);
+    audio.holdAll(true);
+    EXPECT_TRUE(audio.isHeld());
+    audio.holdAll(false);
+    audio.holdAll(false);
+    EXPECT_FALSE(audio.isHeld());
+    std::vector<AudioEvent> events = audio.takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, AudioEvent::Kind::HoldAll);
+    EXPECT_EQ(events[1].kind, AudioEvent::Kind::ReleaseAll);
+    EXPECT_STREQ(audioEventKindName(events[0].kind), "holdAll");
+    EXPECT_STREQ(audioEventKindName(events[1].kind), "releaseAll");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
 TEST_F(RecordingAudioTest, TakeEventsReturnsOnlyWhatHappenedSinceTheLastTake) {
     audio.playEffect("sounds/selection.mp3", false, 1.f, 0.f, 1.f);
     EXPECT_EQ(audio.takeEvents().size(), 1u);

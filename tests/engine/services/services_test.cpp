@@ -4,6 +4,7 @@
 
 #include "engine/headless/headless_services.h"
 #include "engine/services/desktop_device.h"
+#include "engine/services/link_gate.h"
 #include "engine/services/settings_file.h"
 #include "tests/engine/services/support/temp_dir.h"
 
@@ -24,7 +25,7 @@ TEST_F(ServicesTest, WithNothingInstalledEveryServiceAnswersHarmlessly) {
     EXPECT_EQ(Services::audio().playEffect("a.mp3", false, 1.f, 0.f, 1.f), kNoEffect);
     EXPECT_FALSE(Services::audio().isBackgroundMusicPlaying());
     EXPECT_FALSE(Services::host().callVoidInt("loadAd", 1));
-    EXPECT_FALSE(Services::links().open("market://details?id=x"));
+    openLinkOutOfGame("market://details?id=x");  // no opener: logged, nothing opens
     EXPECT_FALSE(Services::device().hasAccelerometer());
     EXPECT_EQ(Services::writableDirectory(), "");
 
@@ -59,7 +60,7 @@ TEST_F(ServicesTest, HeadlessSetupRoutesEveryServiceToItsRecorder) {
     services.host().answer("getUniqueID", "()Ljava/lang/String;", std::string("id-1"));
     Services::audio().playBackgroundMusic("bg.mp3", true);
     EXPECT_EQ(Services::host().callString("getUniqueID"), std::optional<std::string>("id-1"));
-    Services::links().open("market://details?id=x");
+    openLinkOutOfGame("market://details?id=x");
     Services::device().setAccelerometerEnabled(true);
     EXPECT_EQ(services.audio().musicPath(), "bg.mp3");
     EXPECT_EQ(services.links().opened().size(), 1u);

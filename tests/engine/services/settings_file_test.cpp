@@ -44,10 +44,20 @@ TEST_F(SettingsFileTest, StaleTemporaryFileIsRemovedAtOpening) {
         auto store = open();
         store->setBool("a", true);
     }
-    ASSERT_TRUE(test::writeFile(names.tempPath(), "half a file"));
+    // Left by this process, by a process that is gone, by an older build; and one of a game
+    // that still runs (init's id stands for it), which is its to finish.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string base = dataDir() + "/settings.txt.tmp";
+    const std::string stale[] = {names.tempPath(), base + "-" + std::to_string(gone) + "-3", base};
+    for (const std::string& path : stale) ASSERT_TRUE(test::writeFile(path, "half a file"));
+    ASSERT_TRUE(test::writeFile(base + "-1", "another game's save"));
     auto store = open();
     EXPECT_TRUE(store->getBool("a", false));
-    EXPECT_FALSE(test::fileExists(names.tempPath()));
+    for (const std::string& path : stale) EXPECT_FALSE(test::fileExists(path)) << path;
+    EXPECT_TRUE(test::fileExists(base + "-1"));
 }
 
 TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
@@ -63,9 +73,11 @@ TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
 // The order that makes a save survive a power cut at any moment: the temporary file's bytes
 // are synced before the rename points the name at them, and the directory is synced after
 // the rename (here at once, as on going to the background and at exit).
+// The temporary file is the program's own: its name carries the process id.
+const std::string kTemp = "settings.txt.tmp-" + std::to_string(::getpid());
 const std::vector<std::string> kReplaceFile = {
-    "create settings.txt.tmp", "write settings.txt.tmp", "write settings.txt.tmp", "flush settings.txt.tmp",
-    "sync settings.txt.tmp",   "close settings.txt.tmp", "rename settings.txt.tmp settings.txt"};
+    "create " + kTemp, "write " + kTemp, "write " + kTemp, "flush " + kTemp,
+    "sync " + kTemp,   "close " + kTemp, "rename " + kTemp + " settings.txt"};
 
 TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectoryAfterIt) {
     RecordingFileOperations files;
@@ -113,8 +125,8 @@ TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
     EXPECT_EQ(files.calls(), directorySync);
 }
 
-// Every cut of a good file loads as defaults, keeps the cut bytes as the backup and lets the
-// next flush write a good file again.
+// Every cut of a good file inside a line loads as defaults, keeps the cut bytes as the backup
+// and lets the next flush write a good file again.
 TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     {
         auto store = open();
@@ -127,6 +139,16 @@ TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     for (std::size_t len = 0; len < good.size(); ++len) {
         SCOPED_TRACE("cut to " + std::to_string(len) + " bytes");
         ASSERT_TRUE(test::writeFile(names.path(), good.substr(0, len)));
+        // Cut after a whole line, before the end line, the file reads as one edited by hand
+        // (README): the lines before the cut, each value whole.
+        if (len > 0 && good[len - 1] == '\n') {
+            auto store = open();
+            EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Loaded);
+            EXPECT_LE(store->size(), 3u);
+            if (store->contains("gameName0")) EXPECT_EQ(store->getString("gameName0", ""), "Pony");
+            if (store->contains("levelCount")) EXPECT_EQ(store->getInt("levelCount", 0), 3);
+            continue;
+        }
         auto store = open();
         EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
         EXPECT_EQ(store->size(), 0u);
@@ -141,6 +163,36 @@ TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
     EXPECT_EQ(open()->loadState(), SettingsStore::LoadState::Loaded);
 }
 
+// A file over the 1048576 bytes the store writes (another build's, a parent's) could never be
+// saved again: it is kept aside as a damaged one, the child's small values carried over, and
+// the game goes on saving.
+TEST_F(SettingsFileTest, AFileOverTheStoresCapIsKeptAsideWithTheValuesThatFit) {
+    detail::SettingsMap values{{"soundState", false}, {"levelCount", 3}, {"gameName0", std::string("Pony")}};
+    for (int i = 0; i < 20; ++i) values.emplace("feed" + std::to_string(i), std::string(60000, 'x'));
+    const std::string big = detail::encodeSettings(values);
+    ASSERT_GT(big.size(), 1048576u);
+    ASSERT_TRUE(::mkdir(dataDir().c_str(), 0755) == 0 && test::writeFile(names.path(), big));
+    test::LogCapture log;
+    {
+        auto store = open();
+        EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Damaged);
+        EXPECT_EQ(test::readFile(names.backupPath()), big) << "the whole file is kept aside";
+        EXPECT_FALSE(store->getBool("soundState", true));
+        EXPECT_EQ(store->getInt("levelCount", 0), 3);
+        EXPECT_EQ(store->getString("gameName0", ""), "Pony");
+        EXPECT_GT(store->size(), 10u);
+        EXPECT_LT(store->size(), values.size());
+        EXPECT_LE(store->savedSize(), 1048576u);
+        EXPECT_TRUE(store->setInt("levelCount", 4)) << "changes are stored again";
+        EXPECT_TRUE(store->flushIfDirty());
+    }
+    EXPECT_EQ(log.count(LogLevel::Error, "more than the 1048576 bytes the store keeps"), 1);
+    auto store = open();
+    EXPECT_EQ(store->loadState(), SettingsStore::LoadState::Loaded);
+    EXPECT_EQ(store->getInt("levelCount", 0), 4);
+    EXPECT_FALSE(store->getBool("soundState", true));
+}
+
 // A directory where the backup goes must not make the damaged file disappear: it is kept
 // under a numbered name, and when even that is impossible nothing overwrites it.
 TEST_F(SettingsFileTest, DamagedFileIsKeptWhenTheBackupNameIsADirectory) {
@@ -148,7 +200,7 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptWhenTheBackupNameIsADirectory) {
         auto store = open();
         store->setInt("levelCount", 3);
     }
-    const std::string damaged = "salon-settings 1\nb soundState 0\n";  // cut before its end line
+    const std::string damaged = "salon-settings 1\nb soundState 0\ni level";  // cut inside a line
     ASSERT_TRUE(test::writeFile(names.path(), damaged));
     ASSERT_EQ(::mkdir(names.backupPath().c_str(), 0755), 0);
     ASSERT_TRUE(test::writeFile(names.backupPath() + "/inside", "x"));

@@ -65,9 +65,18 @@ TEST(SettingsFormat, EmptyStoreRoundTrips) {
     EXPECT_TRUE(out.values->empty());
 }
 
-TEST(SettingsFormat, EveryTruncationIsRejected) {
+// A cut inside a line is damage; a cut after a whole line, before the end line, leaves a file
+// as one edited by hand, holding the lines before the cut.
+TEST(SettingsFormat, EveryTruncationInsideALineIsRejected) {
     std::string text = encodeSettings(sample());
     for (std::size_t len = 0; len < text.size(); ++len) {
+        if (len > 0 && text[len - 1] == '\n') {
+            DecodedSettings out = decodeSettings(std::string_view(text).substr(0, len));
+            ASSERT_TRUE(out.values) << "a cut after a whole line at " << len << ": " << out.error;
+            EXPECT_TRUE(out.handEdited);
+            for (const auto& [key, value] : *out.values) EXPECT_EQ(sample().at(key), value) << key;
+            continue;
+        }
         DecodedSettings out = decodeSettings(std::string_view(text).substr(0, len));
         EXPECT_FALSE(out.values) << "a file cut to " << len << " of " << text.size()
                                  << " bytes was accepted";
@@ -143,7 +152,10 @@ TEST(SettingsFormat, RandomDamageNeverCrashesAndOnlyCanonicalTextIsAccepted) {
             }
         }
         DecodedSettings out = decodeSettings(damaged);
-        if (out.values) {
+        if (out.values && out.handEdited) {
+            // Only a file whose end line the damage took away reads as edited by hand.
+            EXPECT_EQ(damaged.find("\nend "), std::string::npos) << damaged;
+        } else if (out.values) {
             EXPECT_EQ(encodeSettings(*out.values), damaged) << "accepted a non-canonical file";
         }
     }

@@ -105,6 +105,7 @@ TEST_F(WebViewTest, DrawsThePageTextInsideItsBoxCentredOnItsPosition) {
     WebView* view = openView();
     EXPECT_TRUE(showsText("Loading the page..."));
     Services::pump();
+    view->waitForPage();
     ASSERT_EQ(view->pageState(), WebView::PageState::Shown);
 
     Rect box = view->getBoundingBox();
@@ -147,16 +148,111 @@ TEST_F(WebViewTest, AnErrorStatusOrAPageWithoutTextIsUnavailableToo) {
         answers->respond(kPage, status, body);
         WebView* view = openView();
         Services::pump();
+        view->waitForPage();
         EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable) << status;
         EXPECT_TRUE(showsText("The privacy policy can be read at")) << status;
         director.reset();
     }
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * std::size_t(times));
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Pages an attacker could serve: deep nesting of each kind, a huge page, and a parser that
+// passes its time or memory. The frames never wait for the reading; the page shows its text
+// (in part, when it passed a limit), or the line that says where it can be read.
+struct HostilePage {
+    const char* name;
+    std::string html;
+    const char* text;       // a block of the page shown, or the line saying where it can be read
+    const char* logged;     // a warning the reading leaves
+    HtmlLimits limits = {};
+};
+
+std::vector<HostilePage> hostilePages() {
+    const std::string intro = "<h1>Our privacy policy</h1>";
+    HtmlLimits noTime, noMemory;
+    noTime.maxTime = std::chrono::milliseconds(0);
+    noMemory.maxParserBytes = 4096;
+    return {
+        {"400000NestedBold", intro + repeated("<b>", 400000) + "deep", "Our privacy policy", "shown in part"},
+        {"200000NestedBold", repeated("<b>", 200000) + "bold words", "bold words", "nested deeper than 256"},
+        {"40000NestedDivs", repeated("<div>", 40000) + "deep words", "deep words", "nested deeper than 256"},
+        {"100000NestedTableCells", intro + repeated("<table><tr><td>", 100000) + "cell", "Our privacy policy",
+         "shown in part"},
+        {"4000NestedTables", repeated("<table><tr><td>", 4000) + "cell words", "cell words", "nested deeper"},
+        {"NestedListsAndSpans", repeated("<ul><li><span>", 30000) + "item words", "item words", "nested deeper"},
+        {"NestedSpansWithScripts", repeated("<span><script>x()</script>", 3000) + "words", "words", "nested deeper"},
+        {"4MiBOfText", intro + repeated("<p>Words and words.</p>", 150000), "Our privacy policy",
+         "longer than 1048576 bytes"},
+        {"ParserOutOfTime", intro + repeated("<p>Words.</p>", 2000), "The privacy policy can be read at",
+         "took longer than 0 ms", noTime},
+        {"ParserOutOfMemory", intro + repeated("<p>Words.</p>", 2000), "The privacy policy can be read at",
+         "needed more than 4096 bytes", noMemory},
+    };
+}
+
+void PrintTo(const HostilePage& page, std::ostream* os) { *os << page.name; }
+
+class HostilePageTest : public WebViewTest, public ::testing::WithParamInterface<HostilePage> {
+protected:
+    void TearDown() override {
+        WebView::setPageLimits(HtmlLimits{});
+        WebViewTest::TearDown();
+    }
+};
+
+TEST_P(HostilePageTest, ShowsItsTextOrWhereItCanBeReadWithoutHoldingAFrame) {
+    const HostilePage& page = GetParam();
+    WebView::setPageLimits(page.limits);
+    answers->respond(kPage, 200, page.html);
+    WebView* view = openView();
+    Services::pump();
+    // The page arrived and is being read: the frame goes on, drawing what it drew before.
+    EXPECT_EQ(view->pageState(), WebView::PageState::Loading);
+    EXPECT_TRUE(showsText("Loading the page..."));
+    ASSERT_TRUE(view->waitForPage(std::chrono::seconds(60)));
+    EXPECT_TRUE(log.contains(page.logged, LogLevel::Warning)) << page.logged;
+    const PageLayout& layout = view->layout();
+    if (std::string(page.text) == "The privacy policy can be read at") {
+        EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable);
+        ASSERT_EQ(layout.segments.size(), 2u);
+        EXPECT_EQ(layout.segments[0].text, page.text);
+        EXPECT_EQ(layout.segments[1].text, kPage);
+        return;
+    }
+    ASSERT_EQ(view->pageState(), WebView::PageState::Shown);
+    bool found = false;
+    for (const TextBlock& b : view->pageBlocks()) found = found || b.plainText() == page.text;
+    EXPECT_TRUE(found) << page.text;
+    EXPECT_TRUE(showsText(view->pageBlocks()[0].plainText())) << "the page's first line is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostilePageTest, ::testing::ValuesIn(hostilePages()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A view that dies while its page is read leaves the reading behind without waiting for it.
+TEST_F(WebViewTest, AViewGoneWhileItsPageIsReadIsNotTouched) {
+    answers->respond(kPage, 200, repeated("<table><tr><td>", 60000));
+    openView();
+    Services::pump();
+    director.reset();
+    answers->respond("https://maker.test/other.html", 200, "<p>Other page</p>");
+    WebView* next = openView("https://maker.test/other.html");
+    Services::pump();
+    ASSERT_TRUE(next->waitForPage(std::chrono::seconds(60)));
+    EXPECT_EQ(next->pageState(), WebView::PageState::Shown);
+}
+
 TEST_F(WebViewTest, DragAndWheelScrollThePageWithinItsLength) {
     answers->respond(kPage, 200, longPage());
     WebView* view = openView();
     Services::pump();
+    view->waitForPage();
     ASSERT_GT(view->maxScroll(), 100.f);
     // Dragging the page up shows what is below.
     driver.touchDown({400, 200});
@@ -187,8 +283,9 @@ TEST_F(WebViewTest, DragAndWheelScrollThePageWithinItsLength) {
 
 TEST_F(WebViewTest, ATappedLinkGoesToTheLinkOpenerMadeAbsolute) {
     answers->respond(kPage, 200, longPage());
-    openView();
+    WebView* view = openView();
     Services::pump();
+    view->waitForPage();
     const DrawCommand* link = nullptr;
     std::vector<DrawCommand> lines = texts();
     for (const DrawCommand& c : lines)
@@ -216,6 +313,7 @@ TEST_F(WebViewTest, AnAnswerForAViewThatIsGoneOrALaterLoadIsDropped) {
     view->loadURL("https://maker.test/other.html");
     http->release();
     Services::pump();
+    view->waitForPage();
     EXPECT_EQ(view->pageState(), WebView::PageState::Shown);
     ASSERT_EQ(view->pageBlocks().size(), 1u);
     EXPECT_EQ(view->pageBlocks()[0].plainText(), "Other page");
@@ -304,8 +402,9 @@ TEST_F(WebViewTest, WithAPresenterThePageIsShownByItAndNotFetched) {
     WebView::setPresenter(nullptr);
 
     // Without the presenter the next view fetches and draws its text again.
-    openView();
+    WebView* next = openView();
     Services::pump();
+    next->waitForPage();
     EXPECT_EQ(http->sent().size(), 1u);
     EXPECT_TRUE(showsText("Privacy in our game"));
 }

@@ -129,7 +129,8 @@ TEST_P(DiskFault, GamePlaysOnAndKeepsWhatWasFlushed) {
     // Fault gone: the next frame saves everything, and nothing is left half-written.
     driver.step();
     EXPECT_EQ(settingsOnDisk(dir()), settingsInMemory());
-    EXPECT_FALSE(fs::exists(dataDir() + "settings.txt.tmp"));
+    for (const auto& entry : fs::directory_iterator(dataDir()))
+        EXPECT_EQ(entry.path().filename().string().find("settings.txt.tmp"), std::string::npos) << entry.path();
     ASSERT_TRUE(playWholeGame(*this));
     driver.step();
     EXPECT_EQ(settingsOnDisk(dir()), settingsInMemory());

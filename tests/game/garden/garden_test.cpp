@@ -15,6 +15,7 @@
 #include "engine/core/layer.h"
 #include "engine/core/menu.h"
 #include "menus/level_up.h"
+#include "shared/touch_target.h"
 #include "tests/game/support/frame_of.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/garden_play.h"
@@ -256,6 +257,28 @@ TEST_F(GardenTest, PencilLiftedEarlyGoesHomeAndKeepsWhatItPainted) {
     driver.touchUp(spot);
     EXPECT_TRUE(gateOpen());
     EXPECT_GT(secondsUntilAnswered("pencil2", 3.0), 0);
+}
+
+// The pencils stand 68 apart, closer than their 72-unit touch areas are tall: a touch belongs
+// to the pencil whose centre is nearest, so the edge of the armed pencil's area that lies nearer
+// the next pencil picks nothing.
+TEST_F(GardenTest, APencilIsPickedOnlyWhereItsCentreIsTheNearest) {
+    enter();
+    toPencils();
+    Node* pencil = scene("pencil1");
+    auto picks = [&](Vec2 p) {
+        soundsStarted();
+        press(p);
+        const std::vector<std::string> sounds = soundsStarted();
+        release(p);
+        driver.advance(0.5);  // a pencil let go flies home
+        return std::find(sounds.begin(), sounds.end(), "sounds/selection.mp3") != sounds.end();
+    };
+    // Pencil 1 rests at y 403.12, pencil 2 at 335.02: halfway is 369.07, and pencil 1's area
+    // reaches down to 367.12.
+    ASSERT_TRUE(touchTarget(pencil).containsPoint({64.94f, 368.f}));
+    EXPECT_FALSE(picks({64.94f, 368.f})) << "a touch nearer pencil 2 took pencil 1";
+    EXPECT_TRUE(picks({64.94f, 371.f})) << "a touch nearer pencil 1 did not take it";
 }
 
 TEST_F(GardenTest, PencilDraggedIntoTheTopBandFliesHomeWithTheGateShutForAMoment) {

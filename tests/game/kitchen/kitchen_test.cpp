@@ -258,7 +258,7 @@ TEST_F(KitchenTest, UnderThePopupNeitherTheTopRowNorTheDecorationsAnswer) {
     enterKitchen();
     ASSERT_TRUE(playKitchen(*this));
     driver.advance(2.0);
-    for (Vec2 p : {Vec2{910, 40}, Vec2{910, 110}, Vec2{910, 250}}) driver.tap(p);
+    for (Vec2 p : {Vec2{910, 40}, Vec2{910, 136}, Vec2{910, 328}}) driver.tap(p);
     driver.advance(1.0);
     EXPECT_EQ(sceneName(), "GamePlaySceneCake");
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "GalleryImageName.png"));

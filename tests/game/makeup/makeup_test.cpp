@@ -15,6 +15,7 @@
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
 #include "menus/game_play_scene_selection.h"
+#include "shared/touch_target.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/makeup_play.h"
 #include "tests/game/support/plays/plays.h"
@@ -555,8 +556,46 @@ TEST_F(MakeUpFaceTest, AfterAnotherCategoryPressTheHiddenToolStillRubsInThePrevi
 
 TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
     enter();
+    driver.advance(1.0);  // a way out answers 1 s after the scene was shown
     ASSERT_TRUE(goOnFromMakeUp(*this));
     EXPECT_EQ(sceneName(), "GamePlaySceneCleaning");
+}
+
+// The finish moment: once the blush, the eye shadow and the lipstick are rubbed in and a lens
+// is on, the look is celebrated (the star chime, sparkles over the face, "She looks great!") and
+// then the hint hand shows the next arrow. Three categories are not the end.
+TEST_F(MakeUpTest, TheFinishedLookIsCelebratedBeforeTheNextArrowIsShown) {
+    GamePlaySceneMakeUp* s = enterArmed();
+    ASSERT_TRUE(playHair(*this, 0));
+    for (int category = 0; category < 3; ++category) ASSERT_TRUE(playCategory(*this, category, 0, 0));
+    driver.advance(4.0);
+    EXPECT_FALSE(s->isLookFinished());
+    EXPECT_EQ(mainLayer()->getChildByName("finishSparkles"), nullptr) << "sparkles before the look is done";
+    soundsStarted();
+
+    ASSERT_TRUE(playCategory(*this, 3, 0, 0));  // the lens: the last category
+    EXPECT_TRUE(s->isLookFinished());
+    std::vector<std::string> sounds = soundsStarted();
+    EXPECT_FALSE(has(sounds, "sounds/star-particles-2.mp3")) << "the finish waits for the lens's own cheer";
+    driver.advance(2.0);
+    sounds = soundsStarted();
+    EXPECT_TRUE(has(sounds, "sounds/star-particles-2.mp3"));
+    EXPECT_TRUE(has(sounds, "sounds/dressUp/speaking/7.mp3")) << "no cheer for the finished look";
+    auto* sparkles = dynamic_cast<ParticleSystem*>(mainLayer()->getChildByName("finishSparkles"));
+    ASSERT_NE(sparkles, nullptr);
+    const Vec2 face = GamePlaySceneMakeUp::kFinishSparklesAt;
+    EXPECT_LT(sparkles->getPosition().distance(face), 1.f) << "the sparkles are not over the look";
+
+    // Then the hand shows the next arrow, which still leads on.
+    // The hand's picture points down: its fingertip is 44 units below where it stands.
+    Node* hand = node("hintHand");
+    const Rect next = touchTarget(node("nextButton"));
+    EXPECT_FALSE(hand->isVisible() && next.containsPoint(hand->getPosition() - Vec2(0, 44))) << "the hand came with the chime";
+    driver.advance(1.6);
+    EXPECT_TRUE(hand->isVisible());
+    EXPECT_TRUE(next.containsPoint(hand->getPosition() - Vec2(0, 44))) << "the hand does not point at the next arrow";
+    driver.tap({910, 328});
+    EXPECT_TRUE(settle("GamePlaySceneCleaning", 1.5));
 }
 
 }  // namespace

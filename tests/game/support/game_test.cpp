@@ -13,6 +13,7 @@
 #include "engine/services/application.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
+#include "engine/services/wall_clock.h"
 #include "promotion/parental_gate.h"
 
 extern "C" void salon_native_start(void* hostEnvironment);
@@ -48,12 +49,18 @@ void GameTest::SetUp() {
     services = std::make_unique<HeadlessServices>(dataDir_, files.pathResolver());
     director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
     director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
+    // The runner's calendar, moved on by game time: what the gate keeps over a restart (its
+    // lock-outs) ends on the same frame in every run, whatever the machine's clock says.
+    setWallClock(gameTimeCalendar(kRunnerCalendarStart));
+    // Links out of the game wait for the game's gate, as after the start hook.
+    ParentalGate::installAsLinkGate();
 }
 
 void GameTest::TearDown() {
     director.reset();
     setLinkGate(nullptr);
     ParentalGate::resetLock();
+    setWallClock(nullptr);
     Application::install(nullptr);
     services.reset();
     TextureCache::instance().removeAllTextures();
@@ -68,13 +75,20 @@ bool GameTest::answerGate(HeadlessDriver& driver, bool right) {
     ParentalGate* gate = ParentalGate::current();
     if (!gate) return false;
     const LinkGateState state = gate->state();
-    for (const LinkGateState::Choice& c : state.choices) {
-        if ((c.value == state.answer) == right) {
+    if (state.choices.empty()) return false;
+    // A wrong answer differs in its last digit: still two digits, as a grown-up's slip.
+    const int typed = right ? state.answer : state.answer / 10 * 10 + (state.answer % 10 + 1) % 10;
+    for (char digit : std::to_string(typed)) {
+        bool found = false;
+        for (const LinkGateState::Choice& c : gate->state().choices) {
+            if (c.value != digit - '0') continue;
             driver.tap({c.box.midX(), c.box.midY()});
-            return true;
+            found = true;
+            break;
         }
+        if (!found) return false;
     }
-    return false;
+    return true;
 }
 
 void GameTest::launch() {
@@ -99,6 +113,7 @@ void GameTest::launchToMainMenu() {
     for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
     launch();
     ASSERT_TRUE(settle("MainMenu", 5.0));
+    driver.advance(1.0);  // play answers 1 s after the menu was shown
 }
 
 Node* GameTest::mainLayer() const {

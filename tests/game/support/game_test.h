@@ -58,8 +58,8 @@ public:
     void leaveFor(const std::function<engine::Scene*()>& make);
     /// Launches with the host answering the three ad calls and waits for the main menu.
     void launchToMainMenu();
-    /// Taps an answer of the parental gate on screen: the right one, or else a wrong one.
-    /// False when no gate asks a question.
+    /// Types an answer on the parental gate's pad, digit by digit: the right sum, or else a
+    /// wrong one. False when no gate asks a question.
     bool answerGate(bool right = true);
     /// The same on any driver.
     static bool answerGate(engine::HeadlessDriver& driver, bool right);

@@ -102,7 +102,8 @@ std::vector<NamedScript> makeUpScripts() {
                                     {"make-up cutting", cuttingCues()},
                                     {"make-up book tapped", bookTappedCues()},
                                     {"make-up page 1 chosen", pageChosenCues(0)},
-                                    {"make-up page 2 chosen", pageChosenCues(1)}};
+                                    {"make-up page 2 chosen", pageChosenCues(1)},
+                                    {"make-up look finished", lookFinishedCues()}};
     for (const HairStage& stage : hairStages()) {
         out.push_back({std::string("make-up ") + stage.name + " end", stage.rub.end});
         out.push_back({std::string("make-up ") + stage.name + " given up", stage.rub.givenUp});

@@ -39,9 +39,11 @@ STOVE = (455, 170)
 PAN = (400, 282)
 BTN_STOVE = (540, 268)     # under the hint hand at (531, 325)
 DISH = (450, 250)          # the cake and the soup while decorated
-# The category buttons and the ticks stand right of the right chef's face and left of the
-# frame's button column, each clear of the other's touch area.
-CAT_X, CAT_OFF_X, CAT_Y = 818, 1070, (420, 310, 200)
+# The category buttons stand right of the right chef's face and left of the frame's button
+# column, each clear of the other's touch area; the ticks stand on the counter right of the dish,
+# far from home, so that a tap that misses "done" never throws the dish away.
+CAT_X, CAT_OFF_X, CAT_Y = 806, 1070, (432, 328, 224)
+TICK = (640, 70)
 OFF_R, OFF_L = 1080, -140
 
 ANIMS = [
@@ -441,12 +443,14 @@ def kitchen():
         sprite("handP", K + "dropMark.png", position=(DISH[0], 270), visible=False),
         node("gridBtns"),
         *btns,
+        # The arrows' touch areas (72 by 72) keep 24 units from the thumbnails, the screen's foot
+        # and the banner strip.
         sprite("grid", K + "grid.png",
-               sprite("up", K + "up.png", position=(76, 404)),
-               sprite("down", K + "down.png", position=(76, 16)),
-               position=(14, 62), anchor=(0, 0), visible=False, z=2),
-        sprite("tickBtn1", K + "tick.png", position=(CAT_X, 90), visible=False),
-        sprite("tickBtn2", K + "tick.png", position=(CAT_X, 90), visible=False),
+               sprite("up", K + "up.png", position=(76, 405)),
+               sprite("down", K + "down.png", position=(76, -7)),
+               position=(14, 43), anchor=(0, 0), visible=False, z=2),
+        sprite("tickBtn1", K + "tick.png", position=TICK, visible=False),
+        sprite("tickBtn2", K + "tick.png", position=TICK, visible=False),
         sprite("selecItem", "deco/item_0/small/1.png", position=(150, 300), visible=False, z=3),
         size=(960, 640),
     )

@@ -147,7 +147,9 @@ MAKEUP_TOOLS = (210, 300)
 GIRL_AT, STYLIST_AT = (470, 20), (700, 20)
 BOOK_AT, BOOK_BTN = (470, 250), (270, 440)
 PAGE1, PAGE2 = (-80, 4), (80, 4)
-BUTTON_X, BUTTON_YS, BUTTON_OUT = 60, (500, 416, 332, 248), -80
+# The category buttons stand 111 apart (their 76-unit pictures, pulsing to 1.14, keep 24 units
+# between them) and the top one keeps 24 units below the banner strip (y 544).
+BUTTON_X, BUTTON_YS, BUTTON_OUT = 60, (476, 365, 254, 143), -80
 # Snipping places: the tips of the open blades on each long lock (figure (80, 175) and (224, 175)).
 LOCK1, LOCK2 = (365, 325), (579, 325)
 BRUSH_OUT = (-100, BRUSH[1])
@@ -227,10 +229,12 @@ def make_up():
         *[sprite(f"handP{i}", "makeUp/handP.png", position=p, visible=False, z=7) for i, p in enumerate(hands)],
         *[sprite(f"btn{i + 1}", f"makeUp/btn{i + 1}.png", position=(BUTTON_OUT, y), z=5) for i, y in enumerate(BUTTON_YS)],
         node("grid",
-             sprite("panel", "makeUp/panel.png", position=(45, 225)),
-             sprite("up", "makeUp/up.png", position=(45, 440), z=4),
-             sprite("down", "makeUp/down.png", position=(45, 4), z=4),
-             position=(740, 50), size=(90, 470), visible=False, z=9),
+             # The arrows' touch areas (72 by 72) keep 24 units from the thumbnails, the screen's
+             # foot and the banner strip.
+             sprite("panel", "makeUp/panel.png", position=(45, 209)),
+             sprite("up", "makeUp/up.png", position=(45, 429), z=4),
+             sprite("down", "makeUp/down.png", position=(45, -17), z=4),
+             position=(740, 53), size=(90, 470), visible=False, z=9),
         size=DESIGN)
 
     button_tracks = []

@@ -68,11 +68,12 @@ BUTTON = 200  # the button picture's size; the nested root takes it, so the box 
 # Per button: where it sits on the screen, where its twinkle flashes (button coordinates, y
 # down), the frame the twinkle starts, and the frame its character closes its eyes (None: no
 # eyes to close).
+# The buttons' 200-unit areas keep 24 units between them and from home and sound below.
 BUTTONS = {
-    1: {"at": (330, 400), "twinkle": (40, 44), "twinkle_at": 40, "blink_at": 84},
-    2: {"at": (550, 400), "twinkle": (160, 40), "twinkle_at": 58, "blink_at": 100},
-    3: {"at": (330, 182), "twinkle": (44, 150), "twinkle_at": 70, "blink_at": None},
-    4: {"at": (550, 182), "twinkle": (40, 52), "twinkle_at": 52, "blink_at": None},
+    1: {"at": (328, 424), "twinkle": (40, 44), "twinkle_at": 40, "blink_at": 84},
+    2: {"at": (552, 424), "twinkle": (160, 40), "twinkle_at": 58, "blink_at": 100},
+    3: {"at": (328, 200), "twinkle": (44, 150), "twinkle_at": 70, "blink_at": None},
+    4: {"at": (552, 200), "twinkle": (40, 52), "twinkle_at": 52, "blink_at": None},
 }
 BLINK_END = 120  # "blink" loops every 2 s
 

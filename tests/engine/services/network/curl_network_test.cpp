@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 
 #include "engine/services/curl_downloader.h"
 #include "engine/services/curl_http_client.h"
+#include "engine/services/file_operations.h"
 #include "tests/engine/services/network/support/loopback_server.h"
 #include "tests/engine/services/support/temp_dir.h"
 
@@ -197,6 +200,33 @@ TEST_F(NetworkTest, ConnectTimeoutIsClientWide) {
         << "the connection to a silent port was not given up after the client's connect time-out";
     EXPECT_FALSE(responses[0].succeeded);
     EXPECT_EQ(responses[0].error, TransferError::Timeout);
+}
+
+// Links planted at the download's temporary names (the fixed one of older builds, the first
+// this program tries) are refused; what they point at stays as it was.
+TEST_F(NetworkTest, ADownloadNeverWritesThroughALinkAtItsTemporaryName) {
+    test::TempDir elsewhere;
+    const std::string destination = dir.file("moregameName0.jpg");
+    const std::string planted[] = {destination + ".part", temporaryNameFor(destination, ".part")};
+    for (int i = 0; i < 2; ++i) {
+        std::string target = elsewhere.file("precious-" + std::to_string(i));
+        ASSERT_TRUE(test::writeFile(target, "the parent's own file"));
+        ASSERT_EQ(::symlink(target.c_str(), planted[i].c_str()), 0);
+    }
+    test::LogCapture log;
+    CurlDownloader downloader(shortDownloadLimits());
+    int done = 0;
+    downloader.setSuccessHandler([&](const DownloadTask&) { done = 1; });
+    downloader.setErrorHandler([&](const DownloadTask&, const DownloadError& e) {
+        done = -1;
+        ADD_FAILURE() << e.message;
+    });
+    downloader.start({urlFor("/image"), destination, "0"});
+    ASSERT_TRUE(pumpUntil(downloader, [&] { return done != 0; }));
+    EXPECT_EQ(test::readFile(destination), test::LoopbackServer::imageBytes());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(test::readFile(elsewhere.file("precious-" + std::to_string(i))), "the parent's own file");
+    EXPECT_EQ(log.count(LogLevel::Warning, "refused to write through the link at '" + planted[1] + "'"), 1);
 }
 
 TEST_F(NetworkTest, DownloadTasksOfAnEarlierBatchReportToTheLastHandlers) {

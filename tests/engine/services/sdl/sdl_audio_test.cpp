@@ -83,6 +83,29 @@ TEST_F(SdlAudioTest, StopAllEndsEveryEffectAndLeavesMusic) {
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
+// The background: the music and every effect that plays hold where they are and go on
+// together; an effect the game had paused itself stays paused.
+TEST_F(SdlAudioTest, HoldAllPausesWhatPlaysAndResumesJustThat) {
+    audio->playBackgroundMusic("tone.wav", true);
+    EffectId playing = audio->playEffect("tone.wav", true, 1.f, 0.f, 1.f);
+    EffectId paused = audio->playEffect("tone.wav", true, 1.f, 0.f, 1.f);
+    EffectId voice = audio->playVoice("tone.wav");
+    ASSERT_NE(voice, kNoEffect);
+    audio->pauseEffect(paused);
+    audio->holdAll(true);
+    audio->holdAll(true);  // twice is once
+    EXPECT_TRUE(audio->isHeld());
+    EXPECT_TRUE(Mix_PausedMusic());
+    for (EffectId id : {playing, paused, voice}) EXPECT_TRUE(audio->isEffectPaused(id)) << id;
+    audio->holdAll(false);
+    EXPECT_FALSE(audio->isHeld());
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_FALSE(audio->isEffectPaused(playing));
+    EXPECT_FALSE(audio->isEffectPaused(voice));
+    EXPECT_TRUE(audio->isEffectPaused(paused)) << "the game's own pause stays";
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
 TEST_F(SdlAudioTest, StoppingAnOldIdLeavesTheEffectThatReusedItsChannel) {
     EffectId first = audio->playEffect("tone.wav", false, 1.f, 0.f, 1.f);
     audio->stopEffect(first);

@@ -13,6 +13,7 @@
 #include "engine/services/application.h"
 #include "engine/services/services.h"
 #include "promotion/promotion.h"
+#include "tests/game/monkey/support/splitmix.h"
 
 namespace game::test {
 
@@ -39,13 +40,7 @@ std::string at(Vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(
 Monkey::Monkey(GameTest& game, MonkeyOptions options)
     : game_(game), options_(options), state_(options.seed * 0x9e3779b97f4a7c15ull + 1), audit_(game.director) {}
 
-std::uint64_t Monkey::next() {
-    // splitmix64: the same numbers on every machine and standard library.
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
+std::uint64_t Monkey::next() { return splitmix64(state_); }
 
 int Monkey::below(int n) { return n <= 1 ? 0 : int(next() % std::uint64_t(n)); }
 

@@ -172,7 +172,7 @@ bool playMakeUp(GameTest& t) {
 }
 
 bool goOnFromMakeUp(GameTest& t) {
-    t.driver.tap({910, 250});
+    t.driver.tap({910, 328});
     return t.settle("GamePlaySceneCleaning", 1.5);
 }
 

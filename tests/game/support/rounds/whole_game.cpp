@@ -13,9 +13,10 @@ using namespace engine;
 
 constexpr Vec2 kSelectionHome{460, 40};
 
-/// Taps `p` after a short pause and waits for `scene` to run settled.
+/// Taps `p` after a pause (a way out answers 1 s after its scene was shown) and waits for
+/// `scene` to run settled.
 bool tapTowards(GameTest& t, Vec2 p, const std::string& scene, const char* step) {
-    t.driver.advance(0.5);
+    t.driver.advance(1.0);
     t.driver.tap(p);
     if (t.settle(scene, 3.0)) return true;
     ADD_FAILURE() << step << ": expected " << scene << ", the game shows " << t.sceneName();
