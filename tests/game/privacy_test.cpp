@@ -200,6 +200,7 @@ TEST_F(PrivacyPageTest, AServerWithoutThePageInTheLanguageGivesTheEnglishOne) {
     driver.step();
     WebView* view = webView();
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->waitForPage());
     EXPECT_EQ(view->loadedURLs(), (std::vector<std::string>{"https://example.org/de/privacy-mobile.html",
                                                            "https://example.org/privacy-mobile.html"}));
     EXPECT_EQ(view->pageState(), WebView::PageState::Shown);
