@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/language.h"
+#include "shared/language.h"
 #include "app/scene_table.h"
 #include "app/splash.h"
 #include "engine/assets/file_lookup.h"
@@ -51,8 +51,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     const SpokenLanguage spoken =
         chooseLanguage(launchOptions().language, settings.getString(kLanguageSetting, ""), launchOptions().locale);
     logInfo("salon: speaking %s (from %s)", spoken.code.c_str(), spoken.why.c_str());
-    for (const std::string& folder : languageFolders(spoken.code)) files.addSearchPath(folder);
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files.addSearchPath(folder);
+    speakLanguage(spoken.code, files);
 
     Scene* loading = Splash::scene();
     for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) settings.setBool(key, false);

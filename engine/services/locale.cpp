@@ -1,5 +1,6 @@
 #include "engine/services/locale.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -31,11 +32,25 @@ std::string languageOfLocale(const std::string& locale) {
 }
 
 std::string systemLocale() {
+    std::string out;
+    for (const std::string& entry : localePreferences(std::getenv("LANGUAGE") ? std::getenv("LANGUAGE") : ""))
+        out += (out.empty() ? "" : ":") + entry;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value && *value) return value;
+        if (value && *value) return out + (out.empty() ? "" : ":") + value;
     }
-    return "";
+    return out;
+}
+
+std::vector<std::string> localePreferences(const std::string& locales) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= locales.size()) {
+        const std::size_t end = std::min(locales.find(':', start), locales.size());
+        if (end > start) out.push_back(locales.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -138,13 +138,19 @@ void WebView::setUnavailableText(std::string text) {
     layoutValid_ = false;
 }
 
-bool WebView::loadURL(const std::string& url) {
+void WebView::setLoadingText(std::string text) {
+    loadingText_ = std::move(text);
+    layoutValid_ = false;
+}
+
+bool WebView::loadURL(const std::string& url, const std::string& fallbackUrl) {
     std::string problem = checkFetchableUrl(url);
     if (!problem.empty()) {
         logWarning("web view: refused to load '%s': %s", url.c_str(), problem.c_str());
         return false;
     }
     url_ = url;
+    fallback_ = fallbackUrl == url ? "" : fallbackUrl;
     loaded_.push_back(url);
     logInfo("web view: loading '%s'", url.c_str());
     if (pending_) pending_->view = nullptr;  // an earlier load's answer is not wanted any more
@@ -165,15 +171,22 @@ bool WebView::loadURL(const std::string& url) {
     request.onResponse = [weak = std::weak_ptr<Pending>(pending_)](const HttpResponse& r) {
         std::shared_ptr<Pending> p = weak.lock();
         if (!p || !p->view) return;
-        p->view->received(r.succeeded, std::string(r.body.begin(), r.body.end()), r.errorMessage.empty() ? transferErrorName(r.error) : r.errorMessage);
+        p->view->received(r.succeeded, r.statusCode, std::string(r.body.begin(), r.body.end()),
+                          r.errorMessage.empty() ? transferErrorName(r.error) : r.errorMessage);
     };
     Services::http().send(std::move(request));
     return true;
 }
 
-void WebView::received(bool succeeded, std::string body, const std::string& why) {
+void WebView::received(bool succeeded, long status, std::string body, const std::string& why) {
     pending_.reset();
     layoutValid_ = false;
+    if (!succeeded && (status == 404 || status == 410) && !fallback_.empty()) {
+        logInfo("web view: '%s' has no such page (%ld); loading '%s'", url_.c_str(), status, fallback_.c_str());
+        const std::string fallback = fallback_;
+        loadURL(fallback);
+        return;
+    }
     if (!succeeded) {
         logWarning("web view: '%s' could not be fetched: %s", url_.c_str(), why.c_str());
         state_ = PageState::Unavailable;
@@ -236,7 +249,7 @@ const PageLayout& WebView::layout() {
     std::vector<TextBlock> blocks;
     switch (state_) {
         case PageState::Shown: blocks = blocks_; break;
-        case PageState::Loading: blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{"Loading the page...", ""}}}); break;
+        case PageState::Loading: blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{loadingText_, ""}}}); break;
         case PageState::Unavailable:
             blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{unavailableText_ + " ", ""}, {url_, url_}}});
             break;

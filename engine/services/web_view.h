@@ -73,7 +73,9 @@ public:
 
     /// Starts loading the page at `url`. False (logged, nothing loaded) for an address that
     /// is not http or https. A response to an earlier load that arrives later is dropped.
-    bool loadURL(const std::string& url);
+    /// When the server has no page at `url` (404 or 410) and `fallbackUrl` is given, that page
+    /// is loaded instead, once (a page in the reader's language, else the one every server has).
+    bool loadURL(const std::string& url, const std::string& fallbackUrl = "");
     /// The address of the page shown ("" before the first load).
     const std::string& getURL() const { return url_; }
     /// Every address loaded, in order.
@@ -86,6 +88,9 @@ public:
     /// What the view says before the address when the page cannot be had.
     void setUnavailableText(std::string text);
     const std::string& unavailableText() const { return unavailableText_; }
+    /// What the view says while the page is on its way.
+    void setLoadingText(std::string text);
+    const std::string& loadingText() const { return loadingText_; }
 
     /// Blocks until the page that arrived is read (or `timeout` passed) and shows it, for
     /// tests and tools; frames never wait for a page. True when no reading is left.
@@ -121,7 +126,7 @@ public:
 
 private:
     struct Pending;
-    void received(bool succeeded, std::string body, const std::string& why);
+    void received(bool succeeded, long status, std::string body, const std::string& why);
     void pickUpReading();
     void stopReading();
     bool touchBegan(Touch* touch);
@@ -136,6 +141,8 @@ private:
     std::vector<std::string> loaded_;
     bool scalesPageToFit_ = false;
     std::string unavailableText_ = "This page can be read at";
+    std::string loadingText_ = "Loading the page...";
+    std::string fallback_;  // loaded when the server has no page at url_
     PageState state_ = PageState::Empty;
     std::vector<TextBlock> blocks_;
     PageLayout layout_;

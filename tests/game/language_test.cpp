@@ -2,7 +2,7 @@
 // lines in front while every other name (and a line it lacks) is found as before, and the
 // make-up's first minute heard in each language from that language's files.
 
-#include "app/language.h"
+#include "shared/language.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "activities/makeup/game_play_scene_make_up.h"
+#include "engine/core/sprite.h"
+#include "engine/services/locale.h"
+#include "engine/services/settings_file.h"
+#include "engine/services/settings_store.h"
+#include "menus/zintaro_policy.h"
 #include "engine/assets/file_lookup.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/services/launch_options.h"
@@ -46,6 +51,55 @@ TEST(LanguageChoiceTest, TheFirstSourceGivenDecidesAndWhatTheGameDoesNotSpeakIsE
         EXPECT_FALSE(spoken.why.empty());
     }
     EXPECT_EQ(chooseLanguage("", "", "it_IT.UTF-8").why, "the locale 'it_IT.UTF-8', a language the game does not speak");
+}
+
+// Sets (or, with nullptr, unsets) an environment variable for one test and puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (hadOld_) ::setenv(name_, old_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST(LanguageChoiceTest, TheEnvironmentTheSettingAndTheOptionChooseAsGnuRanksThem) {
+    const struct {
+        const char *language, *all, *messages, *lang, *stored, *option, *code;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "", "", "de"},
+        {nullptr, nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "", "", "fr"},
+        {nullptr, "es_MX.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "", "", "es"},
+        {"pt_BR:fr", "es_ES.UTF-8", nullptr, "de_DE.UTF-8", "", "", "pt"},
+        {"it:sv:fr_CA", nullptr, nullptr, "de_DE.UTF-8", "", "", "fr"},  // the first the game speaks
+        {"it", nullptr, nullptr, "de_DE.UTF-8", "", "", "de"},           // none in LANGUAGE: the locale
+        {"it", nullptr, nullptr, "sv_SE.UTF-8", "", "", "en"},
+        {nullptr, nullptr, nullptr, "pt_PT.UTF-8", "", "", "pt"},
+        {nullptr, nullptr, nullptr, "es_AR.UTF-8", "", "", "es"},
+        {nullptr, nullptr, nullptr, "es_419", "", "", "es"},
+        {nullptr, "C", nullptr, "de_DE.UTF-8", "", "", "en"},  // LC_ALL decides over LANG
+        {nullptr, nullptr, nullptr, nullptr, "", "", "en"},
+        {"de", nullptr, nullptr, "fr_FR.UTF-8", "es", "", "es"},   // the stored language wins
+        {"de", nullptr, nullptr, "fr_FR.UTF-8", "es", "pt", "pt"},  // --language over both
+        {"de", nullptr, nullptr, "fr_FR.UTF-8", "", "fr", "fr"},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable language("LANGUAGE", c.language), all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages),
+            lang("LANG", c.lang);
+        const SpokenLanguage spoken = chooseLanguage(c.option, c.stored, engine::systemLocale());
+        EXPECT_EQ(spoken.code, c.code) << "LANGUAGE=" << (c.language ? c.language : "(unset)") << " LC_ALL="
+                                       << (c.all ? c.all : "(unset)") << " LANG=" << (c.lang ? c.lang : "(unset)")
+                                       << " stored '" << c.stored << "' option '" << c.option << "': " << spoken.why;
+    }
 }
 
 TEST(LanguageChoiceTest, EveryLanguageButEnglishHasItsFolders) {
@@ -137,6 +191,34 @@ TEST_F(LanguageLaunchTest, TheStoredSettingComesBeforeTheLocale) {
     Services::settings().setString(kLanguageSetting, "pt");
     launchIn("", "es_ES.UTF-8");
     EXPECT_EQ(FileLookup::instance().searchPaths(), searchPathOf("pt"));
+}
+
+TEST_F(LanguageLaunchTest, AFlagOfThePrivacyPanelSpeaksTheNextLineAndIsKeptForTheNextLaunch) {
+    for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
+    launchIn("", "es_ES.UTF-8");
+    ASSERT_TRUE(settle("MainMenu", 5.0));
+    driver.advance(3.0);
+    zintaroPolicy* panel = zintaroPolicy::createzintaroPolicy(nullptr, mainLayer());
+    mainLayer()->addChild(panel, 3);
+    panel->showpolicyBg();
+    const Size size = panel->flagOf("de")->getContentSize();
+    driver.tap(panel->flagOf("de")->convertToWorldSpace({size.width / 2, size.height / 2}));
+    driver.tap({890.f, 552.f});  // the cross
+    EXPECT_TRUE(Services::settings().getBool("privacyload", false));
+
+    VoiceWatch watch(*this);
+    leaveFor(&GamePlaySceneMakeUp::scene);
+    ASSERT_TRUE(settle("GamePlaySceneMakeUp", 1.0));
+    driver.advance(2.0);
+    ASSERT_FALSE(watch.sounds().empty());
+    EXPECT_EQ(watch.sounds().front(), "sounds/makeUp/speaking/start.mp3");
+    EXPECT_EQ(FileLookup::instance().find(watch.sounds().front()).key, "languages/de/sounds/makeUp/speaking/start.mp3");
+
+    // The next launch, on the same data folder and the same Spanish locale, speaks German.
+    Services::settings().flushIfDirty();
+    const SettingsStore stored(std::make_unique<FileSettingsStorage>(dataDir()));
+    EXPECT_EQ(stored.getString(kLanguageSetting, ""), "de");
+    EXPECT_EQ(chooseLanguage("", stored.getString(kLanguageSetting, ""), "es_ES.UTF-8").code, "de");
 }
 
 TEST_F(LanguageLaunchTest, TheLocaleDecidesWhenNothingElseIsGiven) {

@@ -6,11 +6,13 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
 #include "engine/headless/headless_network.h"
 #include "menus/zintaro_policy.h"
+#include "shared/language.h"
 #include "tests/game/support/game_test.h"
 
 namespace game::test {
@@ -90,7 +92,9 @@ protected:
         PrivacyTest::SetUp();
         answers = std::make_shared<CannedAnswers>();
         ServiceBackends b;
-        b.http = std::make_unique<CannedHttpClient>(answers);
+        auto client = std::make_unique<CannedHttpClient>(answers);
+        http = client.get();
+        b.http = std::move(client);
         saved = Services::exchange(std::move(b));
     }
     void TearDown() override {
@@ -103,6 +107,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::shared_ptr<CannedAnswers> answers;
+    CannedHttpClient* http = nullptr;  // owned by the services
     ServiceBackends saved;
 };
 
@@ -150,6 +155,94 @@ TEST_F(PrivacyPageTest, WithoutNetworkThePanelSaysWhereThePolicyCanBeRead) {
     ASSERT_EQ(layout.segments.size(), 2u);
     EXPECT_EQ(layout.segments[0].text, "The privacy policy can be read at");
     EXPECT_EQ(layout.segments[1].text, "https://example.org/privacy-mobile.html");
+}
+
+// The panel in every language: its words, the page asked for in that language, and the English
+// page when the server has none in it.
+TEST_F(PrivacyPageTest, ThePanelSpeaksTheChildsLanguage) {
+    const struct {
+        const char *code, *loading, *readAt, *address;
+    } cases[] = {
+        {"en", "Loading the page...", "The privacy policy can be read at", "https://example.org/privacy-mobile.html"},
+        {"es", "Cargando la página...", "La política de privacidad se puede leer en",
+         "https://example.org/es/privacy-mobile.html"},
+        {"fr", "Chargement de la page...", "La politique de confidentialité peut être lue sur",
+         "https://example.org/fr/privacy-mobile.html"},
+        {"de", "Die Seite wird geladen...", "Die Datenschutzerklärung steht unter",
+         "https://example.org/de/privacy-mobile.html"},
+        {"pt", "Carregando a página...", "A política de privacidade pode ser lida em",
+         "https://example.org/pt/privacy-mobile.html"},
+    };
+    for (const auto& c : cases) {
+        salon::speakLanguage(c.code, FileLookup::instance());
+        http->setHolding(true);
+        open();
+        WebView* view = webView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getURL(), c.address) << c.code;
+        ASSERT_EQ(view->layout().segments.size(), 1u) << c.code;
+        EXPECT_EQ(view->layout().segments[0].text, c.loading) << c.code;
+        EXPECT_EQ(view->unavailableText(), c.readAt) << c.code;
+        panel->removeFromParent();
+        http->setHolding(false);
+        http->release();
+        driver.step();
+    }
+    salon::speakLanguage("en", FileLookup::instance());
+}
+
+TEST_F(PrivacyPageTest, AServerWithoutThePageInTheLanguageGivesTheEnglishOne) {
+    answers->respond("https://example.org/de/privacy-mobile.html", 404, "not here");
+    answers->respond("https://example.org/privacy-mobile.html", 200, samplePage());
+    salon::speakLanguage("de", FileLookup::instance());
+    open();
+    driver.step();
+    driver.step();
+    WebView* view = webView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->waitForPage());
+    EXPECT_EQ(view->loadedURLs(), (std::vector<std::string>{"https://example.org/de/privacy-mobile.html",
+                                                           "https://example.org/privacy-mobile.html"}));
+    EXPECT_EQ(view->pageState(), WebView::PageState::Shown);
+    salon::speakLanguage("en", FileLookup::instance());
+}
+
+TEST(PrivacyAddressTest, TheLanguageIsAFolderInFrontOfThePage) {
+    const struct {
+        const char *configured, *code, *address;
+    } cases[] = {
+        {"https://example.org/privacy-mobile.html", "fr", "https://example.org/fr/privacy-mobile.html"},
+        {"https://example.org/legal/privacy.html?app=1#top", "pt", "https://example.org/legal/pt/privacy.html?app=1#top"},
+        {"https://example.org", "de", "https://example.org/de/"},
+        {"https://example.org?x=1", "es", "https://example.org/es/?x=1"},
+        {"https://example.org/privacy-mobile.html", "en", "https://example.org/privacy-mobile.html"},
+        {"https://example.org/privacy-mobile.html", "it", "https://example.org/privacy-mobile.html"},
+        {"", "de", "https://www.zorbeta.net/de/privacy-mobile.html"},
+    };
+    for (const auto& c : cases) {
+        setLaunchOptions({"", c.configured});
+        EXPECT_EQ(zintaroPolicy::privacyAddress(c.code), c.address) << c.configured << " in " << c.code;
+    }
+    setLaunchOptions({});
+}
+
+TEST_F(PrivacyTest, AFlagTappedSpeaksItsLanguageAndStoresIt) {
+    salon::speakLanguage("en", FileLookup::instance());
+    open();
+    for (const std::string& code : salon::spokenLanguages()) ASSERT_NE(panel->flagOf(code), nullptr) << code;
+    EXPECT_EQ(panel->flagOf("en")->getScale(), 1.f) << "the language spoken shows its flag whole";
+    EXPECT_LT(panel->flagOf("fr")->getScale(), 1.f);
+    const Size size = panel->flagOf("fr")->getContentSize();
+    driver.tap(panel->flagOf("fr")->convertToWorldSpace({size.width / 2, size.height / 2}));
+    EXPECT_EQ(salon::currentLanguage(), "fr");
+    EXPECT_EQ(text("language"), "fr");
+    EXPECT_EQ(FileLookup::instance().searchPaths().front(), "languages/fr/");
+    EXPECT_EQ(FileLookup::instance().find("sounds/welcome.mp3").key, "languages/fr/sounds/welcome.mp3");
+    EXPECT_EQ(webView()->getURL(), "https://example.org/fr/privacy-mobile.html");
+    EXPECT_EQ(webView()->unavailableText(), "La politique de confidentialité peut être lue sur");
+    EXPECT_EQ(panel->flagOf("fr")->getScale(), 1.f);
+    EXPECT_FALSE(flag("privacyload")) << "a flag does not close the panel";
+    salon::speakLanguage("en", FileLookup::instance());
 }
 
 TEST_F(PrivacyTest, NoWebViewWhenThePageWasAlreadyClosed) {

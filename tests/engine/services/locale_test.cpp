@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -44,20 +45,31 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(LocaleTest, TheSystemLocaleRanksLcAllThenLcMessagesThenLang) {
+TEST(LocaleTest, TheSystemLocaleRanksLanguageThenLcAllThenLcMessagesThenLang) {
     const struct {
-        std::optional<std::string> all, messages, lang;
+        std::optional<std::string> language, all, messages, lang;
         const char* expected;
     } cases[] = {
-        {"fr_FR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8"},
-        {std::nullopt, "de_DE.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8"},
-        {"", "", "pt_BR.UTF-8", "pt_BR.UTF-8"},  // empty is not set
-        {std::nullopt, std::nullopt, std::nullopt, ""},
+        {std::nullopt, "fr_FR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8"},
+        {std::nullopt, std::nullopt, "de_DE.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8"},
+        {"", "", "", "pt_BR.UTF-8", "pt_BR.UTF-8"},  // empty is not set
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, ""},
+        {"it:de", "fr_FR.UTF-8", std::nullopt, "es_ES.UTF-8", "it:de:fr_FR.UTF-8"},
+        {"pt_PT", std::nullopt, std::nullopt, std::nullopt, "pt_PT"},
+        {"::fr::", std::nullopt, std::nullopt, "de_DE", "fr:de_DE"},  // empty entries are no entries
     };
     for (const auto& c : cases) {
-        ScopedVariable all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
+        ScopedVariable language("LANGUAGE", c.language), all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages),
+            lang("LANG", c.lang);
         EXPECT_EQ(systemLocale(), c.expected);
     }
+}
+
+TEST(LocaleTest, APreferenceListSplitsAtColons) {
+    EXPECT_EQ(localePreferences("fr::de_DE.UTF-8"), (std::vector<std::string>{"fr", "de_DE.UTF-8"}));
+    EXPECT_EQ(localePreferences("es_ES.UTF-8"), (std::vector<std::string>{"es_ES.UTF-8"}));
+    EXPECT_TRUE(localePreferences("").empty());
+    EXPECT_TRUE(localePreferences(":::").empty());
 }
 
 }  // namespace

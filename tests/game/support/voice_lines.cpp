@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/language.h"
+#include "shared/language.h"
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/headless/recording_audio.h"

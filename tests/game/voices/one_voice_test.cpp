@@ -14,6 +14,7 @@
 #include "activities/kitchen/game_play_scene_cake.h"
 #include "activities/makeup/game_play_scene_make_up.h"
 #include "engine/core/node.h"
+#include "engine/services/launch_options.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/makeup_play.h"
 #include "tests/game/support/plays/plays.h"
@@ -93,7 +94,22 @@ TEST_F(OneVoiceTest, AHeldPlayButtonSaysItsLineThenHoldItThenCheers) {
     EXPECT_EQ(watch.cuts(), "");
 }
 
-TEST_F(OneVoiceTest, ANewInstructionStopsTheLineStillSpeaking) {
+// In German, whose greeting of the play buttons is still speaking when the first button reacts.
+class OneVoiceInGermanTest : public OneVoiceTest {
+protected:
+    void SetUp() override {
+        LaunchOptions options;
+        options.language = "de";
+        setLaunchOptions(options);
+        OneVoiceTest::SetUp();
+    }
+    void TearDown() override {
+        setLaunchOptions({});
+        OneVoiceTest::TearDown();
+    }
+};
+
+TEST_F(OneVoiceInGermanTest, ANewInstructionStopsTheLineStillSpeaking) {
     enter(&GamePlaySceneLevel3::scene, "GamePlaySceneLevel3");
     VoiceWatch watch(*this);
     // The first button reacts at 3.0 s, while the greeting (from 0.5 s) is still speaking.

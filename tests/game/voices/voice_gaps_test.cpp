@@ -22,7 +22,7 @@
 #include "activities/grooming/grooming_steps.h"
 #include "activities/kitchen/kitchen_steps.h"
 #include "activities/makeup/hair_stages.h"
-#include "app/language.h"
+#include "shared/language.h"
 #include "tests/game/support/voice_lines.h"
 #include "tests/game/voices/support/voice_loudness.h"
 

@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
+#include "engine/assets/file_lookup.h"
+#include "engine/services/launch_options.h"
+#include "engine/services/web_view.h"
 #include "menus/level_up.h"
+#include "menus/zintaro_policy.h"
+#include "shared/language.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/plays.h"
 #include "tests/game/support/rounds/whole_game.h"
+#include "tests/game/support/voice_lines.h"
 
 namespace game::test {
 namespace {
@@ -68,6 +75,58 @@ TEST_F(WholeGameTest, EveryActivityInOrderThroughItsWayOnEndsOnTheKitchensPopup)
     EXPECT_EQ(sceneName(), "GamePlaySceneCake");
     EXPECT_FALSE(director.isInTransition());
 }
+
+// The whole game in each language: one voice at a time, every line from the language's own
+// files, and no English on the screen (the privacy panel's words are the only text drawn).
+class WholeGameInEveryLanguage : public WholeGameTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void TearDown() override {
+        setLaunchOptions({});
+        WholeGameTest::TearDown();
+    }
+};
+
+TEST_P(WholeGameInEveryLanguage, HearsOneVoiceAtATimeInTheLanguageAndSeesNoEnglish) {
+    const std::string code = GetParam();
+    LaunchOptions options;
+    options.language = code;
+    setLaunchOptions(options);
+    VoiceWatch watch(*this);
+    launchToMainMenu();
+    driver.advance(3.0);
+
+    // The privacy panel, its page not to be had: what it says is in the language.
+    auto* panel = zintaroPolicy::createzintaroPolicy(nullptr, mainLayer());
+    mainLayer()->addChild(panel, 3);
+    panel->showpolicyBg();
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 30; ++frame, driver.step())
+        for (Node* n : panel->getChildren())
+            if (auto* view = dynamic_cast<WebView*>(n))
+                for (const auto& segment : view->layout().segments) shown.push_back(segment.text);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& text : shown) {
+        if (code == salon::kDefaultLanguage) continue;
+        for (const char* english : {"Loading the page...", "The privacy policy can be read at", "This page can be read at"})
+            EXPECT_EQ(text.find(english), std::string::npos) << code << ": " << text;
+    }
+    driver.tap({890.f, 552.f});  // closed again
+
+    ASSERT_TRUE(playWholeGame(*this));
+    EXPECT_EQ(watch.overlaps(), "");
+    const std::string folder = code == salon::kDefaultLanguage ? "" : "languages/" + code + "/";
+    ASSERT_GT(watch.sounds().size(), 30u);
+    std::cout << "heard in " << code << ":";
+    for (const std::string& sound : watch.sounds()) {
+        const std::string key = FileLookup::instance().find(sound).key;
+        std::cout << " " << key;
+        if (isVoiceLine(sound)) EXPECT_EQ(key.rfind(folder, 0), 0u) << sound << " in " << code << " is " << key;
+    }
+    std::cout << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WholeGameInEveryLanguage, ::testing::ValuesIn(salon::spokenLanguages()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace game::test

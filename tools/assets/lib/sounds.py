@@ -1,10 +1,15 @@
-"""Sounds: voice lines spoken by festival's HTS voice (English) or espeak-ng, effects and music
+"""Sounds: voice lines spoken by piper's neural voice (English) or espeak-ng, effects and music
 synthesised with sox, all encoded to mono MP3 with lame. Everything is made at 22050 Hz with sox's repeatable random numbers and
 no dither, so the same recipe gives the same bytes."""
 
+import array
+import hashlib
 import math
 import os
-import shutil
+import re
+import sys
+import threading
+import wave
 
 import loudness
 
@@ -51,19 +56,56 @@ def encode_mp3(wav, out, kbps, what):
 
 # --- Voice lines ----------------------------------------------------------------------------
 
-# The narrator of each language the game speaks, the most natural voice this machine offers for
-# it. English is festival's HTS voice of a young American woman (cmu_us_slt_arctic_hts), told a
-# little slower than its own pace ("-r": hts_engine's speed, under 1 is slower); where festival
-# or the voice is not installed, espeak-ng's English speaks instead and the build says so. The
-# other languages have no natural voice in Debian's main archive: espeak-ng's female variant,
-# slower and a little higher than its default (175 words a minute, pitch 50).
-FESTIVAL_VOICE = {"synth": "festival", "voice": "cmu_us_slt_arctic_hts", "speed": 0.88}
-ESPEAK_ENGLISH = {"synth": "espeak-ng", "voice": "en-us+f3", "speed": 140, "pitch": 65}
+# The narrator of each language the game speaks. English is a neural voice of piper
+# (rhasspy/piper-voices on the model hub): en_GB-cori-high, a warm woman's reading voice, told
+# slower than its own pace (length_scale over 1 is slower) for a small child. Its model file is
+# pinned by its SHA-256, and every line is made with a fresh session seeded the same, so the
+# same text gives the same bytes. The model hub's cache has no piper voice for Spanish, French,
+# German or Portuguese: they are espeak-ng's female variant, slower and a little higher than its
+# default, with the words it says wrong mended by SAY_AS. A missing tool or model stops the
+# build; no other voice stands in.
+PIPER_VOICES = {
+    "en_GB-cori-high": {
+        "repo": "rhasspy/piper-voices",
+        "path": "en/en_GB/cori/high/en_GB-cori-high.onnx",
+        "sha256": "470b4dd634c98f8a4850d7626ffc3dfc90774628eeef6605a6dd8f88f30a5903",
+    },
+}
+PIPER_SEED = 20260104
+PIPER_THREADS = 2
+# length_scale over 1 is slower; noise_w is the randomness of the sounds' lengths, kept low so a
+# short cheer never gets a long pause inside it; noise is the voice's own texture.
+# A cheer of one or two words ("Super!", "Well done!") comes between two steps, often with
+# about a second before the next line: it is said nearer the voice's own pace ("cheer"), the
+# instructions slower.
+CHEER_WORDS = 2
+ENGLISH = {"synth": "piper", "voice": "en_GB-cori-high", "length_scale": 1.12, "noise": 0.6, "noise_w": 0.3,
+           "cheer": {"length_scale": 0.95}}
 LANGUAGES = {
-    "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 135, "pitch": 60},
-    "fr": {"synth": "espeak-ng", "voice": "fr-fr+f3", "speed": 135, "pitch": 60},
-    "de": {"synth": "espeak-ng", "voice": "de+f3", "speed": 135, "pitch": 60},
-    "pt": {"synth": "espeak-ng", "voice": "pt-br+f3", "speed": 135, "pitch": 60},
+    "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "fr": {"synth": "espeak-ng", "voice": "fr-fr+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "de": {"synth": "espeak-ng", "voice": "de+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "pt": {"synth": "espeak-ng", "voice": "pt-br+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+}
+# Words espeak-ng says wrong, and what it is given instead: espeak's own phonemes in [[ ]]
+# (its phoneme mnemonics of that language) or a respelling. Whole words, as written in the
+# line; the line's text (what the child should hear, and what the recogniser is checked
+# against) stays as it is.
+SAY_AS = {
+    "de": {
+        "Wow": "[[v'aU]]",               # not [vo:f]
+        "Juhu": "[[ju:h'u:]]",           # with its h
+        "Erwachsenen": "[[Erv'aks@n@n]]",  # chs is [ks], not [x]
+    },
+    "fr": {
+        "ciseaux": "[[siz'o]]",          # no liaison into the "et" after it
+    },
+    "pt": {
+        # no vowel after the r before a consonant (espeak says "cor-e-te")
+        "corte": "[[k'OhtSi]]",
+        "Perfeito": "[[peh'feItU]]",
+        "Aperte": "[[ap'EhtSi]]",
+    },
 }
 # Where the lines of a language other than English go in the pack: the game puts this folder
 # in front of its search path, so a line keeps its sound name in every language.
@@ -74,46 +116,97 @@ COMMA_PAUSE = 0.25
 # Every line at the same perceived loudness (LUFS, see loudness.py), its peak kept under -1 dB.
 VOICE_LOUDNESS = -18.0
 VOICE_PEAK = -1.0
+# The synthesiser's silence is trimmed where the sound first and last rises above this level
+# below the part's peak, less a margin: low enough that a soft first or last consonant ("p",
+# "f", "s") is sound, not silence.
+TRIM_BELOW_PEAK_DB = 45.0
+TRIM_MARGIN = 0.02
 
 
-def festival_available():
-    if not shutil.which("text2wave"):
-        return False
-    found = run(["festival", "--batch", "(print (voice.list))"],
-                "festival voices", stderr_too=True) if shutil.which("festival") else ""
-    return "cmu_us_slt_arctic_hts" in found
+def say_as(text, code):
+    table = SAY_AS.get(code, {})
+    if not table:
+        return text
+    def mend(match):
+        return table.get(match.group(0), match.group(0))
+    return re.sub(r"\w+", mend, text)
 
 
-_english_voice = None
+_piper_lock = threading.Lock()
 
 
-def english_voice(log=print):
-    """The English narrator: festival's, or espeak-ng's (said once) where festival is missing."""
-    global _english_voice
-    if _english_voice is None:
-        try:
-            _english_voice = FESTIVAL_VOICE if festival_available() else None
-        except BuildError:
-            _english_voice = None
-        if _english_voice is None:
-            _english_voice = ESPEAK_ENGLISH
-            log("voice: festival with its voice cmu_us_slt_arctic_hts is not installed; English lines "
-                "are spoken by espeak-ng en-us+f3 instead (tools/deps.sh assets installs festival)")
-    return _english_voice
+def piper_model(name, what):
+    """The local path of piper voice `name` (downloaded from the model hub once), checked
+    against its pinned hash; the build stops when it cannot be had."""
+    voice = PIPER_VOICES[name]
+    try:
+        from huggingface_hub import hf_hub_download
+    except ImportError:
+        raise BuildError(f"{what}: the piper voice {name} needs huggingface_hub and piper-tts "
+                         "(tools/deps.sh assets installs them)")
+    try:
+        model = hf_hub_download(voice["repo"], voice["path"])
+        hf_hub_download(voice["repo"], voice["path"] + ".json")
+    except Exception as e:  # the hub's errors have many types; any of them stops the build
+        raise BuildError(f"{what}: cannot download the piper voice {voice['repo']}/{voice['path']}: {e}")
+    h = hashlib.sha256()
+    with open(model, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    if h.hexdigest() != voice["sha256"]:
+        raise BuildError(f"{what}: {model} is not the pinned piper voice {name} (sha256 {h.hexdigest()})")
+    return model
 
 
-def speak(voice, text, wav, what):
+def piper_speak(voice, text, wav, what):
+    try:
+        import onnxruntime
+        from piper import PiperVoice
+        from piper.config import SynthesisConfig
+    except ImportError:
+        raise BuildError(f"{what}: piper-tts is not installed (tools/deps.sh assets installs it)")
+    model = piper_model(voice["voice"], what)
+    with _piper_lock:
+        # The voice draws noise: seeded afresh, on a fresh session, for every part.
+        onnxruntime.set_seed(PIPER_SEED)
+        loaded = PiperVoice.load(model)
+        options = onnxruntime.SessionOptions()
+        options.intra_op_num_threads = PIPER_THREADS
+        options.inter_op_num_threads = 1
+        loaded.session = onnxruntime.InferenceSession(model, sess_options=options, providers=["CPUExecutionProvider"])
+        with wave.open(wav, "wb") as out:
+            loaded.synthesize_wav(text, out, syn_config=SynthesisConfig(
+                length_scale=voice["length_scale"], noise_scale=voice["noise"], noise_w_scale=voice["noise_w"]))
+
+
+def speak(voice, text, wav, what, code="en"):
     """One part of a line, as the synthesiser says it, into `wav`."""
-    if voice["synth"] == "festival":
-        text_file = wav + ".txt"
-        with open(text_file, "w", encoding="utf-8") as f:
-            f.write(text + "\n")
-        run(["text2wave", "-eval", f"(voice_{voice['voice']})",
-             "-eval", f"(set! hts_engine_params (append hts_engine_params (list (list \"-r\" {voice['speed']}))))",
-             "-o", wav, text_file], what)
+    if voice["synth"] == "piper":
+        piper_speak(voice, text, wav, what)
     else:
         run(["espeak-ng", "-v", voice["voice"], "-s", str(voice["speed"]), "-p", str(voice["pitch"]),
-             "-w", wav, text], what)
+             "-w", wav, say_as(text, code)], what)
+
+
+def trim_silence(raw, out, what):
+    """`raw` without the synthesiser's silence at both ends (see TRIM_BELOW_PEAK_DB), resampled."""
+    with wave.open(raw, "rb") as w:
+        if w.getsampwidth() != 2:
+            raise BuildError(f"{what}: {raw} is not 16-bit")
+        rate, channels = w.getframerate(), w.getnchannels()
+        samples = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder != "little":
+        samples.byteswap()
+    samples = samples[::channels]
+    peak = max((abs(v) for v in samples), default=0)
+    if peak == 0:
+        raise BuildError(f"{what}: the synthesiser said nothing")
+    floor = peak * 10 ** (-TRIM_BELOW_PEAK_DB / 20)
+    first = next(i for i, v in enumerate(samples) if abs(v) > floor)
+    last = len(samples) - next(i for i, v in enumerate(reversed(samples)) if abs(v) > floor)
+    margin = int(TRIM_MARGIN * rate)
+    start, end = max(0, first - margin), min(len(samples), last + margin)
+    run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", out, "trim", f"{start}s", f"{end - start}s"], what)
 
 
 def comma_parts(text):
@@ -132,15 +225,14 @@ def comma_parts(text):
 def make_voice(rule, out, work):
     text = rule.params["text"]
     voice = rule.params["voice"]
+    if len(text.split()) <= CHEER_WORDS:
+        voice = dict(voice, **voice.get("cheer", {}))
     pieces = []
     for i, part in enumerate(comma_parts(text)):
         raw = os.path.join(work, f"raw{i}.wav")
-        speak(voice, part, raw, rule.output)
+        speak(voice, part, raw, rule.output, rule.params.get("language", "en"))
         piece = os.path.join(work, f"part{i}.wav")
-        # the synthesiser's silence trimmed off both ends
-        run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", piece,
-                   "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"],
-            rule.output)
+        trim_silence(raw, piece, rule.output)
         if pieces:
             pause = os.path.join(work, f"pause{i}.wav")
             run(SOX + ["-n", "-r", RATE, "-c", "1", "-b", "16", pause, "trim", "0", str(COMMA_PAUSE)], rule.output)
@@ -149,7 +241,7 @@ def make_voice(rule, out, work):
     shaped = os.path.join(work, "voice.wav")
     # even out loud and soft syllables, then a short breath of room at both ends
     run(SOX + pieces + [shaped, "compand", "0.01,0.15", "-70,-70,-40,-24,-20,-12,0,-6", "-4",
-                        "highpass", "80", "pad", "0.04", "0.12"], rule.output)
+                        "highpass", "80", "pad", "0.03", "0.03"], rule.output)
     levelled = os.path.join(work, "levelled.wav")
     level_voice(shaped, levelled, rule.output)
     encode_mp3(levelled, out, VOICE_KBPS, rule.output)
@@ -198,14 +290,14 @@ def parse_voice_lines(path):
     return lines
 
 
-def voice_rules(english_files, translation_files, log=print):
+def voice_rules(english_files, translation_files):
     """The English lines of `english_files`, and each language's of `translation_files`
     ({"de": path}), which must say every English line and no other."""
     english = {}
     for path in english_files:
         for output, text in parse_voice_lines(path):
             english[output] = text
-    rules = [Rule(output, "voice", 2, [], {"text": text, "voice": english_voice(log)}, make_voice)
+    rules = [Rule(output, "voice", 3, [], {"text": text, "voice": ENGLISH, "language": "en"}, make_voice)
              for output, text in english.items()]
     for code, path in sorted(translation_files.items()):
         if code not in LANGUAGES:
@@ -218,7 +310,9 @@ def voice_rules(english_files, translation_files, log=print):
                 ([f"missing {', '.join(missing)}"] if missing else []) +
                 ([f"not an English line: {', '.join(extra)}"] if extra else [])))
         folder = LANGUAGE_FOLDER.format(code=code)
-        rules += [Rule(folder + output, "voice", 2, [], {"text": text, "voice": LANGUAGES[code]}, make_voice)
+        rules += [Rule(folder + output, "voice", 3, [],
+                       {"text": text, "voice": LANGUAGES[code], "language": code, "say_as": SAY_AS.get(code, {})},
+                       make_voice)
                   for output, text in sorted(lines.items())]
     return rules
 

@@ -33,7 +33,7 @@ EFFECTS = {
          "at": 0.13, "volume": 0.8},
     ]},
     # Task complete: a rising major arpeggio (C E G C) with a twinkle on top.
-    "sounds/completion.mp3": {"layers": [
+    "sounds/completion.mp3": {"level": {"rms": -30}, "layers": [
         pluck(0.00, 523.25), pluck(0.09, 659.25), pluck(0.18, 783.99), pluck(0.27, 1046.5, 0.8),
         ping(0.36, 2093.0, 0.3, 0.35), ping(0.46, 2637.0, 0.3, 0.3), ping(0.56, 3136.0, 0.35, 0.25),
     ]},
