@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "shared/language.h"
 #include "app/scene_table.h"
 #include "app/splash.h"
 #include "engine/assets/file_lookup.h"
@@ -14,6 +13,7 @@
 #include "engine/services/services.h"
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
+#include "shared/language.h"
 
 namespace salon {
 
@@ -43,19 +43,22 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (!director.getOpenGLView()) director.setOpenGLView(View::create("thisGame"));
     director.setDisplayStats(false);
     director.setAnimationInterval(double(1.0f / 30.0f));
-    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
+    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                      ResolutionPolicy::ExactFit);
     SettingsStore& settings = Services::settings();
     FileLookup& files = FileLookup::instance();
     // The language's own lines stand in front, so each sound name finds them first and a line
     // the language lacks is found in English behind them.
-    const SpokenLanguage spoken =
-        chooseLanguage(launchOptions().language, settings.getString(kLanguageSetting, ""), launchOptions().locale);
+    const SpokenLanguage spoken = chooseLanguage(
+        launchOptions().language, settings.getString(kLanguageSetting, ""), launchOptions().locale);
     logInfo("salon: speaking %s (from %s)", spoken.code.c_str(), spoken.why.c_str());
-    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files.addSearchPath(folder);
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        files.addSearchPath(folder);
     speakLanguage(spoken.code, files);
 
     Scene* loading = Splash::scene();
-    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) settings.setBool(key, false);
+    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
+        settings.setBool(key, false);
     // Both feeds are fetched in the background; nothing waits for them.
     Promotion::shared()->callforMoreApps();
     Promotion::shared()->callForLinks();
@@ -63,8 +66,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
-void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+    Director::instance().stopAnimation();
+}
+void GameApplication::applicationWillEnterForeground() {
+    Director::instance().startAnimation();
+}
 
 }  // namespace salon
 

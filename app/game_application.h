@@ -8,13 +8,13 @@
 namespace salon {
 
 class GameApplication : private engine::Application {
-public:
+  public:
     GameApplication() = default;
     ~GameApplication() override {}
     /// Hands ownership of a new application object to the engine (the previous one dies).
     static void installNew();
 
-private:
+  private:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -24,10 +24,12 @@ bool Splash::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
     SettingsStore& settings = Services::settings();
-    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath",
+                            "adImagePath", "newImagePath"})
         settings.setString(key, "NULL");
     settings.setBool("laodingImages", true);
-    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
+    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete",
+                            "downloadThumbImageComplete", "status"})
         settings.setBool(key, false);
     showLoading();
     return true;

@@ -13,14 +13,14 @@ class Timeline;
 namespace salon {
 
 class Splash : public engine::Layer, public loadAd {
-public:
+  public:
     static engine::Scene* scene();
     static Splash* create() { return engine::createAutoreleased<Splash>(); }
     bool init() override;
     void showLoading();
     void makeLoad();
 
-private:
+  private:
     engine::Node* loadingNode = nullptr;          // child of the layer
     engine::Timeline* loadingTimeline = nullptr;  // runs on loadingNode
 };

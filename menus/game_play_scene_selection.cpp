@@ -34,7 +34,9 @@ constexpr Destination kDestinationOfButton[GamePlaySceneSelection::kButtons] = {
     Destination::MakeUp, Destination::Cleaning, Destination::Level3, Destination::Cake};
 
 /// True when the touch at `world` lands on `node`.
-bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
+bool hits(const Node* node, const Vec2& world) {
+    return node && touches(node, world);
+}
 }  // namespace
 
 Scene* GamePlaySceneSelection::scene() {
@@ -135,9 +137,9 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
                 if (Timeline* t = characterTimelines[n - 1]) t->play("ani1", false);
         });
     };
-    runAction(RepeatForever::create(Sequence::create({DelayTime::create(1.0), playGroup({1, 3, 5}),
-                                                      DelayTime::create(3.333f), playGroup({2, 3, 6, 7}),
-                                                      DelayTime::create(2.333f)})));
+    runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(1.0), playGroup({1, 3, 5}), DelayTime::create(3.333f),
+                          playGroup({2, 3, 6, 7}), DelayTime::create(2.333f)})));
     runAction(Sequence::create({DelayTime::create(1.0), CallFunc::create([this] {
                                     playVoice("sounds/game-mode-choose.mp3");
                                     selectionTimeline->play("duck", true);
@@ -195,14 +197,17 @@ void GamePlaySceneSelection::onTouchMoved(Touch* touch, Event*) {
     trailParticle->setPosition(convertToNodeSpace(touch->getLocation()));
 }
 
-void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) { trailParticle->stopSystem(); }
+void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) {
+    trailParticle->stopSystem();
+}
 
 void GamePlaySceneSelection::moreappCheck() {
     if (Services::settings().getBool("MoreAppClick", false)) {
         sceneBusy = false;
         return;
     }
-    runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
+    runAction(
+        Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
 }
 
 }  // namespace salon

@@ -20,13 +20,15 @@ namespace salon {
 class exitMenu;
 
 class GamePlaySceneSelection : public engine::Layer, public loadAd {
-public:
+  public:
     static constexpr int kButtons = 4;
     static constexpr int kCharacters = 7;
 
     /// A new scene holding one selection layer.
     static engine::Scene* scene();
-    static GamePlaySceneSelection* create() { return engine::createAutoreleased<GamePlaySceneSelection>(); }
+    static GamePlaySceneSelection* create() {
+        return engine::createAutoreleased<GamePlaySceneSelection>();
+    }
 
     bool init() override;
     void onEnter() override;
@@ -43,7 +45,7 @@ public:
     /// True while touches are ignored (an activity chosen, the more-apps screen open).
     bool isBusy() const { return sceneBusy; }
 
-private:
+  private:
     void chooseActivity(int n);
 
     engine::Node* selectionRoot = nullptr;          // child of the layer

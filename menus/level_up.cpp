@@ -31,7 +31,9 @@ ParticleSystem* particleChild(Node* root, const char* name) {
     return system;
 }
 
-bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
+bool hits(const Node* node, const Vec2& world) {
+    return node && touches(node, world);
+}
 }  // namespace
 
 LevelUp* LevelUp::createLevelUp(Menu* menu, Node* layer, int level) {
@@ -67,7 +69,8 @@ bool LevelUp::init(Menu* menu, Node* layer, int level) {
     moreGamesButton = popupRoot->getChildByName("moreGames");
     popupPanel = popupRoot->getChildByName("popup");
     if (!homeButton || !replayButton || !nextButton || !moreGamesButton || !popupPanel)
-        logWarning("%s lacks one of \"home\", \"replay\", \"next\", \"moreGames\", \"popup\"", kPopupFile);
+        logWarning("%s lacks one of \"home\", \"replay\", \"next\", \"moreGames\", \"popup\"",
+                   kPopupFile);
     if (moreGamesButton) {
         moreGamesButton->setVisible(false);
         moreGamesButton->setScale(0);
@@ -91,9 +94,13 @@ void LevelUp::showLevel() {
             timeline->play("ToyRewardGiven", false);
         }),
         DelayTime::create(0.33),
-        CallFunc::create([heart0] { if (heart0) heart0->resetSystem(); }),
+        CallFunc::create([heart0] {
+            if (heart0) heart0->resetSystem();
+        }),
         DelayTime::create(0.15),
-        CallFunc::create([heart1] { if (heart1) heart1->resetSystem(); }),
+        CallFunc::create([heart1] {
+            if (heart1) heart1->resetSystem();
+        }),
         DelayTime::create(1.0),
         CallFunc::create([this, star, timeline] {
             if (star) star->resetSystem();

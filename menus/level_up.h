@@ -10,9 +10,9 @@
 //
 // The popup never claims a touch: the activity underneath hears every touch too.
 
-#include "shared/music.h"
 #include "engine/core/event.h"
 #include "engine/core/layer.h"
+#include "shared/music.h"
 
 namespace engine {
 class Menu;
@@ -24,7 +24,7 @@ class Touch;
 namespace salon {
 
 class LevelUp : public engine::Layer, public Music {
-public:
+  public:
     /// Builds the popup for activity `level` (1 to 4). `menu` (may be null) is disabled and
     /// hidden; `layer` is the activity that opens it (kept, not used). Autoreleased; null
     /// when the build fails.
@@ -43,16 +43,16 @@ public:
     /// True once the celebration has finished.
     bool isReady() const { return popupReady; }
 
-private:
+  private:
     int levelNumber = 0;
-    engine::Node* openerLayer = nullptr;  // not owned
-    engine::Node* popupRoot = nullptr;    // child of the layer
+    engine::Node* openerLayer = nullptr;        // not owned
+    engine::Node* popupRoot = nullptr;          // child of the layer
     engine::Timeline* popupTimeline = nullptr;  // runs on popupRoot
-    engine::Node* homeButton = nullptr;   // children of popupRoot
+    engine::Node* homeButton = nullptr;         // children of popupRoot
     engine::Node* replayButton = nullptr;
     engine::Node* nextButton = nullptr;
     engine::Node* moreGamesButton = nullptr;
-    engine::Node* popupPanel = nullptr;   // "popup", with the texts "Text" and "Text1"
+    engine::Node* popupPanel = nullptr;  // "popup", with the texts "Text" and "Text1"
     engine::ParticleSystem* hearts[2] = {nullptr, nullptr};
     engine::ParticleSystem* stars = nullptr;
     bool popupReady = false;

@@ -62,7 +62,9 @@ Scene* MainMenu::scene() {
     return scene;
 }
 
-MainMenu* MainMenu::create() { return createAutoreleased<MainMenu>(); }
+MainMenu* MainMenu::create() {
+    return createAutoreleased<MainMenu>();
+}
 MainMenu::MainMenu() = default;
 MainMenu::~MainMenu() = default;
 
@@ -115,7 +117,8 @@ bool MainMenu::init() {
     }
     for (int n = 1; n <= 2; ++n) {
         Node* character = child(menuRoot, ("char" + std::to_string(n)).c_str());
-        characterTimelines[n - 1] = runPaused(character, ("mainChar" + std::to_string(n) + ".csb").c_str());
+        characterTimelines[n - 1] =
+            runPaused(character, ("mainChar" + std::to_string(n) + ".csb").c_str());
     }
     titleNode = child(menuRoot, "title");
     titleTimeline = runPaused(titleNode, "Maintitle.csb");
@@ -158,12 +161,14 @@ void MainMenu::onEnterTransitionDidFinish() {
         }),
         DelayTime::create(0.4),
         CallFunc::create([this] {
-            for (Timeline* t : {moreGamesTimeline, rateUsTimeline, titleTimeline, playTimeline}) play(t, "inComing", false);
+            for (Timeline* t : {moreGamesTimeline, rateUsTimeline, titleTimeline, playTimeline})
+                play(t, "inComing", false);
             play(menuTimeline, "ani", true);
         }),
         DelayTime::create(2.0),
         CallFunc::create([this] {
-            for (Timeline* t : {playTimeline, moreGamesTimeline, rateUsTimeline, titleTimeline}) play(t, "ani", true);
+            for (Timeline* t : {playTimeline, moreGamesTimeline, rateUsTimeline, titleTimeline})
+                play(t, "ani", true);
             titleReady = true;
         }),
     }));
@@ -175,8 +180,8 @@ void MainMenu::charAni() {
             for (Timeline* t : characterTimelines) play(t, animation, false);
         });
     };
-    runAction(RepeatForever::create(
-        Sequence::create({both("ani1"), DelayTime::create(4.0), both("ani2"), DelayTime::create(4.0)})));
+    runAction(RepeatForever::create(Sequence::create(
+        {both("ani1"), DelayTime::create(4.0), both("ani2"), DelayTime::create(4.0)})));
 }
 
 void MainMenu::after(double seconds, std::function<void()> then) {
@@ -216,9 +221,13 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void MainMenu::onTouchMoved(Touch* touch, Event*) { trailParticle->setPosition(convertToNodeSpace(touch->getLocation())); }
+void MainMenu::onTouchMoved(Touch* touch, Event*) {
+    trailParticle->setPosition(convertToNodeSpace(touch->getLocation()));
+}
 
-void MainMenu::onTouchEnded(Touch*, Event*) { trailParticle->stopSystem(); }
+void MainMenu::onTouchEnded(Touch*, Event*) {
+    trailParticle->stopSystem();
+}
 
 void MainMenu::pressPrivacy() {
     stopAllEffect();
@@ -265,7 +274,8 @@ void MainMenu::pressTitle() {
     titleReady = false;
     playVoice("welcome.mp3");
     play(titleTimeline, "touchani", false);
-    titleNode->runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { titleReady = true; })}));
+    titleNode->runAction(Sequence::create(
+        {DelayTime::create(2.0), CallFunc::create([this] { titleReady = true; })}));
 }
 
 void MainMenu::showRateUs() {
@@ -287,9 +297,13 @@ void MainMenu::answerRateUs(bool yes) {
 
 // --- Waiting for the overlays -------------------------------------------------------------
 
-void MainMenu::privacyload() { pollUntilClosed("privacyload", &MainMenu::privacyload); }
+void MainMenu::privacyload() {
+    pollUntilClosed("privacyload", &MainMenu::privacyload);
+}
 
-void MainMenu::morefunload() { pollUntilClosed("MoreAppClick", &MainMenu::morefunload); }
+void MainMenu::morefunload() {
+    pollUntilClosed("MoreAppClick", &MainMenu::morefunload);
+}
 
 void MainMenu::pollUntilClosed(const char* key, void (MainMenu::*again)()) {
     menuBusy = true;

@@ -13,9 +13,9 @@
 
 #include <functional>
 
-#include "shared/music.h"
 #include "engine/core/layer.h"
 #include "engine/core/ref.h"
+#include "shared/music.h"
 
 namespace engine {
 class Event;
@@ -30,7 +30,7 @@ namespace salon {
 class exitMenu;
 
 class MainMenu : public engine::Layer, public Music {
-public:
+  public:
     /// A new scene holding one main menu.
     static engine::Scene* scene();
     static MainMenu* create();
@@ -63,7 +63,7 @@ public:
     bool isRateYesArmed() const { return rateYesActive; }
     bool isRateNoArmed() const { return rateNoActive; }
 
-private:
+  private:
     /// True when `node`'s bounding box holds the world point `touch` (tested in the node's
     /// parent space, so the boxes of nested nodes are compared in their own space).
     static bool hits(const engine::Node* node, const engine::Vec2& touch);

@@ -3,9 +3,9 @@
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/core/sprite.h"
-#include "engine/core/log.h"
 #include "engine/core/touch.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
@@ -42,11 +42,13 @@ std::string zintaroPolicy::privacyAddress(const std::string& code) {
     // (not into the host, nor into a query or fragment).
     const std::size_t scheme = english.find("://");
     const std::size_t pathStart = english.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    const std::size_t pathEnd = std::min(english.find_first_of("?#", pathStart == std::string::npos ? 0 : pathStart),
-                                         english.size());
+    const std::size_t pathEnd =
+        std::min(english.find_first_of("?#", pathStart == std::string::npos ? 0 : pathStart),
+                 english.size());
     if (pathStart == std::string::npos || pathStart > pathEnd) {
-        const std::size_t hostEnd = std::min(english.find_first_of("?#", scheme == std::string::npos ? 0 : scheme + 3),
-                                             english.size());
+        const std::size_t hostEnd =
+            std::min(english.find_first_of("?#", scheme == std::string::npos ? 0 : scheme + 3),
+                     english.size());
         return english.substr(0, hostEnd) + "/" + code + "/" + english.substr(hostEnd);
     }
     const std::size_t lastSlash = english.rfind('/', pathEnd - 1);
@@ -85,7 +87,9 @@ void zintaroPolicy::showpolicyBg() {
     for (std::size_t i = 0; i < spokenLanguages().size(); ++i) {
         const std::string& code = spokenLanguages()[i];
         Sprite* flag = Sprite::create("privecypolicy/flag-" + code + ".png");
-        flag->setPosition(kFlagRowX + (float(i) - float(spokenLanguages().size() - 1) / 2.f) * kFlagStep, kFlagRowY);
+        flag->setPosition(
+            kFlagRowX + (float(i) - float(spokenLanguages().size() - 1) / 2.f) * kFlagStep,
+            kFlagRowY);
         addChild(flag, 8);
         policyFlags.emplace_back(code, flag);
     }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/music.h"
 #include "engine/core/layer.h"
+#include "shared/music.h"
 
 namespace engine {
 class Menu;
@@ -27,7 +27,7 @@ class WebView;
 namespace salon {
 
 class zintaroPolicy : public engine::Layer, public Music {
-public:
+  public:
     /// A panel opened by `layer` (kept, not used); `menu`, when given, is disabled and hidden.
     static zintaroPolicy* createzintaroPolicy(engine::Menu* menu, engine::Node* layer);
     static zintaroPolicy* create() { return createzintaroPolicy(nullptr, nullptr); }
@@ -48,10 +48,10 @@ public:
     /// Speaks `code` from now on, stores it, and shows the panel in it (what a flag's tap does).
     void pickLanguage(const std::string& code);
 
-private:
+  private:
     void showLanguage();
 
-    engine::Node* opener = nullptr;  // not owned
+    engine::Node* opener = nullptr;                                    // not owned
     std::vector<std::pair<std::string, engine::Sprite*>> policyFlags;  // language code, its flag
     engine::Sprite* policyPanel = nullptr;
     engine::Sprite* policyBackground = nullptr;

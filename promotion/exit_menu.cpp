@@ -15,7 +15,9 @@ namespace salon {
 
 using namespace engine;
 
-exitMenu* exitMenu::createExitMenu(Menu* menu, Node* layer) { return createAutoreleased<exitMenu>(menu, layer); }
+exitMenu* exitMenu::createExitMenu(Menu* menu, Node* layer) {
+    return createAutoreleased<exitMenu>(menu, layer);
+}
 
 bool exitMenu::init(Menu* menu, Node* layer) {
     logDebug("EM 1");
@@ -57,7 +59,9 @@ void exitMenu::loadDefault() {
     yesButton = textNode ? textNode->getChildByName("yes") : nullptr;
     noButton = textNode ? textNode->getChildByName("no") : nullptr;
     if (!textNode || !yesButton || !noButton)
-        logError("exitMenu.csb lacks \"text\", \"text/yes\" or \"text/no\"; the dialog cannot be answered");
+        logError(
+            "exitMenu.csb lacks \"text\", \"text/yes\" or \"text/no\"; the dialog cannot be "
+            "answered");
     logDebug("EM 55");
 }
 
@@ -95,17 +99,18 @@ void exitMenu::hideDialog(bool byBackKey) {
     const float drawLevel = getDrawFloor();
     Director::instance().eventDispatcher().modals().remove(this);
     if (raised) setDrawFloor(drawLevel);
-    runAction(Sequence::create(
-        {DelayTime::create(1.5), CallFunc::create([this] {
-             if (!dialogShown) Services::settings().setBool("touchState", true);
-         })}));
+    runAction(Sequence::create({DelayTime::create(1.5), CallFunc::create([this] {
+                                    if (!dialogShown)
+                                        Services::settings().setBool("touchState", true);
+                                })}));
     dialogTimeline->play("exitOut", false);
     backdropNode->setVisible(false);
     if (byBackKey) Services::settings().setBool("exitVisible", false);
     // Once more a moment later, unless the dialog is up again by then: "exitVisible" is true
     // exactly while it is on screen, however fast the back key comes.
     runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([this] {
-                                    if (!dialogShown) Services::settings().setBool("exitVisible", false);
+                                    if (!dialogShown)
+                                        Services::settings().setBool("exitVisible", false);
                                 })}));
     if (hostMenu) hostMenu->setEnabled(true);
 }

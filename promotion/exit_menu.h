@@ -4,9 +4,9 @@
 // the dialog is the top modal overlay (docs/overlays.md): drawn over whatever is open, the
 // only one to hear touches (its "yes" and "no") and the back key.
 
+#include "engine/core/event.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/layer.h"
-#include "engine/core/event.h"
 
 namespace engine {
 class EventListenerKeyboard;
@@ -18,11 +18,13 @@ class Touch;
 namespace salon {
 
 class exitMenu : public engine::Layer {
-public:
+  public:
     /// Builds a dialog for `layer` (the host, not owned); `menu` (may be null) is disabled
     /// while the dialog shows. Autoreleased; null when the build fails.
     static exitMenu* createExitMenu(engine::Menu* menu, engine::Node* layer);
-    static exitMenu* create(engine::Menu* menu, engine::Node* layer) { return createExitMenu(menu, layer); }
+    static exitMenu* create(engine::Menu* menu, engine::Node* layer) {
+        return createExitMenu(menu, layer);
+    }
 
     bool init(engine::Menu* menu, engine::Node* layer);
     using engine::Layer::init;
@@ -35,7 +37,7 @@ public:
     void cleanup() override;
     ~exitMenu() override;
 
-private:
+  private:
     void hideDialog(bool byBackKey);
 
     engine::Node* hostLayer = nullptr;  // not owned
@@ -47,7 +49,8 @@ private:
     engine::Node* yesButton = nullptr;
     engine::Node* noButton = nullptr;
     bool dialogShown = false;
-    engine::RefPtr<engine::EventListenerKeyboard> keyListener;  // fixed priority, not tied to the layer
+    engine::RefPtr<engine::EventListenerKeyboard>
+        keyListener;  // fixed priority, not tied to the layer
 };
 
 }  // namespace salon

@@ -26,7 +26,9 @@ constexpr int kBanner = 1;
 /// Tiles from this index on open their link only when the feed gave them one.
 constexpr int kFirstTileNeedingALink = 8;
 
-std::string tilePictureKey(int tile) { return "ImagePathmoregameName" + std::to_string(tile) + ".jpg"; }
+std::string tilePictureKey(int tile) {
+    return "ImagePathmoregameName" + std::to_string(tile) + ".jpg";
+}
 
 /// The part of a picture of `picture` pixels that fills a box of `box` without stretching:
 /// the whole of one side, centred on the other.
@@ -40,18 +42,23 @@ Rect coverCrop(Size picture, Size box) {
 }
 }  // namespace
 
-GamePlay* GamePlay::scene(int, int) { return createAutoreleased<GamePlay>(); }
+GamePlay* GamePlay::scene(int, int) {
+    return createAutoreleased<GamePlay>();
+}
 
 void GamePlay::showDownloadedPicture(Sprite& tile, const std::string& path) {
     // A picture that cannot be shown (still downloading, failed, not a picture, damaged, no
-    // game for this tile, larger than a tile may decode) leaves the pack's placeholder rather than an
-    // empty tile.
+    // game for this tile, larger than a tile may decode) leaves the pack's placeholder rather than
+    // an empty tile.
     ImageInfo info;
     std::string error;
     if (path.empty() || !readPictureFileSize(path, info, error)) return;
     if (info.width > kMaxPromotedPictureSide || info.height > kMaxPromotedPictureSide) {
-        logWarning("more games: the picture '%s' of %dx%d is larger than a tile shows (%dx%d); the placeholder stays",
-                   path.c_str(), info.width, info.height, kMaxPromotedPictureSide, kMaxPromotedPictureSide);
+        logWarning(
+            "more games: the picture '%s' of %dx%d is larger than a tile shows (%dx%d); the "
+            "placeholder stays",
+            path.c_str(), info.width, info.height, kMaxPromotedPictureSide,
+            kMaxPromotedPictureSide);
         return;
     }
     const Size box = tile.getContentSize();
@@ -60,7 +67,8 @@ void GamePlay::showDownloadedPicture(Sprite& tile, const std::string& path) {
     // A header that passes says nothing of the rest: the picture is decoded now, so that one
     // whose content is damaged leaves the placeholder instead of an empty tile.
     if (!tile.getTexture() || !tile.getTexture()->ensurePixels()) {
-        logWarning("more games: the picture '%s' cannot be decoded; the placeholder stays", path.c_str());
+        logWarning("more games: the picture '%s' cannot be decoded; the placeholder stays",
+                   path.c_str());
         tile.setTexture(placeholder);
         return;
     }
@@ -76,7 +84,9 @@ bool GamePlay::init() {
     logDebug("1");
     if (!Layer::init()) return false;
     auto* touches = EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+    touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) {
+        onTouchesBegan(t, e);
+    };
     Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
     logDebug("2");
 
@@ -108,7 +118,8 @@ bool GamePlay::init() {
     if (imagesReady) {
         logDebug("10");
         for (int i = 0; i < kTileCount; ++i) {
-            if (tiles[i]) showDownloadedPicture(*tiles[i], settings.getString(tilePictureKey(i), ""));
+            if (tiles[i])
+                showDownloadedPicture(*tiles[i], settings.getString(tilePictureKey(i), ""));
         }
     }
     logDebug("13");
@@ -126,7 +137,8 @@ void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     // Each check stands alone: one touch may close the screen and open a tile. What is hit is
     // decided on the screen as the finger found it, before any animation started here moves
     // or hides a node.
-    const bool closeHit = isHit(closeButton), nextHit = isHit(nextButton), backHit = isHit(backButton);
+    const bool closeHit = isHit(closeButton), nextHit = isHit(nextButton),
+               backHit = isHit(backButton);
     std::array<bool, kTileCount> tileHit{};
     for (int i = 0; i < kTileCount; ++i) tileHit[i] = isHit(tiles[i]);
     if (closeHit) close();
@@ -151,8 +163,9 @@ void GamePlay::close() {
     Root::shared()->showAds(kBanner);
     logDebug("cT 3");
     settings.setBool("hidetestbaanner", false);
-    runAction(Sequence::create(
-        {DelayTime::create(0.5), CallFunc::create([] { Services::settings().setBool("touchState", true); })}));
+    runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([] {
+                                    Services::settings().setBool("touchState", true);
+                                })}));
     logDebug("cT 4");
     screenTimeline->play("Empty", false);
     logDebug("cT 5");

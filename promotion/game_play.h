@@ -29,7 +29,7 @@ class Touch;
 namespace salon {
 
 class GamePlay : public engine::Layer {
-public:
+  public:
     /// Builds the screen; the two numbers are what every host passes (1 and 2) and are not
     /// used. Autoreleased, ready to be added; null if the layer cannot be built.
     static GamePlay* scene(int first, int second);
@@ -50,7 +50,7 @@ public:
     static constexpr long long kDownloadedPixelBudget =
         kTileCount * (long long)kMaxPromotedPictureSide * kMaxPromotedPictureSide;
 
-private:
+  private:
     /// True when `node` is shown and its box holds the last touch point.
     bool isHit(const engine::Node* node) const;
     void close();
@@ -59,7 +59,7 @@ private:
     /// leaves the placeholder.
     static void showDownloadedPicture(engine::Sprite& tile, const std::string& path);
 
-    engine::Node* rootNode = nullptr;          // child of the layer
+    engine::Node* rootNode = nullptr;            // child of the layer
     engine::Timeline* screenTimeline = nullptr;  // runs on rootNode
     engine::Node* closeButton = nullptr;
     engine::Node* nextButton = nullptr;

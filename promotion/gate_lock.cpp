@@ -25,7 +25,9 @@ ClockStart& clockStart() {
     static ClockStart start;
     return start;
 }
-double gameTime() { return Director::instance().getTotalTime(); }
+double gameTime() {
+    return Director::instance().getTotalTime();
+}
 
 /// The stored end of the lock; false when none is stored or it is not a time (logged).
 bool storedUntil(double& until) {
@@ -35,8 +37,9 @@ bool storedUntil(double& until) {
     char* end = nullptr;
     until = std::strtod(text.c_str(), &end);
     if (*end != '\0' || errno == ERANGE || !std::isfinite(until)) {
-        logWarning("parental gate: the setting \"%s\" holds '%s', not a time; the lock is forgotten",
-                   GateLock::kUntilKey, text.c_str());
+        logWarning(
+            "parental gate: the setting \"%s\" holds '%s', not a time; the lock is forgotten",
+            GateLock::kUntilKey, text.c_str());
         return false;
     }
     return true;

@@ -18,7 +18,7 @@
 namespace salon {
 
 class GateLock {
-public:
+  public:
     /// Wrong answers counted (int).
     static constexpr const char* kWrongKey = "parentalGateWrong";
     /// When the lock ends, as seconds since 1970 (a string: "1799999999.250").
@@ -40,10 +40,11 @@ public:
     static double countWrong();
     /// A right answer: the count and the lock are forgotten.
     static void forget();
-    /// The length of the lock that the `lock`-th lock of a day lasts (1: 30 s, 2: 120 s, 600 s after).
+    /// The length of the lock that the `lock`-th lock of a day lasts (1: 30 s, 2: 120 s, 600 s
+    /// after).
     static double lockLength(int lock);
 
-private:
+  private:
     /// Forgets a count left from another day.
     static void forgetAnotherDay();
 };

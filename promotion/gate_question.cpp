@@ -11,7 +11,9 @@ constexpr int kLowest = 2, kHighest = 9;
 constexpr int kSmallestSum = 10;
 }  // namespace
 
-std::string GateQuestion::text() const { return std::to_string(first) + " + " + std::to_string(second); }
+std::string GateQuestion::text() const {
+    return std::to_string(first) + " + " + std::to_string(second);
+}
 
 GateQuestion drawGateQuestion() {
     using engine::randomInRange;

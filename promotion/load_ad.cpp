@@ -61,8 +61,7 @@ void loadAd::showImage() {
     Node* host = adHostLayer;
     Menu* menu = adHostMenu;
     overlayBar->runAction(Sequence::create(
-        {DelayTime::create(1.0), ProgressTo::create(fill, 100.f),
-         CallFunc::create([] {
+        {DelayTime::create(1.0), ProgressTo::create(fill, 100.f), CallFunc::create([] {
              Services::settings().setBool("isOnLoading", false);
              logDebug("i am back form hell");
          }),
@@ -73,8 +72,8 @@ void loadAd::showImage() {
              if (menu) menu->setEnabled(true);
              Services::settings().setBool("BigBannerload", true);
          })}));
-    adHostLayer->runAction(
-        Sequence::create({DelayTime::create(show + 1), CallFunc::create([] { Root::shared()->showAds(2); })}));
+    adHostLayer->runAction(Sequence::create(
+        {DelayTime::create(show + 1), CallFunc::create([] { Root::shared()->showAds(2); })}));
 }
 
 }  // namespace salon

@@ -4,8 +4,8 @@
 // asked to load an interstitial, which is shown two seconds after the overlay starts. While
 // it is up the overlay is a modal overlay (docs/overlays.md) that takes every touch.
 
-#include "shared/music.h"
 #include "engine/core/geometry.h"
+#include "shared/music.h"
 
 namespace engine {
 class Menu;
@@ -17,13 +17,13 @@ class Sprite;
 namespace salon {
 
 class loadAd : public Music {
-public:
+  public:
     /// Covers `layer` with the overlay; `menu` (may be null) is disabled meanwhile.
     void loadInterAd(engine::Node* layer, engine::Menu* menu);
     /// Builds the overlay and starts its two timed sequences.
     void showImage();
 
-protected:
+  protected:
     engine::Node* adHostLayer = nullptr;          // not owned
     engine::Menu* adHostMenu = nullptr;           // not owned
     engine::Sprite* overlayBackground = nullptr;  // owned by adHostLayer once added

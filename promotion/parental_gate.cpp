@@ -34,8 +34,8 @@ const Vec2 kGrownUp{262, 424};
 constexpr float kGrownUpScale = 0.85f;
 const Vec2 kQuestionCentre{520, 422};
 constexpr float kQuestionScale = 0.8f;
-constexpr float kQuestionStep = 56.f;        // between the question's signs
-constexpr float kDigitGap = 54.f;            // digit to digit in a number, at full size
+constexpr float kQuestionStep = 56.f;  // between the question's signs
+constexpr float kDigitGap = 54.f;      // digit to digit in a number, at full size
 const Vec2 kCancel{748, 478};
 constexpr char kKeyDigits[ParentalGate::kKeys + 1] = "1234567890";
 constexpr int kKeysPerRow = 5;
@@ -53,7 +53,7 @@ ParentalGate*& shownGate() {
 
 /// The engine's door for links out of the game, kept by the gate.
 class GameLinkGate : public LinkGate {
-public:
+  public:
     void ask(const std::string& url, std::function<void()> open) override {
         if (!ParentalGate::isEnabled()) {
             open();
@@ -78,9 +78,13 @@ bool ParentalGate::isEnabled() {
     return launchOptions().parentalGate && Services::settings().getBool(kSettingKey, true);
 }
 
-void ParentalGate::openLink(const std::string& url) { openLinkOutOfGame(url); }
+void ParentalGate::openLink(const std::string& url) {
+    openLinkOutOfGame(url);
+}
 
-ParentalGate* ParentalGate::current() { return shownGate(); }
+ParentalGate* ParentalGate::current() {
+    return shownGate();
+}
 
 void ParentalGate::installAsLinkGate() {
     GateLock::startClock();
@@ -89,13 +93,18 @@ void ParentalGate::installAsLinkGate() {
     setLinkGate(std::shared_ptr<LinkGate>(std::shared_ptr<LinkGate>(), &gate));
 }
 
-void ParentalGate::resetLock() { GateLock::forget(); }
+void ParentalGate::resetLock() {
+    GateLock::forget();
+}
 
-bool ParentalGate::isLocked() const { return GateLock::lockedFor() > 0.0; }
+bool ParentalGate::isLocked() const {
+    return GateLock::lockedFor() > 0.0;
+}
 
 ParentalGate* ParentalGate::ask(std::string link, std::function<void()> passed) {
     if (shownGate()) {
-        logWarning("parental gate: already asking for '%s'; '%s' is not taken", shownGate()->link_.c_str(), link.c_str());
+        logWarning("parental gate: already asking for '%s'; '%s' is not taken",
+                   shownGate()->link_.c_str(), link.c_str());
         return nullptr;
     }
     Scene* scene = Director::instance().getRunningScene();
@@ -125,8 +134,10 @@ bool ParentalGate::init(std::string link, std::function<void()> passed) {
     Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
     keyListener_ = keys;
     buildPanel();
-    if (isLocked()) showLock();
-    else showQuestion();
+    if (isLocked())
+        showLock();
+    else
+        showQuestion();
     logInfo("parental gate: asking before '%s' opens", link_.c_str());
     return true;
 }
@@ -240,7 +251,8 @@ void ParentalGate::showQuestion() {
     for (int i = 0; i < kKeys; ++i) {
         Sprite* key = Sprite::create(std::string(kFolder) + "key.png");
         key->setName(std::string("key") + kKeyDigits[i]);
-        key->setPosition(kFirstKey.x + kKeyStepX * float(i % kKeysPerRow), kFirstKey.y + kKeyStepY * float(i / kKeysPerRow));
+        key->setPosition(kFirstKey.x + kKeyStepX * float(i % kKeysPerRow),
+                         kFirstKey.y + kKeyStepY * float(i / kKeysPerRow));
         Node* digit = makeDigit(kKeyDigits[i], kKeyDigitScale);
         const Size size = key->getContentSize();
         digit->setPosition(size.width / 2, size.height / 2 + 3.f);
@@ -269,8 +281,9 @@ void ParentalGate::showLock() {
     padlock->setName("padlock");
     padlock->setPosition(kLock);
     lock->addChild(padlock);
-    padlock->runAction(RepeatForever::create(Sequence::create(
-        {RotateTo::create(0.2, -6.f), RotateTo::create(0.4, 6.f), RotateTo::create(0.2, 0.f), DelayTime::create(1.2)})));
+    padlock->runAction(RepeatForever::create(
+        Sequence::create({RotateTo::create(0.2, -6.f), RotateTo::create(0.4, 6.f),
+                          RotateTo::create(0.2, 0.f), DelayTime::create(1.2)})));
     auto* track = LayerColor::create({61, 43, 79, 255});
     track->setName("time");
     track->setPosition(kLockBar.origin);
@@ -297,7 +310,8 @@ void ParentalGate::update(float) {
     if (lockFill_) {
         // The bar shrinks as the time of this lock runs out.
         const float inner = kLockBar.size.width - 6.f;
-        const double length = GateLock::lockLength(GateLock::wrongAnswers() / GateLock::kWrongPerLock);
+        const double length =
+            GateLock::lockLength(GateLock::wrongAnswers() / GateLock::kWrongPerLock);
         const float part = length > 0.0 ? float(std::min(1.0, left / length)) : 0.f;
         lockFill_->setContentSize({inner * part, kLockBar.size.height - 6.f});
     }
@@ -314,8 +328,9 @@ int ParentalGate::targetAt(const Vec2& point) const {
 }
 
 void ParentalGate::pressKey(int target, bool down) {
-    Node* button = target == kCancelTarget ? static_cast<Node*>(cancel_)
-                   : target >= 0 && target < int(keys_.size()) ? keys_[target] : nullptr;
+    Node* button = target == kCancelTarget                     ? static_cast<Node*>(cancel_)
+                   : target >= 0 && target < int(keys_.size()) ? keys_[target]
+                                                               : nullptr;
     if (button) button->setScale(down ? 0.92f : 1.f);
 }
 
@@ -383,7 +398,8 @@ void ParentalGate::answer() {
     }
     const double lock = GateLock::countWrong();
     if (lock > 0.0) {
-        logInfo("parental gate: %d wrong answers; locked for %.0f s", GateLock::wrongAnswers(), lock);
+        logInfo("parental gate: %d wrong answers; locked for %.0f s", GateLock::wrongAnswers(),
+                lock);
     } else {
         logInfo("parental gate: wrong answer; '%s' stays closed", link_.c_str());
     }
@@ -415,7 +431,8 @@ LinkGateState ParentalGate::state() const {
         s.question = question_.text();
         s.answer = question_.sum();
         s.typed = typed_;
-        for (int i = 0; i < int(keys_.size()); ++i) s.choices.push_back({kKeyDigits[i] - '0', worldBox(keys_[i])});
+        for (int i = 0; i < int(keys_.size()); ++i)
+            s.choices.push_back({kKeyDigits[i] - '0', worldBox(keys_[i])});
     }
     return s;
 }

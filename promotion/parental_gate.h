@@ -5,7 +5,8 @@
 // running scene (docs/overlays.md): while it shows nothing beneath hears a touch, and the back
 // key closes it instead of opening the exit dialog.
 //
-//   ParentalGate::openLink(storeLink);   // = engine::openLinkOutOfGame: asks, opens on the right answer
+//   ParentalGate::openLink(storeLink);   // = engine::openLinkOutOfGame: asks, opens on the right
+//   answer
 //
 // The second digit typed decides: the right sum closes the gate and opens the link through the
 // door out of the game (engine::openLinkOutOfGame, then the link opener and its checks); a
@@ -39,7 +40,7 @@ class Touch;
 namespace salon {
 
 class ParentalGate : public engine::Layer, public Music {
-public:
+  public:
     /// The setting that turns the gate off when false (default true).
     static constexpr const char* kSettingKey = "parentalGate";
     /// The spoken line when the question shows.
@@ -81,7 +82,7 @@ public:
     const std::string& typed() const { return typed_; }
     bool isLocked() const;
 
-private:
+  private:
     /// A finger on the gate: what it went down on, and whether it stayed the only one.
     struct Press {
         int target = -1;  // a key's index, kCancelTarget, or -1

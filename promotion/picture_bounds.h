@@ -4,7 +4,8 @@
 // than that. A picture too large even to be decoded once is refused and removed.
 //
 //   std::string line;
-//   if (boundDownloadedPicture(path, kMaxPromotedPictureSide, line) != PictureBound::Kept) logInfo("%s", line.c_str());
+//   if (boundDownloadedPicture(path, kMaxPromotedPictureSide, line) != PictureBound::Kept)
+//   logInfo("%s", line.c_str());
 
 #include <string>
 
@@ -19,9 +20,9 @@ constexpr long long kMaxArrivingPicturePixels = 4096LL * 4096LL;
 
 /// What became of a downloaded picture.
 enum class PictureBound {
-    Kept,        ///< within the bound (or not a PNG at all: the texture loader refuses it later)
-    Shrunk,      ///< scaled down to fit the bound, in place
-    Refused,     ///< too large to decode, or damaged: the file was removed
+    Kept,     ///< within the bound (or not a PNG at all: the texture loader refuses it later)
+    Shrunk,   ///< scaled down to fit the bound, in place
+    Refused,  ///< too large to decode, or damaged: the file was removed
 };
 
 /// Brings the PNG at `path` within `maxSide` by `maxSide` pixels (keeping its proportions),

@@ -31,15 +31,19 @@ constexpr const char* kMoreAppsDone = "downloadmoreapps";
 std::string storeFeed(const HttpResponse& response, const char* bodyKey, const char* feedName) {
     std::string text = response.textUpToFirstZero();
     if (!response.succeeded || text.empty()) {
-        if (!response.succeeded) logInfo("promotion: %s failed: %s", response.url.c_str(), response.errorMessage.c_str());
+        if (!response.succeeded)
+            logInfo("promotion: %s failed: %s", response.url.c_str(),
+                    response.errorMessage.c_str());
         return {};
     }
     SettingsStore& settings = Services::settings();
     const std::size_t saved = SettingsStore::savedTextSize(text);
     if (saved > Promotion::kMaxStoredFeedBytes) {
-        logWarning("promotion: the %s feed from %s takes %zu bytes once stored, over the %zu a stored feed may; it "
-                   "is read but not stored",
-                   feedName, response.url.c_str(), saved, Promotion::kMaxStoredFeedBytes);
+        logWarning(
+            "promotion: the %s feed from %s takes %zu bytes once stored, over the %zu a stored "
+            "feed may; it "
+            "is read but not stored",
+            feedName, response.url.c_str(), saved, Promotion::kMaxStoredFeedBytes);
         settings.remove(bodyKey);
         return text;
     }
@@ -61,18 +65,24 @@ void storeFeedText(const std::string& key, const std::string& value, int& tooLar
 
 void reportTooLarge(int tooLarge, const char* feedName) {
     if (tooLarge == 0) return;
-    logWarning("promotion: %d names or links of the %s feed take over %zu bytes once stored; they are not stored",
-               tooLarge, feedName, Promotion::kMaxStoredTextBytes);
+    logWarning(
+        "promotion: %d names or links of the %s feed take over %zu bytes once stored; they are not "
+        "stored",
+        tooLarge, feedName, Promotion::kMaxStoredTextBytes);
 }
 
-std::string morePicturePathKey(std::size_t i) { return "ImagePathmoregameName" + std::to_string(i) + ".jpg"; }
+std::string morePicturePathKey(std::size_t i) {
+    return "ImagePathmoregameName" + std::to_string(i) + ".jpg";
+}
 
 }  // namespace
 
 Promotion* Promotion::s_instance = nullptr;
 
-const Promotion::ImageBatch Promotion::kBannerBatch{"downloadComplete1gameName", "ImagePathgameName", ".png"};
-const Promotion::ImageBatch Promotion::kMoreAppsBatch{"downloadCompletemoregameName", "ImagePathmoregameName", ".jpg"};
+const Promotion::ImageBatch Promotion::kBannerBatch{"downloadComplete1gameName",
+                                                    "ImagePathgameName", ".png"};
+const Promotion::ImageBatch Promotion::kMoreAppsBatch{"downloadCompletemoregameName",
+                                                      "ImagePathmoregameName", ".jpg"};
 
 Promotion* Promotion::shared() {
     if (!s_instance) s_instance = new Promotion();
@@ -101,7 +111,9 @@ void Promotion::requestFeed(const char* path,
     HttpRequest request;
     request.url = baseAddress() + path;
     request.tag = kRequestTag;
-    request.onResponse = [this, client, handler](const HttpResponse& response) { (this->*handler)(client, response); };
+    request.onResponse = [this, client, handler](const HttpResponse& response) {
+        (this->*handler)(client, response);
+    };
     // The time-out is client-wide; set before sending so that this request connects under it
     // too, not only the ones sent after it.
     client->setConnectTimeout(kConnectTimeout);
@@ -134,7 +146,9 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
     bannerPortraits = getData(text, "portrait");
     bannerLandscapes = getData(text, "landscape");
     bannerLinks = getData(text, "link");
-    if (bannerNames.empty() || bannerPortraits.empty() || bannerLandscapes.empty() || bannerLinks.empty()) return;
+    if (bannerNames.empty() || bannerPortraits.empty() || bannerLandscapes.empty() ||
+        bannerLinks.empty())
+        return;
 
     SettingsStore& settings = Services::settings();
     int tooLarge = 0;
@@ -145,7 +159,8 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
     storeFeedText("BiggBannerlinkget0", bannerLinks[0], tooLarge);
     reportTooLarge(tooLarge, "big-banner");
     settings.setBool(kBigBannerDone, false);
-    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"});
+    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]},
+                                     {"gameName0.jpg", "gameName1.jpg"});
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
@@ -162,8 +177,8 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     logDebug("p 22");
     SettingsStore& settings = Services::settings();
     if (moreAppNames.size() > kMaxStoredGames)
-        logWarning("promotion: the more-apps feed lists %zu games; the first %zu are kept", moreAppNames.size(),
-                   kMaxStoredGames);
+        logWarning("promotion: the more-apps feed lists %zu games; the first %zu are kept",
+                   moreAppNames.size(), kMaxStoredGames);
     const std::size_t stored = std::min(moreAppNames.size(), kMaxStoredGames);
     int tooLarge = 0;
     for (std::size_t i = 0; i < stored; ++i) {
@@ -171,7 +186,8 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
         std::string index = std::to_string(i);
         storeFeedText("moregameName" + index, moreAppNames[i], tooLarge);
         // A name without a link gets an empty link, never the link an earlier feed stored.
-        storeFeedText("moregamelinkget" + index, i < moreAppLinks.size() ? moreAppLinks[i] : std::string(), tooLarge);
+        storeFeedText("moregamelinkget" + index,
+                      i < moreAppLinks.size() ? moreAppLinks[i] : std::string(), tooLarge);
         logDebug("p 222 %zu", i);
     }
     reportTooLarge(tooLarge, "more-apps");
@@ -181,7 +197,8 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     clearMoreAppsPast(stored, count);
     std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + count);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < count; ++i) names.push_back("moregameName" + std::to_string(i) + ".jpg");
+    for (std::size_t i = 0; i < count; ++i)
+        names.push_back("moregameName" + std::to_string(i) + ".jpg");
     settings.setBool(kMoreAppsDone, false);
     logDebug("Set True False 1");
     downloadImageMoreAppFromUrl(std::move(urls), std::move(names));
@@ -202,13 +219,16 @@ void Promotion::clearMoreAppsPast(std::size_t from, std::size_t firstPicture) {
     const std::string& directory = Services::writableDirectory();
     for (std::size_t i = firstPicture; i < std::size_t(kMoreAppTiles); ++i) {
         clear(morePicturePathKey(i));
-        if (!directory.empty() && std::remove((directory + "moregameName" + std::to_string(i) + ".jpg").c_str()) == 0)
+        if (!directory.empty() &&
+            std::remove((directory + "moregameName" + std::to_string(i) + ".jpg").c_str()) == 0)
             ++cleared;
     }
     if (cleared > 0)
-        logInfo("promotion: the more-apps feed lists %zu games and %zu pictures; %zu names, links, picture paths and "
-                "pictures an earlier feed left past them are cleared",
-                from, firstPicture, cleared);
+        logInfo(
+            "promotion: the more-apps feed lists %zu games and %zu pictures; %zu names, links, "
+            "picture paths and "
+            "pictures an earlier feed left past them are cleared",
+            from, firstPicture, cleared);
 }
 
 // --- Tag extraction -----------------------------------------------------------------------
@@ -252,28 +272,35 @@ bool Promotion::startImageBatch(const ImageBatch& batch, const std::vector<std::
         std::string destination = directory + names[i];
         settings.setBool(batch.completeKeyPrefix + index, false);
         settings.setString(batch.pathKeyPrefix + index + batch.pathKeySuffix, destination);
-        logDebug("dd :: url : %s  , namne : %s%s", urls[i].c_str(), directory.c_str(), names[i].c_str());
+        logDebug("dd :: url : %s  , namne : %s%s", urls[i].c_str(), directory.c_str(),
+                 names[i].c_str());
         downloader->start({urls[i], destination, ""});
     }
     logDebug("d 7");
     return true;
 }
 
-void Promotion::downloadImageFromUrlForNewClient(std::vector<std::string> urls, std::vector<std::string> names) {
+void Promotion::downloadImageFromUrlForNewClient(std::vector<std::string> urls,
+                                                 std::vector<std::string> names) {
     if (!downloader) return;
     if (!startImageBatch(kBannerBatch, urls, names)) return;
     // The downloader has one pair of handlers: every task still running, whichever batch
     // made it, reports to these from now on.
-    downloader->setSuccessHandler([this](const DownloadTask& task) { onBannerImageDownloaded(task); });
-    downloader->setErrorHandler([this](const DownloadTask&, const DownloadError&) { onImageFailed("Set True False 0"); });
+    downloader->setSuccessHandler(
+        [this](const DownloadTask& task) { onBannerImageDownloaded(task); });
+    downloader->setErrorHandler(
+        [this](const DownloadTask&, const DownloadError&) { onImageFailed("Set True False 0"); });
 }
 
-void Promotion::downloadImageMoreAppFromUrl(std::vector<std::string> urls, std::vector<std::string> names) {
+void Promotion::downloadImageMoreAppFromUrl(std::vector<std::string> urls,
+                                            std::vector<std::string> names) {
     logDebug("d 1");
     if (!downloader) return;
     if (!startImageBatch(kMoreAppsBatch, urls, names)) return;
-    downloader->setSuccessHandler([this](const DownloadTask& task) { onMoreAppImageDownloaded(task); });
-    downloader->setErrorHandler([this](const DownloadTask&, const DownloadError&) { onImageFailed("Set True False 3"); });
+    downloader->setSuccessHandler(
+        [this](const DownloadTask& task) { onMoreAppImageDownloaded(task); });
+    downloader->setErrorHandler(
+        [this](const DownloadTask&, const DownloadError&) { onImageFailed("Set True False 3"); });
 }
 
 void Promotion::countFinishedTask() {
@@ -287,9 +314,14 @@ namespace {
 void boundArrivedPicture(const DownloadTask& task) {
     std::string line;
     switch (boundDownloadedPicture(task.destinationPath, kMaxPromotedPictureSide, line)) {
-        case PictureBound::Kept: break;
-        case PictureBound::Shrunk: logInfo("%s", line.c_str()); break;
-        case PictureBound::Refused: logWarning("%s", line.c_str()); break;
+        case PictureBound::Kept:
+            break;
+        case PictureBound::Shrunk:
+            logInfo("%s", line.c_str());
+            break;
+        case PictureBound::Refused:
+            logWarning("%s", line.c_str());
+            break;
     }
 }
 }  // namespace
@@ -313,7 +345,8 @@ void Promotion::onMoreAppImageDownloaded(const DownloadTask& task) {
     logDebug("Set True");
     settings.setBool(kMoreAppsDone, true);
     logDebug("fName : %s", task.destinationPath.c_str());
-    for (int i = 0; i < kMoreAppTiles; ++i) settings.setBool(kMoreAppsBatch.completeKeyPrefix + std::to_string(i), true);
+    for (int i = 0; i < kMoreAppTiles; ++i)
+        settings.setBool(kMoreAppsBatch.completeKeyPrefix + std::to_string(i), true);
     settings.setBool("internetoff", true);
 }
 

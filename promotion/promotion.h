@@ -26,7 +26,7 @@ struct HttpResponse;
 namespace salon {
 
 class Promotion {
-public:
+  public:
     /// The process-wide client: filled by the first caller of shared(), never destroyed
     /// while the app runs.
     static Promotion* s_instance;
@@ -47,16 +47,19 @@ public:
     void callforMoreApps();
 
     /// Response handler of the big-banner feed: stores the feed and starts its two pictures.
-    void onHttpRequestCompletedBigBanner(engine::HttpClient* client, const engine::HttpResponse& response);
+    void onHttpRequestCompletedBigBanner(engine::HttpClient* client,
+                                         const engine::HttpResponse& response);
     /// Response handler of the more-apps feed: stores names and links, starts 11 pictures.
-    void onHttpRequestCompletedMoreApps(engine::HttpClient* client, const engine::HttpResponse& response);
+    void onHttpRequestCompletedMoreApps(engine::HttpClient* client,
+                                        const engine::HttpResponse& response);
 
     /// The contents of every element whose opening tag starts with "<" + `tag`, in order,
     /// verbatim. Stops at an opening tag without a ">" or without a closing "</" + `tag`.
     static std::vector<std::string> getData(const std::string& text, std::string tag);
 
     /// Starts the big-banner batch: urls[i] into the writable directory as names[i].
-    void downloadImageFromUrlForNewClient(std::vector<std::string> urls, std::vector<std::string> names);
+    void downloadImageFromUrlForNewClient(std::vector<std::string> urls,
+                                          std::vector<std::string> names);
     /// Starts the more-apps batch: urls[i] into the writable directory as names[i].
     void downloadImageMoreAppFromUrl(std::vector<std::string> urls, std::vector<std::string> names);
 
@@ -83,7 +86,7 @@ public:
     /// Names of the last more-apps feed read.
     const std::vector<std::string>& moreAppNameList() const { return moreAppNames; }
 
-private:
+  private:
     /// How one picture batch names its settings keys.
     struct ImageBatch {
         const char* completeKeyPrefix;  // + i: false when the task is made
@@ -93,7 +96,8 @@ private:
     static const ImageBatch kBannerBatch;
     static const ImageBatch kMoreAppsBatch;
 
-    void requestFeed(const char* path, void (Promotion::*handler)(engine::HttpClient*, const engine::HttpResponse&));
+    void requestFeed(const char* path,
+                     void (Promotion::*handler)(engine::HttpClient*, const engine::HttpResponse&));
     /// Starts one task per (url, name) pair; false when there is nowhere to download to.
     bool startImageBatch(const ImageBatch& batch, const std::vector<std::string>& urls,
                          const std::vector<std::string>& names);

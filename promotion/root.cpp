@@ -24,8 +24,14 @@ void Root::callHost(const char* method, int placement) {
     Services::host().call(method, "(I)V", {HostValue(placement)});
 }
 
-void Root::loadAds(int placement) { callHost("loadAd", placement); }
-void Root::showAds(int placement) { callHost("showAd", placement); }
-void Root::hideAds(int placement) { callHost("hideAd", placement); }
+void Root::loadAds(int placement) {
+    callHost("loadAd", placement);
+}
+void Root::showAds(int placement) {
+    callHost("showAd", placement);
+}
+void Root::hideAds(int placement) {
+    callHost("hideAd", placement);
+}
 
 }  // namespace salon

@@ -7,7 +7,7 @@
 namespace salon {
 
 class Root {
-public:
+  public:
     /// The process-wide bridge, made on first use and never destroyed.
     static Root* RootObject;
     /// RootObject, made if it is still missing.
@@ -20,7 +20,7 @@ public:
     void hideAds(int placement);
     const std::string& getUniqueId() const { return uniqueId; }
 
-private:
+  private:
     void callHost(const char* method, int placement);
     std::string uniqueId;
 };

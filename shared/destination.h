@@ -16,11 +16,16 @@ enum class Destination { None, Selection, MainMenu, MakeUp, Cleaning, Level3, Ca
 /// Destination::None for any other number.
 constexpr Destination activityDestination(int number) {
     switch (number) {
-    case 1: return Destination::MakeUp;
-    case 2: return Destination::Cleaning;
-    case 3: return Destination::Level3;
-    case 4: return Destination::Cake;
-    default: return Destination::None;
+        case 1:
+            return Destination::MakeUp;
+        case 2:
+            return Destination::Cleaning;
+        case 3:
+            return Destination::Level3;
+        case 4:
+            return Destination::Cake;
+        default:
+            return Destination::None;
     }
 }
 

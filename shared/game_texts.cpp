@@ -12,15 +12,18 @@ namespace {
 using Row = std::array<const char*, 5>;
 
 const Row& row(GameText text) {
-    static const Row pageLoading = {"Loading the page...", "Cargando la página...", "Chargement de la page...",
-                                    "Die Seite wird geladen...", "Carregando a página..."};
-    static const Row privacyReadAt = {"The privacy policy can be read at", "La política de privacidad se puede leer en",
-                                      "La politique de confidentialité peut être lue sur",
-                                      "Die Datenschutzerklärung steht unter",
-                                      "A política de privacidade pode ser lida em"};
+    static const Row pageLoading = {"Loading the page...", "Cargando la página...",
+                                    "Chargement de la page...", "Die Seite wird geladen...",
+                                    "Carregando a página..."};
+    static const Row privacyReadAt = {
+        "The privacy policy can be read at", "La política de privacidad se puede leer en",
+        "La politique de confidentialité peut être lue sur", "Die Datenschutzerklärung steht unter",
+        "A política de privacidade pode ser lida em"};
     switch (text) {
-        case GameText::PageLoading: return pageLoading;
-        case GameText::PrivacyReadAt: break;
+        case GameText::PageLoading:
+            return pageLoading;
+        case GameText::PrivacyReadAt:
+            break;
     }
     return privacyReadAt;
 }

@@ -10,8 +10,8 @@
 namespace salon {
 
 enum class GameText {
-    PageLoading,        ///< while the privacy page is on its way
-    PrivacyReadAt,      ///< before the privacy page's address when it cannot be shown
+    PageLoading,    ///< while the privacy page is on its way
+    PrivacyReadAt,  ///< before the privacy page's address when it cannot be shown
 };
 
 /// `text` in the language `code`; English for a language the game does not speak.

@@ -18,7 +18,8 @@ bool speaks(const std::string& code) {
     return std::find(spoken.begin(), spoken.end(), code) != spoken.end();
 }
 
-SpokenLanguage chooseLanguage(const std::string& option, const std::string& stored, const std::string& locale) {
+SpokenLanguage chooseLanguage(const std::string& option, const std::string& stored,
+                              const std::string& locale) {
     const struct {
         const std::string& value;
         const char* what;
@@ -27,10 +28,12 @@ SpokenLanguage chooseLanguage(const std::string& option, const std::string& stor
         if (source.value.empty()) continue;
         // The locale comes from the environment, the setting from a file: neither reaches the
         // log as raw bytes.
-        const std::string why = std::string(source.what) + " '" + engine::printable(source.value) + "'";
+        const std::string why =
+            std::string(source.what) + " '" + engine::printable(source.value) + "'";
         const std::string code = engine::languageOfLocale(source.value);
         if (speaks(code)) return {code, why};
-        return {kDefaultLanguage, why + (code.empty() ? ", which names no language" : ", a language the game does not speak")};
+        return {kDefaultLanguage, why + (code.empty() ? ", which names no language"
+                                                      : ", a language the game does not speak")};
     }
     // The locale is a list in order of preference (LANGUAGE's entries, then the locale): the
     // first the game speaks wins.
@@ -41,9 +44,11 @@ SpokenLanguage chooseLanguage(const std::string& option, const std::string& stor
         if (speaks(code)) return {code, "the locale '" + engine::printable(entry) + "'"};
     }
     const std::string why = "the locale '" + engine::printable(locale) + "'";
-    const bool named = std::any_of(wanted.begin(), wanted.end(),
-                                   [](const std::string& e) { return !engine::languageOfLocale(e).empty(); });
-    return {kDefaultLanguage, why + (named ? ", a language the game does not speak" : ", which names no language")};
+    const bool named = std::any_of(wanted.begin(), wanted.end(), [](const std::string& e) {
+        return !engine::languageOfLocale(e).empty();
+    });
+    return {kDefaultLanguage,
+            why + (named ? ", a language the game does not speak" : ", which names no language")};
 }
 
 std::vector<std::string> languageFolders(const std::string& code) {
@@ -59,7 +64,9 @@ std::string& current() {
 }
 }  // namespace
 
-const std::string& currentLanguage() { return current(); }
+const std::string& currentLanguage() {
+    return current();
+}
 
 void speakLanguage(const std::string& code, engine::FileLookup& files) {
     const std::string chosen = speaks(code) ? code : kDefaultLanguage;

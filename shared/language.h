@@ -41,7 +41,8 @@ struct SpokenLanguage {
 
 /// Chooses among the launch's option, the stored setting and the locale (each may be empty,
 /// a language code or a locale such as "de_DE.UTF-8" or "pt-BR").
-SpokenLanguage chooseLanguage(const std::string& option, const std::string& stored, const std::string& locale);
+SpokenLanguage chooseLanguage(const std::string& option, const std::string& stored,
+                              const std::string& locale);
 
 /// Whether the game speaks `code` (a lower-case code of spokenLanguages()).
 bool speaks(const std::string& code);

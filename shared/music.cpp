@@ -67,11 +67,17 @@ void Music::stopbackGroundMusic() {
     if (soundEnabled) Services::audio().stopBackgroundMusic();
 }
 
-void Music::setbackGroundMusicVolume(float volume) { Services::audio().setBackgroundMusicVolume(volume); }
+void Music::setbackGroundMusicVolume(float volume) {
+    Services::audio().setBackgroundMusicVolume(volume);
+}
 
-bool Music::isBackGroundMusicPlaying() { return Services::audio().isBackgroundMusicPlaying(); }
+bool Music::isBackGroundMusicPlaying() {
+    return Services::audio().isBackgroundMusicPlaying();
+}
 
-void Music::playEffect(const char* path, bool loop) { startEffect(path, loop); }
+void Music::playEffect(const char* path, bool loop) {
+    startEffect(path, loop);
+}
 
 void Music::playVoice(const char* path) {
     EffectId& speaking = speakingVoice();
@@ -79,17 +85,25 @@ void Music::playVoice(const char* path) {
     speaking = started(Services::audio().playVoice(path));
 }
 
-bool Music::isVoiceSpeaking() const { return Services::audio().isVoiceSpeaking(); }
+bool Music::isVoiceSpeaking() const {
+    return Services::audio().isVoiceSpeaking();
+}
 
 void Music::playEffectWithDelay(const char* path, float delay, Node* layer) {
     if (!layer) return;
-    layer->runAction(
-        Sequence::create({DelayTime::create(delay), CallFunc::create([path] { startEffect(path, false); })}));
+    layer->runAction(Sequence::create(
+        {DelayTime::create(delay), CallFunc::create([path] { startEffect(path, false); })}));
 }
 
-void Music::pauseEffect(unsigned id) { Services::audio().pauseEffect(id); }
-void Music::resumeEffect(unsigned id) { Services::audio().resumeEffect(id); }
-void Music::stopEffect(unsigned id) { Services::audio().stopEffect(id); }
+void Music::pauseEffect(unsigned id) {
+    Services::audio().pauseEffect(id);
+}
+void Music::resumeEffect(unsigned id) {
+    Services::audio().resumeEffect(id);
+}
+void Music::stopEffect(unsigned id) {
+    Services::audio().stopEffect(id);
+}
 void Music::stopAllEffect() {
     Services::audio().stopAllEffects();
     startedEffects().clear();
@@ -99,7 +113,8 @@ void Music::stopAllEffect() {
 void Music::addSoundButton(const Vec2& position, Node* layer) {
     if (!layer) return;
     const char* picture = soundEnabled ? "soundOn.png" : "soundOff.png";
-    soundButton = MenuItemImage::create(picture, picture, [this](Ref* sender) { menuSoundCallback(sender); });
+    soundButton =
+        MenuItemImage::create(picture, picture, [this](Ref* sender) { menuSoundCallback(sender); });
     soundButton->setPosition(position);
     soundMenu = Menu::create({soundButton});
     soundMenu->setPosition(0, 0);
@@ -107,7 +122,9 @@ void Music::addSoundButton(const Vec2& position, Node* layer) {
     layer->addChild(soundMenu, 1);
 }
 
-void Music::addSoundButton(float x, float y, Node* layer) { addSoundButton(Vec2(x, y), layer); }
+void Music::addSoundButton(float x, float y, Node* layer) {
+    addSoundButton(Vec2(x, y), layer);
+}
 
 void Music::menuSoundCallback(Ref* sender) {
     if (sender && sender == soundButton) toggleSound();
@@ -152,9 +169,15 @@ void Music::hideSoundBtn() {
     soundMenu->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { Services::settings().setBool(kTouchState, true); }
-void Music::disableSceneTouch() { Services::settings().setBool(kTouchState, false); }
-bool Music::isSceneTouchEnable() { return Services::settings().getBool(kTouchState, true); }
+void Music::enableSceneTouch() {
+    Services::settings().setBool(kTouchState, true);
+}
+void Music::disableSceneTouch() {
+    Services::settings().setBool(kTouchState, false);
+}
+bool Music::isSceneTouchEnable() {
+    return Services::settings().getBool(kTouchState, true);
+}
 
 void Music::runScene(Scene* scene) {
     leaveRunningScene();
@@ -175,34 +198,38 @@ void Music::leaveRunningScene() {
     auto& effects = startedEffects();
     std::vector<StartedEffect> wayOut;
     for (const StartedEffect& e : effects) {
-        if (e.frame == now) wayOut.push_back(e);
-        else Services::audio().stopEffect(e.id);
+        if (e.frame == now)
+            wayOut.push_back(e);
+        else
+            Services::audio().stopEffect(e.id);
     }
     effects.swap(wayOut);
 }
 
 void Music::shakeNodeEase(Node* node, float dx, float dy, float duration) {
     if (!node) return;
-    node->runAction(RepeatForever::create(EaseExponentialInOut::create(
-        Sequence::create({MoveBy::create(duration, {dx, dy}), MoveBy::create(duration, {-dx, -dy})}))));
+    node->runAction(RepeatForever::create(EaseExponentialInOut::create(Sequence::create(
+        {MoveBy::create(duration, {dx, dy}), MoveBy::create(duration, {-dx, -dy})}))));
 }
 
 void Music::shakeNode(Node* node, float dx, float dy, float duration) {
     if (!node) return;
-    node->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(duration, {dx, dy}), MoveBy::create(duration, {-dx, -dy})})));
+    node->runAction(RepeatForever::create(Sequence::create(
+        {MoveBy::create(duration, {dx, dy}), MoveBy::create(duration, {-dx, -dy})})));
 }
 
 void Music::scaleUpDown(Node* node, float t, float a, float b) {
     if (!node) return;
-    node->runAction(RepeatForever::create(EaseBounceInOut::create(Sequence::create(
-        {DelayTime::create(t), ScaleTo::create(t, a), DelayTime::create(t), ScaleTo::create(t, b)}))));
+    node->runAction(RepeatForever::create(
+        EaseBounceInOut::create(Sequence::create({DelayTime::create(t), ScaleTo::create(t, a),
+                                                  DelayTime::create(t), ScaleTo::create(t, b)}))));
 }
 
 void Music::eyeBlink(Node* node, float hold) {
     if (!node) return;
-    node->runAction(RepeatForever::create(Sequence::create(
-        {FadeIn::create(0.05), DelayTime::create(hold), FadeOut::create(0.05), DelayTime::create(5.0)})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({FadeIn::create(0.05), DelayTime::create(hold),
+                                                FadeOut::create(0.05), DelayTime::create(5.0)})));
 }
 
 }  // namespace salon

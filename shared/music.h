@@ -19,7 +19,7 @@ class Scene;
 namespace salon {
 
 class Music {
-public:
+  public:
     /// Reads the sound switch and applies it to the music volume.
     Music();
 
@@ -70,7 +70,7 @@ public:
     void scaleUpDown(engine::Node* node, float t, float a, float b);
     void eyeBlink(engine::Node* node, float hold);
 
-protected:
+  protected:
     /// What runScene and runWithInterScene do to the scene they leave.
     static void leaveRunningScene();
 

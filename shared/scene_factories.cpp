@@ -22,7 +22,8 @@ bool isSceneDestination(Destination destination) {
 
 void registerSceneFactory(Destination destination, SceneFactory factory) {
     if (!isSceneDestination(destination)) {
-        engine::logError("registerSceneFactory: destination %d has no scene; not registered", int(destination));
+        engine::logError("registerSceneFactory: destination %d has no scene; not registered",
+                         int(destination));
         return;
     }
     factories()[int(destination)] = factory;
@@ -36,7 +37,8 @@ engine::Scene* sceneFor(Destination destination) {
     }
     SceneFactory make = factories()[int(destination)];
     if (!make) {
-        engine::logError("sceneFor: no scene factory registered for destination %d", int(destination));
+        engine::logError("sceneFor: no scene factory registered for destination %d",
+                         int(destination));
         return nullptr;
     }
     return make();

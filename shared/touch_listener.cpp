@@ -8,7 +8,8 @@ namespace salon {
 
 using namespace engine;
 
-EventListenerTouchOneByOne* addSwallowingTouchListener(Node* owner, std::function<bool(Touch*, Event*)> began,
+EventListenerTouchOneByOne* addSwallowingTouchListener(Node* owner,
+                                                       std::function<bool(Touch*, Event*)> began,
                                                        std::function<void(Touch*, Event*)> moved,
                                                        std::function<void(Touch*, Event*)> ended) {
     auto* touches = EventListenerTouchOneByOne::create();

@@ -32,7 +32,8 @@ engine::EventListenerTouchOneByOne* addSwallowingTouchListener(
 /// The layer hears a touch going down (`layer->onTouchBegan`); claiming it swallows it.
 template <class Screen>
 engine::EventListenerTouchOneByOne* listenToTouches(Screen* layer) {
-    return addSwallowingTouchListener(layer, [layer](engine::Touch* t, engine::Event* e) { return layer->onTouchBegan(t, e); });
+    return addSwallowingTouchListener(
+        layer, [layer](engine::Touch* t, engine::Event* e) { return layer->onTouchBegan(t, e); });
 }
 
 /// The layer also follows a touch it claimed: `onTouchMoved`, and `onTouchEnded` when it is

@@ -58,7 +58,7 @@ std::string launchValue(const char* name) {
 }
 
 class WebPlayer {
-public:
+  public:
     bool start() {
         std::string level = launchValue("log");
         setLogLevel(level == "debug"     ? LogLevel::Debug
@@ -68,7 +68,8 @@ public:
         std::string error;
         renderer_ = WebRenderer::create(kCanvas, error);
         if (!renderer_) return fail("The game cannot be shown: " + error + ".");
-        if (!prepareFiles(kResources, kData, error)) return fail("The game's files are missing: " + error + ".");
+        if (!prepareFiles(kResources, kData, error))
+            return fail("The game's files are missing: " + error + ".");
 
         LaunchOptions launch{launchValue("promotionBase"), launchValue("privacyUrl")};
         // The page's "language" (its ?language=), else the browser's navigator.language.
@@ -81,9 +82,11 @@ public:
         manualClock_ = launchValue("clock") == "manual";
 
         Director& director = Director::instance();
-        core_ = std::make_unique<PlayerCore>(CoreSetup{.dataDirectory = kData, .hostShell = true,
-                                                       .fit = launchValue("fit") == "exact" ? FitMode::Exact : FitMode::Whole,
-                                                       .handheld = salon_web_handheld() != 0});
+        core_ = std::make_unique<PlayerCore>(
+            CoreSetup{.dataDirectory = kData,
+                      .hostShell = true,
+                      .fit = launchValue("fit") == "exact" ? FitMode::Exact : FitMode::Whole,
+                      .handheld = salon_web_handheld() != 0});
         ServiceBackends backends = webServiceBackends(kData);
         backends.host = core_->makeHostBridge();
         if (!network) {
@@ -93,7 +96,9 @@ public:
             backends.downloaders = {};
         }
         WebRenderer* renderer = renderer_.get();
-        backends.frameReader = [renderer](FrameImage& image) { return renderer->readFrame(960, 640, image); };
+        backends.frameReader = [renderer](FrameImage& image) {
+            return renderer->readFrame(960, 640, image);
+        };
         Services::install(std::move(backends));
 
         director.setRenderBackend(renderer_.get());
@@ -187,7 +192,7 @@ public:
     const WebRenderer* renderer() const { return renderer_.get(); }
     const WebInput* input() const { return input_.get(); }
 
-private:
+  private:
     bool fail(const std::string& message) {
         logError("%s", message.c_str());
         salon_web_fail(message.c_str());
@@ -241,12 +246,19 @@ EMSCRIPTEN_KEEPALIVE double salon_web_counter(int which) {
     if (!salon::gPlayer || !salon::gPlayer->renderer()) return 0;
     const auto& s = salon::gPlayer->renderer()->stats();
     switch (which) {
-        case 0: return double(salon::gPlayer->frames());
-        case 1: return double(s.drawCalls);
-        case 2: return double(s.textureUploads);
-        case 3: return !salon::gPlayer->finished() && engine::Director::instance().isAnimating() ? 1 : 0;
-        case 4: return salon::gPlayer->input() ? double(salon::gPlayer->input()->touchesDown()) : 0;
-        default: return 0;
+        case 0:
+            return double(salon::gPlayer->frames());
+        case 1:
+            return double(s.drawCalls);
+        case 2:
+            return double(s.textureUploads);
+        case 3:
+            return !salon::gPlayer->finished() && engine::Director::instance().isAnimating() ? 1
+                                                                                             : 0;
+        case 4:
+            return salon::gPlayer->input() ? double(salon::gPlayer->input()->touchesDown()) : 0;
+        default:
+            return 0;
     }
 }
 }

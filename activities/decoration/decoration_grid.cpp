@@ -24,7 +24,9 @@ constexpr double kGateAfterPicture = 0.5;
 constexpr double kReleaseSeconds = 0.25;
 
 /// Kinds of updateTexture whose picture flies to its target.
-bool fliesIn(int kind) { return kind == 3 || kind == 4 || kind == 9; }
+bool fliesIn(int kind) {
+    return kind == 3 || kind == 4 || kind == 9;
+}
 
 std::string randomVoice(const char* folder, int low, int high) {
     return std::string(folder) + std::to_string(randomInRange(low, high)) + ".mp3";
@@ -37,7 +39,8 @@ Node* child(Node* parent, const char* name, const char* owner) {
 }
 }  // namespace
 
-DecorationGrid::DecorationGrid(ActivityFrame& layer, Node* sceneRoot, const DecorationGridTable& table)
+DecorationGrid::DecorationGrid(ActivityFrame& layer, Node* sceneRoot,
+                               const DecorationGridTable& table)
     : table(table), layer_(layer) {
     gridPanel = child(sceneRoot, "grid", "scene");
     if (!gridPanel && sceneRoot) {
@@ -84,8 +87,8 @@ Sprite* DecorationGrid::thumbnail(int folder, int row, int column) const {
 }
 
 std::string DecorationGrid::picturePath(int folder, int index, bool small) const {
-    return table.folderPrefix + std::to_string(folder) + "/" + (small ? "small/" : "") + std::to_string(index + 1) +
-           ".png";
+    return table.folderPrefix + std::to_string(folder) + "/" + (small ? "small/" : "") +
+           std::to_string(index + 1) + ".png";
 }
 
 Vec2 DecorationGrid::inParentOf(const Node* node, const Vec2& point) const {
@@ -101,7 +104,8 @@ bool DecorationGrid::hits(const Node* node, const Vec2& point) const {
 void DecorationGrid::gridFun() {
     for (auto& folder : thumbnails)
         for (Sprite* thumb : folder) thumb->setVisible(false);
-    for (int c = 0; c < table.columnCount; ++c) thumbnail(currentFolder, currentRow, c)->setVisible(true);
+    for (int c = 0; c < table.columnCount; ++c)
+        thumbnail(currentFolder, currentRow, c)->setVisible(true);
 }
 
 void DecorationGrid::gridFunOut() {
@@ -170,13 +174,17 @@ void DecorationGrid::pick(int row, int column, const Vec2& point) {
     gridFunOut();
 }
 
-void DecorationGrid::updateTexture(int kind, const std::string& picture, Sprite* source, Sprite* target, int) {
+void DecorationGrid::updateTexture(int kind, const std::string& picture, Sprite* source,
+                                   Sprite* target, int) {
     if (!source || !target) {
-        logWarning("decoration grid: no %s for a pick of kind %d", source ? "target" : "source", kind);
+        logWarning("decoration grid: no %s for a pick of kind %d", source ? "target" : "source",
+                   kind);
         return;
     }
-    Vec2 from = layer_.convertToNodeSpace(source->getParent()->convertToWorldSpace(source->getPosition()));
-    Vec2 to = layer_.convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
+    Vec2 from =
+        layer_.convertToNodeSpace(source->getParent()->convertToWorldSpace(source->getPosition()));
+    Vec2 to =
+        layer_.convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
     layer_.playEffect("star-particles-2.mp3", false);
 
     Sprite* flySprite = Sprite::create(picture);
@@ -191,8 +199,9 @@ void DecorationGrid::updateTexture(int kind, const std::string& picture, Sprite*
     auto putOn = [layer, target, picture] {
         target->setVisible(true);
         target->setTexture(picture);
-        layer->runAction(Sequence::create(
-            {DelayTime::create(kGateAfterPicture), CallFunc::create([layer] { layer->enableSceneTouch(); })}));
+        layer->runAction(
+            Sequence::create({DelayTime::create(kGateAfterPicture),
+                              CallFunc::create([layer] { layer->enableSceneTouch(); })}));
     };
     if (!fliesIn(kind)) {
         putOn();
@@ -209,9 +218,10 @@ void DecorationGrid::updateTexture(int kind, const std::string& picture, Sprite*
         }
         target->setOpacity(255);
     });
-    auto flight = Spawn::create({MoveTo::create(kFlySeconds, to), ScaleTo::create(kFlySeconds, kFlyEndScale)});
-    flySprite->runAction(
-        Sequence::create({EaseCubicInOut::create(flight), arrive, CallFunc::create(putOn), RemoveSelf::create()}));
+    auto flight = Spawn::create(
+        {MoveTo::create(kFlySeconds, to), ScaleTo::create(kFlySeconds, kFlyEndScale)});
+    flySprite->runAction(Sequence::create(
+        {EaseCubicInOut::create(flight), arrive, CallFunc::create(putOn), RemoveSelf::create()}));
 }
 
 void DecorationGrid::startDrag(Sprite* thumb, const Vec2& point) {
@@ -228,9 +238,11 @@ void DecorationGrid::startDrag(Sprite* thumb, const Vec2& point) {
 
 void DecorationGrid::touchMoved(const Vec2& point) {
     if (!itemPicked || !itemDragging || !dragPreview) return;
-    if (!ActivityFrame::isInTopBand(dragPreview->getPosition())) dragPreview->setPosition(inParentOf(dragPreview, point));
+    if (!ActivityFrame::isInTopBand(dragPreview->getPosition()))
+        dragPreview->setPosition(inParentOf(dragPreview, point));
     layer_.stopFingerTrail();
-    if (dropZone && dragPreview->getBoundingBox().intersectsRect(dropZone->getBoundingBox())) applyDrag();
+    if (dropZone && dragPreview->getBoundingBox().intersectsRect(dropZone->getBoundingBox()))
+        applyDrag();
 }
 
 void DecorationGrid::applyDrag() {
@@ -280,10 +292,11 @@ bool DecorationGrid::touchEnded() {
     if (dragPreview) dragPreview->runAction(MoveTo::create(kReleaseSeconds, kPreviewHome));
     ActivityFrame* layer = &layer_;
     Sprite* preview = dragPreview;
-    layer_.runAction(Sequence::create({DelayTime::create(kReleaseSeconds), CallFunc::create([layer, preview] {
-                                           if (preview) preview->setVisible(false);
-                                           layer->enableSceneTouch();
-                                       })}));
+    layer_.runAction(
+        Sequence::create({DelayTime::create(kReleaseSeconds), CallFunc::create([layer, preview] {
+                              if (preview) preview->setVisible(false);
+                              layer->enableSceneTouch();
+                          })}));
     return true;
 }
 

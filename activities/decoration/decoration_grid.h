@@ -8,10 +8,11 @@
 //
 // Make-up:
 //
-//   grid = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::MakeUp));
-//   grid->applyTargets = {blushTarget, eyeShadeTarget, lipStickTarget, lensTarget};
-//   grid->hooks.categoryPressed = [this](int folder) { putToolsAway(); arm(folder); };
-//   grid->hooks.beforePick = [this](int folder, int picked) { prepareTool(folder, picked); };
+//   grid = std::make_unique<DecorationGrid>(*this, sceneRoot,
+//   decorationGridTable(Activity::MakeUp)); grid->applyTargets = {blushTarget, eyeShadeTarget,
+//   lipStickTarget, lensTarget}; grid->hooks.categoryPressed = [this](int folder) { putToolsAway();
+//   arm(folder); }; grid->hooks.beforePick = [this](int folder, int picked) { prepareTool(folder,
+//   picked); };
 //
 //   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override {
 //       engine::Vec2 point;
@@ -35,8 +36,9 @@
 //       if (g.handled) return g.claimed;
 //       ... utensils, ticks ...
 //   }
-//   void onTouchMoved(...) override { ActivityFrame::onTouchMoved(t, e); grid->touchMoved(point); ... }
-//   void onTouchEnded(...) override { ActivityFrame::onTouchEnded(t, e); grid->touchEnded(); ... }
+//   void onTouchMoved(...) override { ActivityFrame::onTouchMoved(t, e); grid->touchMoved(point);
+//   ... } void onTouchEnded(...) override { ActivityFrame::onTouchEnded(t, e); grid->touchEnded();
+//   ... }
 //
 // Points given to the touch entry points are in the activity layer's space (what touchHead
 // hands back). The gate, the finger trail, the completion burst and the effects are the
@@ -59,7 +61,7 @@ namespace salon {
 class ActivityFrame;
 
 class DecorationGrid {
-public:
+  public:
     /// What the activity adds to the grid's own behaviour. Any hook may be left empty.
     struct Hooks {
         /// A category button was pressed (before the panel opens on `folder`). Make-up: its
@@ -102,8 +104,8 @@ public:
     void gridFunOut();
     /// Puts `picture` on `target`; kinds 3, 4 and 9 fly a copy there from `source` first.
     /// The touch gate is closed until 0.5 s after the picture is set.
-    void updateTexture(int kind, const std::string& picture, engine::Sprite* source, engine::Sprite* target,
-                       int pickedIndex);
+    void updateTexture(int kind, const std::string& picture, engine::Sprite* source,
+                       engine::Sprite* target, int pickedIndex);
 
     /// The thumbnail of `folder`, `row`, `column`.
     engine::Sprite* thumbnail(int folder, int row, int column) const;
@@ -149,7 +151,7 @@ public:
     /// The name of a dropped pick's flying copy, a sibling of the preview while it flies.
     static constexpr const char* kFlightName = "decorationFlight";
 
-private:
+  private:
     void pressCategory(int index);
     void page(int step);
     void pick(int row, int column, const engine::Vec2& point);

@@ -42,7 +42,9 @@ constexpr const char* kHappyVoices = "sounds/expressions/";
 constexpr int kHappyVoiceCount = 9;
 
 /// True when the touch at `world` lands on `node`.
-bool hits(const Node* node, const Vec2& world) { return node && touches(node, world); }
+bool hits(const Node* node, const Vec2& world) {
+    return node && touches(node, world);
+}
 }  // namespace
 
 ActivityFrame::ActivityFrame(Activity activity) : table_(activityTable(activity)) {}
@@ -52,9 +54,13 @@ Vec2 ActivityFrame::heldBelowTopBand(Vec2 point) {
     return point;
 }
 
-bool ActivityFrame::init() { return build(nullptr); }
+bool ActivityFrame::init() {
+    return build(nullptr);
+}
 
-bool ActivityFrame::init(PhysicsWorld* world) { return build(world); }
+bool ActivityFrame::init(PhysicsWorld* world) {
+    return build(world);
+}
 
 bool ActivityFrame::build(PhysicsWorld* world) {
     if (!Layer::init()) return false;
@@ -78,7 +84,9 @@ bool ActivityFrame::build(PhysicsWorld* world) {
 
     Services::device().setAccelerometerEnabled(true);
     events.addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); }), this);
+        EventListenerAcceleration::create(
+            [this](Acceleration* a, Event* e) { onAcceleration(a, e); }),
+        this);
 
     touchListener = EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
@@ -142,14 +150,15 @@ void ActivityFrame::buildSceneContent() {
         progressFill = progressBar ? progressBar->getChildByName(table_.progressFill) : nullptr;
         if (progressBar) progressBar->setVisible(false);
         if (!progressBar || !progressFill)
-            logWarning("%s: %s lacks the progress bar \"%s/%s\"", table_.className, table_.sceneFile,
-                       table_.progressBar, table_.progressFill);
+            logWarning("%s: %s lacks the progress bar \"%s/%s\"", table_.className,
+                       table_.sceneFile, table_.progressBar, table_.progressFill);
     }
 
     if (table_.contentAddedOnEntry) {
         heldUntilEntry_.emplace_back(sceneRoot);
         heldUntilEntry_.emplace_back(trailParticle);
-        if (burstParticle && !burstParticle->getParent()) heldUntilEntry_.emplace_back(burstParticle);
+        if (burstParticle && !burstParticle->getParent())
+            heldUntilEntry_.emplace_back(burstParticle);
     } else {
         addContent();
     }
@@ -214,8 +223,12 @@ void ActivityFrame::setPhyWorld(PhysicsWorld* world) {
     addChild(frame);
 }
 
-bool ActivityFrame::onContactBegin(PhysicsContact&) { return false; }
-bool ActivityFrame::onContactPreSolve(PhysicsContact&) { return false; }
+bool ActivityFrame::onContactBegin(PhysicsContact&) {
+    return false;
+}
+bool ActivityFrame::onContactPreSolve(PhysicsContact&) {
+    return false;
+}
 void ActivityFrame::onContactPostSolve(PhysicsContact&) {}
 void ActivityFrame::onAcceleration(Acceleration*, Event*) {}
 
@@ -229,7 +242,8 @@ void ActivityFrame::onEnter() {
     if (table_.hintHand == HintHandSetup::OnEntry && !hintHand) {
         hintHand = Sprite::create("hand-XS.png");
         setUpHintHand();
-    } else if (table_.hintHand == HintHandSetup::MadeAtConstructionAddedOnEntry && !hintHand->getParent()) {
+    } else if (table_.hintHand == HintHandSetup::MadeAtConstructionAddedOnEntry &&
+               !hintHand->getParent()) {
         setUpHintHand();
     }
     heldUntilEntry_.clear();
@@ -250,14 +264,21 @@ void ActivityFrame::onEnterTransitionDidFinish() {
 
 // --- The reminder ---------------------------------------------------------------------------
 
-Node* ActivityFrame::stepTool(const Cue&) { return nullptr; }
-bool ActivityFrame::stepWaiting(const Cue&) { return false; }
+Node* ActivityFrame::stepTool(const Cue&) {
+    return nullptr;
+}
+bool ActivityFrame::stepWaiting(const Cue&) {
+    return false;
+}
 
-void ActivityFrame::noteActivity() { quietSince_ = Director::instance().getTotalTime(); }
+void ActivityFrame::noteActivity() {
+    quietSince_ = Director::instance().getTotalTime();
+}
 
 void ActivityFrame::remindTick() {
     if (!waiting_) return;
-    const bool handStillOurs = reminderHand_ && hintHand && hintHand->isVisible() && hintHand->getPosition() == reminderSpot_;
+    const bool handStillOurs = reminderHand_ && hintHand && hintHand->isVisible() &&
+                               hintHand->getPosition() == reminderSpot_;
     if (!stepWaiting(waitingArm_)) {
         // Taken up or done: a hand the reminder put up goes with it.
         if (handStillOurs) hintHand->setVisible(false);
@@ -280,8 +301,9 @@ void ActivityFrame::remindTick() {
     if (Node* tool = stepTool(waitingArm_); tool && tool->getParent() && hintHand) {
         const Rect box = tool->getBoundingBox();
         // The fingertip on the tool's middle.
-        reminderSpot_ = convertToNodeSpace(tool->getParent()->convertToWorldSpace({box.midX(), box.midY()})) -
-                        kHintFingertip;
+        reminderSpot_ =
+            convertToNodeSpace(tool->getParent()->convertToWorldSpace({box.midX(), box.midY()})) -
+            kHintFingertip;
         placeHintHand(reminderSpot_);
         hintHand->setVisible(true);
         reminderHand_ = true;
@@ -320,9 +342,13 @@ void ActivityFrame::onTouchMoved(Touch* touch, Event*) {
     trailParticle->setPosition(convertToNodeSpace(touch->getLocation()));
 }
 
-void ActivityFrame::onTouchEnded(Touch*, Event*) { trailParticle->stopSystem(); }
+void ActivityFrame::onTouchEnded(Touch*, Event*) {
+    trailParticle->stopSystem();
+}
 
-void ActivityFrame::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+void ActivityFrame::onTouchCancelled(Touch* touch, Event* event) {
+    onTouchEnded(touch, event);
+}
 
 void ActivityFrame::pressHome() {
     EventDispatcher& events = Director::instance().eventDispatcher();
@@ -364,7 +390,8 @@ void ActivityFrame::pressCamera() {
     TextureCache::instance().removeAllTextures();
     // The capture ends after the next frame is drawn; the layer is kept alive until then.
     RefPtr<ActivityFrame> self(this);
-    captureScreen([self](bool ok, const std::string& path) { self->onScreenShot(ok, path); }, kScreenshotFile);
+    captureScreen([self](bool ok, const std::string& path) { self->onScreenShot(ok, path); },
+                  kScreenshotFile);
 }
 
 void ActivityFrame::onScreenShot(bool, const std::string&) {
@@ -380,7 +407,8 @@ void ActivityFrame::moreappCheck() {
         moreGamesPending = false;
         return;
     }
-    runAction(Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
+    runAction(
+        Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
 }
 
 void ActivityFrame::levelComplete() {
@@ -405,7 +433,9 @@ void ActivityFrame::completionBurst() {
     if (burstParticle) burstParticle->resetSystem();
 }
 
-void ActivityFrame::stopFingerTrail() { trailParticle->stopSystem(); }
+void ActivityFrame::stopFingerTrail() {
+    trailParticle->stopSystem();
+}
 
 void ActivityFrame::playHappyVoice() {
     std::string path = kHappyVoices + std::to_string(randomNumber() % kHappyVoiceCount) + ".mp3";
@@ -458,81 +488,103 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
         lastVoiceFrame_ = frame;
     }
     switch (cue.kind) {
-    case CueKind::Wait: break;
-    case CueKind::Play:
-    case CueKind::Loop:
-        for (Timeline* timeline : cueTimelines(cue.on))
-            if (timeline) timeline->play(cue.name, cue.kind == CueKind::Loop);
-        break;
-    case CueKind::PauseOn:
-        for (Timeline* timeline : cueTimelines(cue.on))
-            if (timeline) timeline->gotoFrameAndPause(cue.value);
-        break;
-    case CueKind::Sound: playEffect(cue.name.c_str(), false); break;
-    case CueKind::Voice: playVoice(cue.name.c_str()); break;
-    case CueKind::RandomVoice: {
-        std::string path = cue.name + std::to_string(randomInRange(cue.value, cue.last)) + ".mp3";
-        playVoice(path.c_str());
-        break;
-    }
-    case CueKind::LoopSound: playEffect(cue.name.c_str(), true); break;
-    case CueKind::StopSounds: stopAllEffect(); break;
-    case CueKind::Burst:
-        if (burstParticle) burstParticle->resetSystem();
-        break;
-    case CueKind::CompletionBurst: completionBurst(); break;
-    case CueKind::Cheer: playHappyVoice(); break;
-    case CueKind::HintAt:
-        placeHintHand(cue.at);
-        if (hintHand) hintHand->setVisible(true);
-        break;
-    case CueKind::ShowHint:
-        if (hintHand) hintHand->setVisible(true);
-        break;
-    case CueKind::HideHint:
-        if (hintHand) hintHand->setVisible(false);
-        break;
-    case CueKind::Show:
-        if (Node* n = named()) n->setVisible(true);
-        break;
-    case CueKind::Hide:
-        if (Node* n = named()) n->setVisible(false);
-        break;
-    case CueKind::Opacity:
-        if (Node* n = named()) n->setOpacity(uint8_t(std::clamp(cue.value, 0, 255)));
-        break;
-    case CueKind::FadeIn:
-        if (Node* n = named()) n->runAction(FadeIn::create(cue.seconds));
-        break;
-    case CueKind::FadeOut:
-        if (Node* n = named()) n->runAction(FadeOut::create(cue.seconds));
-        break;
-    case CueKind::MoveTo:
-        if (runner) runner->setPosition(cue.at);
-        break;
-    case CueKind::ScaleTo:
-        if (runner) runner->setScale(cue.at.x, cue.at.y);
-        break;
-    case CueKind::StillButton:
-        if (Node* n = named()) {
-            n->stopAllActions();
-            n->setScale(1);
+        case CueKind::Wait:
+            break;
+        case CueKind::Play:
+        case CueKind::Loop:
+            for (Timeline* timeline : cueTimelines(cue.on))
+                if (timeline) timeline->play(cue.name, cue.kind == CueKind::Loop);
+            break;
+        case CueKind::PauseOn:
+            for (Timeline* timeline : cueTimelines(cue.on))
+                if (timeline) timeline->gotoFrameAndPause(cue.value);
+            break;
+        case CueKind::Sound:
+            playEffect(cue.name.c_str(), false);
+            break;
+        case CueKind::Voice:
+            playVoice(cue.name.c_str());
+            break;
+        case CueKind::RandomVoice: {
+            std::string path =
+                cue.name + std::to_string(randomInRange(cue.value, cue.last)) + ".mp3";
+            playVoice(path.c_str());
+            break;
         }
-        break;
-    case CueKind::Arm:
-        armCue(cue);
-        waiting_ = true;
-        waitingArm_ = cue;
-        instruction_ = lastVoiceFrame_ == frame ? lastVoice_ : std::string();
-        armFrame_ = frame;
-        remindersSaid_ = 0;
-        reminderHand_ = false;
-        noteActivity();
-        break;
-    case CueKind::OpenGate: enableSceneTouch(); break;
-    case CueKind::CloseGate: disableSceneTouch(); break;
-    case CueKind::Own: ownCue(cue, runner); break;
-    case CueKind::LevelComplete: levelComplete(); break;
+        case CueKind::LoopSound:
+            playEffect(cue.name.c_str(), true);
+            break;
+        case CueKind::StopSounds:
+            stopAllEffect();
+            break;
+        case CueKind::Burst:
+            if (burstParticle) burstParticle->resetSystem();
+            break;
+        case CueKind::CompletionBurst:
+            completionBurst();
+            break;
+        case CueKind::Cheer:
+            playHappyVoice();
+            break;
+        case CueKind::HintAt:
+            placeHintHand(cue.at);
+            if (hintHand) hintHand->setVisible(true);
+            break;
+        case CueKind::ShowHint:
+            if (hintHand) hintHand->setVisible(true);
+            break;
+        case CueKind::HideHint:
+            if (hintHand) hintHand->setVisible(false);
+            break;
+        case CueKind::Show:
+            if (Node* n = named()) n->setVisible(true);
+            break;
+        case CueKind::Hide:
+            if (Node* n = named()) n->setVisible(false);
+            break;
+        case CueKind::Opacity:
+            if (Node* n = named()) n->setOpacity(uint8_t(std::clamp(cue.value, 0, 255)));
+            break;
+        case CueKind::FadeIn:
+            if (Node* n = named()) n->runAction(FadeIn::create(cue.seconds));
+            break;
+        case CueKind::FadeOut:
+            if (Node* n = named()) n->runAction(FadeOut::create(cue.seconds));
+            break;
+        case CueKind::MoveTo:
+            if (runner) runner->setPosition(cue.at);
+            break;
+        case CueKind::ScaleTo:
+            if (runner) runner->setScale(cue.at.x, cue.at.y);
+            break;
+        case CueKind::StillButton:
+            if (Node* n = named()) {
+                n->stopAllActions();
+                n->setScale(1);
+            }
+            break;
+        case CueKind::Arm:
+            armCue(cue);
+            waiting_ = true;
+            waitingArm_ = cue;
+            instruction_ = lastVoiceFrame_ == frame ? lastVoice_ : std::string();
+            armFrame_ = frame;
+            remindersSaid_ = 0;
+            reminderHand_ = false;
+            noteActivity();
+            break;
+        case CueKind::OpenGate:
+            enableSceneTouch();
+            break;
+        case CueKind::CloseGate:
+            disableSceneTouch();
+            break;
+        case CueKind::Own:
+            ownCue(cue, runner);
+            break;
+        case CueKind::LevelComplete:
+            levelComplete();
+            break;
     }
 }
 

@@ -53,7 +53,7 @@ namespace salon {
 class exitMenu;
 
 class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
-public:
+  public:
     /// Tools dragged to this height or above have entered the top row's band.
     static constexpr float kTopBandY = 544.f;
     /// True when `point` lies in the top band (y of 544 or more).
@@ -66,10 +66,10 @@ public:
 
     /// The reminder: while a step armed by a cue waits for the child and nothing has happened
     /// for kFirstReminderSeconds, the step's instruction (the voice line its script says in the
-    /// same instant as it arms it, just before or just after) is said again with the hint hand at the step's tool; then again every
-    /// kReminderIntervalSeconds, at most kMaxReminders times for the step. A touch starts the
-    /// quiet time again; a reminder that falls due while a voice line speaks waits for it to
-    /// end.
+    /// same instant as it arms it, just before or just after) is said again with the hint hand at
+    /// the step's tool; then again every kReminderIntervalSeconds, at most kMaxReminders times for
+    /// the step. A touch starts the quiet time again; a reminder that falls due while a voice line
+    /// speaks waits for it to end.
     static constexpr double kFirstReminderSeconds = 10.0;
     static constexpr double kReminderIntervalSeconds = 20.0;
     static constexpr int kMaxReminders = 3;
@@ -127,7 +127,7 @@ public:
     /// sequence begins in the next frame), the rest is played by `runner` (playCues).
     void startCues(const Cues& cues, engine::Node* runner);
 
-protected:
+  protected:
     explicit ActivityFrame(Activity activity);
 
     /// The timelines that cue timeline number `on` plays on; the frame knows 0, the scene
@@ -194,15 +194,15 @@ protected:
     exitMenu* exitDialog = nullptr;      // child of the layer, made on entry
     engine::ParticleSystem* trailParticle = nullptr;
     engine::ParticleSystem* burstParticle = nullptr;
-    engine::Node* progressBar = nullptr;   // in the scene file, when the table names one
-    engine::Node* progressFill = nullptr;  // child of progressBar
+    engine::Node* progressBar = nullptr;           // in the scene file, when the table names one
+    engine::Node* progressFill = nullptr;          // child of progressBar
     engine::PhysicsWorld* physicsWorld = nullptr;  // not owned: the scene's
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // owned by the dispatcher
     bool moreGamesPending = false;
     /// A rub's looping sound has been started for the current drag.
     bool rubbingSoundOn = false;
 
-private:
+  private:
     void countRub(RubStage& stage);
     /// Once a frame: says the waiting step's reminder when it is due.
     void remindTick();
@@ -227,13 +227,13 @@ private:
     bool trailStartedByTouch_ = false;  // the touch being begun has started the finger trail
 
     // The reminder (see kFirstReminderSeconds).
-    bool waiting_ = false;       // a step armed by a cue may be waiting for the child
-    Cue waitingArm_;             // the cue that armed it
-    std::string instruction_;    // the voice line said as it was armed ("" when none)
-    uint64_t armFrame_ = 0;         // the frame it was armed in
-    std::string lastVoice_;         // the last voice cue, and the frame it was said in
+    bool waiting_ = false;     // a step armed by a cue may be waiting for the child
+    Cue waitingArm_;           // the cue that armed it
+    std::string instruction_;  // the voice line said as it was armed ("" when none)
+    uint64_t armFrame_ = 0;    // the frame it was armed in
+    std::string lastVoice_;    // the last voice cue, and the frame it was said in
     uint64_t lastVoiceFrame_ = UINT64_MAX;
-    double quietSince_ = 0.0;    // game time of the last thing that happened
+    double quietSince_ = 0.0;  // game time of the last thing that happened
     int remindersSaid_ = 0;
     bool reminderHand_ = false;  // the hint hand stands where the last reminder put it
     engine::Vec2 reminderSpot_;

@@ -19,7 +19,8 @@ std::vector<FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& perfor
         else if (c.kind == CueKind::ScaleTo)
             out.push_back(ScaleTo::create(c.seconds, c.at.x, c.at.y));
         else
-            out.push_back(CallFunc::create([&performer, c, runner] { performer.perform(c, runner); }));
+            out.push_back(
+                CallFunc::create([&performer, c, runner] { performer.perform(c, runner); }));
     }
     return out;
 }

@@ -53,31 +53,31 @@ enum class CueKind {
     FadeIn,           ///< node `name` starts fading in over `seconds` (not waited for)
     FadeOut,          ///< node `name` starts fading out over `seconds` (not waited for)
     MoveTo,           ///< the node running the sequence moves to `at` in `seconds` (waited for)
-    ScaleTo,          ///< the node running the sequence scales to `at` (x, y) in `seconds` (waited for)
-    StillButton,      ///< node `name`'s actions stopped and its scale set to 1
-    Arm,              ///< step `value` of group `on` armed (what that means is the activity's)
-    OpenGate,         ///< the touch gate opened
-    CloseGate,        ///< the touch gate closed
-    Own,              ///< the activity's own code number `on`, with `value` and `name`
-    LevelComplete,    ///< the level-complete popup
+    ScaleTo,      ///< the node running the sequence scales to `at` (x, y) in `seconds` (waited for)
+    StillButton,  ///< node `name`'s actions stopped and its scale set to 1
+    Arm,          ///< step `value` of group `on` armed (what that means is the activity's)
+    OpenGate,     ///< the touch gate opened
+    CloseGate,    ///< the touch gate closed
+    Own,          ///< the activity's own code number `on`, with `value` and `name`
+    LevelComplete,  ///< the level-complete popup
 };
 
 /// One step of a script. Which fields a kind reads is said at its kind.
 struct Cue {
     CueKind kind = CueKind::Wait;
-    std::string name;     ///< an animation, a sound or a node path below the scene root
+    std::string name;  ///< an animation, a sound or a node path below the scene root
     double seconds = 0.0;
     engine::Vec2 at;
-    int value = 0;        ///< a frame, an opacity, the step to arm
-    int on = 0;           ///< the activity's timeline (0: the scene file's own), step group or code
-    int last = 0;         ///< RandomVoice: the highest number picked
+    int value = 0;  ///< a frame, an opacity, the step to arm
+    int on = 0;     ///< the activity's timeline (0: the scene file's own), step group or code
+    int last = 0;   ///< RandomVoice: the highest number picked
 };
 
 using Cues = std::vector<Cue>;
 
 /// Performs a cue at once; the activity frame is one.
 class CuePerformer {
-public:
+  public:
     virtual ~CuePerformer() = default;
     /// Does what `cue` says; `runner` is the node running the sequence (MoveTo moves it).
     virtual void perform(const Cue& cue, engine::Node* runner) = 0;
@@ -85,9 +85,11 @@ public:
 
 /// The actions of `cues` in order, ready to go into a sequence: a delay per wait, a move of
 /// `runner` per MoveTo, a scaling per ScaleTo and a call of `performer` per other cue.
-std::vector<engine::FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& performer, engine::Node* runner);
+std::vector<engine::FiniteTimeAction*> cueActions(const Cues& cues, CuePerformer& performer,
+                                                  engine::Node* runner);
 /// `cues` as one sequence for `runner` to run.
-engine::FiniteTimeAction* cueSequence(const Cues& cues, CuePerformer& performer, engine::Node* runner);
+engine::FiniteTimeAction* cueSequence(const Cues& cues, CuePerformer& performer,
+                                      engine::Node* runner);
 /// `cues` in which every move and scaling has become a wait of its length (for a runner that
 /// is missing).
 Cues movesAsWaits(Cues cues);
@@ -96,8 +98,8 @@ Cues joinCues(std::initializer_list<Cues> parts);
 
 /// The cue builders, one a kind.
 namespace cue {
-inline Cue make(CueKind kind, std::string name = {}, double seconds = 0.0, engine::Vec2 at = {}, int value = 0,
-                int on = 0) {
+inline Cue make(CueKind kind, std::string name = {}, double seconds = 0.0, engine::Vec2 at = {},
+                int value = 0, int on = 0) {
     Cue c;
     c.kind = kind;
     c.name = std::move(name);
@@ -107,42 +109,98 @@ inline Cue make(CueKind kind, std::string name = {}, double seconds = 0.0, engin
     c.on = on;
     return c;
 }
-inline Cue wait(double seconds) { return make(CueKind::Wait, {}, seconds); }
-inline Cue play(std::string animation, int on = 0) { return make(CueKind::Play, std::move(animation), 0, {}, 0, on); }
-inline Cue loop(std::string animation, int on = 0) { return make(CueKind::Loop, std::move(animation), 0, {}, 0, on); }
-inline Cue pauseOn(int frame, int on = 0) { return make(CueKind::PauseOn, {}, 0, {}, frame, on); }
-inline Cue sound(std::string path) { return make(CueKind::Sound, std::move(path)); }
-inline Cue voice(std::string path) { return make(CueKind::Voice, std::move(path)); }
+inline Cue wait(double seconds) {
+    return make(CueKind::Wait, {}, seconds);
+}
+inline Cue play(std::string animation, int on = 0) {
+    return make(CueKind::Play, std::move(animation), 0, {}, 0, on);
+}
+inline Cue loop(std::string animation, int on = 0) {
+    return make(CueKind::Loop, std::move(animation), 0, {}, 0, on);
+}
+inline Cue pauseOn(int frame, int on = 0) {
+    return make(CueKind::PauseOn, {}, 0, {}, frame, on);
+}
+inline Cue sound(std::string path) {
+    return make(CueKind::Sound, std::move(path));
+}
+inline Cue voice(std::string path) {
+    return make(CueKind::Voice, std::move(path));
+}
 inline Cue randomVoice(std::string folder, int first, int last) {
     Cue c = make(CueKind::RandomVoice, std::move(folder), 0, {}, first);
     c.last = last;
     return c;
 }
-inline Cue loopSound(std::string path) { return make(CueKind::LoopSound, std::move(path)); }
-inline Cue stopSounds() { return make(CueKind::StopSounds); }
-inline Cue burst() { return make(CueKind::Burst); }
-inline Cue completionBurst() { return make(CueKind::CompletionBurst); }
-inline Cue cheer() { return make(CueKind::Cheer); }
-inline Cue hintAt(float x, float y) { return make(CueKind::HintAt, {}, 0, {x, y}); }
-inline Cue hintAt(engine::Vec2 spot) { return make(CueKind::HintAt, {}, 0, spot); }
-inline Cue showHint() { return make(CueKind::ShowHint); }
-inline Cue hideHint() { return make(CueKind::HideHint); }
-inline Cue show(std::string path) { return make(CueKind::Show, std::move(path)); }
-inline Cue hide(std::string path) { return make(CueKind::Hide, std::move(path)); }
-inline Cue opacity(std::string path, int value) { return make(CueKind::Opacity, std::move(path), 0, {}, value); }
-inline Cue fadeIn(std::string path, double seconds) { return make(CueKind::FadeIn, std::move(path), seconds); }
-inline Cue fadeOut(std::string path, double seconds) { return make(CueKind::FadeOut, std::move(path), seconds); }
-inline Cue moveTo(engine::Vec2 at, double seconds) { return make(CueKind::MoveTo, {}, seconds, at); }
-inline Cue moveTo(float x, float y, double seconds) { return moveTo(engine::Vec2{x, y}, seconds); }
-inline Cue scaleTo(float x, float y, double seconds) { return make(CueKind::ScaleTo, {}, seconds, {x, y}); }
-inline Cue stillButton(std::string path) { return make(CueKind::StillButton, std::move(path)); }
-inline Cue arm(int step, int group = 0) { return make(CueKind::Arm, {}, 0, {}, step, group); }
-inline Cue openGate() { return make(CueKind::OpenGate); }
-inline Cue closeGate() { return make(CueKind::CloseGate); }
+inline Cue loopSound(std::string path) {
+    return make(CueKind::LoopSound, std::move(path));
+}
+inline Cue stopSounds() {
+    return make(CueKind::StopSounds);
+}
+inline Cue burst() {
+    return make(CueKind::Burst);
+}
+inline Cue completionBurst() {
+    return make(CueKind::CompletionBurst);
+}
+inline Cue cheer() {
+    return make(CueKind::Cheer);
+}
+inline Cue hintAt(float x, float y) {
+    return make(CueKind::HintAt, {}, 0, {x, y});
+}
+inline Cue hintAt(engine::Vec2 spot) {
+    return make(CueKind::HintAt, {}, 0, spot);
+}
+inline Cue showHint() {
+    return make(CueKind::ShowHint);
+}
+inline Cue hideHint() {
+    return make(CueKind::HideHint);
+}
+inline Cue show(std::string path) {
+    return make(CueKind::Show, std::move(path));
+}
+inline Cue hide(std::string path) {
+    return make(CueKind::Hide, std::move(path));
+}
+inline Cue opacity(std::string path, int value) {
+    return make(CueKind::Opacity, std::move(path), 0, {}, value);
+}
+inline Cue fadeIn(std::string path, double seconds) {
+    return make(CueKind::FadeIn, std::move(path), seconds);
+}
+inline Cue fadeOut(std::string path, double seconds) {
+    return make(CueKind::FadeOut, std::move(path), seconds);
+}
+inline Cue moveTo(engine::Vec2 at, double seconds) {
+    return make(CueKind::MoveTo, {}, seconds, at);
+}
+inline Cue moveTo(float x, float y, double seconds) {
+    return moveTo(engine::Vec2{x, y}, seconds);
+}
+inline Cue scaleTo(float x, float y, double seconds) {
+    return make(CueKind::ScaleTo, {}, seconds, {x, y});
+}
+inline Cue stillButton(std::string path) {
+    return make(CueKind::StillButton, std::move(path));
+}
+inline Cue arm(int step, int group = 0) {
+    return make(CueKind::Arm, {}, 0, {}, step, group);
+}
+inline Cue openGate() {
+    return make(CueKind::OpenGate);
+}
+inline Cue closeGate() {
+    return make(CueKind::CloseGate);
+}
 inline Cue own(int code, int value = 0, std::string name = {}) {
     return make(CueKind::Own, std::move(name), 0, {}, value, code);
 }
-inline Cue levelComplete() { return make(CueKind::LevelComplete); }
+inline Cue levelComplete() {
+    return make(CueKind::LevelComplete);
+}
 }  // namespace cue
 
 }  // namespace salon

@@ -73,7 +73,9 @@ const ActivityTable kActivities[] = {
 
 }  // namespace
 
-const ActivityTable& activityTable(Activity activity) { return kActivities[int(activity) - 1]; }
+const ActivityTable& activityTable(Activity activity) {
+    return kActivities[int(activity) - 1];
+}
 
 const ActivityTable* activityTableFor(int number) {
     if (number < 1 || number > 4) return nullptr;

@@ -24,8 +24,8 @@ enum class Activity { MakeUp = 1, Cleaning = 2, Level3 = 3, Cake = 4 };
 
 /// When the pointing-hand hint is made and put on the layer.
 enum class HintHandSetup {
-    AtConstruction,              ///< made, bobbing, hidden and added while the layer is built
-    OnEntry,                     ///< all of that when the scene is entered
+    AtConstruction,                  ///< made, bobbing, hidden and added while the layer is built
+    OnEntry,                         ///< all of that when the scene is entered
     MadeAtConstructionAddedOnEntry,  ///< the sprite is made at build, the rest on entry
 };
 
@@ -42,7 +42,8 @@ using SceneSwitch = void (Music::*)(engine::Scene*);
 /// The slots of the button column on the right edge, bottom up: more games, home, sound, then
 /// next (or the kitchen's camera) and a fifth for a button the activity never serves. They
 /// stand 96 apart, so that each button's touch area (kMinTouchSide) keeps 24 units from the next.
-inline constexpr engine::Vec2 kTopRow[5] = {{910, 40}, {910, 136}, {910, 232}, {910, 328}, {910, 424}};
+inline constexpr engine::Vec2 kTopRow[5] = {
+    {910, 40}, {910, 136}, {910, 232}, {910, 328}, {910, 424}};
 
 /// One activity's values. A row spells only what differs from these defaults.
 struct ActivityTable {
@@ -72,8 +73,8 @@ struct ActivityTable {
     Destination home = Destination::Selection;
     SceneSwitch homeSwitch = nullptr;
     bool homeClosesGate = true;
-    int handPointerPosition;   ///< written to "HandPointerPosition" on a home press
-    int popupLevel = 0;        ///< level of the level-complete popup; 0: the activity opens none
+    int handPointerPosition;  ///< written to "HandPointerPosition" on a home press
+    int popupLevel = 0;       ///< level of the level-complete popup; 0: the activity opens none
     const char* progressBar = "bar";    ///< the scene file's progress bar, or null
     const char* progressFill = "bar1";  ///< its fill, a child of the bar, or null
 };

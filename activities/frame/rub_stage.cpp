@@ -46,7 +46,8 @@ void ActivityFrame::rubDrag(RubStage& stage, const Vec2& point) {
     tool->setPosition(point);
     trailParticle->stopSystem();
     ParticleSystem* particle = stage.particle;
-    if (particle && row.particleStart == RubParticle::WhileDragged && !particle->isActive()) particle->resetSystem();
+    if (particle && row.particleStart == RubParticle::WhileDragged && !particle->isActive())
+        particle->resetSystem();
     if (stage.onMoved) stage.onMoved();
     if (overlaps(tool, stage.target)) countRub(stage);
 }
@@ -63,7 +64,8 @@ void ActivityFrame::countRub(RubStage& stage) {
     ParticleSystem* particle = stage.particle;
     if (particle && row.particleStart == RubParticle::OnContact && !particle->isActive()) {
         particle->resetSystem();
-        if (row.particleOnTarget && stage.target) particle->setPosition(stage.target->getPosition());
+        if (row.particleOnTarget && stage.target)
+            particle->setPosition(stage.target->getPosition());
     }
     if (stage.onContact) {
         stage.onContact();
@@ -73,7 +75,8 @@ void ActivityFrame::countRub(RubStage& stage) {
     if (progressFill->getScaleX() < 1.0f) {
         for (const RubFade& fade : row.perRub)
             if (Node* layer = nodeAt(fade.layer))
-                layer->setOpacity(uint8_t(std::clamp(int(layer->getOpacity()) + fade.delta, 0, 255)));
+                layer->setOpacity(
+                    uint8_t(std::clamp(int(layer->getOpacity()) + fade.delta, 0, 255)));
         progressFill->setScaleX(float(double(progressFill->getScaleX()) + kRubProgressStep));
         if (progressBar) progressBar->setVisible(true);
         return;
@@ -103,7 +106,8 @@ void ActivityFrame::rubGiveUp(RubStage& stage, bool inBand) {
     rubbingSoundOn = false;
     stopAllEffect();
     if (hintHand) hintHand->setVisible(false);
-    if (stage.stoppedParticle && !(inBand && row.bandKeepsParticle)) stage.stoppedParticle->stopSystem();
+    if (stage.stoppedParticle && !(inBand && row.bandKeepsParticle))
+        stage.stoppedParticle->stopSystem();
     if (!stage.tool) {
         enableSceneTouch();
         return;

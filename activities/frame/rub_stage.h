@@ -7,8 +7,10 @@
 // finds the nodes and keeps the flags, and the frame plays the stage
 // (ActivityFrame::rubPickUp, rubDrag, rubGiveUp).
 //
-//   RubStageRow soap{.pickUpFrame = 390, .hintSpot = {500, 290}, .loopSound = "sounds/tool/rub.mp3",
-//                    .end = {moveTo(67, 340, 0.2), arm(6)}, .givenUp = {moveTo(67, 340, 0.2), openGate()}};
+//   RubStageRow soap{.pickUpFrame = 390, .hintSpot = {500, 290}, .loopSound =
+//   "sounds/tool/rub.mp3",
+//                    .end = {moveTo(67, 340, 0.2), arm(6)}, .givenUp = {moveTo(67, 340, 0.2),
+//                    openGate()}};
 //   RubStage stage{&soap, armed, held};
 //   stage.tool = nodeAt("soap");
 //   stage.target = nodeAt("dummy");
@@ -74,15 +76,17 @@ struct RubStageRow {
 
 /// A rub stage in play: its row, the nodes the activity found for it and the activity's flags.
 struct RubStage {
-    RubStage(const RubStageRow* row, bool& armed, bool& held) : row(row), armed(&armed), held(&held) {}
+    RubStage(const RubStageRow* row, bool& armed, bool& held)
+        : row(row), armed(&armed), held(&held) {}
 
     const RubStageRow* row;
-    bool* armed;  ///< the stage may be picked up (the activity's flag)
-    bool* held;   ///< its tool is being dragged (the activity's flag)
+    bool* armed;                     ///< the stage may be picked up (the activity's flag)
+    bool* held;                      ///< its tool is being dragged (the activity's flag)
     engine::Node* tool = nullptr;    ///< the dragged tool; null: the stage does nothing
     engine::Node* target = nullptr;  ///< rubs count while the tool's box meets this one's
-    engine::ParticleSystem* particle = nullptr;         ///< restarted as the row says
-    engine::ParticleSystem* stoppedParticle = nullptr;  ///< stopped when the drag ends or the stage finishes
+    engine::ParticleSystem* particle = nullptr;  ///< restarted as the row says
+    engine::ParticleSystem* stoppedParticle =
+        nullptr;  ///< stopped when the drag ends or the stage finishes
     /// Set: the first contact with the target calls it instead of counting (the cutting).
     std::function<void()> onContact;
     /// Set: called after every move that kept the drag going, before the contact test.

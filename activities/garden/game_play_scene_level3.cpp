@@ -24,8 +24,12 @@ constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr double kHomeSeconds = 0.2;  // a given-up pencil or flower flies back in this time
 
 /// True when a touch at `point` (the layer's space, which is design space) lands on `node`.
-bool hits(const Node* node, const Vec2& point) { return node && touches(node, point); }
-bool overlaps(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+bool hits(const Node* node, const Vec2& point) {
+    return node && touches(node, point);
+}
+bool overlaps(const Node* a, const Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
 
 Node* child(Node* parent, const std::string& name, const char* file) {
     Node* n = parent ? parent->getChildByName(name) : nullptr;
@@ -60,7 +64,8 @@ bool GamePlaySceneLevel3::findContent() {
 
     buttonPanel = child(sceneRoot, "btns", file);
     buttonTimeline = runNestedTimeline(buttonPanel, "level3_Btns.csb");
-    for (int k = 0; k < 4; ++k) playButtons[k] = child(buttonPanel, kPlayButtons[k].button, "level3_Btns.csb");
+    for (int k = 0; k < 4; ++k)
+        playButtons[k] = child(buttonPanel, kPlayButtons[k].button, "level3_Btns.csb");
 
     if (progressFill) progressFill->setScaleX(0);
 
@@ -111,9 +116,10 @@ void GamePlaySceneLevel3::onEnterTransitionDidFinish() {
 }
 
 void GamePlaySceneLevel3::charAni() {
-    const Script round = {wait(1.0),   play("ani1", On::Character1),      play("breathing", On::Character2),
-                          wait(3.333), play("breathing", On::Character1), play("ani1", On::Character2),
-                          wait(2.333)};
+    const Script round = {
+        wait(1.0),   play("ani1", On::Character1),      play("breathing", On::Character2),
+        wait(3.333), play("breathing", On::Character1), play("ani1", On::Character2),
+        wait(2.333)};
     runAction(RepeatForever::create(cueSequence(round, *this, this)));
 }
 
@@ -129,7 +135,8 @@ bool GamePlaySceneLevel3::onTouchBegan(Touch* touch, Event*) {
     for (int i = 0; i < 6; ++i)
         if (stepArmed[i] && i == pencil && hits(pencils[i], point)) rubPickUp(pencilStages_[i]);
     for (int s = 0; s < 6; ++s)
-        if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point)) tapGardenStep(kGardenSteps[s]);
+        if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point))
+            tapGardenStep(kGardenSteps[s]);
     pickUpFlower(point);
     return true;
 }
@@ -248,21 +255,31 @@ void GamePlaySceneLevel3::releaseFlower() {
 
 std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
     switch (On(on)) {
-        case On::Scene: return {sceneTimeline};
-        case On::Panel: return {buttonTimeline};
-        case On::Player1: return {playerTimelines[0]};
-        case On::Player2: return {playerTimelines[1]};
-        case On::Player3: return {playerTimelines[2]};
-        case On::Characters: return {characterTimelines[0], characterTimelines[1]};
-        case On::Character1: return {characterTimelines[0]};
-        case On::Character2: return {characterTimelines[1]};
+        case On::Scene:
+            return {sceneTimeline};
+        case On::Panel:
+            return {buttonTimeline};
+        case On::Player1:
+            return {playerTimelines[0]};
+        case On::Player2:
+            return {playerTimelines[1]};
+        case On::Player3:
+            return {playerTimelines[2]};
+        case On::Characters:
+            return {characterTimelines[0], characterTimelines[1]};
+        case On::Character1:
+            return {characterTimelines[0]};
+        case On::Character2:
+            return {characterTimelines[1]};
     }
     return {};
 }
 
 void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
     switch (Own(cue.on)) {
-        case Own::CharactersIdle: charAni(); break;
+        case Own::CharactersIdle:
+            charAni();
+            break;
         case Own::PlayButtonFull:
             progressBar->setVisible(false);
             progressFill->setScaleX(0);
@@ -279,14 +296,22 @@ void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
 void GamePlaySceneLevel3::armCue(const Cue& cue) {
     const int index = cue.value;
     switch (Arm(cue.on)) {
-        case Arm::PlayButton: playArmed[index] = true; break;
+        case Arm::PlayButton:
+            playArmed[index] = true;
+            break;
         case Arm::Pencil:
             pulse(pencils[index]);
             stepArmed[index] = true;
             break;
-        case Arm::GardenStep: stepArmed[index] = true; break;
-        case Arm::FlowerStage: startFlowerStage(); break;
-        case Arm::Flower: flowerArmed[index] = true; break;
+        case Arm::GardenStep:
+            stepArmed[index] = true;
+            break;
+        case Arm::FlowerStage:
+            startFlowerStage();
+            break;
+        case Arm::Flower:
+            flowerArmed[index] = true;
+            break;
     }
 }
 
@@ -309,14 +334,18 @@ int GamePlaySceneLevel3::nearestPencil(const Vec2& point) const {
 Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
     const int i = arm.value;
     switch (Arm(arm.on)) {
-        case Arm::PlayButton: return i >= 0 && i < 4 ? playButtons[i] : nullptr;
-        case Arm::Pencil: return i >= 0 && i < 6 ? pencils[i] : nullptr;
+        case Arm::PlayButton:
+            return i >= 0 && i < 4 ? playButtons[i] : nullptr;
+        case Arm::Pencil:
+            return i >= 0 && i < 6 ? pencils[i] : nullptr;
         case Arm::GardenStep:
             for (std::size_t s = 0; s < kGardenSteps.size(); ++s)
                 if (kGardenSteps[s].flag == i) return gardenTools[s];
             return nullptr;
-        case Arm::FlowerStage: return flowerHandles[0];
-        case Arm::Flower: return i >= 0 && i < 4 ? flowerHandles[i] : nullptr;
+        case Arm::FlowerStage:
+            return flowerHandles[0];
+        case Arm::Flower:
+            return i >= 0 && i < 4 ? flowerHandles[i] : nullptr;
     }
     return nullptr;
 }
@@ -324,16 +353,23 @@ Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
 bool GamePlaySceneLevel3::stepWaiting(const Cue& arm) {
     const int i = arm.value;
     switch (Arm(arm.on)) {
-        case Arm::PlayButton: return isPlayArmed(i) && !playHeld[i];
-        case Arm::Pencil: return isStepArmed(i) && !stepHeld[i];
-        case Arm::GardenStep: return isStepArmed(i);
-        case Arm::FlowerStage: return isFlowerArmed(0) && !flowerHeld[0];
-        case Arm::Flower: return isFlowerArmed(i) && !flowerHeld[i];
+        case Arm::PlayButton:
+            return isPlayArmed(i) && !playHeld[i];
+        case Arm::Pencil:
+            return isStepArmed(i) && !stepHeld[i];
+        case Arm::GardenStep:
+            return isStepArmed(i);
+        case Arm::FlowerStage:
+            return isFlowerArmed(0) && !flowerHeld[0];
+        case Arm::Flower:
+            return isFlowerArmed(i) && !flowerHeld[i];
     }
     return false;
 }
 
-void GamePlaySceneLevel3::pulse(Node* node) { scaleUpDown(node, 0.3f, 1.1f, 1.f); }
+void GamePlaySceneLevel3::pulse(Node* node) {
+    scaleUpDown(node, 0.3f, 1.1f, 1.f);
+}
 
 void GamePlaySceneLevel3::showHintAt(const Vec2& spot) {
     placeHintHand(spot);

@@ -26,11 +26,13 @@ class FiniteTimeAction;
 namespace salon {
 
 class GamePlaySceneLevel3 : public ActivityFrame {
-public:
+  public:
     /// A scene with a physics world holding one GamePlaySceneLevel3 built with that world.
     static engine::Scene* scene() { return physicsScene<GamePlaySceneLevel3>(); }
     /// The layer, built in a scene with `world`; autoreleased, null when the build fails.
-    static GamePlaySceneLevel3* create(engine::PhysicsWorld* world) { return engine::createAutoreleased<GamePlaySceneLevel3>(world); }
+    static GamePlaySceneLevel3* create(engine::PhysicsWorld* world) {
+        return engine::createAutoreleased<GamePlaySceneLevel3>(world);
+    }
 
     GamePlaySceneLevel3() : ActivityFrame(Activity::Level3) {}
 
@@ -52,7 +54,7 @@ public:
     /// True while flower `i` (0 to 3) may be picked up.
     bool isFlowerArmed(int i) const { return i >= 0 && i < 4 && flowerArmed[i]; }
 
-private:
+  private:
     bool findContent();
 
     // Play buttons
@@ -96,7 +98,8 @@ private:
     std::array<engine::Node*, 6> pencils{};
     std::array<engine::Node*, 6> colourLayers{};
     std::array<engine::Node*, 6> colourTargets{};
-    std::array<engine::Node*, 6> gardenTools{};  // the tool of each garden tap: digger, seed bag, watering can
+    std::array<engine::Node*, 6>
+        gardenTools{};  // the tool of each garden tap: digger, seed bag, watering can
 
     // Activity state
     std::array<bool, 4> playArmed{};

@@ -19,9 +19,9 @@ using namespace cue;
 
 /// The timeline a cue plays on.
 enum class On {
-    Scene,       ///< the scene file's own timeline
-    Panel,       ///< the button panel "btns"
-    Player1,     ///< "charPlay1" .. "charPlay3"
+    Scene,    ///< the scene file's own timeline
+    Panel,    ///< the button panel "btns"
+    Player1,  ///< "charPlay1" .. "charPlay3"
     Player2,
     Player3,
     Characters,  ///< both watching children, "char1" and "char2"
@@ -42,7 +42,8 @@ enum class Arm {
 enum class Own {
     CharactersIdle,  ///< the watching children start their idle loop
     LastFlowerDone,  ///< the fourth flower is in the vase: the burst, then the level is complete
-    PlayButtonFull,  ///< play button `value`'s bar is full: the bar empties and hides, the button is done
+    PlayButtonFull,  ///< play button `value`'s bar is full: the bar empties and hides, the button
+                     ///< is done
 };
 
 using Script = Cues;
@@ -51,12 +52,24 @@ using cue::arm;
 using cue::loop;
 using cue::pauseOn;
 using cue::play;
-inline Cue play(std::string animation, On on) { return cue::play(std::move(animation), int(on)); }
-inline Cue loop(std::string animation, On on) { return cue::loop(std::move(animation), int(on)); }
-inline Cue pauseOn(int frame, On on) { return cue::pauseOn(frame, int(on)); }
-inline Cue arm(int index, Arm what) { return cue::arm(index, int(what)); }
-inline Cue arm(Arm what) { return cue::arm(0, int(what)); }
-inline Cue charactersIdle() { return own(int(Own::CharactersIdle)); }
+inline Cue play(std::string animation, On on) {
+    return cue::play(std::move(animation), int(on));
+}
+inline Cue loop(std::string animation, On on) {
+    return cue::loop(std::move(animation), int(on));
+}
+inline Cue pauseOn(int frame, On on) {
+    return cue::pauseOn(frame, int(on));
+}
+inline Cue arm(int index, Arm what) {
+    return cue::arm(index, int(what));
+}
+inline Cue arm(Arm what) {
+    return cue::arm(0, int(what));
+}
+inline Cue charactersIdle() {
+    return own(int(Own::CharactersIdle));
+}
 
 }  // namespace garden
 

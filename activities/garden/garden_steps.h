@@ -15,29 +15,29 @@ namespace garden {
 
 /// A play button: held down, it makes its player play while the progress bar fills.
 struct PlayButtonStep {
-    const char* button;       ///< child of "btns"
-    Script whileHeld;         ///< started at the press
-    const char* voice;        ///< spoken at the press (pressScript)
-    double fillSeconds;       ///< time to fill an empty bar
-    Script afterFill;         ///< the two sounds and the end actions, after the bar is full
-    Script releasedEarly;     ///< the finger lifted before the bar was full
+    const char* button;    ///< child of "btns"
+    Script whileHeld;      ///< started at the press
+    const char* voice;     ///< spoken at the press (pressScript)
+    double fillSeconds;    ///< time to fill an empty bar
+    Script afterFill;      ///< the two sounds and the end actions, after the bar is full
+    Script releasedEarly;  ///< the finger lifted before the bar was full
 };
 
 /// A pencil of the picture book: dragged onto its spot and rubbed until the bar is full.
 struct PencilStep {
-    const char* pencil;       ///< child of the scene
-    const char* target;       ///< the box it is rubbed on
-    const char* colour;       ///< the colour layer, child of "book" (path "book/" + colour)
-    engine::Vec2 hintSpot;    ///< where the hint hand points while it is held
-    engine::Vec2 rest;        ///< its place beside the book
-    Script handOver;          ///< after the cheer: what comes next
+    const char* pencil;     ///< child of the scene
+    const char* target;     ///< the box it is rubbed on
+    const char* colour;     ///< the colour layer, child of "book" (path "book/" + colour)
+    engine::Vec2 hintSpot;  ///< where the hint hand points while it is held
+    engine::Vec2 rest;      ///< its place beside the book
+    Script handOver;        ///< after the cheer: what comes next
 };
 
 /// A garden tap: a tap on the tool plays its work and then arms the next tap.
 struct GardenStep {
-    int flag;                 ///< its entry of the step flags
-    const char* tool;         ///< child of the scene
-    Script work;              ///< everything after the tap
+    int flag;          ///< its entry of the step flags
+    const char* tool;  ///< child of the scene
+    Script work;       ///< everything after the tap
 };
 
 extern const std::array<PlayButtonStep, 4> kPlayButtons;

@@ -37,7 +37,8 @@ bool GamePlaySceneCleaning::init(PhysicsWorld* world) {
 
 Node* GamePlaySceneCleaning::child(Node* parent, const std::string& path) {
     Node* found = parent ? parent->findByPath(path) : nullptr;
-    if (!found) logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", path.c_str());
+    if (!found)
+        logWarning("GamePlaySceneCleaning: no child \"%s\" in the scene file", path.c_str());
     return found;
 }
 
@@ -56,7 +57,8 @@ void GamePlaySceneCleaning::buildContent() {
     horseTimeline = runNestedTimeline(horseNode, "Level2Char2.csb");
     if (horseTimeline) horseTimeline->gotoFrameAndPause(0);
     hoofNode = child(sceneRoot, "working" + std::to_string(kHoofNumber));
-    hoofTimeline = runNestedTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
+    hoofTimeline =
+        runNestedTimeline(hoofNode, "Level2Working" + std::to_string(kHoofNumber) + ".csb");
     if (hoofNode) {
         hoofNode->setVisible(false);
         hoofNode->setOpacity(0);
@@ -136,7 +138,8 @@ void GamePlaySceneCleaning::buildContent() {
     // The rub stages, each with its tool, target and particles.
     for (const GroomingStep& step : groomingSteps()) {
         if (step.kind != StepKind::Rub) continue;
-        RubStage& stage = rubStages_.emplace_back(&step.rub, stepArmed[step.number], stepHeld[step.number]);
+        RubStage& stage =
+            rubStages_.emplace_back(&step.rub, stepArmed[step.number], stepHeld[step.number]);
         stage.tool = nodeAt(step.runner);
         stage.target = nodeAt(step.target);
         if (step.particle) stage.particle = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
@@ -151,7 +154,8 @@ void GamePlaySceneCleaning::buildContent() {
     }
     // The list is complete, so its elements stay where they are.
     for (std::size_t i = 0, r = 0; i < groomingSteps().size(); ++i)
-        if (groomingSteps()[i].kind == StepKind::Rub) rubOfStep_[groomingSteps()[i].number] = &rubStages_[r++];
+        if (groomingSteps()[i].kind == StepKind::Rub)
+            rubOfStep_[groomingSteps()[i].number] = &rubStages_[r++];
 }
 
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
@@ -159,20 +163,25 @@ void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     // The intro: the tools come in and the magnifier's button starts its hint.
     playCues(introCues(), this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
-    runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
-                                                 play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child),
-                                                 wait(3.0)},
+    runAction(RepeatForever::create(
+        cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
+                     play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child), wait(3.0)},
+                    *this, this)));
+    runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Horse),
+                                                 wait(3.5), play("ani1", Clip::Horse), wait(3.0)},
                                                 *this, this)));
-    runAction(RepeatForever::create(cueSequence(
-        {wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse), wait(3.0)}, *this, this)));
 }
 
 Timeline* GamePlaySceneCleaning::timelineOf(Clip clip) const {
     switch (clip) {
-    case Clip::Scene: return sceneTimeline;
-    case Clip::Hoof: return hoofTimeline;
-    case Clip::Horse: return horseTimeline;
-    case Clip::Child: return char1Timeline;
+        case Clip::Scene:
+            return sceneTimeline;
+        case Clip::Hoof:
+            return hoofTimeline;
+        case Clip::Horse:
+            return horseTimeline;
+        case Clip::Child:
+            return char1Timeline;
     }
     return nullptr;
 }
@@ -201,7 +210,8 @@ void GamePlaySceneCleaning::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);  // the finger trail follows
     lastTouch_ = touch->getLocation();
     for (RubStage& stage : rubStages_)
-        if (*stage.armed && *stage.held && stage.tool) rubDrag(stage, inParentOf(stage.tool, lastTouch_));
+        if (*stage.armed && *stage.held && stage.tool)
+            rubDrag(stage, inParentOf(stage.tool, lastTouch_));
     if (nailArmed[currentNail] && nailHeld[currentNail]) dragNail(touch);
 }
 
@@ -278,7 +288,9 @@ void GamePlaySceneCleaning::returnNail(int i) {
 
 // --- Cues ---------------------------------------------------------------------------------
 
-std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(int on) { return {timelineOf(Clip(on))}; }
+std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(int on) {
+    return {timelineOf(Clip(on))};
+}
 
 void GamePlaySceneCleaning::armCue(const Cue& cue) {
     if (cue.on == kNailGroup) {
@@ -289,7 +301,8 @@ void GamePlaySceneCleaning::armCue(const Cue& cue) {
 }
 
 Node* GamePlaySceneCleaning::stepTool(const Cue& arm) {
-    if (arm.on == kNailGroup) return arm.value >= 0 && arm.value < grooming::kNails ? nails[arm.value] : nullptr;
+    if (arm.on == kNailGroup)
+        return arm.value >= 0 && arm.value < grooming::kNails ? nails[arm.value] : nullptr;
     for (const GroomingStep& step : groomingSteps())
         if (step.number == arm.value) return nodeAt(step.pressed);
     return nullptr;

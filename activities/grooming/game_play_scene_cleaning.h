@@ -28,14 +28,16 @@ class FiniteTimeAction;
 namespace salon {
 
 class GamePlaySceneCleaning : public ActivityFrame {
-public:
+  public:
     static constexpr int kStepFlags = 30;
     static constexpr int kNailFlags = 10;
 
     /// A scene with a physics world holding one GamePlaySceneCleaning built with that world.
     static engine::Scene* scene() { return physicsScene<GamePlaySceneCleaning>(); }
     /// The layer, built in a scene with `world`; autoreleased, null when the build fails.
-    static GamePlaySceneCleaning* create(engine::PhysicsWorld* world) { return engine::createAutoreleased<GamePlaySceneCleaning>(world); }
+    static GamePlaySceneCleaning* create(engine::PhysicsWorld* world) {
+        return engine::createAutoreleased<GamePlaySceneCleaning>(world);
+    }
 
     GamePlaySceneCleaning() : ActivityFrame(Activity::Cleaning) {}
 
@@ -58,7 +60,7 @@ public:
     /// The timeline that `clip` names (the scene's, the hoof's, the horse's or the child's).
     engine::Timeline* timelineOf(grooming::Clip clip) const;
 
-private:
+  private:
     void buildContent();
     /// The node at `path` (a name or a path of names) below `parent`, or null, logged.
     engine::Node* child(engine::Node* parent, const std::string& path);
@@ -135,9 +137,9 @@ private:
     int currentNail = 0;
     std::array<int, grooming::kNails> nailFrames{};
     std::array<engine::Vec2, grooming::kNails> nailHintSpots{};
-    std::vector<RubStage> rubStages_;  // the rub rows of groomingSteps(), in order
+    std::vector<RubStage> rubStages_;                // the rub rows of groomingSteps(), in order
     std::array<RubStage*, kStepFlags> rubOfStep_{};  // into rubStages_, by step number
-    engine::Vec2 lastTouch_;           // the finger of the current move, world space
+    engine::Vec2 lastTouch_;                         // the finger of the current move, world space
 };
 
 }  // namespace salon

@@ -30,8 +30,12 @@ enum ArmGroup { kStepGroup = 0, kNailGroup = 1 };
 
 using cue::loop;
 using cue::play;
-inline Cue play(std::string animation, Clip clip) { return cue::play(std::move(animation), int(clip)); }
-inline Cue loop(std::string animation, Clip clip) { return cue::loop(std::move(animation), int(clip)); }
+inline Cue play(std::string animation, Clip clip) {
+    return cue::play(std::move(animation), int(clip));
+}
+inline Cue loop(std::string animation, Clip clip) {
+    return cue::loop(std::move(animation), int(clip));
+}
 
 }  // namespace grooming
 

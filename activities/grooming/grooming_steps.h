@@ -22,11 +22,12 @@ namespace grooming {
 
 enum class StepKind {
     Tap,  ///< one tap runs a fixed sequence
-    Rub,  ///< a press picks a tool up; rubs on the target fill the progress bar (the frame's rub stage)
+    Rub,  ///< a press picks a tool up; rubs on the target fill the progress bar (the frame's rub
+          ///< stage)
 };
 
 struct GroomingStep {
-    int number;     ///< index into the armed and held flags
+    int number;  ///< index into the armed and held flags
     StepKind kind;
     const char* pressed;  ///< node path of what is tapped or pressed
     /// Tap: the node that runs `sequence`. Rub: the dragged tool.
@@ -37,10 +38,11 @@ struct GroomingStep {
     Cues sequence = {};
 
     // Rub stages only.
-    const char* target = nullptr;         ///< rubs count while the tool's box meets this box
-    const char* particle = nullptr;       ///< restarted while the tool rubs
-    const char* stopsParticle = nullptr;  ///< stopped when the drag ends or the stage finishes; null: `particle`
-    bool dustFollowsFinger = false;       ///< the dust cloud is put under the finger on each move
+    const char* target = nullptr;    ///< rubs count while the tool's box meets this box
+    const char* particle = nullptr;  ///< restarted while the tool rubs
+    const char* stopsParticle =
+        nullptr;  ///< stopped when the drag ends or the stage finishes; null: `particle`
+    bool dustFollowsFinger = false;  ///< the dust cloud is put under the finger on each move
     RubStageRow rub = {};
 };
 
@@ -58,10 +60,18 @@ constexpr int kStepAfterNails = 20;
 constexpr int kNails = 9;
 constexpr engine::Vec2 kNailRest{648, 92};
 /// Hoof timeline frames on which nail i is held ready.
-constexpr std::array<int, kNails> kNailFrames = {810, 910, 1020, 1110, 1210, 1310, 1410, 1510, 1610};
+constexpr std::array<int, kNails> kNailFrames = {810,  910,  1020, 1110, 1210,
+                                                 1310, 1410, 1510, 1610};
 /// Where the hand points while nail i is held (above its hole).
-constexpr std::array<engine::Vec2, kNails> kNailHintSpots = {{
-    {599, 299}, {589, 226}, {569, 175}, {526, 152}, {469, 136}, {415, 154}, {374, 191}, {350, 253}, {354, 298}}};
+constexpr std::array<engine::Vec2, kNails> kNailHintSpots = {{{599, 299},
+                                                              {589, 226},
+                                                              {569, 175},
+                                                              {526, 152},
+                                                              {469, 136},
+                                                              {415, 154},
+                                                              {374, 191},
+                                                              {350, 253},
+                                                              {354, 298}}};
 
 /// The beats of nail i going back to the dish, run on the layer after its 0.2 s move.
 Cues nailReturn(int nail);

@@ -61,7 +61,8 @@ void GamePlaySceneCake::buildKitchen() {
     for (int n = 0; n < 2; ++n) {
         std::string name = "char" + std::to_string(n + 1);
         characters[n] = child(sceneRoot, name.c_str());
-        characterTimelines[n] = runNestedTimeline(characters[n], "level4Char" + std::to_string(n + 1) + ".csb");
+        characterTimelines[n] =
+            runNestedTimeline(characters[n], "level4Char" + std::to_string(n + 1) + ".csb");
         if (characterTimelines[n]) characterTimelines[n]->gotoFrameAndPause(0);
     }
 
@@ -71,7 +72,8 @@ void GamePlaySceneCake::buildKitchen() {
     }
     draggingFlags.assign(draggableUtensils().size(), false);
     for (const TapUtensil& u : tapUtensils()) tapNodes.push_back(child(sceneRoot, u.name));
-    for (const char* animated : {"cuttingBoard", "stove"}) child(sceneRoot, animated);  // moved by the timeline only
+    for (const char* animated : {"cuttingBoard", "stove"})
+        child(sceneRoot, animated);  // moved by the timeline only
 
     tickButtons[0] = child(sceneRoot, "tickBtn1");
     tickButtons[1] = child(sceneRoot, "tickBtn2");
@@ -99,9 +101,10 @@ void GamePlaySceneCake::onEnterTransitionDidFinish() {
 
 void GamePlaySceneCake::startIdleLoop() {
     using namespace cue;
-    runAction(RepeatForever::create(cueSequence({wait(1.0), play("ani1", 1), play("breathing", 2), wait(3.333),
-                                                 play("breathing", 1), play("ani1", 2), wait(2.333)},
-                                                *this, this)));
+    runAction(RepeatForever::create(
+        cueSequence({wait(1.0), play("ani1", 1), play("breathing", 2), wait(3.333),
+                     play("breathing", 1), play("ani1", 2), wait(2.333)},
+                    *this, this)));
 }
 
 // --- cues --------------------------------------------------------------------------------------
@@ -111,7 +114,9 @@ std::vector<Timeline*> GamePlaySceneCake::cueTimelines(int on) {
     return {sceneTimeline};
 }
 
-void GamePlaySceneCake::armCue(const Cue& cue) { readyFlags[std::size_t(KitchenStep(cue.value))] = true; }
+void GamePlaySceneCake::armCue(const Cue& cue) {
+    readyFlags[std::size_t(KitchenStep(cue.value))] = true;
+}
 
 Node* GamePlaySceneCake::stepTool(const Cue& arm) {
     const KitchenStep step = KitchenStep(arm.value);
@@ -187,7 +192,8 @@ void GamePlaySceneCake::onTouchMoved(Touch* touch, Event* event) {
     ActivityFrame::onTouchMoved(touch, event);
     grid->touchMoved(convertToNodeSpace(touch->getLocation()));
     for (std::size_t row = 0; row < draggableUtensils().size(); ++row)
-        if (draggingFlags[row] && isReady(draggableUtensils()[row].step)) dragUtensil(row, touch->getLocation());
+        if (draggingFlags[row] && isReady(draggableUtensils()[row].step))
+            dragUtensil(row, touch->getLocation());
 }
 
 void GamePlaySceneCake::onTouchEnded(Touch* touch, Event* event) {
@@ -233,7 +239,8 @@ void GamePlaySceneCake::returnToShelf(std::size_t row) {
     disableSceneTouch();
     hintHand->setVisible(false);
     stopAllEffect();
-    playCues({cue::moveTo(u.home, kShelfReturn), cue::wait(kShelfPause), cue::loop(u.hintAnimation), cue::openGate()},
+    playCues({cue::moveTo(u.home, kShelfReturn), cue::wait(kShelfPause), cue::loop(u.hintAnimation),
+              cue::openGate()},
              draggableNodes[row]);
 }
 

@@ -30,11 +30,13 @@ struct DraggableUtensil;
 struct TapUtensil;
 
 class GamePlaySceneCake : public ActivityFrame {
-public:
+  public:
     /// A scene with a physics world holding one GamePlaySceneCake built with that world.
     static engine::Scene* scene() { return physicsScene<GamePlaySceneCake>(); }
     /// The layer, built in a scene with `world`; autoreleased, null when the build fails.
-    static GamePlaySceneCake* create(engine::PhysicsWorld* world) { return engine::createAutoreleased<GamePlaySceneCake>(world); }
+    static GamePlaySceneCake* create(engine::PhysicsWorld* world) {
+        return engine::createAutoreleased<GamePlaySceneCake>(world);
+    }
 
     GamePlaySceneCake();
     ~GamePlaySceneCake() override;
@@ -52,9 +54,11 @@ public:
     /// True while `step` is the open one (its item reacts).
     bool isReady(KitchenStep step) const { return readyFlags[std::size_t(step)]; }
     /// True while the tick of `dish` is shown and may be pressed.
-    bool isTickReady(KitchenDish dish) const { return dish == KitchenDish::Cake ? cakeTickReady : soupTickReady; }
+    bool isTickReady(KitchenDish dish) const {
+        return dish == KitchenDish::Cake ? cakeTickReady : soupTickReady;
+    }
 
-private:
+  private:
     void buildKitchen();
     void startIdleLoop();
     /// Timeline 0 is the kitchen's, 1 and 2 the two chefs'.
@@ -70,19 +74,18 @@ private:
     void returnToShelf(std::size_t row);
     bool tapUtensil(const TapUtensil& item, const engine::Vec2& point);
 
-
     /// An item of `folder` reaches its dish: its category is done, and a dish whose three
     /// categories are done shows its tick.
     void applyDecoration(int folder);
     bool pressTick(KitchenDish dish, const engine::Vec2& world);
 
-    engine::Node* characters[2] = {nullptr, nullptr};         // children of sceneRoot
+    engine::Node* characters[2] = {nullptr, nullptr};  // children of sceneRoot
     engine::Timeline* characterTimelines[2] = {nullptr, nullptr};
     std::vector<engine::Node*> draggableNodes;  // by row of draggableUtensils()
     std::vector<engine::Node*> draggableTargets;
-    std::vector<engine::Node*> tapNodes;        // by row of tapUtensils()
+    std::vector<engine::Node*> tapNodes;  // by row of tapUtensils()
     std::array<bool, kKitchenStepCount> readyFlags{};
-    std::vector<bool> draggingFlags;            // by row of draggableUtensils()
+    std::vector<bool> draggingFlags;  // by row of draggableUtensils()
 
     std::unique_ptr<DecorationGrid> grid;
     DecorationProgress decorations;  // categoryPending

@@ -4,9 +4,12 @@ namespace salon {
 
 const std::vector<KitchenCategory>& kitchenCategories() {
     static const std::vector<KitchenCategory> rows = {
-        {0, KitchenDish::Cake, "palateCake/item1", true}, {1, KitchenDish::Cake, "palateCake/item2", false},
-        {2, KitchenDish::Cake, "palateCake/item3", false}, {3, KitchenDish::Soup, "soup", true},
-        {4, KitchenDish::Soup, "soup/item2", false},       {5, KitchenDish::Soup, "soup/item3", false},
+        {0, KitchenDish::Cake, "palateCake/item1", true},
+        {1, KitchenDish::Cake, "palateCake/item2", false},
+        {2, KitchenDish::Cake, "palateCake/item3", false},
+        {3, KitchenDish::Soup, "soup", true},
+        {4, KitchenDish::Soup, "soup/item2", false},
+        {5, KitchenDish::Soup, "soup/item3", false},
     };
     return rows;
 }

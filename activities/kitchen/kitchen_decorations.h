@@ -16,10 +16,10 @@ namespace salon {
 enum class KitchenDish { Cake, Soup };
 
 struct KitchenCategory {
-    int folder;             ///< the grid folder ("deco/item_" + folder + "/"), button "btn" + (folder + 1)
+    int folder;  ///< the grid folder ("deco/item_" + folder + "/"), button "btn" + (folder + 1)
     KitchenDish dish;
-    const char* target;     ///< path in "level4.csb" of the sprite that takes the picture
-    bool visibleAtStart;    ///< the target's visibility before anything is applied
+    const char* target;   ///< path in "level4.csb" of the sprite that takes the picture
+    bool visibleAtStart;  ///< the target's visibility before anything is applied
 };
 
 /// The six categories, by folder.
@@ -27,7 +27,7 @@ const std::vector<KitchenCategory>& kitchenCategories();
 
 /// Which categories are still waiting for their first picture (`categoryPending`).
 class DecorationProgress {
-public:
+  public:
     /// An item of `folder` (0 to 5) was applied; other numbers change nothing.
     void apply(int folder);
     /// True once every category of `dish` has had a picture.
@@ -35,7 +35,7 @@ public:
     /// True while `folder` has had no picture.
     bool pending(int folder) const { return categoryPending[folder]; }
 
-private:
+  private:
     std::array<bool, 6> categoryPending{true, true, true, true, true, true};
 };
 

@@ -20,16 +20,34 @@ namespace salon {
 
 /// The steps in the order they are played. Each has a ready flag; only the current one is set.
 enum class KitchenStep {
-    Flour, Sugar, Egg, Jug, Spoon, Bowl, Oven,
-    Cut1, Cut2, Cut3, Cut4, Cut5,
-    Water, Salt1, Salt2, Salt3, Stove,
+    Flour,
+    Sugar,
+    Egg,
+    Jug,
+    Spoon,
+    Bowl,
+    Oven,
+    Cut1,
+    Cut2,
+    Cut3,
+    Cut4,
+    Cut5,
+    Water,
+    Salt1,
+    Salt2,
+    Salt3,
+    Stove,
     Count
 };
 constexpr std::size_t kKitchenStepCount = std::size_t(KitchenStep::Count);
 
 /// The `n`-th cut (1 to 5) and the `n`-th salt (1 to 3).
-constexpr KitchenStep cutStep(int n) { return KitchenStep(int(KitchenStep::Cut1) + n - 1); }
-constexpr KitchenStep saltStep(int n) { return KitchenStep(int(KitchenStep::Salt1) + n - 1); }
+constexpr KitchenStep cutStep(int n) {
+    return KitchenStep(int(KitchenStep::Cut1) + n - 1);
+}
+constexpr KitchenStep saltStep(int n) {
+    return KitchenStep(int(KitchenStep::Salt1) + n - 1);
+}
 
 /// The voice line said when `step` opens, or null. Every script says it right after the
 /// step's arming cue.

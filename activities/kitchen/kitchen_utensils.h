@@ -14,10 +14,10 @@
 namespace salon {
 
 struct DraggableUtensil {
-    const char* name;           ///< the child of "level4.csb"
-    KitchenStep step;           ///< the step it finishes, whose ready flag lets it be picked
-    int pickFrame;              ///< the timeline frame held while it is in the hand
-    bool hintHandShown;         ///< the hint hand shows at `hintHandAt` on a pick (else it hides there)
+    const char* name;    ///< the child of "level4.csb"
+    KitchenStep step;    ///< the step it finishes, whose ready flag lets it be picked
+    int pickFrame;       ///< the timeline frame held while it is in the hand
+    bool hintHandShown;  ///< the hint hand shows at `hintHandAt` on a pick (else it hides there)
     engine::Vec2 hintHandAt;
     const char* target;         ///< the child it is dropped on (boxes intersect)
     engine::Vec2 home;          ///< where it goes back when released elsewhere

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kStylistHand = "centreBone/rightArmBone/rightArmBone1/rightHandBone/";
 constexpr const char* kGirlFace = "centreBone/bodyBone/neckBone/faceBone";
-constexpr double kToolBack = 0.25;   // a make-up tool's way back
+constexpr double kToolBack = 0.25;  // a make-up tool's way back
 
 bool overlaps(const Node* a, const Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
@@ -64,7 +64,9 @@ void GamePlaySceneMakeUp::buildCharacters() {
     for (int n = 1; n <= 2; ++n) {
         std::string child = "char" + std::to_string(n);
         Node* character = sceneChild(child.c_str());
-        if (character) *timelines[n - 1] = runNestedTimeline(character, "level1_Char" + std::to_string(n) + ".csb");
+        if (character)
+            *timelines[n - 1] =
+                runNestedTimeline(character, "level1_Char" + std::to_string(n) + ".csb");
     }
     if (Node* stylist = sceneRoot->getChildByName("char1")) {
         stylistTool1_ = stylist->findByPath(std::string(kStylistHand) + "tool1");
@@ -92,7 +94,8 @@ void GamePlaySceneMakeUp::buildCharacters() {
     const auto& categories = makeUpCategories();
     for (std::size_t i = 0; i < categories.size(); ++i) {
         faceTargets_[i] = dynamic_cast<Sprite*>(face->findByPath(categories[i].faceTarget));
-        if (!faceTargets_[i]) logWarning("GamePlaySceneMakeUp: the girl has no %s", categories[i].faceTarget);
+        if (!faceTargets_[i])
+            logWarning("GamePlaySceneMakeUp: the girl has no %s", categories[i].faceTarget);
     }
 }
 
@@ -101,15 +104,18 @@ void GamePlaySceneMakeUp::buildHairTools() {
         stageTools_.push_back(sceneChild(stage.tool));
         // The shower's water is a child of the shower; the other particles are the scene's.
         ParticleSystem* particle = nullptr;
-        if (Node* tool = stageTools_.back()) particle = dynamic_cast<ParticleSystem*>(tool->getChildByName(stage.particle));
-        if (!particle) particle = dynamic_cast<ParticleSystem*>(sceneRoot->findDescendant(stage.particle));
+        if (Node* tool = stageTools_.back())
+            particle = dynamic_cast<ParticleSystem*>(tool->getChildByName(stage.particle));
+        if (!particle)
+            particle = dynamic_cast<ParticleSystem*>(sceneRoot->findDescendant(stage.particle));
         if (particle) particle->stopSystem();
         stageParticles_.push_back(particle);
     }
     dummyHead_ = sceneChild("dummyHead");
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        RubStage& stage = hairRubs_.emplace_back(&stages[i].rub, this->*stages[i].armed, this->*stages[i].held);
+        RubStage& stage =
+            hairRubs_.emplace_back(&stages[i].rub, this->*stages[i].armed, this->*stages[i].held);
         stage.tool = stageTools_[i];
         stage.target = dummyHead_;
         stage.particle = stageParticles_[i];
@@ -140,7 +146,8 @@ void GamePlaySceneMakeUp::buildMakeUp() {
         if (makeUpTools_[i]) makeUpTools_[i]->setVisible(false);
     }
     // The grid opens on a category button; its picks go on the girl's face.
-    grid_ = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::MakeUp));
+    grid_ =
+        std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::MakeUp));
     grid_->applyTargets.assign(faceTargets_.begin(), faceTargets_.end());
     grid_->hooks.categoryPressed = [this](int folder) { putToolsAway(folder); };
     grid_->hooks.beforePick = [this](int folder, int picked) { prepareTool(folder, picked); };
@@ -160,21 +167,27 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
 
 void GamePlaySceneMakeUp::girlAni() {
     using namespace cue;
-    const Cues round = {wait(1.0),   play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
-                        wait(3.333), play("ani1", kGirlTimeline),     play("breathing", kStylistTimeline),
-                        wait(2.333)};
+    const Cues round = {
+        wait(1.0),   play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
+        wait(3.333), play("ani1", kGirlTimeline),    play("breathing", kStylistTimeline),
+        wait(2.333)};
     runAction(RepeatForever::create(cueSequence(round, *this, this)));
 }
 
 std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
     switch (on) {
-        case kStylistTimeline: return {stylistTimeline_};
-        case kGirlTimeline: return {girlTimeline_};
-        default: return {sceneTimeline};
+        case kStylistTimeline:
+            return {stylistTimeline_};
+        case kGirlTimeline:
+            return {girlTimeline_};
+        default:
+            return {sceneTimeline};
     }
 }
 
-void GamePlaySceneMakeUp::armCue(const Cue& cue) { this->*hairStepFlag(HairStep(cue.value)) = true; }
+void GamePlaySceneMakeUp::armCue(const Cue& cue) {
+    this->*hairStepFlag(HairStep(cue.value)) = true;
+}
 
 Node* GamePlaySceneMakeUp::stepTool(const Cue& arm) {
     const HairStep step = HairStep(arm.value);
@@ -200,7 +213,9 @@ void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
             if (stylistTool2_) stylistTool2_->setVisible(true);
             if (stylistTool1_) stylistTool1_->setVisible(false);
             break;
-        case MakeUpCue::PulseTool: pulse(cue.value); break;
+        case MakeUpCue::PulseTool:
+            pulse(cue.value);
+            break;
         case MakeUpCue::FinishSparkles: {
             auto* sparkles = ParticleSystem::create("particles/DressUpEnd.plist");
             sparkles->setName("finishSparkles");
@@ -235,8 +250,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
         if (i == 2) {  // the book and its pages come between the scissor and the colour comb
             if (bookArmed && touches(bookBtn_, point)) tapBook();
             for (int page = 0; page < 2; ++page)
-                if (book_ && pageArmed && touches(pages_[page], point))
-                    choosePage(page);
+                if (book_ && pageArmed && touches(pages_[page], point)) choosePage(page);
         }
     }
 
@@ -290,7 +304,8 @@ void GamePlaySceneMakeUp::choosePage(int page) {
     pageArmed = false;
     if (ticks_[page]) ticks_[page]->setVisible(true);
     hintHand->setVisible(false);
-    HairLayer colours[2][2] = {{HairLayer::Color1, HairLayer::Color2}, {HairLayer::Color3, HairLayer::Color4}};
+    HairLayer colours[2][2] = {{HairLayer::Color1, HairLayer::Color2},
+                               {HairLayer::Color3, HairLayer::Color4}};
     for (HairLayer layer : colours[page])
         if (Node* n = hairLayers_[int(layer)]) n->setVisible(true);  // still transparent
     playCues(pageChosenCues(page), this);
@@ -323,7 +338,8 @@ void GamePlaySceneMakeUp::prepareTool(int category, int pickedIndex) {
     if (!tool) return;
     tool->setVisible(true);
     if (c.toolShowsPick)
-        if (auto* sprite = dynamic_cast<Sprite*>(tool)) sprite->setTexture(lipstickPicture(pickedIndex));
+        if (auto* sprite = dynamic_cast<Sprite*>(tool))
+            sprite->setTexture(lipstickPicture(pickedIndex));
     if (target) {
         target->setTexture(makeUpPicture(category, pickedIndex));
         target->setOpacity(0);

@@ -25,11 +25,13 @@ class Timeline;
 namespace salon {
 
 class GamePlaySceneMakeUp : public ActivityFrame {
-public:
+  public:
     /// A plain scene holding one GamePlaySceneMakeUp.
     static engine::Scene* scene() { return plainScene<GamePlaySceneMakeUp>(); }
     /// The layer; autoreleased, null when the build fails.
-    static GamePlaySceneMakeUp* create() { return engine::createAutoreleased<GamePlaySceneMakeUp>(); }
+    static GamePlaySceneMakeUp* create() {
+        return engine::createAutoreleased<GamePlaySceneMakeUp>();
+    }
 
     GamePlaySceneMakeUp() : ActivityFrame(Activity::MakeUp) {}
     ~GamePlaySceneMakeUp() override;
@@ -61,8 +63,7 @@ public:
     /// The sparkles of the finish moment, over the girl's face (made when it begins).
     static constexpr engine::Vec2 kFinishSparklesAt{470, 400};
 
-private:
-
+  private:
     void buildCharacters();
     void buildHairTools();
     void buildMakeUp();
@@ -92,23 +93,24 @@ private:
     /// Category `i` has been put on; the last of the four starts the finish moment.
     void categoryDone(int i);
 
-public:
+  public:
     // The steps' flags: a stage may start (armed), its tool is being dragged (held).
-    bool combArmed = false, showerArmed = false, scissorArmed = false, bookArmed = false, pageArmed = false,
-         colourCombArmed = false, brushArmed = false;
-    bool combHeld = false, showerHeld = false, scissorHeld = false, colourCombHeld = false, brushHeld = false;
+    bool combArmed = false, showerArmed = false, scissorArmed = false, bookArmed = false,
+         pageArmed = false, colourCombArmed = false, brushArmed = false;
+    bool combHeld = false, showerHeld = false, scissorHeld = false, colourCombHeld = false,
+         brushHeld = false;
     bool blushArmed = false, eyeArmed = false, lipArmed = false;
     bool blushHeld = false, eyeHeld = false, lipHeld = false;
 
-private:
+  private:
     engine::Timeline* stylistTimeline_ = nullptr;
     engine::Timeline* girlTimeline_ = nullptr;
     engine::Node* stylistTool1_ = nullptr;
     engine::Node* stylistTool2_ = nullptr;
     std::array<engine::Node*, kHairLayerCount> hairLayers_{};
-    std::vector<engine::Node*> stageTools_;                  // by hairStages() row
-    std::vector<engine::ParticleSystem*> stageParticles_;    // by hairStages() row
-    std::vector<RubStage> hairRubs_;                         // by hairStages() row
+    std::vector<engine::Node*> stageTools_;                // by hairStages() row
+    std::vector<engine::ParticleSystem*> stageParticles_;  // by hairStages() row
+    std::vector<RubStage> hairRubs_;                       // by hairStages() row
     engine::Node* dummyHead_ = nullptr;
     engine::Node* book_ = nullptr;
     engine::Node* bookBtn_ = nullptr;
@@ -117,7 +119,7 @@ private:
 
     std::array<engine::Sprite*, 4> faceTargets_{};
     std::array<engine::Node*, 3> makeUpTools_{};
-    std::array<engine::Node*, 4> faceAreas_{};   // "rect" to "rect4"
+    std::array<engine::Node*, 4> faceAreas_{};  // "rect" to "rect4"
     std::array<engine::Node*, 4> pointingHands_{};
     std::unique_ptr<DecorationGrid> grid_;
     std::array<bool, 4> categoriesDone_{};

@@ -23,7 +23,8 @@ enum class HairLayer { Comb1, Comb2, Comb3, Cut1, Cut2, Color1, Color2, Color3, 
 constexpr int kHairLayerCount = 9;
 /// Path of `layer` below "faceBone" ("hairBone3/hairComb1").
 const char* hairLayerPath(HairLayer layer);
-/// Path of `layer` below the scene root, through the girl ("char2/.../faceBone/hairBone3/hairComb1").
+/// Path of `layer` below the scene root, through the girl
+/// ("char2/.../faceBone/hairBone3/hairComb1").
 std::string hairLayerNodePath(HairLayer layer);
 
 /// A flag of the make-up scene (combArmed, showerHeld, ...).
@@ -78,7 +79,6 @@ struct HairStage {
 /// The dragged-tool stages in the order the touch handlers visit them: combing, shower,
 /// cutting, colour combing, colour brushing.
 const std::vector<HairStage>& hairStages();
-
 
 /// The hint hand's spot over the head while a tool is held.
 constexpr engine::Vec2 kHintSpot{469, 448};

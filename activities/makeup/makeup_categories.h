@@ -25,8 +25,8 @@ struct MakeUpCategory {
     const char* button;      ///< "btn1" ... "btn4"
     const char* faceTarget;  ///< path below the girl's "faceBone"
     /// The rubbed-in categories (blush, eye, lipstick); the lenses have none of these.
-    const char* tool;        ///< root child of the scene file, or null
-    const char* faceArea;    ///< root child of the scene file: where the tool rubs
+    const char* tool;      ///< root child of the scene file, or null
+    const char* faceArea;  ///< root child of the scene file: where the tool rubs
     const char* pointingHand;
     ToolPulse pulse;
     bool GamePlaySceneMakeUp::*armed;

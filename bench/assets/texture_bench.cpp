@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct PictureSet {
-    std::string root;                 // resource root
-    std::vector<std::string> names;   // relative to the root
+    std::string root;                // resource root
+    std::vector<std::string> names;  // relative to the root
 };
 
 // A picture with flat regions, outlines and gradients, roughly like the pack's art.
@@ -42,7 +42,9 @@ void writeArtLikePng(const std::string& path, int w, int h, int seed) {
             long r2 = long(dx) * dx + long(dy) * dy, edge = long(w / 3) * (h / 3);
             bool outline = std::labs(r2 - edge) < w * 2;
             bool inside = r2 < edge;
-            p[0] = outline ? 61 : inside ? uint8_t(200 + (seed * 13) % 55) : uint8_t(253 - y * 20 / h);
+            p[0] = outline  ? 61
+                   : inside ? uint8_t(200 + (seed * 13) % 55)
+                            : uint8_t(253 - y * 20 / h);
             p[1] = outline ? 43 : inside ? uint8_t(100 + (x * 60) / w) : 226;
             p[2] = outline ? 79 : inside ? uint8_t(145 + seed % 50) : 228;
             p[3] = 255;
@@ -109,7 +111,8 @@ void loadThroughCache(benchmark::State& state, const PictureSet& set, Mode mode)
     files.setResourceRoot(set.root);
     files.setSearchPaths({"Armatures", "misc", "scenes", "sounds"});
     engine::TextureCache cache(files);
-    cache.setDecoding(mode == Mode::Eager ? engine::TextureDecoding::Eager : engine::TextureDecoding::Lazy);
+    cache.setDecoding(mode == Mode::Eager ? engine::TextureDecoding::Eager
+                                          : engine::TextureDecoding::Lazy);
     double cacheSeconds = 0, libpngSeconds = 0;
     std::size_t pixelBytes = 0;
     for (auto _ : state) {
@@ -137,12 +140,24 @@ void loadThroughCache(benchmark::State& state, const PictureSet& set, Mode mode)
     state.counters["vs_libpng"] = cacheSeconds / libpngSeconds;
 }
 
-void BM_PackHeaderOnly(benchmark::State& s) { loadThroughCache(s, packSet(), Mode::HeaderOnly); }
-void BM_PackLazyThenDecode(benchmark::State& s) { loadThroughCache(s, packSet(), Mode::LazyThenDecode); }
-void BM_PackEager(benchmark::State& s) { loadThroughCache(s, packSet(), Mode::Eager); }
-void BM_SceneHeaderOnly(benchmark::State& s) { loadThroughCache(s, sceneSet(), Mode::HeaderOnly); }
-void BM_SceneLazyThenDecode(benchmark::State& s) { loadThroughCache(s, sceneSet(), Mode::LazyThenDecode); }
-void BM_SceneEager(benchmark::State& s) { loadThroughCache(s, sceneSet(), Mode::Eager); }
+void BM_PackHeaderOnly(benchmark::State& s) {
+    loadThroughCache(s, packSet(), Mode::HeaderOnly);
+}
+void BM_PackLazyThenDecode(benchmark::State& s) {
+    loadThroughCache(s, packSet(), Mode::LazyThenDecode);
+}
+void BM_PackEager(benchmark::State& s) {
+    loadThroughCache(s, packSet(), Mode::Eager);
+}
+void BM_SceneHeaderOnly(benchmark::State& s) {
+    loadThroughCache(s, sceneSet(), Mode::HeaderOnly);
+}
+void BM_SceneLazyThenDecode(benchmark::State& s) {
+    loadThroughCache(s, sceneSet(), Mode::LazyThenDecode);
+}
+void BM_SceneEager(benchmark::State& s) {
+    loadThroughCache(s, sceneSet(), Mode::Eager);
+}
 
 BENCHMARK(BM_PackHeaderOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackLazyThenDecode)->UseManualTime()->Unit(benchmark::kMicrosecond);

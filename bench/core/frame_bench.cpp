@@ -39,11 +39,18 @@ void buildScene(int nodes, int actions, int callbackSequences, long* callbacks) 
         Node* n = all[size_t(i) % all.size()];
         FiniteTimeAction* step = nullptr;
         switch (i % 4) {
-            case 0: step = MoveBy::create(0.5, {5, 0}); break;
-            case 1: step = EaseCubicInOut::create(ScaleTo::create(0.4, 1.2f)); break;
-            case 2: step = FadeTo::create(0.3, 100); break;
-            default: step = EaseExponentialInOut::create(Sequence::create({MoveBy::create(0.2, {0, 3}),
-                                                                           MoveBy::create(0.2, {0, -3})}));
+            case 0:
+                step = MoveBy::create(0.5, {5, 0});
+                break;
+            case 1:
+                step = EaseCubicInOut::create(ScaleTo::create(0.4, 1.2f));
+                break;
+            case 2:
+                step = FadeTo::create(0.3, 100);
+                break;
+            default:
+                step = EaseExponentialInOut::create(
+                    Sequence::create({MoveBy::create(0.2, {0, 3}), MoveBy::create(0.2, {0, -3})}));
         }
         n->runAction(RepeatForever::create(Sequence::create({step, step->clone()})));
     }

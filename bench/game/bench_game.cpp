@@ -28,12 +28,12 @@
 //                           cores)
 
 #include <algorithm>
-#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "activities/garden/game_play_scene_level3.h"
@@ -74,7 +74,9 @@ std::string format(const char* f, double v) {
     return buffer;
 }
 
-std::string mib(double bytes) { return format("%.1f MiB", bytes / (1024.0 * 1024.0)); }
+std::string mib(double bytes) {
+    return format("%.1f MiB", bytes / (1024.0 * 1024.0));
+}
 
 // --- in-process measures --------------------------------------------------------------------
 
@@ -86,53 +88,66 @@ Row fullPlay(int rounds) {
     for (int i = 0; i < rounds; ++i) game::test::playWholeGame(game);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     double simulated = game.driver.virtualTime() - simulatedStart;
-    return {"full play, headless", format("%.0f s simulated", simulated), format("%.2f s wall", wall),
-            format("%.0fx real time", simulated / wall)};
+    return {"full play, headless", format("%.0f s simulated", simulated),
+            format("%.2f s wall", wall), format("%.0fx real time", simulated / wall)};
 }
 
 void drawnRound(std::vector<Row>& rows) {
     PlayFrames p = playDrawnRound();
     rows.push_back({"full play, drawn offscreen", format("%.0f s simulated", p.simulatedSeconds),
-                    format("%.2f s wall", p.wallSeconds), format("%.0fx real time", p.simulatedSeconds / p.wallSeconds)});
+                    format("%.2f s wall", p.wallSeconds),
+                    format("%.0fx real time", p.simulatedSeconds / p.wallSeconds)});
     const double interval = 1e3 / 30.0;
     std::string intervalText = format("%.1f ms interval", interval);
-    rows.push_back({"longest frame, drawn play (" + p.longestScene + ")", format("%.1f ms", p.longestMs), intervalText,
+    rows.push_back({"longest frame, drawn play (" + p.longestScene + ")",
+                    format("%.1f ms", p.longestMs), intervalText,
                     format("%.2f", p.longestMs / interval)});
     for (const SwitchFrames& s : p.switches) {
         rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
-                        format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
+                        format("%.1f ms", s.longestMs), intervalText,
+                        format("%.2f", s.longestMs / interval)});
     }
     const int cores = int(std::thread::hardware_concurrency());
     PlayFrames busy = playDrawnRound(cores);
-    rows.push_back({format("longest frame, drawn play, %.0f busy threads beside (", cores) + busy.longestScene + ")",
-                    format("%.1f ms", busy.longestMs), intervalText, format("%.2f", busy.longestMs / interval)});
+    rows.push_back({format("longest frame, drawn play, %.0f busy threads beside (", cores) +
+                        busy.longestScene + ")",
+                    format("%.1f ms", busy.longestMs), intervalText,
+                    format("%.2f", busy.longestMs / interval)});
     for (const SwitchFrames& s : busy.switches) {
         rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
-                        format("%.1f ms", s.longestMs), intervalText, format("%.2f", s.longestMs / interval)});
+                        format("%.1f ms", s.longestMs), intervalText,
+                        format("%.2f", s.longestMs / interval)});
     }
-    rows.push_back({format("settings syncs, frames with changes (max %.0f)", double(p.mostSyncsInAFrame)),
-                    format("%.0f syncs", double(p.syncsInChangingFrames)),
-                    format("%.0f frames", p.framesWithChanges),
-                    format("%.2f a frame", p.framesWithChanges ? double(p.syncsInChangingFrames) / p.framesWithChanges : 0.0)});
-    rows.push_back({"  settings syncs, every frame of the round", format("%.0f syncs", double(p.syncs)),
-                    format("%.0f frames", double(p.frames)), format("%.4f a frame", p.frames ? double(p.syncs) / p.frames : 0.0)});
+    rows.push_back(
+        {format("settings syncs, frames with changes (max %.0f)", double(p.mostSyncsInAFrame)),
+         format("%.0f syncs", double(p.syncsInChangingFrames)),
+         format("%.0f frames", p.framesWithChanges),
+         format("%.2f a frame", p.framesWithChanges
+                                    ? double(p.syncsInChangingFrames) / p.framesWithChanges
+                                    : 0.0)});
+    rows.push_back({"  settings syncs, every frame of the round",
+                    format("%.0f syncs", double(p.syncs)), format("%.0f frames", double(p.frames)),
+                    format("%.4f a frame", p.frames ? double(p.syncs) / p.frames : 0.0)});
 }
 
 void update(std::vector<Row>& rows) {
     UpdateCost u = measureUpdateCost();
-    rows.push_back({"update, a frame", format("%.2f us", u.engineUs), format("%.2f us by hand", u.handUs),
-                    format("%.2f", u.engineUs / u.handUs)});
+    rows.push_back({"update, a frame", format("%.2f us", u.engineUs),
+                    format("%.2f us by hand", u.handUs), format("%.2f", u.engineUs / u.handUs)});
     char work[160];
     std::snprintf(work, sizeof work,
-                  "  a frame's work: %.0f particles (engine %.0f, %.1f born), %.0f tracks, %.1f tweens, %.1f calls",
-                  u.particleSteps, u.engineParticles, u.emissions, u.trackApplies, u.tweens, u.callbacks);
+                  "  a frame's work: %.0f particles (engine %.0f, %.1f born), %.0f tracks, %.1f "
+                  "tweens, %.1f calls",
+                  u.particleSteps, u.engineParticles, u.emissions, u.trackApplies, u.tweens,
+                  u.callbacks);
     rows.push_back({work, "", "", ""});
 }
 
 void frames(std::vector<Row>& rows) {
     GameSession game;
     game.launchToMainMenu();
-    for (const char* activity : {"GamePlaySceneMakeUp", "GamePlaySceneCleaning", "GamePlaySceneLevel3", "GamePlaySceneCake"}) {
+    for (const char* activity : {"GamePlaySceneMakeUp", "GamePlaySceneCleaning",
+                                 "GamePlaySceneLevel3", "GamePlaySceneCake"}) {
         FrameCost c = measureFrameCost(game, activity, 300);
         rows.push_back({std::string("frame: ") + activity + format(" (%.0f pictures)", c.pictures),
                         format("%.3f ms", c.engineMs), format("%.3f ms plain SDL", c.plainMs),
@@ -161,18 +176,22 @@ void switches(std::vector<Row>& rows) {
         const char* name;
         engine::Scene* (*make)();
     };
-    for (const Target& t : {Target{"MainMenu", &MainMenu::scene}, Target{"GamePlaySceneSelection", &GamePlaySceneSelection::scene},
+    for (const Target& t : {Target{"MainMenu", &MainMenu::scene},
+                            Target{"GamePlaySceneSelection", &GamePlaySceneSelection::scene},
                             Target{"GamePlaySceneMakeUp", &GamePlaySceneMakeUp::scene},
                             Target{"GamePlaySceneCleaning", &GamePlaySceneCleaning::scene},
                             Target{"GamePlaySceneLevel3", &GamePlaySceneLevel3::scene},
                             Target{"GamePlaySceneCake", &GamePlaySceneCake::scene}}) {
         for (int workers : {engine::DecodePool::defaultWorkers(), 0}) {
             SwitchCost c = measureSceneSwitch(t.make, 9, workers);
-            rows.push_back({std::string(workers ? "scene switch: " : "  one thread: ") + t.name +
-                                format(" (%.0f pictures", c.pictures) + format(", %.0f decode threads)", c.workers),
-                            format("%.2f ms", c.engineMs),
-                            format(c.workers ? "%.2f ms libpng, same pool" : "%.2f ms libpng, one thread", c.pngMs),
-                            format("%.2f", c.engineMs / c.pngMs)});
+            rows.push_back(
+                {std::string(workers ? "scene switch: " : "  one thread: ") + t.name +
+                     format(" (%.0f pictures", c.pictures) +
+                     format(", %.0f decode threads)", c.workers),
+                 format("%.2f ms", c.engineMs),
+                 format(c.workers ? "%.2f ms libpng, same pool" : "%.2f ms libpng, one thread",
+                        c.pngMs),
+                 format("%.2f", c.engineMs / c.pngMs)});
         }
     }
 }
@@ -191,11 +210,13 @@ bool wanted(const std::string& only, const char* name) {
 void coldStart(std::vector<Row>& rows) {
     ColdStart offscreen = measureColdStartOffscreen(7);
     rows.push_back({"cold start to the first frame, offscreen", format("%.1f ms", offscreen.gameMs),
-                    format("%.1f ms plain SDL", offscreen.plainMs), format("%.2f", offscreen.gameMs / offscreen.plainMs)});
+                    format("%.1f ms plain SDL", offscreen.plainMs),
+                    format("%.2f", offscreen.gameMs / offscreen.plainMs)});
     ColdStart window = measureColdStartWindow(11);
     if (window.measured) {
         rows.push_back({"cold start to the first frame, window", format("%.1f ms", window.gameMs),
-                        format("%.1f ms plain SDL", window.plainMs), format("%.2f", window.gameMs / window.plainMs)});
+                        format("%.1f ms plain SDL", window.plainMs),
+                        format("%.2f", window.gameMs / window.plainMs)});
     } else {
         rows.push_back({"cold start to the first frame, window", "no display", "-", "-"});
     }
@@ -206,15 +227,18 @@ void memory(std::vector<Row>& rows) {
     rows.push_back({format("peak memory of a full play, drawn (%.0f pictures)", memory.pictures),
                     mib(memory.gameKiB * 1024), mib(memory.plainKiB * 1024) + " same pictures",
                     format("%.2f", memory.gameKiB / memory.plainKiB)});
-    rows.push_back({"  those pictures decoded (w x h x 4)", mib(double(memory.pictureBytes)), "", ""});
+    rows.push_back(
+        {"  those pictures decoded (w x h x 4)", mib(double(memory.pictureBytes)), "", ""});
 }
 
 void pack(std::vector<Row>& rows) {
     PackSize pack = measurePack(std::string(SALON_SOURCE_DIR) + "/resources");
-    rows.push_back({format("asset pack (%.0f files)", double(pack.files)), mib(double(pack.packBytes)),
+    rows.push_back({format("asset pack (%.0f files)", double(pack.files)),
+                    mib(double(pack.packBytes)),
                     mib(double(pack.decodedBytes)) + " decoded pictures",
                     format("%.3f", double(pack.packBytes) / double(pack.decodedBytes))});
-    rows.push_back({"  its pictures, PNG", mib(double(pack.pngBytes)), mib(double(pack.decodedBytes)) + " decoded",
+    rows.push_back({"  its pictures, PNG", mib(double(pack.pngBytes)),
+                    mib(double(pack.decodedBytes)) + " decoded",
                     format("%.3f", double(pack.pngBytes) / double(pack.decodedBytes))});
 }
 
@@ -244,13 +268,15 @@ void print(const std::vector<Row>& rows) {
         w[2] = std::max(w[2], r.baseline.size());
         w[3] = std::max(w[3], r.ratio.size());
     }
-    auto line = [&w](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-        std::printf("| %-*s | %*s | %*s | %*s |\n", int(w[0]), a.c_str(), int(w[1]), b.c_str(), int(w[2]), c.c_str(),
-                    int(w[3]), d.c_str());
+    auto line = [&w](const std::string& a, const std::string& b, const std::string& c,
+                     const std::string& d) {
+        std::printf("| %-*s | %*s | %*s | %*s |\n", int(w[0]), a.c_str(), int(w[1]), b.c_str(),
+                    int(w[2]), c.c_str(), int(w[3]), d.c_str());
     };
     line("measure", "engine", "baseline", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(w[0] + 2, '-').c_str(), std::string(w[1] + 2, '-').c_str(),
-                std::string(w[2] + 2, '-').c_str(), std::string(w[3] + 2, '-').c_str());
+    std::printf("|%s|%s|%s|%s|\n", std::string(w[0] + 2, '-').c_str(),
+                std::string(w[1] + 2, '-').c_str(), std::string(w[2] + 2, '-').c_str(),
+                std::string(w[3] + 2, '-').c_str());
     for (const Row& r : rows) line(r.measure, r.engine, r.baseline, r.ratio);
 }
 
@@ -261,7 +287,8 @@ int main(int argc, char** argv) {
     engine::setLogToStderr(false);
     std::string mode = argc > 1 ? argv[1] : "";
     std::string argument = argc > 2 ? argv[2] : "";
-    if (bench::isColdStartMode(mode)) return bench::coldStartChild(mode, std::atof(argument.c_str()));
+    if (bench::isColdStartMode(mode))
+        return bench::coldStartChild(mode, std::atof(argument.c_str()));
     if (bench::isPeakMemoryMode(mode)) return bench::peakMemoryChild(mode, argument);
     int rounds = 10;
     std::string only;
@@ -271,10 +298,13 @@ int main(int argc, char** argv) {
             only = "switch";
         } else if ((a == "--rounds" || a == "--only") && i + 1 < argc) {
             std::string v = argv[++i];
-            if (a == "--only") only = v;
-            else rounds = std::max(1, std::atoi(v.c_str()));
+            if (a == "--only")
+                only = v;
+            else
+                rounds = std::max(1, std::atoi(v.c_str()));
         } else {
-            std::fprintf(stderr, "bench_game: unknown argument '%s' (--rounds N, --only %s)\n", a.c_str(), bench::kMeasures);
+            std::fprintf(stderr, "bench_game: unknown argument '%s' (--rounds N, --only %s)\n",
+                         a.c_str(), bench::kMeasures);
             return 2;
         }
     }
@@ -282,7 +312,8 @@ int main(int argc, char** argv) {
         std::size_t comma = std::min(only.find(',', at), only.size());
         std::string name = only.substr(at, comma - at);
         if (name.empty() || !bench::wanted(bench::kMeasures, name.c_str())) {
-            std::fprintf(stderr, "bench_game: --only: no measure '%s' (%s)\n", name.c_str(), bench::kMeasures);
+            std::fprintf(stderr, "bench_game: --only: no measure '%s' (%s)\n", name.c_str(),
+                         bench::kMeasures);
             return 2;
         }
         at = comma + 1;

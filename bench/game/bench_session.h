@@ -9,7 +9,7 @@
 namespace bench {
 
 class GameSession : public game::test::GameTest {
-public:
+  public:
     /// With `settingsFiles`, the settings file goes through it (a recorder counting the disk
     /// syncs); it must outlive the session.
     explicit GameSession(engine::FileOperations* settingsFiles = nullptr);

@@ -38,13 +38,15 @@ std::string runChild(const std::vector<std::string>& args, const std::vector<std
     ::close(out[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
     ::close(out[0]);
     if (spawned == 0) ::waitpid(pid, nullptr, 0);
     return text;
 }
 
-double medianOfChildren(const std::vector<std::string>& args, int runs, const std::vector<std::string>& env) {
+double medianOfChildren(const std::vector<std::string>& args, int runs,
+                        const std::vector<std::string>& env) {
     std::vector<double> values;
     for (int i = 0; i < runs; ++i) {
         char start[64];

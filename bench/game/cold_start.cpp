@@ -52,7 +52,8 @@ void presentFirstFrame(SDL_Renderer* renderer, double startedAt) {
 }
 
 int plainOffscreen(double startedAt) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) return 1;
     presentFirstFrame(renderer, startedAt);
@@ -82,8 +83,9 @@ int gameWindow(double startedAt) {
 
 int plainWindow(double startedAt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
     // The renderer the game draws with on a machine without a GPU, asked for at once: SDL's
     // software renderer, its frame going to the window system's framebuffer.
@@ -100,9 +102,10 @@ int plainWindow(double startedAt) {
 // A home for the player's children: settings, log and window size go there, not to the
 // user's folders.
 class PlayerHome {
-public:
+  public:
     PlayerHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "salon-cold-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "salon-cold-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~PlayerHome() {
@@ -110,11 +113,11 @@ public:
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     std::vector<std::string> env() const {
-        return {"HOME=" + path_, "XDG_DATA_HOME=" + path_ + "/data", "XDG_STATE_HOME=" + path_ + "/state",
-                "XDG_CONFIG_HOME=" + path_ + "/config"};
+        return {"HOME=" + path_, "XDG_DATA_HOME=" + path_ + "/data",
+                "XDG_STATE_HOME=" + path_ + "/state", "XDG_CONFIG_HOME=" + path_ + "/config"};
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -141,7 +144,8 @@ ColdStart measureColdStartWindow(int runs) {
 }
 
 bool isColdStartMode(const std::string& mode) {
-    return mode == kGameOffscreen || mode == kPlainOffscreen || mode == kGameWindow || mode == kPlainWindow;
+    return mode == kGameOffscreen || mode == kPlainOffscreen || mode == kGameWindow ||
+           mode == kPlainWindow;
 }
 
 int coldStartChild(const std::string& mode, double startedAt) {

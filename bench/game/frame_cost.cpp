@@ -50,29 +50,35 @@ std::unique_ptr<SdlOffscreen> makeTarget(bool fastPaths) {
 }
 
 long differingPixels(const FrameImage& a, const FrameImage& b) {
-    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return long(a.rgba.size() / 4);
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size())
+        return long(a.rgba.size() / 4);
     long n = 0;
     for (std::size_t i = 0; i < a.rgba.size(); i += 4)
         if (std::memcmp(&a.rgba[i], &b.rgba[i], 4) != 0) ++n;
     return n;
 }
 
-bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
-bool integral(float v) { return near(v, std::round(v)); }
+bool near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
+bool integral(float v) {
+    return near(v, std::round(v));
+}
 
 /// One frame as plain SDL draws it, on a software renderer over a surface of the fast
 /// format: a texture per picture (ARGB8888, uploaded once), no blending for opaque pictures
 /// at full opacity, and for each quad the call the engine makes for it: SDL_RenderCopyExF for
 /// an upright quad over whole texels, SDL_RenderGeometry for any other, and for a colour.
 class PlainFrame {
-public:
+  public:
     PlainFrame(const std::vector<DrawCommand>& commands, SdlRenderer& mapping) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         std::vector<DrawCommand> sorted = commands;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+        std::stable_sort(
+            sorted.begin(), sorted.end(),
+            [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
         for (const DrawCommand& c : sorted) add(c, mapping);
         clear_ = items_.empty() || !items_.front().coversTarget;
     }
@@ -93,15 +99,18 @@ public:
             if (i.texture) {
                 SDL_SetTextureColorMod(i.texture, i.color.r, i.color.g, i.color.b);
                 SDL_SetTextureAlphaMod(i.texture, i.color.a);
-                SDL_SetTextureBlendMode(i.texture, i.replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(i.texture,
+                                        i.replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             }
-            if (i.copy) SDL_RenderCopyExF(renderer_, i.texture, &i.src, &i.dst, 0.0, nullptr, i.flip);
-            else SDL_RenderGeometry(renderer_, i.texture, i.vertices, 4, kIndices, 6);
+            if (i.copy)
+                SDL_RenderCopyExF(renderer_, i.texture, &i.src, &i.dst, 0.0, nullptr, i.flip);
+            else
+                SDL_RenderGeometry(renderer_, i.texture, i.vertices, 4, kIndices, 6);
         }
         SDL_RenderPresent(renderer_);
     }
 
-private:
+  private:
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     struct Texel {
         SDL_Texture* texture = nullptr;
@@ -138,7 +147,8 @@ private:
             ++pictures_;
         } else if (c.kind == DrawCommand::Kind::Text) {
             int px = std::clamp(int(std::lround(c.style.fontSize)), 1, 512);
-            SDL_Surface* glyphs = SdlFonts::shared()->rasterize(c.text, c.style.fontFile, px, c.style.alignment);
+            SDL_Surface* glyphs =
+                SdlFonts::shared()->rasterize(c.text, c.style.fontFile, px, c.style.alignment);
             if (!glyphs) return;
             item.texture = SDL_CreateTextureFromSurface(renderer_, glyphs);
             width = glyphs->w;
@@ -150,26 +160,32 @@ private:
             texels[0] = {0, h}, texels[1] = {w, h}, texels[2] = {w, 0}, texels[3] = {0, 0};
         }
         item.replaces = opaque && c.color.a == 255;
-        bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
+        bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) &&
+                       near(p[1].x, p[2].x);
         float u0 = std::min(texels[0].x, texels[1].x), u1 = std::max(texels[0].x, texels[1].x);
         float v0 = std::min(texels[0].y, texels[3].y), v1 = std::max(texels[0].y, texels[3].y);
         bool whole = item.texture && integral(u0) && integral(u1) && integral(v0) && integral(v1);
         if (upright && whole) {
             item.copy = true;
-            item.src = {int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)), int(std::lround(v1 - v0))};
-            float x0 = std::round(std::min(p[0].x, p[1].x)), x1 = std::round(std::max(p[0].x, p[1].x));
-            float y0 = std::round(std::min(p[0].y, p[3].y)), y1 = std::round(std::max(p[0].y, p[3].y));
+            item.src = {int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)),
+                        int(std::lround(v1 - v0))};
+            float x0 = std::round(std::min(p[0].x, p[1].x)),
+                  x1 = std::round(std::max(p[0].x, p[1].x));
+            float y0 = std::round(std::min(p[0].y, p[3].y)),
+                  y1 = std::round(std::max(p[0].y, p[3].y));
             item.dst = {x0, y0, x1 - x0, y1 - y0};
             int flip = SDL_FLIP_NONE;
             if ((p[1].x < p[0].x) != (texels[1].x < texels[0].x)) flip |= SDL_FLIP_HORIZONTAL;
             if ((p[3].y < p[0].y) != (texels[3].y < texels[0].y)) flip |= SDL_FLIP_VERTICAL;
             item.flip = SDL_RendererFlip(flip);
-            item.coversTarget = item.replaces && x0 <= 0 && y0 <= 0 && x1 >= kWidth && y1 >= kHeight;
+            item.coversTarget =
+                item.replaces && x0 <= 0 && y0 <= 0 && x1 >= kWidth && y1 >= kHeight;
         } else {
             for (int i = 0; i < 4; ++i) {
                 item.vertices[i].position = {p[i].x, p[i].y};
                 item.vertices[i].color = {c.color.r, c.color.g, c.color.b, c.color.a};
-                item.vertices[i].tex_coord = {texels[i].x / float(width), texels[i].y / float(height)};
+                item.vertices[i].tex_coord = {texels[i].x / float(width),
+                                              texels[i].y / float(height)};
             }
         }
         items_.push_back(item);
@@ -180,10 +196,11 @@ private:
         if (it != textures_.end()) return it->second;
         int w = texture->width(), h = texture->height();
         std::vector<uint8_t> argb(texture->pixels().size());
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                          argb.data(), w * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->pixels().data(), w * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
         Texel t;
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        t.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         SDL_UpdateTexture(t.texture, nullptr, argb.data(), w * 4);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         t.opaque = texture->isOpaque();
@@ -269,7 +286,8 @@ DrawnPlay measureDrawnPlay(int rounds, int sampleEvery) {
             long frame = 0;
             Clock::time_point began;
             double& longest = fast ? play.fastLongestMs : play.oldLongestMs;
-            int startHook = game.director.addFrameHook(FramePhase::Start, [&] { began = Clock::now(); });
+            int startHook =
+                game.director.addFrameHook(FramePhase::Start, [&] { began = Clock::now(); });
             int endHook = game.director.addFrameHook(FramePhase::End, [&] {
                 longest = std::max(longest, msSince(began));
                 if (!other || ++frame % sampleEvery != 0) return;

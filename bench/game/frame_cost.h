@@ -15,10 +15,10 @@ namespace bench {
 class GameSession;
 
 struct FrameCost {
-    double engineMs = 0;     ///< director drawing the frozen frame, fast paths
-    double oldEngineMs = 0;  ///< the same without the fast paths (SALON_SDL_FAST_PATHS=0)
-    double plainMs = 0;      ///< plain SDL calls drawing the same frame, and a present
-    int pictures = 0;        ///< textured quads in the frame
+    double engineMs = 0;       ///< director drawing the frozen frame, fast paths
+    double oldEngineMs = 0;    ///< the same without the fast paths (SALON_SDL_FAST_PATHS=0)
+    double plainMs = 0;        ///< plain SDL calls drawing the same frame, and a present
+    int pictures = 0;          ///< textured quads in the frame
     long differingPixels = 0;  ///< between the fast and the old path's pictures of the frame
 };
 
@@ -27,13 +27,14 @@ struct FrameCost {
 FrameCost measureFrameCost(GameSession& game, const std::string& className, int frames);
 
 struct DrawnPlay {
-    double oldSeconds = 0;   ///< wall time of one drawn whole-game round, old drawing, decoded on the main thread (median)
-    double fastSeconds = 0;  ///< the same with the fast paths and the decode pool (median)
+    double oldSeconds = 0;     ///< wall time of one drawn whole-game round, old drawing, decoded on
+                               ///< the main thread (median)
+    double fastSeconds = 0;    ///< the same with the fast paths and the decode pool (median)
     double oldLongestMs = 0;   ///< the longest frame of the old runs
     double fastLongestMs = 0;  ///< the longest frame of the fast runs
-    int workers = 0;         ///< decode threads of the fast runs
-    double simulated = 0;    ///< game seconds in a round
-    int comparedFrames = 0;  ///< frames drawn on both paths and compared
+    int workers = 0;           ///< decode threads of the fast runs
+    double simulated = 0;      ///< game seconds in a round
+    int comparedFrames = 0;    ///< frames drawn on both paths and compared
     long differingPixels = 0;  ///< in all of them
 };
 

@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 PackSize measurePack(const std::string& root) {
     PackSize size;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_directory() && it->path().filename() == "promo-sample") {
             it.disable_recursion_pending();
             continue;

@@ -7,10 +7,10 @@
 namespace bench {
 
 struct PackSize {
-    std::uint64_t packBytes = 0;      ///< every file of the pack
+    std::uint64_t packBytes = 0;  ///< every file of the pack
     std::uint64_t files = 0;
-    std::uint64_t pngBytes = 0;       ///< the PNG files among them
-    std::uint64_t decodedBytes = 0;   ///< their width * height * 4
+    std::uint64_t pngBytes = 0;      ///< the PNG files among them
+    std::uint64_t decodedBytes = 0;  ///< their width * height * 4
 };
 
 /// The pack under `root` (the sample promotion server's files are not part of it).

@@ -49,11 +49,13 @@ int gameChild() {
         collect(game.director.getRunningScene(), held);
         collect(game.director.getOutgoingScene(), held);
         std::size_t bytes = 0;
-        for (engine::Texture* t : held) bytes += std::size_t(t->width()) * std::size_t(t->height()) * 4;
+        for (engine::Texture* t : held)
+            bytes += std::size_t(t->width()) * std::size_t(t->height()) * 4;
         if (bytes <= heaviest) return;
         heaviest = bytes;
         pictures.clear();
-        for (engine::Texture* t : held) pictures.push_back(engine::FileLookup::instance().fullPathFor(t->path()));
+        for (engine::Texture* t : held)
+            pictures.push_back(engine::FileLookup::instance().fullPathFor(t->path()));
     });
     game.launchToMainMenu();
     game::test::playWholeGame(game);
@@ -77,14 +79,16 @@ int plainChild(const std::string& listFile) {
         image.format = PNG_FORMAT_RGBA;
         std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
         if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) continue;
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           int(image.width), int(image.height));
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              int(image.width), int(image.height));
         if (!t) continue;
         SDL_UpdateTexture(t, nullptr, pixels.data(), int(PNG_IMAGE_ROW_STRIDE(image)));
         textures.push_back(t);
     }
     SDL_RenderClear(renderer);
-    for (SDL_Texture* t : textures) SDL_RenderCopy(renderer, t, nullptr, nullptr);  // every one drawn once
+    for (SDL_Texture* t : textures)
+        SDL_RenderCopy(renderer, t, nullptr, nullptr);  // every one drawn once
     SDL_RenderPresent(renderer);
     std::printf("%ld\n", peakRssKiB());
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
@@ -101,7 +105,9 @@ PeakMemory measurePeakMemory() {
     std::string line;
     std::getline(game, line);
     m.gameKiB = std::atof(line.c_str());
-    std::string listFile = (std::filesystem::temp_directory_path() / ("salon-held-" + std::to_string(::getpid()))).string();
+    std::string listFile =
+        (std::filesystem::temp_directory_path() / ("salon-held-" + std::to_string(::getpid())))
+            .string();
     {
         std::ofstream list(listFile);
         for (std::string path; std::getline(game, path);) {
@@ -121,7 +127,9 @@ PeakMemory measurePeakMemory() {
     return m;
 }
 
-bool isPeakMemoryMode(const std::string& mode) { return mode == kGame || mode == kPlain; }
+bool isPeakMemoryMode(const std::string& mode) {
+    return mode == kGame || mode == kPlain;
+}
 
 int peakMemoryChild(const std::string& mode, const std::string& argument) {
     return mode == kGame ? gameChild() : plainChild(argument);

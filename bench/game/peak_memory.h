@@ -12,8 +12,8 @@ namespace bench {
 
 struct PeakMemory {
     double gameKiB = 0, plainKiB = 0;
-    int pictures = 0;             ///< pictures held at the heaviest frame
-    std::size_t pictureBytes = 0; ///< their decoded size (width * height * 4)
+    int pictures = 0;              ///< pictures held at the heaviest frame
+    std::size_t pictureBytes = 0;  ///< their decoded size (width * height * 4)
 };
 
 PeakMemory measurePeakMemory();

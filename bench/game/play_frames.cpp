@@ -21,7 +21,7 @@ namespace {
 
 // Threads that keep every core busy until destroyed.
 class BusyLoad {
-public:
+  public:
     explicit BusyLoad(int threads) {
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] {
@@ -34,7 +34,7 @@ public:
         for (std::thread& t : threads_) t.join();
     }
 
-private:
+  private:
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
 };

@@ -19,8 +19,8 @@
 namespace bench {
 
 struct SwitchFrames {
-    std::string scene;    ///< the main layer's class of the scene switched to
-    double longestMs = 0; ///< over every switch to it in the round
+    std::string scene;     ///< the main layer's class of the scene switched to
+    double longestMs = 0;  ///< over every switch to it in the round
     int switches = 0;
 };
 
@@ -28,11 +28,11 @@ struct PlayFrames {
     double simulatedSeconds = 0, wallSeconds = 0;
     int frames = 0;
     double longestMs = 0;
-    std::string longestScene;             ///< the scene running after the longest frame
-    std::vector<SwitchFrames> switches;   ///< in the order first seen
-    std::size_t syncs = 0;                ///< disk syncs of the settings file in the round
+    std::string longestScene;            ///< the scene running after the longest frame
+    std::vector<SwitchFrames> switches;  ///< in the order first seen
+    std::size_t syncs = 0;               ///< disk syncs of the settings file in the round
     std::size_t syncsInChangingFrames = 0;
-    int framesWithChanges = 0;            ///< frames in which a setting changed
+    int framesWithChanges = 0;  ///< frames in which a setting changed
     std::size_t mostSyncsInAFrame = 0;
 };
 

@@ -13,8 +13,8 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/core/progress_timer.h"
 #include "engine/core/ref.h"
-#include "engine/core/scene.h"
 #include "engine/core/render_queue.h"
+#include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/sdl/sdl_offscreen.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -89,7 +89,8 @@ double decodeWithLibpng(const std::vector<std::string>& files, DecodePool& pool)
     } else {
         std::vector<std::future<DecodedPixels>> results;
         results.reserve(files.size());
-        for (const std::string& path : files) results.push_back(pool.run([path] { return decodeOne(path); }));
+        for (const std::string& path : files)
+            results.push_back(pool.run([path] { return decodeOne(path); }));
         for (auto& r : results) r.get();
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -12,10 +12,10 @@ class Scene;
 namespace bench {
 
 struct SwitchCost {
-    double engineMs = 0;   ///< scene factory + entry + every picture decoded + first draw
-    double pngMs = 0;      ///< png_image reads of the same files over the same threads
+    double engineMs = 0;  ///< scene factory + entry + every picture decoded + first draw
+    double pngMs = 0;     ///< png_image reads of the same files over the same threads
     int pictures = 0;
-    int workers = 0;       ///< decode threads beside the main thread (0: decoded on it)
+    int workers = 0;  ///< decode threads beside the main thread (0: decoded on it)
 };
 
 /// Median of `rounds` builds of the scene `make` returns (the game's search path in place),

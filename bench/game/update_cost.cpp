@@ -68,7 +68,9 @@ struct System {
     bool active = true;
 };
 
-double minusOneToOne() { return double(engine::randomNumber()) / double(RAND_MAX) * 2.0 - 1.0; }
+double minusOneToOne() {
+    return double(engine::randomNumber()) / double(RAND_MAX) * 2.0 - 1.0;
+}
 
 void emit(System& s, float originX, float originY) {
     const engine::ParticleConfig& c = s.config;
@@ -86,7 +88,8 @@ void emit(System& s, float originX, float originY) {
     p.radialAccel = float(c.radialAccel + c.radialAccelVar * minusOneToOne());
     p.tangentialAccel = float(c.tangentialAccel + c.tangentialAccelVar * minusOneToOne());
     double startSize = std::max(0.0, c.startSize + c.startSizeVar * minusOneToOne());
-    double endSize = c.endSize < 0 ? startSize : std::max(0.0, c.endSize + c.endSizeVar * minusOneToOne());
+    double endSize =
+        c.endSize < 0 ? startSize : std::max(0.0, c.endSize + c.endSizeVar * minusOneToOne());
     p.size = float(startSize);
     p.sizeDelta = float((endSize - startSize) / p.life);
     double startSpin = c.startSpin + c.startSpinVar * minusOneToOne();
@@ -94,7 +97,8 @@ void emit(System& s, float originX, float originY) {
     p.spin = float(startSpin);
     p.spinDelta = float((endSpin - startSpin) / p.life);
     for (int i = 0; i < 4; ++i) {
-        float from = std::clamp(float(c.startColor[i] + c.startColorVar[i] * minusOneToOne()), 0.f, 1.f);
+        float from =
+            std::clamp(float(c.startColor[i] + c.startColorVar[i] * minusOneToOne()), 0.f, 1.f);
         float to = std::clamp(float(c.endColor[i] + c.endColorVar[i] * minusOneToOne()), 0.f, 1.f);
         p.color[i] = from;
         p.colorDelta[i] = (to - from) / p.life;
@@ -143,7 +147,8 @@ std::size_t stepSystem(System& s, const ParticleStep& step, float dt, std::size_
         p.y += p.vy * dt;
         p.size = std::max(0.f, p.size + p.sizeDelta * dt);
         p.spin += p.spinDelta * dt;
-        for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.colorDelta[k] * dt, 0.f, 1.f);
+        for (int k = 0; k < 4; ++k)
+            p.color[k] = std::clamp(p.color[k] + p.colorDelta[k] * dt, 0.f, 1.f);
         ++integrated;
         ++i;
     }
@@ -159,8 +164,9 @@ struct TrackRecord {
 
 void applyTrack(const engine::Track& track, double frame, TrackRecord& out) {
     if (track.keys.empty()) return;
-    auto it = std::upper_bound(track.keys.begin(), track.keys.end(), frame + 1e-6,
-                               [](double f, const engine::Keyframe& k) { return f < double(k.frame); });
+    auto it =
+        std::upper_bound(track.keys.begin(), track.keys.end(), frame + 1e-6,
+                         [](double f, const engine::Keyframe& k) { return f < double(k.frame); });
     std::size_t k = it == track.keys.begin() ? 0 : std::size_t(it - track.keys.begin()) - 1;
     const engine::Keyframe& a = track.keys[k];
     const engine::Keyframe* b = k + 1 < track.keys.size() ? &track.keys[k + 1] : nullptr;
@@ -195,7 +201,7 @@ UpdateCost measureUpdateCost() {
     engine::Director& director = game.director;
 
     std::vector<Frame> frames;
-    std::vector<engine::ParticleConfig> configs;          // a system seen in the round
+    std::vector<engine::ParticleConfig> configs;           // a system seen in the round
     std::unordered_map<const engine::Node*, int> systems;  // the live ones, by node
     Frame current;
     double engineSeconds = 0;
@@ -238,8 +244,8 @@ UpdateCost measureUpdateCost() {
     int end = director.addFrameHook(engine::FramePhase::End, [&] {
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         if (director.getRunningScene() != running || files.callCount() != fileCalls) return;
-        current.callbacks = std::max(0, int(director.scheduler().callsMade() - callsBefore) -
-                                            int(current.particles.size()));
+        current.callbacks = std::max(
+            0, int(director.scheduler().callsMade() - callsBefore) - int(current.particles.size()));
         frames.push_back(std::move(current));
         engineSeconds += seconds;
     });

@@ -14,13 +14,13 @@ struct UpdateCost {
     double engineUs = 0;  ///< per frame
     double handUs = 0;    ///< per frame
     // The work of an average frame, the same on both sides.
-    double particleSteps = 0;   ///< particles integrated by hand
-    double engineParticles = 0; ///< the engine's live particles (the same but for chance)
-    double emissions = 0;       ///< particles emitted (the hand-written side's count)
-    double trackApplies = 0;    ///< timeline tracks evaluated
-    double tweens = 0;          ///< running actions stepped
-    double callbacks = 0;       ///< timer callbacks and per-frame updates called
-    int frames = 0;             ///< frames measured
+    double particleSteps = 0;    ///< particles integrated by hand
+    double engineParticles = 0;  ///< the engine's live particles (the same but for chance)
+    double emissions = 0;        ///< particles emitted (the hand-written side's count)
+    double trackApplies = 0;     ///< timeline tracks evaluated
+    double tweens = 0;           ///< running actions stepped
+    double callbacks = 0;        ///< timer callbacks and per-frame updates called
+    int frames = 0;              ///< frames measured
 };
 
 UpdateCost measureUpdateCost();

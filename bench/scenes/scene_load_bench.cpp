@@ -22,19 +22,26 @@ std::string makeScene(int nodes, int animations) {
     json tracks = json::array();
     for (int i = 0; i < nodes; ++i) {
         std::string name = "n" + std::to_string(i);
-        json node = {{"type", i % 3 == 0 ? "node" : "sprite"}, {"name", name},
-                     {"position", {i % 960, (i * 7) % 640}}, {"anchor", {0.5, 0.5}}};
+        json node = {{"type", i % 3 == 0 ? "node" : "sprite"},
+                     {"name", name},
+                     {"position", {i % 960, (i * 7) % 640}},
+                     {"anchor", {0.5, 0.5}}};
         if (i % 3 != 0) node["picture"] = "pic" + std::to_string(i % 20) + ".png";
         root["children"].push_back(node);
         if (i % 2 == 0)
-            tracks.push_back({{"node", name}, {"property", "position"},
-                              {"keys", {{{"frame", 0}, {"value", {0, 0}}, {"ease", "cubicInOut"}},
-                                        {{"frame", 60}, {"value", {100, 50}}},
-                                        {{"frame", 120}, {"value", {0, 0}}}}}});
+            tracks.push_back({{"node", name},
+                              {"property", "position"},
+                              {"keys",
+                               {{{"frame", 0}, {"value", {0, 0}}, {"ease", "cubicInOut"}},
+                                {{"frame", 60}, {"value", {100, 50}}},
+                                {{"frame", 120}, {"value", {0, 0}}}}}});
     }
     json anims = json::array();
-    for (int a = 0; a < animations; ++a) anims.push_back({{"name", "anim" + std::to_string(a)}, {"start", a * 30}, {"end", a * 30 + 29}});
-    json doc = {{"root", root}, {"timeline", {{"fps", 60}, {"animations", anims}, {"tracks", tracks}}}};
+    for (int a = 0; a < animations; ++a)
+        anims.push_back(
+            {{"name", "anim" + std::to_string(a)}, {"start", a * 30}, {"end", a * 30 + 29}});
+    json doc = {{"root", root},
+                {"timeline", {{"fps", 60}, {"animations", anims}, {"tracks", tracks}}}};
     return doc.dump(1);
 }
 

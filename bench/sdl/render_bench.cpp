@@ -59,8 +59,11 @@ struct Fixture {
             pixels.push_back(roundPicture(sizes.back(), t));
         }
         unsigned state = 12345;
-        auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 8) & 0xffff; };
-        for (int i = 0; i < kSprites; ++i) placements.push_back({int(next() % kTextures), int(next() % 960), int(next() % 640)});
+        auto next = [&state] {
+            return state = state * 1103515245u + 12345u, (state >> 8) & 0xffff;
+        };
+        for (int i = 0; i < kSprites; ++i)
+            placements.push_back({int(next() % kTextures), int(next() % 960), int(next() % 640)});
     }
 };
 
@@ -69,7 +72,9 @@ const Fixture& fixture() {
     return f;
 }
 
-float turnOf(std::size_t i) { return float((i * 37) % 360); }
+float turnOf(std::size_t i) {
+    return float((i * 37) % 360);
+}
 
 // The engine side: a running scene of 300 sprites.
 void buildScene(bool turned = false) {
@@ -77,7 +82,8 @@ void buildScene(bool turned = false) {
     director.reset();
     const Fixture& f = fixture();
     std::vector<Texture*> textures;
-    for (int t = 0; t < kTextures; ++t) textures.push_back(Texture::createWithPixels("round", f.sizes[t], f.sizes[t], f.pixels[t]));
+    for (int t = 0; t < kTextures; ++t)
+        textures.push_back(Texture::createWithPixels("round", f.sizes[t], f.sizes[t], f.pixels[t]));
     Scene* scene = Scene::create();
     for (const Placement& p : f.placements) {
         Sprite* s = Sprite::createWithTexture(textures[std::size_t(p.texture)]);
@@ -103,7 +109,8 @@ struct PlainSdl {
         const Fixture& f = fixture();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (int t = 0; t < kTextures; ++t) {
-            SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, f.sizes[t], f.sizes[t]);
+            SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STATIC, f.sizes[t], f.sizes[t]);
             SDL_UpdateTexture(tex, nullptr, f.pixels[t].data(), f.sizes[t] * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -127,7 +134,8 @@ struct PlainSdl {
             SDL_Texture* t = textures[std::size_t(f.placements[i].texture)];
             if (turned) {
                 SDL_SetTextureAlphaMod(t, 200);
-                SDL_RenderCopyEx(renderer, t, nullptr, &places[i], turnOf(i), nullptr, SDL_FLIP_NONE);
+                SDL_RenderCopyEx(renderer, t, nullptr, &places[i], turnOf(i), nullptr,
+                                 SDL_FLIP_NONE);
             } else {
                 SDL_SetTextureAlphaMod(t, 255);
                 SDL_RenderCopy(renderer, t, nullptr, &places[i]);
@@ -149,7 +157,8 @@ void BM_EngineFrame(benchmark::State& state) {
     Director& director = Director::instance();
     for (auto _ : state) director.drawScene(*target.renderer());
     state.counters["sprites"] = kSprites;
-    state.counters["sdl_calls_per_frame"] = double(target.renderer()->stats().drawCalls) / double(state.iterations());
+    state.counters["sdl_calls_per_frame"] =
+        double(target.renderer()->stats().drawCalls) / double(state.iterations());
     director.reset();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
@@ -167,7 +176,8 @@ void BM_EngineFrameTurned(benchmark::State& state) {
     SdlOffscreen target(960, 640);
     Director& director = Director::instance();
     for (auto _ : state) director.drawScene(*target.renderer());
-    state.counters["sdl_calls_per_frame"] = double(target.renderer()->stats().drawCalls) / double(state.iterations());
+    state.counters["sdl_calls_per_frame"] =
+        double(target.renderer()->stats().drawCalls) / double(state.iterations());
     director.reset();
 }
 BENCHMARK(BM_EngineFrameTurned)->Unit(benchmark::kMicrosecond);

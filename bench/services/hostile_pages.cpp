@@ -45,8 +45,10 @@ struct Page {
 
 const std::vector<Page>& pages() {
     static const std::vector<Page> list = {
-        {"privacy-sample", [] {
-             std::ifstream in(std::string(SALON_SOURCE_DIR) + "/resources/promo-sample/privacy-mobile.html");
+        {"privacy-sample",
+         [] {
+             std::ifstream in(std::string(SALON_SOURCE_DIR) +
+                              "/resources/promo-sample/privacy-mobile.html");
              return std::string(std::istreambuf_iterator<char>(in), {});
          }},
         {"400000-nested-b", [] { return repeated("<b>", 400000) + "text"; }},
@@ -56,7 +58,8 @@ const std::vector<Page>& pages() {
         {"4000-nested-tables", [] { return repeated("<table><tr><td>", 4000) + "text"; }},
         {"3.3MB-of-paragraphs", [] { return repeated("<p>Words and words.</p>", 150000); }},
         {"misnested-formatting", [] { return repeated("<b><i>x</b></i>", 100000); }},
-        {"reopened-formatting", [] {
+        {"reopened-formatting",
+         [] {
              std::string html;
              for (int i = 0; i < 200; ++i) html += "<b id=" + std::to_string(i) + ">";
              return "<p>" + html + repeated("</p><p>x", 50000);
@@ -105,7 +108,8 @@ void measure(const Page& page) {
     double longest = 0;
     int frames = 0;
     // Frames at 30 a second: each pumps the results, steps the scene and draws it.
-    while (view->pageState() == WebView::PageState::Loading && Clock::now() - start < std::chrono::seconds(30)) {
+    while (view->pageState() == WebView::PageState::Loading &&
+           Clock::now() - start < std::chrono::seconds(30)) {
         Clock::time_point frameStart = Clock::now();
         Services::pump();
         driver.step();
@@ -121,7 +125,8 @@ void measure(const Page& page) {
     driver.step();
     RenderQueue queue;
     director.visitScene(queue);
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    longest = std::max(
+        longest, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     const double shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const long grown = peakKiB() - before;
     std::string first;
@@ -131,8 +136,10 @@ void measure(const Page& page) {
             break;
         }
     const char* state = view->pageState() == WebView::PageState::Shown ? "shown" : "unavailable";
-    std::printf("%-22s %9zu B  %8.1f ms to show  %4d frames, longest %6.2f ms  peak +%6.1f MB  %s: \"%.40s\"\n",
-                page.name, html.size(), shownMs, frames, longest, grown / 1024.0, state, first.c_str());
+    std::printf(
+        "%-22s %9zu B  %8.1f ms to show  %4d frames, longest %6.2f ms  peak +%6.1f MB  %s: "
+        "\"%.40s\"\n",
+        page.name, html.size(), shownMs, frames, longest, grown / 1024.0, state, first.c_str());
     director.reset();
 }
 
@@ -142,6 +149,7 @@ int main(int argc, char** argv) {
     engine::setLogToStderr(false);
     std::vector<std::string> wanted(argv + 1, argv + argc);
     for (const Page& page : pages())
-        if (wanted.empty() || std::find(wanted.begin(), wanted.end(), page.name) != wanted.end()) measure(page);
+        if (wanted.empty() || std::find(wanted.begin(), wanted.end(), page.name) != wanted.end())
+            measure(page);
     return 0;
 }

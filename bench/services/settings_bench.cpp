@@ -19,7 +19,7 @@ namespace {
 
 // A fresh directory for one benchmark, removed afterwards.
 class BenchDir {
-public:
+  public:
     BenchDir() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/salon-bench-XXXXXX";
@@ -32,7 +32,7 @@ public:
     }
     std::string data() const { return path_ + "/data"; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -42,10 +42,19 @@ void fill(SettingsStore& store, int keys) {
     for (int i = 0; i < keys; ++i) {
         std::string key = "key" + std::to_string(i);
         switch (i % 4) {
-            case 0: store.setBool(key, i % 8 == 0); break;
-            case 1: store.setInt(key, i * 37); break;
-            case 2: store.setString(key, "https://play.google.com/store/apps/details?id=game" + std::to_string(i)); break;
-            default: store.setString(key, "Promoted game number " + std::to_string(i)); break;
+            case 0:
+                store.setBool(key, i % 8 == 0);
+                break;
+            case 1:
+                store.setInt(key, i * 37);
+                break;
+            case 2:
+                store.setString(
+                    key, "https://play.google.com/store/apps/details?id=game" + std::to_string(i));
+                break;
+            default:
+                store.setString(key, "Promoted game number " + std::to_string(i));
+                break;
         }
     }
     std::string feed;
@@ -121,7 +130,8 @@ void BM_FrameFlushAfterFeedOfSpaces_File(benchmark::State& state) {
     BenchDir dir;
     SettingsStore store(std::make_unique<FileSettingsStorage>(dir.data()));
     fill(store, 40);
-    store.setString("rulesloadMoreAppResponce", std::string(static_cast<std::size_t>(state.range(0)), ' '));
+    store.setString("rulesloadMoreAppResponce",
+                    std::string(static_cast<std::size_t>(state.range(0)), ' '));
     store.flushIfDirty();
     int counter = 0;
     for (auto _ : state) frame(store, counter);

@@ -7,7 +7,8 @@
 namespace engine {
 
 DecodePool::DecodePool(int workers) {
-    for (int i = 0; i < std::clamp(workers, 0, 64); ++i) workers_.emplace_back([this] { workLoop(); });
+    for (int i = 0; i < std::clamp(workers, 0, 64); ++i)
+        workers_.emplace_back([this] { workLoop(); });
 }
 
 DecodePool::~DecodePool() {

@@ -26,7 +26,7 @@
 namespace engine {
 
 class DecodePool : public DecodeRunner {
-public:
+  public:
     explicit DecodePool(int workers);
     ~DecodePool() override;
     DecodePool(const DecodePool&) = delete;
@@ -42,12 +42,13 @@ public:
     /// the main thread; at least 1 where there are two cores or more, else 0.
     static int defaultWorkers();
 
-private:
+  private:
     void workLoop();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<DecodeJob>> queue_;  // a job claimed by its owner meanwhile is skipped
+    std::deque<std::shared_ptr<DecodeJob>>
+        queue_;  // a job claimed by its owner meanwhile is skipped
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

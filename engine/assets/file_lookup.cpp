@@ -1,9 +1,9 @@
 #include "engine/assets/file_lookup.h"
 
-#include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 
@@ -66,8 +66,10 @@ std::string absoluteDirectory(const std::string& dir) {
         part.clear();
     };
     for (char c : path) {
-        if (c == '/') flush();
-        else part.push_back(c);
+        if (c == '/')
+            flush();
+        else
+            part.push_back(c);
     }
     flush();
     return joinParts(parts, "/", "/");
@@ -137,9 +139,10 @@ bool FileLookup::addSearchPath(const std::string& folder) {
     if (!folder.empty() && folder[0] == '/') {
         entry = joinParts(parts, "/", "/");
         if (!insideAllowed(entry)) {
-            logWarning("search folder '%s' refused: it lies outside the resource root '%s' and "
-                       "the writable directory '%s'",
-                       folder.c_str(), root_.c_str(), writable_.c_str());
+            logWarning(
+                "search folder '%s' refused: it lies outside the resource root '%s' and "
+                "the writable directory '%s'",
+                folder.c_str(), root_.c_str(), writable_.c_str());
             return false;
         }
     } else {
@@ -175,8 +178,10 @@ bool FileLookup::createWritableDirectory() const {
             }
             continue;
         }
-        if (::mkdir(prefix.c_str(), 0755) != 0 && !(::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-            logError("writable directory '%s': cannot create '%s'", writable_.c_str(), prefix.c_str());
+        if (::mkdir(prefix.c_str(), 0755) != 0 &&
+            !(::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            logError("writable directory '%s': cannot create '%s'", writable_.c_str(),
+                     prefix.c_str());
             return false;
         }
     }
@@ -257,14 +262,16 @@ ResolvedFile FileLookup::find(const std::string& name) const {
         std::string absolute = joinParts(parts, "/");
         if (!insideAllowed(absolute)) {
             out.refused = true;
-            out.error = "resource name '" + name + "' refused: it lies outside the resource root '" +
-                        root_ + "' and the writable directory '" + writable_ + "'";
+            out.error = "resource name '" + name +
+                        "' refused: it lies outside the resource root '" + root_ +
+                        "' and the writable directory '" + writable_ + "'";
             return out;
         }
         candidates.push_back(absolute);
     } else {
         for (const std::string& folder : search_)
-            candidates.push_back((!folder.empty() && folder[0] == '/' ? folder : root_ + folder) + relative);
+            candidates.push_back((!folder.empty() && folder[0] == '/' ? folder : root_ + folder) +
+                                 relative);
         candidates.push_back(root_ + relative);
     }
     for (const std::string& candidate : candidates) {
@@ -297,9 +304,13 @@ ResolvedFile FileLookup::resolve(const std::string& name) const {
     return out;
 }
 
-std::string FileLookup::fullPathFor(const std::string& name) const { return resolve(name).fullPath; }
+std::string FileLookup::fullPathFor(const std::string& name) const {
+    return resolve(name).fullPath;
+}
 
-bool FileLookup::exists(const std::string& name) const { return find(name).found; }
+bool FileLookup::exists(const std::string& name) const {
+    return find(name).found;
+}
 
 ResourceBytes FileLookup::readFile(const std::string& name, std::size_t maxBytes) const {
     ResolvedFile file = find(name);

@@ -32,17 +32,17 @@ namespace engine {
 
 /// The outcome of resolving one name.
 struct ResolvedFile {
-    bool found = false;     // a regular file was found
-    bool refused = false;   // the name was rejected (escapes the root, empty, too long...)
-    std::string fullPath;   // absolute path of the file, when found
-    std::string key;        // stable name: path relative to the root, or fullPath outside it
-    std::string error;      // what went wrong and where it was looked for, when not found
-    bool inPack = false;    // found under the resource root, outside the writable directory:
-                            // a file of the installed pack, not one the game wrote or fetched
+    bool found = false;    // a regular file was found
+    bool refused = false;  // the name was rejected (escapes the root, empty, too long...)
+    std::string fullPath;  // absolute path of the file, when found
+    std::string key;       // stable name: path relative to the root, or fullPath outside it
+    std::string error;     // what went wrong and where it was looked for, when not found
+    bool inPack = false;   // found under the resource root, outside the writable directory:
+                           // a file of the installed pack, not one the game wrote or fetched
 };
 
 class FileLookup {
-public:
+  public:
     /// Root and writable directory start as the current directory; the search path is empty.
     FileLookup();
 
@@ -100,7 +100,7 @@ public:
     /// Longest name accepted, in bytes.
     static constexpr std::size_t kMaxNameLength = 1024;
 
-private:
+  private:
     bool insideAllowed(const std::string& absolutePath) const;
     bool realPathAllowed(const std::string& fullPath) const;
     std::string keyFor(const std::string& fullPath) const;

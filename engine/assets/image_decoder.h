@@ -24,7 +24,7 @@ struct DecodedImage {
 };
 
 class ImageDecoder {
-public:
+  public:
     virtual ~ImageDecoder() = default;
     /// How many bytes from the start of a file readInfo needs.
     virtual std::size_t headerSize() const = 0;

@@ -18,7 +18,9 @@ constexpr int kParticleLimit = 5000;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 /// A number in [-1, 1] from the C library generator.
-double minusOneToOne() { return double(randomNumber()) / double(RAND_MAX) * 2.0 - 1.0; }
+double minusOneToOne() {
+    return double(randomNumber()) / double(RAND_MAX) * 2.0 - 1.0;
+}
 
 double clampFinite(double v, double lo, double hi, double fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -35,7 +37,8 @@ bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std
     const double emitter = plist.number("emitterType", 0);
     if (emitter != 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "emitterType %g is not supported; only gravity emitters (0) are", emitter);
+        std::snprintf(text, sizeof text,
+                      "emitterType %g is not supported; only gravity emitters (0) are", emitter);
         error = text;
         return false;
     }
@@ -44,8 +47,8 @@ bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std
     c.maxParticles = int(clampFinite(asked, 0, kParticleLimit, 0));
     if (warning && !(asked >= 0 && asked <= kParticleLimit)) {
         char text[160];
-        std::snprintf(text, sizeof text, "maxParticles %g is not from 0 to %d; %d are used", asked, kParticleLimit,
-                      c.maxParticles);
+        std::snprintf(text, sizeof text, "maxParticles %g is not from 0 to %d; %d are used", asked,
+                      kParticleLimit, c.maxParticles);
         *warning = text;
     }
     c.duration = plist.number("duration", -1);
@@ -74,8 +77,10 @@ bool ParticleSystem::parseConfig(const std::string& text, ParticleConfig& c, std
     for (int i = 0; i < 4; ++i) {
         std::string ch = kChannels[i];
         c.startColor[i] = float(clampFinite(plist.number("startColor" + ch, 1), 0, 1, 1));
-        c.startColorVar[i] = float(clampFinite(plist.number("startColorVariance" + ch, 0), 0, 1, 0));
-        c.endColor[i] = float(clampFinite(plist.number("finishColor" + ch, i == 3 ? 0 : 1), 0, 1, 1));
+        c.startColorVar[i] =
+            float(clampFinite(plist.number("startColorVariance" + ch, 0), 0, 1, 0));
+        c.endColor[i] =
+            float(clampFinite(plist.number("finishColor" + ch, i == 3 ? 0 : 1), 0, 1, 1));
         c.endColorVar[i] = float(clampFinite(plist.number("finishColorVariance" + ch, 0), 0, 1, 0));
     }
     c.positionVar = {float(clampFinite(plist.number("sourcePositionVariancex", 0), 0, 1e4, 0)),
@@ -106,11 +111,14 @@ bool ParticleSystem::init(const std::string& path) {
     ParticleConfig config;
     std::string error, warning;
     if (!file.ok) {
-        logWarningOnce("particle:" + path, "particle file '%s': %s", path.c_str(), file.error.c_str());
+        logWarningOnce("particle:" + path, "particle file '%s': %s", path.c_str(),
+                       file.error.c_str());
     } else if (!parseConfig(file.bytes, config, error, &warning)) {
         logError("particle file '%s': %s; the system stays empty", path.c_str(), error.c_str());
     } else {
-        if (!warning.empty()) logWarningOnce("particle-clamp:" + path, "particle file '%s': %s", path.c_str(), warning.c_str());
+        if (!warning.empty())
+            logWarningOnce("particle-clamp:" + path, "particle file '%s': %s", path.c_str(),
+                           warning.c_str());
         initWithConfig(config);
         return true;
     }
@@ -172,7 +180,8 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
     p.origin = convertToWorldSpace(getAnchorPointInPoints());
-    p.position = p.origin + Vec2(float(c.positionVar.x * minusOneToOne()), float(c.positionVar.y * minusOneToOne()));
+    p.position = p.origin + Vec2(float(c.positionVar.x * minusOneToOne()),
+                                 float(c.positionVar.y * minusOneToOne()));
     p.life = float(std::max(0.0, c.life + c.lifeVar * minusOneToOne()));
     if (p.life <= 0.f) return;
     double angle = (c.angle + c.angleVar * minusOneToOne()) * kDegToRad;
@@ -181,7 +190,8 @@ void ParticleSystem::emit() {
     p.radialAccel = float(c.radialAccel + c.radialAccelVar * minusOneToOne());
     p.tangentialAccel = float(c.tangentialAccel + c.tangentialAccelVar * minusOneToOne());
     double startSize = std::max(0.0, c.startSize + c.startSizeVar * minusOneToOne());
-    double endSize = c.endSize < 0 ? startSize : std::max(0.0, c.endSize + c.endSizeVar * minusOneToOne());
+    double endSize =
+        c.endSize < 0 ? startSize : std::max(0.0, c.endSize + c.endSizeVar * minusOneToOne());
     p.size = float(startSize);
     p.sizeDelta = float((endSize - startSize) / p.life);
     double startSpin = c.startSpin + c.startSpinVar * minusOneToOne();
@@ -189,7 +199,8 @@ void ParticleSystem::emit() {
     p.spin = float(startSpin);
     p.spinDelta = float((endSpin - startSpin) / p.life);
     for (int i = 0; i < 4; ++i) {
-        float s = std::clamp(float(c.startColor[i] + c.startColorVar[i] * minusOneToOne()), 0.f, 1.f);
+        float s =
+            std::clamp(float(c.startColor[i] + c.startColorVar[i] * minusOneToOne()), 0.f, 1.f);
         float e = std::clamp(float(c.endColor[i] + c.endColorVar[i] * minusOneToOne()), 0.f, 1.f);
         p.color[i] = s;
         p.colorDelta[i] = (e - s) / p.life;
@@ -232,7 +243,8 @@ void ParticleSystem::update(float dtf) {
         p.position += p.velocity * fdt;
         p.size = std::max(0.f, p.size + p.sizeDelta * fdt);
         p.spin += p.spinDelta * fdt;
-        for (int c = 0; c < 4; ++c) p.color[c] = std::clamp(p.color[c] + p.colorDelta[c] * fdt, 0.f, 1.f);
+        for (int c = 0; c < 4; ++c)
+            p.color[c] = std::clamp(p.color[c] + p.colorDelta[c] * fdt, 0.f, 1.f);
         ++i;
     }
 }
@@ -244,7 +256,8 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform&, uint8_t op
         if (p.size <= 0.f) continue;
         float rad = float(-p.spin * kDegToRad);
         float c = std::cos(rad), s = std::sin(rad);
-        float sx = p.size / std::max(1.f, texSize.width), sy = p.size / std::max(1.f, texSize.height);
+        float sx = p.size / std::max(1.f, texSize.width),
+              sy = p.size / std::max(1.f, texSize.height);
         AffineTransform t;  // centre the picture on the particle, turned by its spin
         t.a = c * sx;
         t.b = s * sx;
@@ -252,10 +265,11 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform&, uint8_t op
         t.d = c * sy;
         t.tx = p.position.x - (t.a * texSize.width + t.c * texSize.height) * 0.5f;
         t.ty = p.position.y - (t.b * texSize.width + t.d * texSize.height) * 0.5f;
-        Color4B color{uint8_t(p.color[0] * 255), uint8_t(p.color[1] * 255), uint8_t(p.color[2] * 255),
-                      uint8_t(p.color[3] * float(opacity))};
+        Color4B color{uint8_t(p.color[0] * 255), uint8_t(p.color[1] * 255),
+                      uint8_t(p.color[2] * 255), uint8_t(p.color[3] * float(opacity))};
         if (texture_) {
-            queue.addTexture(texture_.get(), Rect(0, 0, texSize.width, texSize.height), texSize, t, color);
+            queue.addTexture(texture_.get(), Rect(0, 0, texSize.width, texSize.height), texSize, t,
+                             color);
         } else {
             queue.addColorRect(Rect(0, 0, 1, 1), t, color);
         }

@@ -28,7 +28,8 @@ struct ParticleConfig {
     Vec2 gravity;
     double radialAccel = 0.0, radialAccelVar = 0.0;
     double tangentialAccel = 0.0, tangentialAccelVar = 0.0;
-    double startSize = 10.0, startSizeVar = 0.0, endSize = -1.0, endSizeVar = 0.0;  // -1: same as start
+    double startSize = 10.0, startSizeVar = 0.0, endSize = -1.0,
+           endSizeVar = 0.0;  // -1: same as start
     double startSpin = 0.0, startSpinVar = 0.0, endSpin = 0.0, endSpinVar = 0.0;
     float startColor[4] = {1, 1, 1, 1}, startColorVar[4] = {0, 0, 0, 0};
     float endColor[4] = {1, 1, 1, 0}, endColorVar[4] = {0, 0, 0, 0};
@@ -37,7 +38,7 @@ struct ParticleConfig {
 };
 
 class ParticleSystem : public Node {
-public:
+  public:
     /// A system from the property list at `path`. A missing or damaged file gives a stopped,
     /// empty system (logged with the file's name).
     static ParticleSystem* create(const std::string& path);
@@ -72,7 +73,7 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
     const char* typeName() const override { return "particle"; }
 
-private:
+  private:
     struct Particle {
         Vec2 position;  // world space
         Vec2 origin;    // world space emission point (for radial acceleration)

@@ -32,12 +32,16 @@ uint32_t crc32(const uint8_t* data, std::size_t size) {
 
 bool validDepth(int colourType, int depth) {
     switch (colourType) {
-        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 0:
+            return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3:
+            return depth == 1 || depth == 2 || depth == 4 || depth == 8;
         case 2:
         case 4:
-        case 6: return depth == 8 || depth == 16;
-        default: return false;
+        case 6:
+            return depth == 8 || depth == 16;
+        default:
+            return false;
     }
 }
 
@@ -68,7 +72,8 @@ bool PngDecoder::readInfo(const uint8_t* data, std::size_t size, ImageInfo& info
     uint32_t height = readBigEndian32(ihdr + 4);
     int depth = ihdr[8], colourType = ihdr[9];
     if (width == 0 || height == 0) {
-        error = "PNG picture has no pixels (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+        error = "PNG picture has no pixels (" + std::to_string(width) + "x" +
+                std::to_string(height) + ")";
         return false;
     }
     if (width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide) ||
@@ -98,8 +103,8 @@ bool PngDecoder::decodeTrusted(const uint8_t* data, std::size_t size, DecodedIma
     return decodeWith(data, size, image, error, PngChecks::SkipChecksums);
 }
 
-bool PngDecoder::decodeWith(const uint8_t* data, std::size_t size, DecodedImage& image, std::string& error,
-                            PngChecks checks) const {
+bool PngDecoder::decodeWith(const uint8_t* data, std::size_t size, DecodedImage& image,
+                            std::string& error, PngChecks checks) const {
     image = {};
     ImageInfo info;
     if (!readInfo(data, size, info, error)) return false;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class PngDecoder : public ImageDecoder {
-public:
+  public:
     /// Signature (8), IHDR length and type (8), IHDR data (13) and its CRC (4).
     static constexpr std::size_t kHeaderSize = 33;
     /// Largest width or height accepted, in pixels.
@@ -36,7 +36,7 @@ public:
     bool decodeTrusted(const uint8_t* data, std::size_t size, DecodedImage& image,
                        std::string& error) const override;
 
-private:
+  private:
     bool decodeWith(const uint8_t* data, std::size_t size, DecodedImage& image, std::string& error,
                     PngChecks checks) const;
 };

@@ -15,13 +15,15 @@ namespace engine {
 /// Which checks a decode makes beyond those that keep it bounded and safe.
 enum class PngChecks {
     Verify,         // the chunks' CRCs and the zlib stream's Adler-32: damage in transit is refused
-    SkipChecksums,  // neither (a file of the installed pack); the pixels of a whole file are the same
+    SkipChecksums,  // neither (a file of the installed pack); the pixels of a whole file are the
+                    // same
 };
 
 /// Decodes the PNG file `data` whose header gave `info` into 8-bit RGBA without gamma changes
 /// (16-bit samples scaled to 8 bits, palettes and transparency expanded). False with `error`
 /// when the file is damaged, including one that ends before its end chunk.
-bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info, std::vector<uint8_t>& rgba,
-                     std::string& error, PngChecks checks = PngChecks::Verify);
+bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                     std::vector<uint8_t>& rgba, std::string& error,
+                     PngChecks checks = PngChecks::Verify);
 
 }  // namespace engine

@@ -64,7 +64,8 @@ bool decodeWithLibpng(DecodeState* s) {
     png_set_user_limits(png, PngDecoder::kMaxSide, PngDecoder::kMaxSide);
     png_set_chunk_malloc_max(png, 8u << 20);  // bounds text and profile chunks too
     png_read_info(png, info);
-    if (int(png_get_image_width(png, info)) != s->width || int(png_get_image_height(png, info)) != s->height)
+    if (int(png_get_image_width(png, info)) != s->width ||
+        int(png_get_image_height(png, info)) != s->height)
         png_error(png, "header sizes disagree");
     int colourType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
@@ -92,8 +93,8 @@ bool decodeWithLibpng(DecodeState* s) {
 
 }  // namespace
 
-bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info, std::vector<uint8_t>& rgba,
-                     std::string& error, PngChecks checks) {
+bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                     std::vector<uint8_t>& rgba, std::string& error, PngChecks checks) {
     auto state = std::make_unique<DecodeState>();
     state->checks = checks;
     state->data = data;

@@ -16,9 +16,12 @@ std::string unescape(std::string_view s) {
             continue;
         }
         auto rest = s.substr(i);
-        struct Entity { const char* text; char c; };
-        static constexpr Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'},
-                                               {"&quot;", '"'}, {"&apos;", '\''}};
+        struct Entity {
+            const char* text;
+            char c;
+        };
+        static constexpr Entity kEntities[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
         bool matched = false;
         for (const Entity& e : kEntities) {
             std::string_view et(e.text);
@@ -66,8 +69,14 @@ bool PropertyList::parse(std::string_view text, std::string& error) {
         std::string_view tag = text.substr(lt + 1, gt - lt - 1);
         pos = gt + 1;
         if (tag == "/dict" && depth == 0) return true;
-        if (tag == "dict" || tag == "array") { ++depth; continue; }
-        if (tag == "/dict" || tag == "/array") { --depth; continue; }
+        if (tag == "dict" || tag == "array") {
+            ++depth;
+            continue;
+        }
+        if (tag == "/dict" || tag == "/array") {
+            --depth;
+            continue;
+        }
         if (depth > 0 || tag != "key") continue;
 
         std::size_t keyEnd = text.find("</key>", pos);

@@ -10,7 +10,7 @@
 namespace engine {
 
 class PropertyList {
-public:
+  public:
     /// Parses `text`. On failure returns false and sets `error` to what is wrong and where.
     bool parse(std::string_view text, std::string& error);
 
@@ -21,7 +21,7 @@ public:
     std::string string(const std::string& key, const std::string& fallback = {}) const;
     std::size_t size() const { return values_.size(); }
 
-private:
+  private:
     struct Value {
         bool isNumber = false;
         double number = 0.0;

@@ -11,7 +11,8 @@ std::string ResourceCheck::message() const {
     return out;
 }
 
-ResourceCheck checkResourcesResolve(const FileLookup& files, const std::vector<std::string>& names) {
+ResourceCheck checkResourcesResolve(const FileLookup& files,
+                                    const std::vector<std::string>& names) {
     ResourceCheck check;
     for (const std::string& name : names) {
         ++check.checked;

@@ -1,7 +1,7 @@
 #include "engine/assets/resource_reader.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -20,8 +20,8 @@ ResourceBytes readPlainFile(const std::string& path, std::size_t maxBytes) {
         return out;
     }
     if (std::size_t(st.st_size) > maxBytes) {
-        out.error = "'" + path + "' is " + std::to_string(st.st_size) + " bytes, over the limit of " +
-                    std::to_string(maxBytes);
+        out.error = "'" + path + "' is " + std::to_string(st.st_size) +
+                    " bytes, over the limit of " + std::to_string(maxBytes);
         return out;
     }
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -17,7 +17,8 @@ struct ResourceBytes {
 };
 
 /// Reads the resource `name`, refusing files larger than `maxBytes`.
-using ResourceReaderFn = std::function<ResourceBytes(const std::string& name, std::size_t maxBytes)>;
+using ResourceReaderFn =
+    std::function<ResourceBytes(const std::string& name, std::size_t maxBytes)>;
 
 ResourceBytes readResource(const std::string& name, std::size_t maxBytes);
 /// Installs the reader (empty: read plain paths). Returns the previous one.

@@ -27,11 +27,11 @@ struct SceneContract {
 
 struct SceneCheck {
     std::string file;
-    std::string loadError;                 // the file does not load at all
+    std::string loadError;  // the file does not load at all
     std::vector<std::string> missingNodes;
     std::vector<std::string> missingAnimations;
     std::vector<int> missingFrames;
-    std::vector<std::string> wrongTypes;   // "path: expected sprite, found node"
+    std::vector<std::string> wrongTypes;  // "path: expected sprite, found node"
 
     bool ok() const {
         return loadError.empty() && missingNodes.empty() && missingAnimations.empty() &&

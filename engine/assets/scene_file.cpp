@@ -55,7 +55,7 @@ struct Document {
 // --- Reading values ----------------------------------------------------------------------------
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
@@ -69,7 +69,8 @@ public:
         return d;
     }
 
-    Vec2 pair(const json& v, const std::string& where, const char* key, bool allowScalar = false) const {
+    Vec2 pair(const json& v, const std::string& where, const char* key,
+              bool allowScalar = false) const {
         if (allowScalar && v.is_number()) {
             float s = float(number(v, where, key));
             return {s, s};
@@ -92,8 +93,8 @@ public:
     int integer(const json& v, const std::string& where, const char* key, int lo, int hi) const {
         double d = number(v, where, key);
         if (d != std::floor(d) || d < lo || d > hi)
-            fail(where, std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
-                            " to " + std::to_string(hi));
+            fail(where, std::string("\"") + key + "\" must be a whole number from " +
+                            std::to_string(lo) + " to " + std::to_string(hi));
         return int(d);
     }
 
@@ -109,14 +110,17 @@ public:
     }
 
     NodeDesc node(const json& v, const std::string& where, int depth, int& count) const {
-        if (depth > SceneFile::kMaxDepth) fail(where, "nodes nested deeper than " + std::to_string(SceneFile::kMaxDepth));
-        if (++count > SceneFile::kMaxNodes) fail(where, "more than " + std::to_string(SceneFile::kMaxNodes) + " nodes");
+        if (depth > SceneFile::kMaxDepth)
+            fail(where, "nodes nested deeper than " + std::to_string(SceneFile::kMaxDepth));
+        if (++count > SceneFile::kMaxNodes)
+            fail(where, "more than " + std::to_string(SceneFile::kMaxNodes) + " nodes");
         if (!v.is_object()) fail(where, "a node must be an object");
         NodeDesc d;
         std::string type = v.contains("type") ? string(v["type"], where, "type") : "node";
         static const std::map<std::string, NodeType> kTypes = {
-            {"node", NodeType::Node}, {"sprite", NodeType::Sprite}, {"particle", NodeType::Particle},
-            {"bar", NodeType::Bar},   {"text", NodeType::Text},     {"file", NodeType::File}};
+            {"node", NodeType::Node},         {"sprite", NodeType::Sprite},
+            {"particle", NodeType::Particle}, {"bar", NodeType::Bar},
+            {"text", NodeType::Text},         {"file", NodeType::File}};
         auto t = kTypes.find(type);
         if (t == kTypes.end()) fail(where, "unknown node type \"" + type + "\"");
         d.type = t->second;
@@ -125,41 +129,64 @@ public:
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& key = it.key();
             const json& val = it.value();
-            if (key == "type" || key == "name") continue;
-            else if (key == "position") d.position = pair(val, here, "position");
-            else if (key == "anchor") d.anchor = pair(val, here, "anchor");
-            else if (key == "scale") d.scale = pair(val, here, "scale", true);
+            if (key == "type" || key == "name")
+                continue;
+            else if (key == "position")
+                d.position = pair(val, here, "position");
+            else if (key == "anchor")
+                d.anchor = pair(val, here, "anchor");
+            else if (key == "scale")
+                d.scale = pair(val, here, "scale", true);
             else if (key == "size") {
                 Vec2 s = pair(val, here, "size");
                 if (s.x < 0 || s.y < 0) fail(here, "\"size\" must not be negative");
                 d.size = Size(s.x, s.y);
-            } else if (key == "rotation") d.rotation = float(number(val, here, "rotation"));
-            else if (key == "opacity") d.opacity = integer(val, here, "opacity", 0, 255);
-            else if (key == "visible") d.visible = boolean(val, here, "visible");
-            else if (key == "z") d.z = integer(val, here, "z", -100000, 100000);
-            else if (key == "globalZ") d.globalZ = float(number(val, here, "globalZ"));
-            else if (key == "tag") d.tag = integer(val, here, "tag", -1000000, 1000000);
+            } else if (key == "rotation")
+                d.rotation = float(number(val, here, "rotation"));
+            else if (key == "opacity")
+                d.opacity = integer(val, here, "opacity", 0, 255);
+            else if (key == "visible")
+                d.visible = boolean(val, here, "visible");
+            else if (key == "z")
+                d.z = integer(val, here, "z", -100000, 100000);
+            else if (key == "globalZ")
+                d.globalZ = float(number(val, here, "globalZ"));
+            else if (key == "tag")
+                d.tag = integer(val, here, "tag", -1000000, 1000000);
             else if (key == "color") {
                 Color4B c = color(val, here, "color");
                 d.color = Color3B{c.r, c.g, c.b};
-            } else if (key == "picture") d.picture = string(val, here, "picture");
-            else if (key == "file") d.file = string(val, here, "file");
-            else if (key == "text") d.text = string(val, here, "text");
-            else if (key == "font") d.fontFile = string(val, here, "font");
+            } else if (key == "picture")
+                d.picture = string(val, here, "picture");
+            else if (key == "file")
+                d.file = string(val, here, "file");
+            else if (key == "text")
+                d.text = string(val, here, "text");
+            else if (key == "font")
+                d.fontFile = string(val, here, "font");
             else if (key == "fontSize") {
                 d.fontSize = float(number(val, here, "fontSize"));
-                if (d.fontSize <= 0 || d.fontSize > 1000) fail(here, "\"fontSize\" must be from 0 to 1000");
-            } else if (key == "textColor") d.textColor = color(val, here, "textColor");
-            else if (key == "align") d.alignment = integer(val, here, "align", 0, 2);
-            else if (key == "midpoint") d.midpoint = pair(val, here, "midpoint");
-            else if (key == "rate") d.rate = pair(val, here, "rate");
-            else if (key == "percent") d.percent = float(number(val, here, "percent"));
-            else if (key == "flipX") d.flipX = boolean(val, here, "flipX");
-            else if (key == "flipY") d.flipY = boolean(val, here, "flipY");
+                if (d.fontSize <= 0 || d.fontSize > 1000)
+                    fail(here, "\"fontSize\" must be from 0 to 1000");
+            } else if (key == "textColor")
+                d.textColor = color(val, here, "textColor");
+            else if (key == "align")
+                d.alignment = integer(val, here, "align", 0, 2);
+            else if (key == "midpoint")
+                d.midpoint = pair(val, here, "midpoint");
+            else if (key == "rate")
+                d.rate = pair(val, here, "rate");
+            else if (key == "percent")
+                d.percent = float(number(val, here, "percent"));
+            else if (key == "flipX")
+                d.flipX = boolean(val, here, "flipX");
+            else if (key == "flipY")
+                d.flipY = boolean(val, here, "flipY");
             else if (key == "children") {
                 if (!val.is_array()) fail(here, "\"children\" must be an array");
                 for (std::size_t i = 0; i < val.size(); ++i)
-                    d.children.push_back(node(val[i], here + "/" + std::to_string(i), depth + 1, count));
+                    d.children.push_back(
+                        node(val[i], here + "/" + std::to_string(i), depth + 1, count));
             } else if (key == "comment") {
                 continue;
             } else {
@@ -176,7 +203,8 @@ public:
         if (!v.is_object()) fail(where, "must be an object");
         double fps = v.contains("fps") ? number(v["fps"], where, "fps") : 60.0;
         if (fps <= 0 || fps > 1000) fail(where, "\"fps\" must be from 0 to 1000");
-        int last = v.contains("lastFrame") ? integer(v["lastFrame"], where, "lastFrame", 0, 10000000) : 0;
+        int last =
+            v.contains("lastFrame") ? integer(v["lastFrame"], where, "lastFrame", 0, 10000000) : 0;
         std::vector<AnimationInfo> animations;
         if (v.contains("animations")) {
             const json& list = v["animations"];
@@ -184,9 +212,11 @@ public:
             for (std::size_t i = 0; i < list.size(); ++i) {
                 std::string at = where + "/animations/" + std::to_string(i);
                 const json& a = list[i];
-                if (!a.is_object() || !a.contains("name") || !a.contains("start") || !a.contains("end"))
+                if (!a.is_object() || !a.contains("name") || !a.contains("start") ||
+                    !a.contains("end"))
                     fail(at, "an animation needs \"name\", \"start\" and \"end\"");
-                AnimationInfo info{string(a["name"], at, "name"), integer(a["start"], at, "start", 0, 10000000),
+                AnimationInfo info{string(a["name"], at, "name"),
+                                   integer(a["start"], at, "start", 0, 10000000),
                                    integer(a["end"], at, "end", 0, 10000000)};
                 if (info.endFrame < info.startFrame) fail(at, "\"end\" is before \"start\"");
                 animations.push_back(std::move(info));
@@ -196,7 +226,8 @@ public:
         if (v.contains("tracks")) {
             const json& list = v["tracks"];
             if (!list.is_array()) fail(where, "\"tracks\" must be an array");
-            for (std::size_t i = 0; i < list.size(); ++i) tracks.push_back(track(list[i], where + "/tracks/" + std::to_string(i)));
+            for (std::size_t i = 0; i < list.size(); ++i)
+                tracks.push_back(track(list[i], where + "/tracks/" + std::to_string(i)));
         }
         return TimelineData::create(fps, last, std::move(animations), std::move(tracks));
     }
@@ -207,7 +238,8 @@ public:
         Track t;
         if (v.contains("node")) t.nodePath = string(v["node"], where, "node");
         std::string prop = string(v["property"], where, "property");
-        if (!trackPropertyFromName(prop, t.property)) fail(where, "unknown property \"" + prop + "\"");
+        if (!trackPropertyFromName(prop, t.property))
+            fail(where, "unknown property \"" + prop + "\"");
         const json& keys = v["keys"];
         if (!keys.is_array()) fail(where, "\"keys\" must be an array");
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -219,12 +251,24 @@ public:
             key.frame = integer(k["frame"], at, "frame", 0, 10000000);
             const json& val = k["value"];
             switch (t.property) {
-                case TrackProperty::Position: key.value = pair(val, at, "value"); break;
-                case TrackProperty::Scale: key.value = pair(val, at, "value", true); break;
-                case TrackProperty::Rotation: key.value = float(number(val, at, "value")); break;
-                case TrackProperty::Opacity: key.value = float(integer(val, at, "value", 0, 255)); break;
-                case TrackProperty::Visible: key.value = boolean(val, at, "value"); break;
-                case TrackProperty::Picture: key.value = string(val, at, "value"); break;
+                case TrackProperty::Position:
+                    key.value = pair(val, at, "value");
+                    break;
+                case TrackProperty::Scale:
+                    key.value = pair(val, at, "value", true);
+                    break;
+                case TrackProperty::Rotation:
+                    key.value = float(number(val, at, "value"));
+                    break;
+                case TrackProperty::Opacity:
+                    key.value = float(integer(val, at, "value", 0, 255));
+                    break;
+                case TrackProperty::Visible:
+                    key.value = boolean(val, at, "value");
+                    break;
+                case TrackProperty::Picture:
+                    key.value = string(val, at, "value");
+                    break;
             }
             if (k.contains("ease")) {
                 std::string name = string(k["ease"], at, "ease");
@@ -237,7 +281,7 @@ public:
         return t;
     }
 
-private:
+  private:
     std::string file_;
 };
 
@@ -261,11 +305,13 @@ std::shared_ptr<const Document> parseDocument(const std::string& name, const std
         throw SceneError{name + ": not valid JSON"};
     }
     Reader reader(name);
-    if (!doc.is_object() || !doc.contains("root")) reader.fail("top level", "needs an object with \"root\"");
+    if (!doc.is_object() || !doc.contains("root"))
+        reader.fail("top level", "needs an object with \"root\"");
     auto out = std::make_shared<Document>();
     int count = 0;
     out->root = reader.node(doc["root"], "root", 0, count);
-    out->timeline = doc.contains("timeline") ? reader.timeline(doc["timeline"]) : TimelineData::create(60, 0, {}, {});
+    out->timeline = doc.contains("timeline") ? reader.timeline(doc["timeline"])
+                                             : TimelineData::create(60, 0, {}, {});
     return out;
 }
 
@@ -315,18 +361,21 @@ Node* build(const NodeDesc& d, BuildState& state) {
     // Each file is bounded on its own; a file that nests another many times over, which
     // nests another again, multiplies them, so the built tree has a bound of its own.
     if (++state.nodes > SceneFile::kMaxExpandedNodes) {
-        throw SceneError{state.files.front() + ": more than " + std::to_string(SceneFile::kMaxExpandedNodes) +
-                         " nodes once its nested files are expanded (the limit was passed in " + state.files.back() +
-                         ")"};
+        throw SceneError{state.files.front() + ": more than " +
+                         std::to_string(SceneFile::kMaxExpandedNodes) +
+                         " nodes once its nested files are expanded (the limit was passed in " +
+                         state.files.back() + ")"};
     }
     if (++state.depth > SceneFile::kMaxDepth) {
         --state.depth;
-        throw SceneError{state.files.back() + ": nodes nested deeper than " + std::to_string(SceneFile::kMaxDepth) +
-                         " (through nested files)"};
+        throw SceneError{state.files.back() + ": nodes nested deeper than " +
+                         std::to_string(SceneFile::kMaxDepth) + " (through nested files)"};
     }
     Node* n = nullptr;
     switch (d.type) {
-        case NodeType::Node: n = Node::create(); break;
+        case NodeType::Node:
+            n = Node::create();
+            break;
         case NodeType::Sprite: {
             Sprite* s = d.picture.empty() ? Sprite::create() : Sprite::create(d.picture);
             s->setFlippedX(d.flipX);
@@ -335,7 +384,8 @@ Node* build(const NodeDesc& d, BuildState& state) {
             break;
         }
         case NodeType::Bar: {
-            ProgressTimer* bar = ProgressTimer::create(d.picture.empty() ? Sprite::create() : Sprite::create(d.picture));
+            ProgressTimer* bar = ProgressTimer::create(
+                d.picture.empty() ? Sprite::create() : Sprite::create(d.picture));
             bar->setMidpoint(d.midpoint);
             bar->setBarChangeRate(d.rate);
             bar->setPercentage(d.percent);
@@ -349,13 +399,16 @@ Node* build(const NodeDesc& d, BuildState& state) {
             n = label;
             break;
         }
-        case NodeType::Particle: n = ParticleSystem::create(d.file); break;
+        case NodeType::Particle:
+            n = ParticleSystem::create(d.file);
+            break;
         case NodeType::File: {
             if (std::find(state.files.begin(), state.files.end(), d.file) != state.files.end()) {
                 std::string chain;
                 for (const auto& f : state.files) chain += f + " -> ";
                 --state.depth;
-                throw SceneError{state.files.back() + ": nested files form a cycle: " + chain + d.file};
+                throw SceneError{state.files.back() + ": nested files form a cycle: " + chain +
+                                 d.file};
             }
             std::shared_ptr<const Document> nested = loadDocument(d.file);
             state.files.push_back(d.file);
@@ -402,7 +455,9 @@ SceneLoadResult SceneFile::loadNodeChecked(const std::string& path) {
     return buildChecked(path, [&] { return loadDocument(path); });
 }
 
-Node* SceneFile::loadNode(const std::string& path) { return loadNodeChecked(path).node; }
+Node* SceneFile::loadNode(const std::string& path) {
+    return loadNodeChecked(path).node;
+}
 
 SceneLoadResult SceneFile::loadNodeFromText(const std::string& name, const std::string& text) {
     return buildChecked(name, [&] { return parseDocument(name, text); });
@@ -420,6 +475,8 @@ Timeline* SceneFile::loadTimeline(const std::string& path) {
     return Timeline::create(nullptr);
 }
 
-void SceneFile::clearCache() { cache().clear(); }
+void SceneFile::clearCache() {
+    cache().clear();
+}
 
 }  // namespace engine

@@ -22,11 +22,11 @@ class Node;
 struct SceneLoadResult {
     Node* node = nullptr;  // autoreleased; never null
     bool ok = false;
-    std::string error;     // names the file and what is wrong
+    std::string error;  // names the file and what is wrong
 };
 
 class SceneFile {
-public:
+  public:
     /// Loads the node tree of `path` (looked up as a resource). A missing or damaged file is
     /// logged with its name and gives an empty node.
     static Node* loadNode(const std::string& path);

@@ -33,7 +33,9 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-void TextureCache::install() { TextureProvider::setCurrent(this); }
+void TextureCache::install() {
+    TextureProvider::setCurrent(this);
+}
 
 Texture* TextureCache::textureForPath(const std::string& path) {
     ResolvedFile file = files_.resolve(path);  // logs a missing or refused name once
@@ -51,17 +53,18 @@ namespace {
 // thread; a failure is a log line in `error` for the texture to log.
 // A file of the installed pack (`trusted`) is decoded without the checksums that only catch
 // damage in transit.
-Texture::PixelLoader fileLoader(std::shared_ptr<const ImageDecoder> decoder, std::string fullPath, int width,
-                                int height, bool trusted) {
-    return [decoder = std::move(decoder), fullPath = std::move(fullPath), width, height,
-            trusted](std::vector<uint8_t>& rgba, std::string& error) {
+Texture::PixelLoader fileLoader(std::shared_ptr<const ImageDecoder> decoder, std::string fullPath,
+                                int width, int height, bool trusted) {
+    return [decoder = std::move(decoder), fullPath = std::move(fullPath), width, height, trusted](
+               std::vector<uint8_t>& rgba, std::string& error) {
         ResourceBytes bytes = readPlainFile(fullPath, TextureCache::kMaxFileBytes);
         DecodedImage image;
         std::string why;
         if (!bytes.ok) {
             why = bytes.error;
-        } else if (!(trusted ? decoder->decodeTrusted(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
-                                                      bytes.bytes.size(), image, why)
+        } else if (!(trusted ? decoder->decodeTrusted(
+                                   reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
+                                   bytes.bytes.size(), image, why)
                              : decoder->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
                                                bytes.bytes.size(), image, why))) {
         } else if (image.width != width || image.height != height) {
@@ -85,22 +88,27 @@ Texture* TextureCache::load(const ResolvedFile& file) {
         DecodedImage image;
         if (!bytes.ok) {
             error = bytes.error;
-        } else if (file.inPack ? decoder_->decodeTrusted(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
-                                                         bytes.bytes.size(), image, error)
-                               : decoder_->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
-                                                  bytes.bytes.size(), image, error)) {
+        } else if (file.inPack
+                       ? decoder_->decodeTrusted(
+                             reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
+                             bytes.bytes.size(), image, error)
+                       : decoder_->decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()),
+                                          bytes.bytes.size(), image, error)) {
             int w = image.width, h = image.height;
-            return Texture::createWithPixels(file.key, w, h, std::move(image.rgba),
-                                             fileLoader(decoder_, file.fullPath, w, h, file.inPack));
+            return Texture::createWithPixels(
+                file.key, w, h, std::move(image.rgba),
+                fileLoader(decoder_, file.fullPath, w, h, file.inPack));
         }
     } else {
         std::vector<uint8_t> header;
         if (!readFileStart(file.fullPath, decoder_->headerSize(), header)) {
             error = "cannot open '" + file.fullPath + "'";
         } else if (decoder_->readInfo(header.data(), header.size(), info, error)) {
-            Texture* texture = Texture::createLazy(file.key, info.width, info.height,
-                                                   fileLoader(decoder_, file.fullPath, info.width, info.height, file.inPack));
-            if (decoding_ == TextureDecoding::Background && runner_) texture->startDecoding(*runner_);
+            Texture* texture = Texture::createLazy(
+                file.key, info.width, info.height,
+                fileLoader(decoder_, file.fullPath, info.width, info.height, file.inPack));
+            if (decoding_ == TextureDecoding::Background && runner_)
+                texture->startDecoding(*runner_);
             return texture;
         }
     }
@@ -116,7 +124,9 @@ Texture* TextureCache::cachedTexture(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::removeTexture(const std::string& path) {
     ResolvedFile file = files_.find(path);

@@ -37,13 +37,13 @@ namespace engine {
 
 /// When a picture's pixels are decoded.
 enum class TextureDecoding {
-    Lazy,   // size from the header now, pixels when first drawn
-    Eager,  // size and pixels now
+    Lazy,        // size from the header now, pixels when first drawn
+    Eager,       // size and pixels now
     Background,  // size now, pixels decoded at once on the cache's decode runner
 };
 
 class TextureCache : public TextureProvider {
-public:
+  public:
     /// A cache that resolves names with `files` and decodes with `decoder` (PNG when null).
     explicit TextureCache(const FileLookup& files = FileLookup::instance(),
                           std::shared_ptr<const ImageDecoder> decoder = nullptr);
@@ -91,7 +91,7 @@ public:
     /// Largest picture file read, in bytes.
     static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
-private:
+  private:
     Texture* load(const ResolvedFile& file);
 
     const FileLookup& files_;

@@ -59,7 +59,8 @@ TimelineData* TimelineData::create(double fps, int lastFrame, std::vector<Animat
                          [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
         for (const Keyframe& k : t.keys) d->lastFrame_ = std::max(d->lastFrame_, k.frame);
     }
-    for (const AnimationInfo& a : d->animations_) d->lastFrame_ = std::max(d->lastFrame_, a.endFrame);
+    for (const AnimationInfo& a : d->animations_)
+        d->lastFrame_ = std::max(d->lastFrame_, a.endFrame);
     d->autorelease();
     return d;
 }
@@ -112,7 +113,9 @@ const AnimationInfo* Timeline::getAnimationInfo(const std::string& name) const {
     return data_->findAnimation(name);
 }
 
-bool Timeline::hasAnimation(const std::string& name) const { return getAnimationInfo(name) != nullptr; }
+bool Timeline::hasAnimation(const std::string& name) const {
+    return getAnimationInfo(name) != nullptr;
+}
 
 std::vector<std::string> Timeline::getAnimationNames() const {
     std::vector<std::string> names;
@@ -120,7 +123,9 @@ std::vector<std::string> Timeline::getAnimationNames() const {
     return names;
 }
 
-double Timeline::getFps() const { return data_->fps(); }
+double Timeline::getFps() const {
+    return data_->fps();
+}
 
 bool Timeline::play(const std::string& name, bool loop) {
     const AnimationInfo* info = getAnimationInfo(name);
@@ -137,12 +142,17 @@ void Timeline::gotoFrameAndPause(int frame) {
     currentName_.clear();
     playing_ = false;
     frame_ = std::clamp(frame, 0, data_->lastFrame());
-    if (frame != int(frame_)) logWarning("timeline: frame %d is outside 0..%d", frame, data_->lastFrame());
-    if (target_) applyFrame(frame_);
-    else hasPendingFrame_ = true;
+    if (frame != int(frame_))
+        logWarning("timeline: frame %d is outside 0..%d", frame, data_->lastFrame());
+    if (target_)
+        applyFrame(frame_);
+    else
+        hasPendingFrame_ = true;
 }
 
-void Timeline::gotoFrameAndPlay(int frame, bool loop) { gotoFrameAndPlay(frame, data_->lastFrame(), loop); }
+void Timeline::gotoFrameAndPlay(int frame, bool loop) {
+    gotoFrameAndPlay(frame, data_->lastFrame(), loop);
+}
 
 void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
     currentName_.clear();
@@ -152,11 +162,15 @@ void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
     frame_ = start_;
     loop_ = loop;
     playing_ = true;
-    if (target_) applyFrame(frame_);
-    else hasPendingFrame_ = true;
+    if (target_)
+        applyFrame(frame_);
+    else
+        hasPendingFrame_ = true;
 }
 
-void Timeline::pause() { playing_ = false; }
+void Timeline::pause() {
+    playing_ = false;
+}
 
 void Timeline::resume() {
     if (int(frame_) < end_ || loop_) playing_ = true;
@@ -170,7 +184,9 @@ void Timeline::setTimeSpeed(double speed) {
     speed_ = speed;
 }
 
-int Timeline::getCurrentFrame() const { return int(std::floor(frame_ + 1e-6)); }
+int Timeline::getCurrentFrame() const {
+    return int(std::floor(frame_ + 1e-6));
+}
 
 double Timeline::step(double dt) {
     if (!playing_ || !target_ || !(dt > 0.0)) return 0.0;
@@ -210,8 +226,10 @@ void Timeline::applyFrame(double frame) {
                 const Vec2* vb = b ? std::get_if<Vec2>(&b->value) : nullptr;
                 if (!va) break;
                 Vec2 v = vb ? Vec2(lerpF(va->x, vb->x), lerpF(va->y, vb->y)) : *va;
-                if (track.property == TrackProperty::Position) node->setPosition(v);
-                else node->setScale(v.x, v.y);
+                if (track.property == TrackProperty::Position)
+                    node->setPosition(v);
+                else
+                    node->setScale(v.x, v.y);
                 break;
             }
             case TrackProperty::Rotation:
@@ -220,8 +238,10 @@ void Timeline::applyFrame(double frame) {
                 const float* fb = b ? std::get_if<float>(&b->value) : nullptr;
                 if (!fa) break;
                 float v = fb ? lerpF(*fa, *fb) : *fa;
-                if (track.property == TrackProperty::Rotation) node->setRotation(v);
-                else node->setOpacity(uint8_t(std::clamp(std::lround(v), 0L, 255L)));
+                if (track.property == TrackProperty::Rotation)
+                    node->setRotation(v);
+                else
+                    node->setOpacity(uint8_t(std::clamp(std::lround(v), 0L, 255L)));
                 break;
             }
             case TrackProperty::Visible:

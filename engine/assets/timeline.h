@@ -29,9 +29,9 @@ bool trackPropertyFromName(const std::string& name, TrackProperty& out);
 struct Keyframe {
     int frame = 0;
     std::variant<Vec2, float, bool, std::string> value;  // by property: Vec2 position and
-                                                          // scale, float rotation and opacity,
-                                                          // bool visible, string picture
-    Easing easing = Easing::Linear;  // from this keyframe to the next
+                                                         // scale, float rotation and opacity,
+                                                         // bool visible, string picture
+    Easing easing = Easing::Linear;                      // from this keyframe to the next
 };
 
 struct Track {
@@ -48,7 +48,7 @@ struct AnimationInfo {
 
 /// The immutable content of a timeline, shared by every timeline made from one file.
 class TimelineData : public Ref {
-public:
+  public:
     static TimelineData* create(double fps, int lastFrame, std::vector<AnimationInfo> animations,
                                 std::vector<Track> tracks);
     double fps() const { return fps_; }
@@ -57,7 +57,7 @@ public:
     const std::vector<Track>& tracks() const { return tracks_; }
     const AnimationInfo* findAnimation(const std::string& name) const;
 
-private:
+  private:
     TimelineData() = default;
     double fps_ = 60.0;
     int lastFrame_ = 0;
@@ -68,7 +68,7 @@ private:
 class Node;
 
 class Timeline : public Action {
-public:
+  public:
     /// A timeline over `data` (null gives an empty timeline with no animations).
     static Timeline* create(TimelineData* data);
 
@@ -106,7 +106,7 @@ public:
     bool isDone() const override { return false; }
     Timeline* clone() const override;
 
-private:
+  private:
     Timeline() = default;
     void applyFrame(double frame);
     void resolveNodes();

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
-void Action::stop() { target_ = nullptr; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void FiniteTimeAction::setDuration(double seconds) {
     if (!(seconds >= 0.0) || std::isinf(seconds)) {

@@ -16,7 +16,7 @@ class Node;
 inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action : public Ref {
-public:
+  public:
     /// Binds the action to `target` and resets it to its start.
     virtual void startWithTarget(Node* target);
     /// Unbinds the action; a stopped action does nothing more.
@@ -34,24 +34,24 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;  // not owned; the action manager keeps it alive while stepping
 
-private:
+  private:
     int tag_ = -1;
 };
 
 /// An action with a known length that can be driven by progress t in [0, 1]. Containers and
 /// easings drive their parts through update(t).
 class FiniteTimeAction : public Action {
-public:
+  public:
     double getDuration() const override { return duration_; }
     /// Applies the state at progress `t` (0 start, 1 end).
     virtual void update(double t) = 0;
     FiniteTimeAction* clone() const override = 0;
 
-protected:
+  protected:
     /// Takes a duration; a negative or NaN one is logged and treated as 0.
     void setDuration(double seconds);
     double duration_ = 0.0;
@@ -59,27 +59,27 @@ protected:
 
 /// A finite action spread over its duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     bool isDone() const override { return done_; }
     double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
 
-private:
+  private:
     double elapsed_ = 0.0;
     bool done_ = false;
 };
 
 /// A finite action that happens at once.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     bool isDone() const override { return done_; }
     ActionInstant* clone() const override = 0;
 
-private:
+  private:
     bool done_ = false;
 };
 

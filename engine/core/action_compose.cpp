@@ -48,7 +48,9 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
     return s;
 }
 
-Sequence* Sequence::clone() const { return create(clones(steps_)); }
+Sequence* Sequence::clone() const {
+    return create(clones(steps_));
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -112,7 +114,9 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) {
     return s;
 }
 
-Spawn* Spawn::clone() const { return create(clones(parts_)); }
+Spawn* Spawn::clone() const {
+    return create(clones(parts_));
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -155,7 +159,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return r;
 }
 
-Repeat* Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_ ? inner_->clone() : nullptr, times_);
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -204,7 +210,9 @@ RepeatForever* RepeatForever::clone() const {
     return create(inner_ ? inner_->clone() : nullptr);
 }
 
-double RepeatForever::getDuration() const { return std::numeric_limits<double>::infinity(); }
+double RepeatForever::getDuration() const {
+    return std::numeric_limits<double>::infinity();
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);

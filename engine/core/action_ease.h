@@ -10,7 +10,7 @@ namespace engine {
 
 /// Runs `inner` over the same duration with progress passed through `easing`.
 class EaseAction : public ActionInterval {
-public:
+  public:
     static EaseAction* create(FiniteTimeAction* inner, Easing easing);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -18,7 +18,7 @@ public:
     EaseAction* clone() const override;
     Easing getEasing() const { return easing_; }
 
-protected:
+  protected:
     RefPtr<FiniteTimeAction> inner_;
     Easing easing_ = Easing::Linear;
 };

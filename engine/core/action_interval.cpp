@@ -17,12 +17,15 @@ T* make(double) {
     return action;
 }
 
-float lerp(float a, float b, double t) { return float(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return float(a + (b - a) * t);
+}
 
-bool finiteVec(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finiteVec(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
-
 
 DelayTime* DelayTime::create(double seconds) {
     auto* a = make<DelayTime>(seconds);
@@ -95,7 +98,8 @@ void ScaleBy::startWithTarget(Node* target) {
 }
 void ScaleBy::update(double t) {
     if (target_)
-        target_->setScale(lerp(startX_, startX_ * factorX_, t), lerp(startY_, startY_ * factorY_, t));
+        target_->setScale(lerp(startX_, startX_ * factorX_, t),
+                          lerp(startY_, startY_ * factorY_, t));
 }
 
 RotateTo* RotateTo::create(double seconds, float degrees) {
@@ -165,11 +169,13 @@ ProgressTo* ProgressTo::create(double seconds, float percent) {
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     auto* bar = dynamic_cast<ProgressTimer*>(target);
-    if (!bar && target) logError("ProgressTo: node '%s' is not a progress node", target->getName().c_str());
+    if (!bar && target)
+        logError("ProgressTo: node '%s' is not a progress node", target->getName().c_str());
     start_ = bar ? bar->getPercentage() : 0.f;
 }
 void ProgressTo::update(double t) {
-    if (auto* bar = dynamic_cast<ProgressTimer*>(target_)) bar->setPercentage(lerp(start_, end_, t));
+    if (auto* bar = dynamic_cast<ProgressTimer*>(target_))
+        bar->setPercentage(lerp(start_, end_, t));
 }
 
 ProgressFromTo* ProgressFromTo::create(double seconds, float fromPercent, float toPercent) {

@@ -18,7 +18,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     /// Starts `action` on `target` (both non-null; a null one is logged and ignored).
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
@@ -38,7 +38,7 @@ public:
     /// stepping order; for reports and benchmarks.
     void forEachRunningAction(const std::function<void(const Action&)>& visit) const;
 
-private:
+  private:
     struct Entry {
         RefPtr<Action> action;
         uint64_t addedInUpdate = 0;  // the update during which it was added (0: outside)

@@ -16,7 +16,9 @@ Director& Director::instance() {
     return *director;
 }
 
-void Director::setOpenGLView(View* view) { view_ = view; }
+void Director::setOpenGLView(View* view) {
+    view_ = view;
+}
 
 Size Director::getVisibleSize() const {
     return view_ ? view_->getVisibleSize() : Size(960, 640);
@@ -131,8 +133,7 @@ void Director::runHooks(FramePhase phase) {
         Hook& h = hooks_[i];
         if (h.phase == phase && !h.removed) h.fn();
     }
-    if (--runningHooks_ == 0)
-        std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+    if (--runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Director::mainLoop() {
@@ -159,7 +160,9 @@ void Director::mainLoop() {
     if (ended_ && !purged_) purge();
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::purge() {
     purged_ = true;

@@ -32,7 +32,7 @@ class View;
 enum class FramePhase { Start, AfterDraw, End };
 
 class Director {
-public:
+  public:
     static Director& instance();
 
     // --- View ------------------------------------------------------------------------------
@@ -96,7 +96,9 @@ public:
     void drawScene(RenderBackend& backend, bool withShellOverlay = true);
     /// Something the platform shell draws over every frame, above the scene and the fade
     /// (the desktop host's ad placeholders). Empty: nothing.
-    void setOverlayDrawer(std::function<void(RenderQueue&)> drawer) { overlay_ = std::move(drawer); }
+    void setOverlayDrawer(std::function<void(RenderQueue&)> drawer) {
+        overlay_ = std::move(drawer);
+    }
 
     /// Bytes of pictures the backend may upload ahead in one frame of a fade's first half, while
     /// the old scene is still shown: the new scene's pictures are then mostly ready when it is
@@ -116,7 +118,7 @@ public:
     /// no backend, no hooks.
     void reset();
 
-private:
+  private:
     Director() = default;
     void startPendingScene();
     void advanceTransition(double dt);

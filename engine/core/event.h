@@ -18,7 +18,7 @@ struct Acceleration {
 
 /// Passed to every listener callback.
 class Event {
-public:
+  public:
     enum class Type { Touch, Keyboard, Acceleration, PhysicsContact };
     explicit Event(Type type) : type_(type) {}
     Type getType() const { return type_; }
@@ -26,7 +26,7 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     Type type_;
     bool stopped_ = false;
 };

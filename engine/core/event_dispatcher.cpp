@@ -72,9 +72,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     if (!node->isRunning())
-        logDebug("EventDispatcher: listener tied to node '%s' that is not running; it waits "
-                 "until the node enters the running scene",
-                 node->getName().c_str());
+        logDebug(
+            "EventDispatcher: listener tied to node '%s' that is not running; it waits "
+            "until the node enters the running scene",
+            node->getName().c_str());
     add(listener);
 }
 
@@ -147,7 +148,9 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& l : removed) unregister(l.get());
 }
 
-std::size_t EventDispatcher::listenerCount() const { return listeners_.size(); }
+std::size_t EventDispatcher::listenerCount() const {
+    return listeners_.size();
+}
 
 std::size_t EventDispatcher::listenerCount(EventListener::Kind kind) const {
     return std::size_t(std::count_if(listeners_.begin(), listeners_.end(),
@@ -212,9 +215,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind 
     std::vector<EventListener*> negative, graph, positive;
     for (const auto& l : listeners_) {
         if (l->kind_ != kind || !isActive(l.get())) continue;
-        if (l->node_) graph.push_back(l.get());
-        else if (l->fixedPriority_ < 0) negative.push_back(l.get());
-        else positive.push_back(l.get());
+        if (l->node_)
+            graph.push_back(l.get());
+        else if (l->fixedPriority_ < 0)
+            negative.push_back(l.get());
+        else
+            positive.push_back(l.get());
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
         if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
@@ -254,7 +260,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind 
 // --- Dispatch ----------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
-    auto ignoredAt = std::find_if(ignoredTouches_.begin(), ignoredTouches_.end(), [id](const auto& t) { return t.first == id; });
+    auto ignoredAt = std::find_if(ignoredTouches_.begin(), ignoredTouches_.end(),
+                                  [id](const auto& t) { return t.first == id; });
     bool ignored = ignoredAt != ignoredTouches_.end();
     bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (phase == TouchPhase::Began) {
@@ -305,8 +312,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
             if (claim == l->claimed_.end()) continue;
             if (ending) l->claimed_.erase(claim);
             bool swallow = l->swallow_;
-            if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch.get(), &event);
-            else if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch.get(), &event);
+            if (phase == TouchPhase::Moved && l->onTouchMoved)
+                l->onTouchMoved(touch.get(), &event);
+            else if (phase == TouchPhase::Ended && l->onTouchEnded)
+                l->onTouchEnded(touch.get(), &event);
             else if (phase == TouchPhase::Cancelled && l->onTouchCancelled)
                 l->onTouchCancelled(touch.get(), &event);
             if (swallow) swallowed = true;
@@ -320,9 +329,15 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(base.get());
             if (!isActive(l) || !reaches(l, id)) continue;
             switch (phase) {
-                case TouchPhase::Began: if (l->onTouchesBegan) l->onTouchesBegan(set, &event); break;
-                case TouchPhase::Moved: if (l->onTouchesMoved) l->onTouchesMoved(set, &event); break;
-                case TouchPhase::Ended: if (l->onTouchesEnded) l->onTouchesEnded(set, &event); break;
+                case TouchPhase::Began:
+                    if (l->onTouchesBegan) l->onTouchesBegan(set, &event);
+                    break;
+                case TouchPhase::Moved:
+                    if (l->onTouchesMoved) l->onTouchesMoved(set, &event);
+                    break;
+                case TouchPhase::Ended:
+                    if (l->onTouchesEnded) l->onTouchesEnded(set, &event);
+                    break;
                 case TouchPhase::Cancelled:
                     if (l->onTouchesCancelled) l->onTouchesCancelled(set, &event);
                     break;
@@ -369,10 +384,18 @@ bool EventDispatcher::dispatchPhysicsContact(PhysicsContact& contact, int phase)
         auto* l = static_cast<EventListenerPhysicsContact*>(base.get());
         if (!isActive(l)) continue;
         switch (phase) {
-            case 0: if (l->onContactBegin) answer = l->onContactBegin(contact) && answer; break;
-            case 1: if (l->onContactPreSolve) answer = l->onContactPreSolve(contact) && answer; break;
-            case 2: if (l->onContactPostSolve) l->onContactPostSolve(contact); break;
-            default: if (l->onContactSeparate) l->onContactSeparate(contact); break;
+            case 0:
+                if (l->onContactBegin) answer = l->onContactBegin(contact) && answer;
+                break;
+            case 1:
+                if (l->onContactPreSolve) answer = l->onContactPreSolve(contact) && answer;
+                break;
+            case 2:
+                if (l->onContactPostSolve) l->onContactPostSolve(contact);
+                break;
+            default:
+                if (l->onContactSeparate) l->onContactSeparate(contact);
+                break;
         }
     }
     return answer;

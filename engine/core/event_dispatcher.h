@@ -28,7 +28,7 @@ class Node;
 class Touch;
 
 class EventDispatcher {
-public:
+  public:
     /// Ties `listener` to `node`: it is served while the node is in the running scene.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     /// Registers `listener` at a fixed priority (not 0; 0 is taken as 1).
@@ -70,7 +70,7 @@ public:
     ModalOverlays& modals() { return modals_; }
     const ModalOverlays& modals() const { return modals_; }
 
-private:
+  private:
     void add(EventListener* listener);
     bool isActive(const EventListener* listener) const;
     /// Registered listeners of `kind`, in delivery order.

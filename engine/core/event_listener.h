@@ -15,7 +15,7 @@ class Touch;
 class PhysicsContact;
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, PhysicsContact };
     Kind getKind() const { return kind_; }
     /// A disabled listener is skipped.
@@ -26,10 +26,10 @@ public:
     Node* getNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
 
-protected:
+  protected:
     explicit EventListener(Kind kind) : kind_(kind) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Kind kind_;
     bool enabled_ = true;
@@ -43,7 +43,7 @@ private:
 /// then alone receives its moves and end. With swallowing on, a claimed touch goes to no
 /// later listener.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
@@ -53,7 +53,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
     friend class EventDispatcher;
     bool swallow_ = false;
@@ -62,48 +62,48 @@ private:
 
 /// Every touch that no swallowing one-by-one listener claimed.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static EventListenerTouchAllAtOnce* create();
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesMoved;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
 
-private:
+  private:
     EventListenerTouchAllAtOnce() : EventListener(Kind::TouchAllAtOnce) {}
 };
 
 /// Key presses and releases.
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Kind::Keyboard) {}
 };
 
 /// Accelerometer readings (only while the device's accelerometer is on).
 class EventListenerAcceleration : public EventListener {
-public:
+  public:
     static EventListenerAcceleration* create(std::function<void(Acceleration*, Event*)> fn);
     std::function<void(Acceleration*, Event*)> onAcceleration;
 
-private:
+  private:
     EventListenerAcceleration() : EventListener(Kind::Acceleration) {}
 };
 
 /// Contacts between physics bodies.
 class EventListenerPhysicsContact : public EventListener {
-public:
+  public:
     static EventListenerPhysicsContact* create();
     std::function<bool(PhysicsContact&)> onContactBegin;
     std::function<bool(PhysicsContact&)> onContactPreSolve;
     std::function<void(PhysicsContact&)> onContactPostSolve;
     std::function<void(PhysicsContact&)> onContactSeparate;
 
-private:
+  private:
     EventListenerPhysicsContact() : EventListener(Kind::PhysicsContact) {}
 };
 

@@ -59,7 +59,9 @@ Label::Measurer Label::setMeasurer(Measurer m) {
     return previous;
 }
 
-const Label::Measurer& Label::measurer() { return installedMeasurer(); }
+const Label::Measurer& Label::measurer() {
+    return installedMeasurer();
+}
 
 Size Label::measure(const std::string& text, const TextStyle& style) {
     if (installedMeasurer()) return installedMeasurer()(text, style);
@@ -77,12 +79,15 @@ Size Label::measure(const std::string& text, const TextStyle& style) {
             std::ceil(float(lines) * style.fontSize * 1.2f)};
 }
 
-void Label::remeasure() { setContentSize(text_.empty() ? Size() : measure(text_, style_)); }
+void Label::remeasure() {
+    setContentSize(text_.empty() ? Size() : measure(text_, style_));
+}
 
 void Label::draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) {
     TextStyle style = style_;
     style.color.a = uint8_t(unsigned(style.color.a) * opacity / 255);
-    queue.addText(text_, style, Rect(0, 0, getContentSize().width, getContentSize().height), toWorld);
+    queue.addText(text_, style, Rect(0, 0, getContentSize().width, getContentSize().height),
+                  toWorld);
 }
 
 }  // namespace engine

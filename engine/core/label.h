@@ -12,14 +12,15 @@
 namespace engine {
 
 class Label : public Node {
-public:
+  public:
     /// Measures `text` set in `style`; returns its size in design units.
     using Measurer = std::function<Size(const std::string& text, const TextStyle& style)>;
 
     /// A label with the default font.
     static Label* create(const std::string& text, float fontSize);
     /// A label with the font at `fontFile` (a resolved path; empty for the default font).
-    static Label* createWithFont(const std::string& text, const std::string& fontFile, float fontSize);
+    static Label* createWithFont(const std::string& text, const std::string& fontFile,
+                                 float fontSize);
     bool init(const std::string& text, const std::string& fontFile, float fontSize);
     using Node::init;
 
@@ -43,12 +44,11 @@ public:
     /// The size of `text` in `style` with the current measurer.
     static Size measure(const std::string& text, const TextStyle& style);
 
-public:
+  public:
     Label() = default;
 
-protected:
-
-private:
+  protected:
+  private:
     void remeasure();
     std::string text_;
     TextStyle style_;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -14,7 +16,9 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create(const Color4B& color) { return createAutoreleased<LayerColor>(color); }
+LayerColor* LayerColor::create(const Color4B& color) {
+    return createAutoreleased<LayerColor>(color);
+}
 
 bool LayerColor::init(const Color4B& color) {
     if (!Layer::init()) return false;

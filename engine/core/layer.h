@@ -7,30 +7,30 @@
 namespace engine {
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
     const char* typeName() const override { return "layer"; }
 
-public:
+  public:
     Layer() = default;
 
-protected:
+  protected:
 };
 
 /// A layer filled with one colour.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(const Color4B& color);
     bool init(const Color4B& color);
     using Layer::init;
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
     const char* typeName() const override { return "layercolor"; }
 
-public:
+  public:
     LayerColor() = default;
 
-protected:
+  protected:
 };
 
 }  // namespace engine

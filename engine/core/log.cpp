@@ -26,8 +26,8 @@ struct LogState {
     int stderrLevel = 0;  // lines below it are not copied to standard error
     FILE* file = nullptr;
     std::string path;
-    long maxBytes = 0;    // 0: no cap
-    long bytes = 0;       // the open file's size
+    long maxBytes = 0;  // 0: no cap
+    long bytes = 0;     // the open file's size
     LogObserver observer;
     std::unordered_set<std::string> onceKeys;
 };
@@ -53,10 +53,14 @@ void rotate(LogState& s) {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -99,12 +103,12 @@ void logf(LogLevel level, const char* format, ...) {
     va_end(args);
 }
 
-#define SALON_DEFINE_LOG(fn, lvl)             \
-    void fn(const char* format, ...) {        \
-        va_list args;                         \
-        va_start(args, format);               \
-        vlogf(lvl, format, args);             \
-        va_end(args);                         \
+#define SALON_DEFINE_LOG(fn, lvl)      \
+    void fn(const char* format, ...) { \
+        va_list args;                  \
+        va_start(args, format);        \
+        vlogf(lvl, format, args);      \
+        va_end(args);                  \
     }
 SALON_DEFINE_LOG(logDebug, LogLevel::Debug)
 SALON_DEFINE_LOG(logInfo, LogLevel::Info)
@@ -124,8 +128,12 @@ void logWarningOnce(const std::string& key, const char* format, ...) {
     va_end(args);
 }
 
-void setLogLevel(LogLevel level) { state().level = level; }
-LogLevel logLevel() { return state().level; }
+void setLogLevel(LogLevel level) {
+    state().level = level;
+}
+LogLevel logLevel() {
+    return state().level;
+}
 
 bool setLogFile(const std::string& path, long maxBytes) {
     LogState& s = state();

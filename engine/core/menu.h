@@ -16,7 +16,7 @@ class EventListenerTouchOneByOne;
 class Sprite;
 
 class MenuItemImage : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
     /// An item showing `normalPath`, and `selectedPath` while pressed.
     static MenuItemImage* create(const std::string& normalPath, const std::string& selectedPath,
@@ -40,12 +40,11 @@ public:
     void activate();
     const char* typeName() const override { return "menuitem"; }
 
-public:
+  public:
     MenuItemImage() = default;
 
-protected:
-
-private:
+  protected:
+  private:
     void refresh();
     Sprite* normal_ = nullptr;    // child
     Sprite* selected_ = nullptr;  // child
@@ -55,7 +54,7 @@ private:
 };
 
 class Menu : public Layer {
-public:
+  public:
     /// A menu holding `items` (nulls are skipped). Its origin starts at the centre of the
     /// screen, so items placed at (0, 0) show there; move the menu to (0, 0) to place items in
     /// the parent's coordinates.
@@ -72,12 +71,11 @@ public:
     float minimumTouchSide() const { return minTouchSide_; }
     const char* typeName() const override { return "menu"; }
 
-public:
+  public:
     Menu() = default;
 
-protected:
-
-private:
+  protected:
+  private:
     MenuItemImage* itemAt(const Vec2& worldPoint);
     bool onTouchBegan(Vec2 location);
     void onTouchMoved(Vec2 location);

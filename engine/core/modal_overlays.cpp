@@ -20,7 +20,8 @@ void ModalOverlays::push(Node* overlay, EventListener* keys) {
 
 void ModalOverlays::remove(Node* overlay) {
     uncover(overlay);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [overlay](const Entry& e) { return e.node == overlay; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [overlay](const Entry& e) { return e.node == overlay; });
     if (it == entries_.end()) return;
     overlay->clearDrawFloor();
     entries_.erase(it);
@@ -34,10 +35,13 @@ void ModalOverlays::clear() {
 }
 
 void ModalOverlays::cover(Node* panel) {
-    if (panel && std::find(covering_.begin(), covering_.end(), panel) == covering_.end()) covering_.push_back(panel);
+    if (panel && std::find(covering_.begin(), covering_.end(), panel) == covering_.end())
+        covering_.push_back(panel);
 }
 
-void ModalOverlays::uncover(Node* panel) { std::erase(covering_, panel); }
+void ModalOverlays::uncover(Node* panel) {
+    std::erase(covering_, panel);
+}
 
 bool ModalOverlays::hostCovered() const {
     if (top()) return true;
@@ -68,7 +72,8 @@ bool ModalOverlays::isWithin(const Node* node, const Node* overlay) {
 }
 
 bool ModalOverlays::contains(const Node* overlay) const {
-    return std::any_of(entries_.begin(), entries_.end(), [overlay](const Entry& e) { return e.node == overlay; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [overlay](const Entry& e) { return e.node == overlay; });
 }
 
 void ModalOverlays::restack() {

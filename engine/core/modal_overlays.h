@@ -36,7 +36,7 @@ class EventListener;
 class Node;
 
 class ModalOverlays {
-public:
+  public:
     /// Global z-order of the lowest overlay's drawing; each one above adds 1.
     static constexpr float kDrawLevel = 1000.f;
 
@@ -63,7 +63,7 @@ public:
     /// True while an overlay is on top or a covering panel runs and is visible.
     bool hostCovered() const;
 
-private:
+  private:
     struct Entry {
         Node* node;  // not owned: a node takes itself off the stack when cleaned up or dying
         RefPtr<EventListener> keys;
@@ -72,7 +72,7 @@ private:
     /// Gives each overlay its drawing level from its place on the stack.
     void restack();
 
-    std::vector<Entry> entries_;  // bottom first
+    std::vector<Entry> entries_;   // bottom first
     std::vector<Node*> covering_;  // not owned, as the entries' nodes
 };
 

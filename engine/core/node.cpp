@@ -25,12 +25,18 @@ std::atomic<long> g_liveNodes{0};
 uint64_t g_arrival = 0;
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
-Node::Node() { ++g_liveNodes; }
+Node::Node() {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
     // Children hold a raw pointer to us; detach them first.
@@ -51,11 +57,15 @@ Node::~Node() {
     --g_liveNodes;
 }
 
-long Node::liveNodeCount() { return g_liveNodes.load(); }
+long Node::liveNodeCount() {
+    return g_liveNodes.load();
+}
 
 // --- Hierarchy ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -228,7 +238,9 @@ void Node::setContentSize(const Size& size) {
     contentSize_ = size;
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     if (!finite(scaleX) || !finite(scaleY)) {
@@ -239,8 +251,12 @@ void Node::setScale(float scaleX, float scaleY) {
     scaleY_ = scaleY;
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     if (!finite(degrees)) {
@@ -250,7 +266,9 @@ void Node::setRotation(float degrees) {
     rotation_ = degrees;
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
@@ -274,7 +292,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -367,8 +387,12 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::instance().actionManager().removeAction(action);
+}
 void Node::stopActionByTag(int tag) {
     Director::instance().actionManager().removeActionByTag(tag, this);
 }
@@ -387,16 +411,20 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     Director::instance().scheduler().schedule(std::move(fn), this, interval,
-                                             Scheduler::kRepeatForever, 0.f, key);
+                                              Scheduler::kRepeatForever, 0.f, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().scheduler().unschedule(key, this);
+}
 
 void Node::scheduleUpdate() {
     Director::instance().scheduler().scheduleUpdate(this, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::instance().scheduler().unscheduleUpdate(this);
+}
 
 // --- Physics -----------------------------------------------------------------------------------
 

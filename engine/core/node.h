@@ -24,7 +24,7 @@ class RenderQueue;
 class Scene;
 
 class Node : public Ref {
-public:
+  public:
     /// A plain node; autoreleased.
     static Node* create();
     /// Build step. Returns false when the node cannot be built.
@@ -115,7 +115,10 @@ public:
     float getGlobalZOrder() const { return globalZ_; }
     /// Draws this node and its whole subtree at global z-order `z` or higher, whatever their
     /// own (a modal overlay over everything); clearDrawFloor() ends it.
-    void setDrawFloor(float z) { drawFloor_ = z; hasDrawFloor_ = true; }
+    void setDrawFloor(float z) {
+        drawFloor_ = z;
+        hasDrawFloor_ = true;
+    }
     void clearDrawFloor() { hasDrawFloor_ = false; }
     bool hasDrawFloor() const { return hasDrawFloor_; }
     float getDrawFloor() const { return drawFloor_; }
@@ -175,18 +178,18 @@ public:
     /// Number of Node objects alive (debug aid for leak tests).
     static long liveNodeCount();
 
-public:
+  public:
     Node();
 
-protected:
+  protected:
     ~Node() override;
     void sortChildren();
 
-private:
+  private:
     void insertChild(Node* child, int localZ);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
-    Node* parent_ = nullptr;  // not owned
+    Node* parent_ = nullptr;       // not owned
     std::vector<Node*> children_;  // owned: one reference each
     bool childrenDirty_ = false;
     uint64_t arrival_ = 0;

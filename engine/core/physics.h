@@ -20,7 +20,7 @@ struct PhysicsMaterial {
 
 /// A static body; for now only the edge box shape (the outline of a rectangle).
 class PhysicsBody : public Ref {
-public:
+  public:
     /// An edge box of `size` centred on the node, with a border `borderWidth` thick.
     static PhysicsBody* createEdgeBox(const Size& size, const PhysicsMaterial& material,
                                       float borderWidth, const Vec2& offset = {});
@@ -32,7 +32,7 @@ public:
     Node* getNode() const { return node_; }
     PhysicsWorld* world() const { return world_; }
 
-private:
+  private:
     friend class Node;
     friend class PhysicsWorld;
     PhysicsBody() = default;
@@ -41,24 +41,24 @@ private:
     PhysicsMaterial material_;
     float border_ = 0.f;
     Vec2 offset_;
-    Node* node_ = nullptr;          // not owned
+    Node* node_ = nullptr;           // not owned
     PhysicsWorld* world_ = nullptr;  // not owned
 };
 
 /// Two bodies touching (never produced by the static world, but listeners can be tested).
 class PhysicsContact {
-public:
+  public:
     PhysicsContact(PhysicsBody* a, PhysicsBody* b) : a_(a), b_(b) {}
     PhysicsBody* getBodyA() const { return a_; }
     PhysicsBody* getBodyB() const { return b_; }
 
-private:
+  private:
     PhysicsBody* a_;
     PhysicsBody* b_;
 };
 
 class PhysicsWorld {
-public:
+  public:
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);
     const std::vector<PhysicsBody*>& getBodies() const { return bodies_; }
@@ -66,7 +66,7 @@ public:
     const Vec2& getGravity() const { return gravity_; }
     ~PhysicsWorld();
 
-private:
+  private:
     std::vector<PhysicsBody*> bodies_;  // retained
     Vec2 gravity_{0.f, -98.f};
 };

@@ -8,10 +8,14 @@
 
 namespace engine {
 namespace {
-float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
 }
+}  // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return createAutoreleased<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return createAutoreleased<ProgressTimer>(sprite);
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
     sprite_ = sprite;
@@ -52,8 +56,9 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& toWorld, uin
              full.minY() + (1.f - f.maxY()) * full.size.height, f.size.width * full.size.width,
              f.size.height * full.size.height);
     const Color3B& c = sprite_->getColor();
-    queue.addTexture(sprite_->getTexture(), src, {f.size.width * size.width, f.size.height * size.height},
-                     toWorld, {c.r, c.g, c.b, opacity}, {f.minX() * size.width, f.minY() * size.height});
+    queue.addTexture(sprite_->getTexture(), src,
+                     {f.size.width * size.width, f.size.height * size.height}, toWorld,
+                     {c.r, c.g, c.b, opacity}, {f.minX() * size.width, f.minY() * size.height});
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 class Sprite;
 
 class ProgressTimer : public Node {
-public:
+  public:
     /// A bar over `sprite` (retained; may be null for an empty bar).
     static ProgressTimer* create(Sprite* sprite);
     bool init(Sprite* sprite);
@@ -30,12 +30,11 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
     const char* typeName() const override { return "bar"; }
 
-public:
+  public:
     ProgressTimer() = default;
 
-protected:
-
-private:
+  protected:
+  private:
     RefPtr<Sprite> sprite_;
     float percentage_ = 0.f;
     Vec2 midpoint_{0.f, 0.5f};

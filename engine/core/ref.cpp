@@ -9,10 +9,16 @@ namespace {
 std::atomic<long> g_live{0};
 }
 
-Ref::Ref() { ++g_live; }
-Ref::~Ref() { --g_live; }
+Ref::Ref() {
+    ++g_live;
+}
+Ref::~Ref() {
+    --g_live;
+}
 
-void Ref::retain() { ++refCount_; }
+void Ref::retain() {
+    ++refCount_;
+}
 
 void Ref::release() {
     if (refCount_ == 0) {
@@ -27,7 +33,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveCount() { return g_live.load(); }
+long Ref::liveCount() {
+    return g_live.load();
+}
 
 AutoreleasePool& AutoreleasePool::instance() {
     static AutoreleasePool pool;

@@ -62,8 +62,9 @@ void RenderQueue::add(DrawCommand command) {
 }
 
 void RenderQueue::flush(RenderBackend& backend) {
-    std::stable_sort(commands_.begin(), commands_.end(),
-                     [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+    std::stable_sort(
+        commands_.begin(), commands_.end(),
+        [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
     backend.beginFrame();
     for (const DrawCommand& c : commands_) backend.draw(c);
     backend.endFrame();

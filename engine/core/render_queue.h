@@ -38,17 +38,17 @@ struct DrawCommand {
     enum class Kind { TexturedQuad, ColorQuad, Text };
     Kind kind = Kind::ColorQuad;
     float globalZ = 0.f;
-    Quad quad;              // destination in design space
-    TexQuad tex;            // TexturedQuad: source corners in texture pixels
+    Quad quad;    // destination in design space
+    TexQuad tex;  // TexturedQuad: source corners in texture pixels
     RefPtr<Texture> texture;
-    Color4B color;          // tint and opacity (ColorQuad: the fill)
-    std::string text;       // Text: the string, laid out inside `quad`
+    Color4B color;     // tint and opacity (ColorQuad: the fill)
+    std::string text;  // Text: the string, laid out inside `quad`
     TextStyle style;
 };
 
 /// Does the actual drawing of sorted commands.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual void beginFrame() = 0;
     virtual void draw(const DrawCommand& command) = 0;
@@ -61,7 +61,7 @@ public:
 };
 
 class RenderQueue {
-public:
+  public:
     /// The global z-order that the next pushed commands carry (set by Node::visit).
     void setCurrentGlobalZ(float z) { currentZ_ = z; }
     /// The lowest global z-order the subtree being visited draws at (Node::setDrawFloor).
@@ -83,7 +83,7 @@ public:
     void clear() { commands_.clear(); }
     const std::vector<DrawCommand>& commands() const { return commands_; }
 
-private:
+  private:
     std::vector<DrawCommand> commands_;
     float currentZ_ = 0.f;
     float floorZ_ = -std::numeric_limits<float>::infinity();

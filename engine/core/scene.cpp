@@ -11,7 +11,9 @@ Scene::~Scene() {
     removeAllChildrenWithCleanup(true);
 }
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 Scene* Scene::createWithPhysics() {
     Scene* scene = create();

@@ -12,7 +12,7 @@ class PhysicsWorld;
 class PhysicsBody;
 
 class Scene : public Node {
-public:
+  public:
     /// A scene the size of the design area.
     static Scene* create();
     /// A scene with a physics world.
@@ -24,13 +24,13 @@ public:
     /// Registers `body` with this scene's world (nothing for a plain scene).
     void attachPhysicsBody(PhysicsBody* body);
 
-public:
+  public:
     Scene();
 
-protected:
+  protected:
     ~Scene() override;
 
-private:
+  private:
     std::unique_ptr<PhysicsWorld> world_;
 };
 

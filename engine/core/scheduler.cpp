@@ -104,7 +104,8 @@ void Scheduler::update(double dt) {
             // Fire as often as the time allows (a long step may cover several intervals).
             while (!timers_[i].removed) {
                 Timer& cur = timers_[i];
-                double due = cur.firstDone ? cur.interval : (cur.delay > 0.0 ? cur.delay : cur.interval);
+                double due =
+                    cur.firstDone ? cur.interval : (cur.delay > 0.0 ? cur.delay : cur.interval);
                 if (cur.elapsed + kTimeEpsilon < due) break;
                 cur.elapsed = std::max(0.0, cur.elapsed - due);
                 cur.firstDone = true;

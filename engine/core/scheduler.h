@@ -13,7 +13,7 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
     /// Calls `fn(dt)` after `delay` seconds and then every `interval` seconds, `repeat` more
@@ -34,7 +34,7 @@ public:
     /// Callbacks called since the start, per-frame updates included (a measure for benchmarks).
     uint64_t callsMade() const { return calls_; }
 
-private:
+  private:
     struct Timer {
         std::function<void(float)> fn;
         Node* target = nullptr;  // not owned; a node removes its timers when it dies

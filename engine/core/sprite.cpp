@@ -4,8 +4,12 @@
 
 namespace engine {
 
-Sprite* Sprite::create(const std::string& path) { return createAutoreleased<Sprite>(path); }
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create(const std::string& path) {
+    return createAutoreleased<Sprite>(path);
+}
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     auto* s = new Sprite();
@@ -17,7 +21,9 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     return s;
 }
 
-bool Sprite::init() { return initWithTexture(nullptr); }
+bool Sprite::init() {
+    return initWithTexture(nullptr);
+}
 
 bool Sprite::init(const std::string& path) {
     setAnchorPoint({0.5f, 0.5f});

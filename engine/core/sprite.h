@@ -10,7 +10,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     /// A sprite showing the picture at `path` (looked up through the texture provider).
     static Sprite* create(const std::string& path);
     /// A sprite showing `texture` (may be null: an empty sprite).
@@ -39,12 +39,11 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
     const char* typeName() const override { return "sprite"; }
 
-public:
+  public:
     Sprite() = default;
 
-protected:
-
-private:
+  protected:
+  private:
     RefPtr<Texture> texture_;
     std::string picturePath_;
     Rect textureRect_;

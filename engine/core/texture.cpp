@@ -10,14 +10,18 @@ namespace engine {
 namespace {
 TextureProvider* g_provider = nullptr;
 std::atomic<long> g_liveTextures{0};
-}
+}  // namespace
 
-Texture::Texture() { ++g_liveTextures; }
+Texture::Texture() {
+    ++g_liveTextures;
+}
 Texture::~Texture() {
     // A decode still running finishes on its own thread; its result has no one to go to.
     --g_liveTextures;
 }
-long Texture::liveCount() { return g_liveTextures.load(); }
+long Texture::liveCount() {
+    return g_liveTextures.load();
+}
 
 namespace {
 // Runs on any thread: touches nothing but the loader's own copy. A loader that throws (out
@@ -105,7 +109,8 @@ bool Texture::ensurePixels() {
     if (!pixels_.empty()) return true;
     if (pending_.valid()) {
         // Not started by any worker yet: decoding it here beats waiting for one to get to it.
-        if (job_ && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) job_->runIfUnclaimed();
+        if (job_ && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            job_->runIfUnclaimed();
         job_.reset();
         return accept(pending_.get());
     }
@@ -114,16 +119,20 @@ bool Texture::ensurePixels() {
 }
 
 bool Texture::startDecoding(DecodeRunner& runner) {
-    if (!pixels_.empty() || pending_.valid() || loadFailed_ || !loader_ || width_ == 0 || height_ == 0) return false;
+    if (!pixels_.empty() || pending_.valid() || loadFailed_ || !loader_ || width_ == 0 ||
+        height_ == 0)
+        return false;
     // The job owns its copies; the texture may die first.
-    job_ = std::make_shared<DecodeJob>([loader = loader_, path = path_] { return runLoader(loader, path); });
+    job_ = std::make_shared<DecodeJob>(
+        [loader = loader_, path = path_] { return runLoader(loader, path); });
     pending_ = job_->result();
     runner.submit(job_);
     return true;
 }
 
 bool Texture::decodeFinished() const {
-    return pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return pending_.valid() &&
+           pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 bool Texture::takePixels(std::vector<uint8_t>& out) {
@@ -137,7 +146,11 @@ void Texture::releasePixels() {
     if (loader_) std::vector<uint8_t>().swap(pixels_);
 }
 
-TextureProvider* TextureProvider::current() { return g_provider; }
-void TextureProvider::setCurrent(TextureProvider* provider) { g_provider = provider; }
+TextureProvider* TextureProvider::current() {
+    return g_provider;
+}
+void TextureProvider::setCurrent(TextureProvider* provider) {
+    g_provider = provider;
+}
 
 }  // namespace engine

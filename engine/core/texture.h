@@ -33,7 +33,7 @@ namespace engine {
 
 /// Per-backend data a renderer attaches to a texture (for example its GPU texture).
 class TextureBackendData {
-public:
+  public:
     virtual ~TextureBackendData() = default;
 };
 
@@ -49,7 +49,7 @@ struct DecodedPixels {
 /// the main thread when it needs the pixels before any worker got to the job. A job that
 /// throws gives a failed result saying why (no exception crosses threads).
 class DecodeJob {
-public:
+  public:
     explicit DecodeJob(std::function<DecodedPixels()> work);
     DecodeJob(const DecodeJob&) = delete;
     DecodeJob& operator=(const DecodeJob&) = delete;
@@ -58,7 +58,7 @@ public:
     /// The result (to be taken once, by the job's owner).
     std::future<DecodedPixels> result() { return promise_.get_future(); }
 
-private:
+  private:
     std::atomic<bool> claimed_{false};
     std::function<DecodedPixels()> work_;  // touched only by the thread that claimed the job
     std::promise<DecodedPixels> promise_;
@@ -66,13 +66,13 @@ private:
 
 /// Runs decodes somewhere else (a pool of worker threads). A job must not touch the texture.
 class DecodeRunner {
-public:
+  public:
     virtual ~DecodeRunner() = default;
     virtual void submit(std::shared_ptr<DecodeJob> job) = 0;
 };
 
 class Texture : public Ref {
-public:
+  public:
     /// Loads pixels on demand: fills `rgba` (width*height*4 bytes, rows top to bottom). It may
     /// be called on a worker thread and more than once (each time the pixels are needed again).
     /// On failure it may put a log line saying why in `error` (the texture logs it).
@@ -127,7 +127,7 @@ public:
 
     ~Texture() override;
 
-private:
+  private:
     Texture();
     bool accept(DecodedPixels decoded);
 
@@ -145,7 +145,7 @@ private:
 
 /// Where sprites get their pictures from. engine/assets installs the texture cache here.
 class TextureProvider {
-public:
+  public:
     virtual ~TextureProvider() = default;
     /// The shared texture for `path` (looked up through the search path), or null when the
     /// picture is missing or unreadable (the provider logs that once).

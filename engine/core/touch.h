@@ -7,7 +7,7 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
+  public:
     /// A finger that went down at `location` at game time `startTime` (seconds).
     static Touch* create(int id, const Vec2& location, double startTime = 0.0);
     int getId() const { return id_; }
@@ -25,7 +25,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     Touch() = default;
     int id_ = 0;
     Vec2 location_, previous_, start_;

@@ -16,7 +16,8 @@ Rect touchArea(const Node* node, float minSide) {
     if (!node) return {};
     Rect box = node->getBoundingBox();
     if (box.isEmpty()) return {};
-    if (const Node* parent = node->getParent()) box = parent->getNodeToWorldTransform().applyToRect(box);
+    if (const Node* parent = node->getParent())
+        box = parent->getNodeToWorldTransform().applyToRect(box);
     return grownToMinimum(box, minSide);
 }
 

@@ -65,7 +65,11 @@ DesignToTarget designToTarget(const View* view, int width, int height) {
     return mapping;
 }
 
-void View::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
-GLContextAttrs View::getGLContextAttrs() { return g_attrs; }
+void View::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_attrs = attrs;
+}
+GLContextAttrs View::getGLContextAttrs() {
+    return g_attrs;
+}
 
 }  // namespace engine

@@ -37,7 +37,7 @@ class View;
 DesignToTarget designToTarget(const View* view, int width, int height);
 
 class View : public Ref {
-public:
+  public:
     /// A view named `name` whose frame is `frameSize` pixels (960 by 640 when not given).
     static View* create(const std::string& name, const Size& frameSize = {960, 640});
     const std::string& getName() const { return name_; }
@@ -59,7 +59,7 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
-private:
+  private:
     View() = default;
     std::string name_;
     Size frame_{960, 640};

@@ -47,7 +47,8 @@ void HeadlessDriver::touchDown(const Vec2& point) {
 
 void HeadlessDriver::touchMove(const Vec2& point) {
     if (!down_) {
-        logWarning("HeadlessDriver: move to (%g, %g) with no finger down; ignored", point.x, point.y);
+        logWarning("HeadlessDriver: move to (%g, %g) with no finger down; ignored", point.x,
+                   point.y);
         step();
         return;
     }
@@ -100,7 +101,11 @@ void HeadlessDriver::accelerate(const Acceleration& reading) {
     director_.eventDispatcher().dispatchAcceleration(reading);
 }
 
-void HeadlessDriver::background() { director_.stopAnimation(); }
-void HeadlessDriver::foreground() { director_.startAnimation(); }
+void HeadlessDriver::background() {
+    director_.stopAnimation();
+}
+void HeadlessDriver::foreground() {
+    director_.startAnimation();
+}
 
 }  // namespace engine

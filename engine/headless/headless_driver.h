@@ -18,7 +18,7 @@ namespace engine {
 class Director;
 
 class HeadlessDriver {
-public:
+  public:
     explicit HeadlessDriver(Director& director);
     HeadlessDriver();
 
@@ -59,9 +59,11 @@ public:
     bool isTouchDown() const { return down_; }
     /// Called with the point of every touch down just before it reaches the game, to look at
     /// the screen as the finger meets it (an empty function removes the watcher).
-    void setTouchDownWatcher(std::function<void(const Vec2&)> watcher) { touchDownWatcher_ = std::move(watcher); }
+    void setTouchDownWatcher(std::function<void(const Vec2&)> watcher) {
+        touchDownWatcher_ = std::move(watcher);
+    }
 
-private:
+  private:
     Director& director_;
     uint64_t frames_ = 0;
     double virtualTime_ = 0.0;

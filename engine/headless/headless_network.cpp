@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-bool isSuccess(long status) { return status >= 200 && status <= 299; }
+bool isSuccess(long status) {
+    return status >= 200 && status <= 299;
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void CannedAnswers::fail(const std::string& url, TransferError error, const std:
     answers_[url] = std::move(a);
 }
 
-void CannedAnswers::forget(const std::string& url) { answers_.erase(url); }
+void CannedAnswers::forget(const std::string& url) {
+    answers_.erase(url);
+}
 
 CannedAnswers::Answer CannedAnswers::answerFor(const std::string& url) const {
     auto it = answers_.find(url);
@@ -93,7 +97,8 @@ void CannedHttpClient::pump() {
                 r.errorMessage = f.request.url + ": " + a.message;
             } else if (!isSuccess(a.status)) {
                 r.error = TransferError::HttpStatus;
-                r.errorMessage = f.request.url + ": the server answered " + std::to_string(a.status);
+                r.errorMessage =
+                    f.request.url + ": the server answered " + std::to_string(a.status);
             }
         }
         r.succeeded = r.error == TransferError::None;

@@ -26,7 +26,7 @@ namespace engine {
 
 /// The table of canned answers, shared by any number of headless clients and downloaders.
 class CannedAnswers {
-public:
+  public:
     /// One canned answer.
     struct Answer {
         long status = 200;                          ///< HTTP status (2xx is a success)
@@ -44,24 +44,26 @@ public:
     /// The answer for `url`: the canned one, or a ConnectFailed failure.
     Answer answerFor(const std::string& url) const;
 
-private:
+  private:
     std::map<std::string, Answer> answers_;
 };
 
 class CannedHttpClient : public HttpClient {
-public:
+  public:
     /// One recorded request.
     struct Sent {
-        std::string url;                            ///< the address
-        std::string tag;                            ///< the tag
-        std::chrono::milliseconds connectTimeout;   ///< the client's connect time-out then
+        std::string url;                           ///< the address
+        std::string tag;                           ///< the tag
+        std::chrono::milliseconds connectTimeout;  ///< the client's connect time-out then
     };
 
     /// Answers from `answers` (a new empty table when null).
     explicit CannedHttpClient(std::shared_ptr<CannedAnswers> answers = nullptr);
 
     void send(HttpRequest request) override;
-    void setConnectTimeout(std::chrono::milliseconds timeout) override { connectTimeout_ = timeout; }
+    void setConnectTimeout(std::chrono::milliseconds timeout) override {
+        connectTimeout_ = timeout;
+    }
     std::chrono::milliseconds connectTimeout() const override { return connectTimeout_; }
     void pump() override;
     std::size_t pendingCount() const override { return inFlight_.size(); }
@@ -76,7 +78,7 @@ public:
     /// Lets the oldest `count` held requests finish at the next pump().
     void release(std::size_t count = SIZE_MAX);
 
-private:
+  private:
     struct InFlight {
         HttpRequest request;
         bool released = false;
@@ -90,7 +92,7 @@ private:
 };
 
 class CannedDownloader : public Downloader {
-public:
+  public:
     /// Answers from `answers` (a new empty table when null); tasks are checked against
     /// `limits` as the real downloader checks them.
     explicit CannedDownloader(std::shared_ptr<CannedAnswers> answers = nullptr,
@@ -112,7 +114,7 @@ public:
     /// Lets the oldest `count` held tasks finish at the next pump().
     void release(std::size_t count = SIZE_MAX);
 
-private:
+  private:
     struct InFlight {
         DownloadTask task;
         bool released = false;

@@ -7,15 +7,16 @@
 
 namespace engine {
 
-HeadlessServices::HeadlessServices(const std::string& dataDirectory, FileResolver sounds, FileOperations* settingsFiles) {
+HeadlessServices::HeadlessServices(const std::string& dataDirectory, FileResolver sounds,
+                                   FileOperations* settingsFiles) {
     ServiceBackends b;
     b.writableDirectory = dataDirectory;
     if (dataDirectory.empty()) {
         b.settings = std::make_unique<SettingsStore>(std::make_unique<MemorySettingsStorage>());
     } else {
         FileOperations& files = settingsFiles ? *settingsFiles : posixFileOperations();
-        b.settings = std::make_unique<SettingsStore>(
-            std::make_unique<FileSettingsStorage>(dataDirectory, FileSettingsStorage::kFileName, files));
+        b.settings = std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(
+            dataDirectory, FileSettingsStorage::kFileName, files));
     }
     if (!sounds) sounds = [](const std::string& name) { return name; };
     b.audio = std::make_unique<RecordingAudio>(std::move(sounds));
@@ -31,7 +32,9 @@ HeadlessServices::HeadlessServices(const std::string& dataDirectory, FileResolve
     b.host = std::make_unique<RecordingHost>();
     b.links = std::make_unique<RecordingLinks>();
     b.device = std::make_unique<RecordingDevice>();
-    b.frameReader = [](FrameImage& image) { return SoftwareRenderer::readFrame(Director::instance(), image); };
+    b.frameReader = [](FrameImage& image) {
+        return SoftwareRenderer::readFrame(Director::instance(), image);
+    };
 
     settings_ = b.settings.get();
     audio_ = static_cast<RecordingAudio*>(b.audio.get());

@@ -26,7 +26,7 @@
 namespace engine {
 
 class HeadlessServices {
-public:
+  public:
     /// Installs headless backends. With a `dataDirectory`, it is the writable directory and
     /// the settings live in its file; with an empty one, settings live in memory and there is
     /// no writable directory. `sounds` resolves sound names for the audio recorder (every name
@@ -60,7 +60,7 @@ public:
     /// Lets every held request and task finish at the next pump.
     void releaseAll();
 
-private:
+  private:
     ServiceBackends previous_;
     std::shared_ptr<CannedAnswers> answers_ = std::make_shared<CannedAnswers>();
     std::shared_ptr<std::vector<std::weak_ptr<CannedDownloader>>> made_ =

@@ -11,15 +11,15 @@
 namespace engine {
 
 class MemorySettingsStorage : public SettingsStorage {
-public:
+  public:
     /// What is saved, shared between the storage and the test that made it.
     struct State {
-        bool hasBytes = false;     ///< whether anything is saved
-        std::string bytes;         ///< the saved bytes
-        bool hasBackup = false;    ///< whether damaged bytes were set aside
-        std::string backup;        ///< the bytes set aside
-        bool failWrites = false;   ///< when true every write fails
-        int writeCount = 0;        ///< successful writes so far
+        bool hasBytes = false;    ///< whether anything is saved
+        std::string bytes;        ///< the saved bytes
+        bool hasBackup = false;   ///< whether damaged bytes were set aside
+        std::string backup;       ///< the bytes set aside
+        bool failWrites = false;  ///< when true every write fails
+        int writeCount = 0;       ///< successful writes so far
     };
 
     /// A storage on a fresh, empty state.
@@ -35,7 +35,7 @@ public:
     /// The shared state.
     const std::shared_ptr<State>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

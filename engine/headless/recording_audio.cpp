@@ -8,25 +8,39 @@ namespace engine {
 
 const char* audioEventKindName(AudioEvent::Kind kind) {
     switch (kind) {
-        case AudioEvent::Kind::MusicPlay: return "musicPlay";
-        case AudioEvent::Kind::MusicStop: return "musicStop";
-        case AudioEvent::Kind::MusicVolume: return "musicVolume";
-        case AudioEvent::Kind::EffectPlay: return "effectPlay";
-        case AudioEvent::Kind::EffectPause: return "effectPause";
-        case AudioEvent::Kind::EffectResume: return "effectResume";
-        case AudioEvent::Kind::EffectStop: return "effectStop";
-        case AudioEvent::Kind::EffectStopAll: return "effectStopAll";
-        case AudioEvent::Kind::HoldAll: return "holdAll";
-        case AudioEvent::Kind::ReleaseAll: return "releaseAll";
-        case AudioEvent::Kind::DuckOn: return "duckOn";
-        case AudioEvent::Kind::DuckOff: return "duckOff";
+        case AudioEvent::Kind::MusicPlay:
+            return "musicPlay";
+        case AudioEvent::Kind::MusicStop:
+            return "musicStop";
+        case AudioEvent::Kind::MusicVolume:
+            return "musicVolume";
+        case AudioEvent::Kind::EffectPlay:
+            return "effectPlay";
+        case AudioEvent::Kind::EffectPause:
+            return "effectPause";
+        case AudioEvent::Kind::EffectResume:
+            return "effectResume";
+        case AudioEvent::Kind::EffectStop:
+            return "effectStop";
+        case AudioEvent::Kind::EffectStopAll:
+            return "effectStopAll";
+        case AudioEvent::Kind::HoldAll:
+            return "holdAll";
+        case AudioEvent::Kind::ReleaseAll:
+            return "releaseAll";
+        case AudioEvent::Kind::DuckOn:
+            return "duckOn";
+        case AudioEvent::Kind::DuckOff:
+            return "duckOff";
     }
     return "?";
 }
 
 RecordingAudio::RecordingAudio(FileResolver resolver) : resolver_(std::move(resolver)) {}
 
-void RecordingAudio::record(AudioEvent e) { events_.push_back(std::move(e)); }
+void RecordingAudio::record(AudioEvent e) {
+    events_.push_back(std::move(e));
+}
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop) {
     bool found = !resolver_.resolve(path).empty();
@@ -227,7 +241,8 @@ std::vector<AudioEvent> RecordingAudio::events() const {
 
 std::vector<AudioEvent> RecordingAudio::takeEvents() {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<AudioEvent> fresh(events_.begin() + static_cast<std::ptrdiff_t>(taken_), events_.end());
+    std::vector<AudioEvent> fresh(events_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                                  events_.end());
     taken_ = events_.size();
     return fresh;
 }

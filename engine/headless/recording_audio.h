@@ -27,10 +27,18 @@ namespace engine {
 struct AudioEvent {
     /// Which call was made.
     enum class Kind {
-        MusicPlay, MusicStop, MusicVolume,
-        EffectPlay, EffectPause, EffectResume, EffectStop, EffectStopAll,
-        DuckOn, DuckOff,
-        HoldAll, ReleaseAll,
+        MusicPlay,
+        MusicStop,
+        MusicVolume,
+        EffectPlay,
+        EffectPause,
+        EffectResume,
+        EffectStop,
+        EffectStopAll,
+        DuckOn,
+        DuckOff,
+        HoldAll,
+        ReleaseAll,
     };
     Kind kind = Kind::MusicPlay;  ///< the call
     std::string path;             ///< the sound's name (for id calls: the effect's, if known)
@@ -51,7 +59,7 @@ struct AudioEvent {
 const char* audioEventKindName(AudioEvent::Kind kind);
 
 class RecordingAudio : public Audio {
-public:
+  public:
     /// Resolves sound names with `resolver` (a missing sound is recorded with found = false).
     explicit RecordingAudio(FileResolver resolver = {});
 
@@ -93,7 +101,7 @@ public:
     /// True when `id` is active and paused.
     bool isEffectPaused(EffectId id) const;
 
-private:
+  private:
     struct Effect {
         std::string path;
         bool paused = false;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RecordingDevice : public Device {
-public:
+  public:
     /// A device with (`present` true) or without an accelerometer.
     explicit RecordingDevice(bool present = true) : present_(present) {}
 
@@ -23,7 +23,7 @@ public:
     /// Every value the switch was set to, in order.
     const std::vector<bool>& switches() const { return switches_; }
 
-private:
+  private:
     bool present_;
     bool enabled_ = false;
     std::vector<bool> switches_;

@@ -6,7 +6,8 @@
 //   RecordingFileOperations files;
 //   FileSettingsStorage storage(dir, FileSettingsStorage::kFileName, files);
 //   ... save ...
-//   files.calls()  // {"create settings.txt.tmp", "write settings.txt.tmp", ..., "sync-directory data"}
+//   files.calls()  // {"create settings.txt.tmp", "write settings.txt.tmp", ..., "sync-directory
+//   data"}
 
 #include <cstddef>
 #include <map>
@@ -19,7 +20,7 @@
 namespace engine {
 
 class RecordingFileOperations : public FileOperations {
-public:
+  public:
     /// Records on top of `real` (the process's file system unless given).
     explicit RecordingFileOperations(FileOperations& real = posixFileOperations()) : real_(real) {}
 
@@ -42,7 +43,7 @@ public:
     /// Disk syncs so far, of files and of directories.
     std::size_t syncs() const;
 
-private:
+  private:
     void record(const std::string& call);
     std::string nameOf(FILE* file) const;
 

@@ -19,17 +19,17 @@ namespace engine {
 
 /// One recorded call.
 struct HostCall {
-    std::string name;                ///< the method's name
-    std::string signature;           ///< its signature
+    std::string name;                  ///< the method's name
+    std::string signature;             ///< its signature
     std::vector<HostValue> arguments;  ///< the arguments passed
-    bool found = false;              ///< whether the host had the method
-    HostValue result;                ///< what it returned
+    bool found = false;                ///< whether the host had the method
+    HostValue result;                  ///< what it returned
 
     bool operator==(const HostCall&) const = default;
 };
 
 class RecordingHost : public HostBridge {
-public:
+  public:
     /// Makes `name` with `signature` exist and return `result` (nothing for "V").
     void answer(const std::string& name, const std::string& signature, HostValue result = {});
     /// Makes `name` with `signature` missing again.
@@ -41,12 +41,12 @@ public:
     /// The calls since the previous takeCalls(), in order.
     std::vector<HostCall> takeCalls();
 
-protected:
+  protected:
     HostCallResult invoke(const std::string& name, const std::string& signature,
                           const HostSignature& parsed,
                           const std::vector<HostValue>& arguments) override;
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, HostValue> answers_;
     std::vector<HostCall> calls_;
     std::size_t taken_ = 0;

@@ -3,7 +3,8 @@
 namespace engine {
 
 std::vector<std::string> RecordingLinks::takeOpened() {
-    std::vector<std::string> fresh(opened_.begin() + static_cast<std::ptrdiff_t>(taken_), opened_.end());
+    std::vector<std::string> fresh(opened_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                                   opened_.end());
     taken_ = opened_.size();
     return fresh;
 }

@@ -7,10 +7,14 @@ namespace {
 
 nlohmann::json hostValueToJson(const HostValue& value) {
     switch (value.index()) {
-        case 1: return std::get<int>(value);
-        case 2: return std::get<bool>(value);
-        case 3: return std::get<std::string>(value);
-        default: return nullptr;
+        case 1:
+            return std::get<int>(value);
+        case 2:
+            return std::get<bool>(value);
+        case 3:
+            return std::get<std::string>(value);
+        default:
+            return nullptr;
     }
 }
 
@@ -79,17 +83,22 @@ nlohmann::json hostCallsToJson(const std::vector<HostCall>& calls) {
     for (const HostCall& c : calls) {
         nlohmann::json args = nlohmann::json::array();
         for (const HostValue& v : c.arguments) args.push_back(hostValueToJson(v));
-        nlohmann::json j = {{"method", c.name}, {"signature", c.signature}, {"args", args}, {"found", c.found}};
+        nlohmann::json j = {
+            {"method", c.name}, {"signature", c.signature}, {"args", args}, {"found", c.found}};
         if (c.result.index() != 0) j["result"] = hostValueToJson(c.result);
         out.push_back(std::move(j));
     }
     return out;
 }
 
-nlohmann::json linksToJson(const std::vector<std::string>& links) { return links; }
+nlohmann::json linksToJson(const std::vector<std::string>& links) {
+    return links;
+}
 
 namespace {
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 nlohmann::json boxToJson(const Rect& r) {
     return {round3(r.minX()), round3(r.minY()), round3(r.size.width), round3(r.size.height)};
 }

@@ -5,7 +5,8 @@
 //   sources.audio    = [&] { return audioEventsToJson(services.audio().takeEvents()); };
 //   sources.host     = [&] { return hostCallsToJson(services.host().takeCalls()); };
 //   sources.urls     = [&] { return linksToJson(services.links().takeOpened()); };
-//   sources.gate     = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
+//   sources.gate     = [] { return linkGateToJson(linkGate() ? linkGate()->state() :
+//   LinkGateState{}); };
 //
 // Strings are passed on as they are stored; a store may hold bytes that are not UTF-8 (a raw
 // feed body), so dump the report with nlohmann::json::error_handler_t::replace.

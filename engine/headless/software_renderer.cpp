@@ -11,7 +11,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, float designWidth, flo
     : scaleX_(width / std::max(designWidth, 1.f)), scaleY_(height / std::max(designHeight, 1.f)) {
     image_.width = std::max(width, 0);
     image_.height = std::max(height, 0);
-    image_.rgba.assign(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4, 0);
+    image_.rgba.assign(
+        static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4, 0);
 }
 
 void SoftwareRenderer::beginFrame() {
@@ -54,7 +55,8 @@ void SoftwareRenderer::fill(const Quad& q, const DrawCommand& command) {
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(image_.height, static_cast<int>(std::ceil(maxY)));
 
-    const Texture* texture = command.kind == DrawCommand::Kind::TexturedQuad ? command.texture.get() : nullptr;
+    const Texture* texture =
+        command.kind == DrawCommand::Kind::TexturedQuad ? command.texture.get() : nullptr;
     const TexQuad& t = command.tex;
     const Color4B c = command.color;
     for (int py = y0; py < y1; ++py) {
@@ -71,7 +73,8 @@ void SoftwareRenderer::fill(const Quad& q, const DrawCommand& command) {
                 const int sx = std::clamp(static_cast<int>(s.x), 0, texture->width() - 1);
                 const int sy = std::clamp(static_cast<int>(s.y), 0, texture->height() - 1);
                 const std::uint8_t* texel =
-                    texture->pixels().data() + (static_cast<std::size_t>(sy) * texture->width() + sx) * 4;
+                    texture->pixels().data() +
+                    (static_cast<std::size_t>(sy) * texture->width() + sx) * 4;
                 r = texel[0] * c.r / 255.f;
                 g = texel[1] * c.g / 255.f;
                 b = texel[2] * c.b / 255.f;

@@ -11,7 +11,7 @@ namespace engine {
 class Director;
 
 class SoftwareRenderer : public RenderBackend {
-public:
+  public:
     /// Draws into an image of `width` by `height` pixels covering the design area
     /// `designWidth` by `designHeight` (stretched, as the exact-fit view is).
     SoftwareRenderer(int width, int height, float designWidth = 960.f, float designHeight = 640.f);
@@ -27,7 +27,7 @@ public:
     /// software at the design size; a frame reader for headless screen capture.
     static bool readFrame(Director& director, FrameImage& image);
 
-private:
+  private:
     void fill(const Quad& quad, const DrawCommand& command);
 
     FrameImage image_;

@@ -36,8 +36,8 @@ bool onBareX11(SDL_Window* window) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                    &format, &items, &after, &data);
+    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &items, &after, &data);
     bool managed = status == Success && type == XA_WINDOW && items == 1;
     if (data) XFree(data);
     return !managed;
@@ -47,7 +47,8 @@ bool placeX11Window(SDL_Window* window, const ScreenRect& place) {
     Display* display = nullptr;
     Window x11 = 0;
     if (!x11Of(window, display, x11) || place.width <= 0 || place.height <= 0) return false;
-    XMoveResizeWindow(display, x11, place.x, place.y, unsigned(place.width), unsigned(place.height));
+    XMoveResizeWindow(display, x11, place.x, place.y, unsigned(place.width),
+                      unsigned(place.height));
     XRaiseWindow(display, x11);
     XFlush(display);
     return true;
@@ -55,8 +56,12 @@ bool placeX11Window(SDL_Window* window, const ScreenRect& place) {
 
 #else
 
-bool onBareX11(SDL_Window*) { return false; }
-bool placeX11Window(SDL_Window*, const ScreenRect&) { return false; }
+bool onBareX11(SDL_Window*) {
+    return false;
+}
+bool placeX11Window(SDL_Window*, const ScreenRect&) {
+    return false;
+}
 
 #endif
 

@@ -27,7 +27,8 @@ constexpr int kMixerChannels = 32;
 constexpr int kAlsaLinesLogged = 12;
 std::atomic<int> alsaLines{0};
 
-void alsaErrorToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+void alsaErrorToLog(const char* file, int line, const char* function, int err, const char* format,
+                    ...) {
     int seen = alsaLines.fetch_add(1);
     if (seen > kAlsaLinesLogged) return;
     if (seen == kAlsaLinesLogged) {
@@ -39,7 +40,8 @@ void alsaErrorToLog(const char* file, int line, const char* function, int err, c
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    logDebug("audio: ALSA %s (%s:%d, error %d): %s", function ? function : "", file ? file : "", line, err, text);
+    logDebug("audio: ALSA %s (%s:%d, error %d): %s", function ? function : "", file ? file : "",
+             line, err, text);
 }
 
 // SDL loads libasound itself when ALSA is its driver: the handler goes into that copy.
@@ -50,7 +52,8 @@ void routeAlsaErrorsToLog() {
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaErrorToLog);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&alsaErrorToLog);
     ::dlclose(alsa);  // only the reference taken here
 }
 
@@ -70,7 +73,8 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
     mp3_ = (decoders & MIX_INIT_MP3) != 0;
     if (!mp3_) logWarning("audio: this SDL_mixer cannot decode MP3 (%s)", Mix_GetError());
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) != 0) {
-        logWarning("audio: the audio device could not be opened (%s); sound is off", Mix_GetError());
+        logWarning("audio: the audio device could not be opened (%s); sound is off",
+                   Mix_GetError());
         Mix_Quit();
         // SDL's audio stays started until this backend goes: stopping it now would wait on
         // the driver's device-watching thread (ALSA's wakes every 100 ms) before the first
@@ -81,7 +85,8 @@ SdlAudio::SdlAudio(FileResolver resolver) : resolver_(std::move(resolver)) {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &channels_);
     resample_ = format == AUDIO_S16SYS && channels_ > 0;
-    if (!resample_) logWarning("audio: the device runs another sample format; pitch changes are off");
+    if (!resample_)
+        logWarning("audio: the device runs another sample format; pitch changes are off");
     Mix_AllocateChannels(kMixerChannels);
     // SDL_mixer marks a paused channel with the tick count of the pause, so a pause within
     // the first millisecond after SDL started (tick 0) would not take. Step past it.
@@ -305,7 +310,9 @@ void SdlAudio::holdAll(bool held) {
     }
 }
 
-bool SdlAudio::isEffectActive(EffectId id) const { return open_ && channelOf(id) >= 0; }
+bool SdlAudio::isEffectActive(EffectId id) const {
+    return open_ && channelOf(id) >= 0;
+}
 
 bool SdlAudio::isEffectPaused(EffectId id) const {
     int channel = open_ ? channelOf(id) : -1;

@@ -25,7 +25,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 class SdlAudio : public Audio {
-public:
+  public:
     /// Opens the default audio device (44.1 kHz stereo) and resolves names with `resolver`.
     explicit SdlAudio(FileResolver resolver = {});
     /// Stops all sound, frees what was loaded and closes the device.
@@ -65,7 +65,7 @@ public:
     /// True while the effect `id` is paused.
     bool isEffectPaused(EffectId id) const;
 
-private:
+  private:
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
@@ -87,9 +87,9 @@ private:
     bool musicStarted_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
-    std::unordered_map<std::string, ChunkPtr> chunks_;   // decoded effects by file
+    std::unordered_map<std::string, ChunkPtr> chunks_;         // decoded effects by file
     std::map<std::pair<std::string, int>, ChunkPtr> pitched_;  // by file and pitch in 1/1000
-    std::vector<EffectId> channelEffect_;               // the effect each channel last played
+    std::vector<EffectId> channelEffect_;  // the effect each channel last played
     std::map<EffectId, int> effectChannel_;
     EffectId nextId_ = 1;
     MusicDuck duck_;

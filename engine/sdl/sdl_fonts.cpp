@@ -48,7 +48,8 @@ Size estimate(const std::vector<std::string>& lines, float fontSize) {
             if ((c & 0xC0) != 0x80) ++n;
         longest = std::max(longest, n);
     }
-    return {std::ceil(float(longest) * fontSize * 0.55f), std::ceil(float(lines.size()) * fontSize * 1.2f)};
+    return {std::ceil(float(longest) * fontSize * 0.55f),
+            std::ceil(float(lines.size()) * fontSize * 1.2f)};
 }
 
 int pixelSizeFor(float fontSize) {
@@ -61,8 +62,8 @@ int pixelSizeFor(float fontSize) {
 std::string SdlFonts::findDefaultFont() {
     if (const char* env = std::getenv("SALON_FONT"); env && *env) {
         if (readable(env)) return env;
-        logWarningOnce(std::string("font-env:") + env, "SdlFonts: SALON_FONT '%s' is not readable; looking elsewhere",
-                       env);
+        logWarningOnce(std::string("font-env:") + env,
+                       "SdlFonts: SALON_FONT '%s' is not readable; looking elsewhere", env);
     }
     static const char* const candidates[] = {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian, Ubuntu
@@ -87,15 +88,17 @@ std::shared_ptr<SdlFonts> SdlFonts::shared() {
     return fonts;
 }
 
-SdlFonts::SdlFonts(std::string defaultFont, bool measureLabels) : defaultFont_(std::move(defaultFont)) {
+SdlFonts::SdlFonts(std::string defaultFont, bool measureLabels)
+    : defaultFont_(std::move(defaultFont)) {
     if (TTF_Init() != 0) {
         logError("SdlFonts: SDL2_ttf did not start (%s); text is not drawn", TTF_GetError());
         return;
     }
     ttfStarted_ = true;
     if (defaultFont_.empty()) {
-        logWarningOnce("font-none", "SdlFonts: no default font found (install fonts-dejavu-core or set "
-                                    "SALON_FONT); text is not drawn and labels keep estimated sizes");
+        logWarningOnce("font-none",
+                       "SdlFonts: no default font found (install fonts-dejavu-core or set "
+                       "SALON_FONT); text is not drawn and labels keep estimated sizes");
         return;
     }
     defaultUsable_ = font(defaultFont_, 24) != nullptr;
@@ -112,14 +115,17 @@ SdlFonts::~SdlFonts() {
     if (ttfStarted_) TTF_Quit();
 }
 
-bool SdlFonts::isLabelMeasurerInstalled() { return g_measurerToken != 0; }
+bool SdlFonts::isLabelMeasurerInstalled() {
+    return g_measurerToken != 0;
+}
 
 void SdlFonts::installAsLabelMeasurer() {
     if (!defaultUsable_) return;
     static uint64_t nextToken = 1;
     measurerToken_ = nextToken++;
     g_measurerToken = measurerToken_;
-    Label::setMeasurer([this](const std::string& text, const TextStyle& style) { return measure(text, style); });
+    Label::setMeasurer(
+        [this](const std::string& text, const TextStyle& style) { return measure(text, style); });
 }
 
 TTF_Font* SdlFonts::font(const std::string& file, int pixelSize) {
@@ -139,8 +145,9 @@ TTF_Font* SdlFonts::font(const std::string& file, int pixelSize) {
             open_[{path, pixelSize}] = f;
             return f;
         }
-        logWarningOnce("font-open:" + path, "SdlFonts: font '%s' does not open (%s)%s", path.c_str(),
-                       TTF_GetError(), path == defaultFont_ ? "" : "; using the default font");
+        logWarningOnce("font-open:" + path, "SdlFonts: font '%s' does not open (%s)%s",
+                       path.c_str(), TTF_GetError(),
+                       path == defaultFont_ ? "" : "; using the default font");
         unusable_.push_back(path);
     }
     if (path == defaultFont_ || defaultFont_.empty()) return nullptr;
@@ -155,7 +162,8 @@ Size SdlFonts::measure(const std::string& text, const TextStyle& style) {
     int widest = 0;
     for (const std::string& line : lines) {
         int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0)
+            widest = std::max(widest, w);
     }
     // SDL2_ttf lays wrapped lines out one line skip apart, the last one font-height tall.
     int height = TTF_FontHeight(f) + int(lines.size() - 1) * TTF_FontLineSkip(f);
@@ -176,9 +184,10 @@ SDL_Surface* SdlFonts::rasterize(const std::string& text, const std::string& fil
                                  int alignment) {
     TTF_Font* f = font(file, pixelSize);
     if (!f) return nullptr;
-    bool anyGlyph = std::any_of(text.begin(), text.end(), [](char c) { return c != '\n' && c != ' '; });
+    bool anyGlyph =
+        std::any_of(text.begin(), text.end(), [](char c) { return c != '\n' && c != ' '; });
     if (!anyGlyph) return nullptr;
-    int align = alignment == 0 ? TTF_WRAPPED_ALIGN_LEFT
+    int align = alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
                 : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                  : TTF_WRAPPED_ALIGN_CENTER;
     TTF_SetFontWrappedAlign(f, align);
@@ -186,8 +195,10 @@ SDL_Surface* SdlFonts::rasterize(const std::string& text, const std::string& fil
     SDL_Surface* s = text.find('\n') == std::string::npos
                          ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
                          : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
-    if (!s) logWarningOnce("font-render:" + text.substr(0, 40), "SdlFonts: text '%s' not rasterised (%s)",
-                           text.substr(0, 40).c_str(), TTF_GetError());
+    if (!s)
+        logWarningOnce("font-render:" + text.substr(0, 40),
+                       "SdlFonts: text '%s' not rasterised (%s)", text.substr(0, 40).c_str(),
+                       TTF_GetError());
     return s;
 }
 

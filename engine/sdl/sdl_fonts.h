@@ -25,7 +25,7 @@ struct SDL_Surface;
 namespace engine {
 
 class SdlFonts {
-public:
+  public:
     /// The default font file: $SALON_FONT when it names a readable file, else the first of
     /// the usual DejaVu Sans locations (Debian's fonts-dejavu-core and others). Empty when none.
     static std::string findDefaultFont();
@@ -70,13 +70,13 @@ public:
     /// True while some SdlFonts is the Label measurer, so label boxes fit their drawn text.
     static bool isLabelMeasurerInstalled();
 
-private:
+  private:
     bool ttfStarted_ = false;
     bool defaultUsable_ = false;
     std::string defaultFont_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;  // owned
-    std::vector<std::string> unusable_;  // files that failed to open
-    uint64_t measurerToken_ = 0;         // non-zero while our measurer is installed
+    std::vector<std::string> unusable_;                      // files that failed to open
+    uint64_t measurerToken_ = 0;  // non-zero while our measurer is installed
 };
 
 }  // namespace engine

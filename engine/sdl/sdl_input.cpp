@@ -14,9 +14,15 @@ struct KeyMapping {
 };
 
 constexpr KeyMapping kKeys[] = {
-    {SDLK_ESCAPE, KeyCode::Back},      {SDLK_AC_BACK, KeyCode::Back}, {SDLK_BACKSPACE, KeyCode::Backspace},
-    {SDLK_RETURN, KeyCode::Enter},     {SDLK_KP_ENTER, KeyCode::Enter}, {SDLK_SPACE, KeyCode::Space},
-    {SDLK_LEFT, KeyCode::Left},        {SDLK_RIGHT, KeyCode::Right},  {SDLK_UP, KeyCode::Up},
+    {SDLK_ESCAPE, KeyCode::Back},
+    {SDLK_AC_BACK, KeyCode::Back},
+    {SDLK_BACKSPACE, KeyCode::Backspace},
+    {SDLK_RETURN, KeyCode::Enter},
+    {SDLK_KP_ENTER, KeyCode::Enter},
+    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, KeyCode::Right},
+    {SDLK_UP, KeyCode::Up},
     {SDLK_DOWN, KeyCode::Down},
 };
 
@@ -24,7 +30,9 @@ constexpr KeyMapping kKeys[] = {
 
 SdlInput::SdlInput(Director& director) : director_(director) {}
 SdlInput::SdlInput() : SdlInput(Director::instance()) {}
-SdlInput::~SdlInput() { cancelTouch(); }
+SdlInput::~SdlInput() {
+    cancelTouch();
+}
 
 KeyCode SdlInput::keyFor(int32_t sdlKey) {
     for (const KeyMapping& m : kKeys)
@@ -63,7 +71,8 @@ void SdlInput::cancelTouch() {
     }
     std::map<FingerKey, Finger> fingers;
     fingers.swap(fingers_);
-    for (const auto& [key, finger] : fingers) dispatcher.dispatchTouch(TouchPhase::Cancelled, finger.id, finger.at);
+    for (const auto& [key, finger] : fingers)
+        dispatcher.dispatchTouch(TouchPhase::Cancelled, finger.id, finger.at);
 }
 
 bool SdlInput::handleFinger(const SDL_Event& e) {
@@ -110,7 +119,8 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         case SDL_FINGERUP:
             return handleFinger(e);
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_)
+                return false;
             down_ = true;
             mouseTouch_ = ++touchId_;
             last_ = toDesign(e.button.x, e.button.y, e.button.windowID);
@@ -122,7 +132,8 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
             dispatcher.dispatchTouch(TouchPhase::Moved, mouseTouch_, last_);
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_)
+                return false;
             down_ = false;
             last_ = toDesign(e.button.x, e.button.y, e.button.windowID);
             dispatcher.dispatchTouch(TouchPhase::Ended, mouseTouch_, last_);
@@ -161,7 +172,8 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
                     cancelTouch();
                     return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (View* view = director_.getOpenGLView(); view && e.window.data1 > 0 && e.window.data2 > 0) {
+                    if (View* view = director_.getOpenGLView();
+                        view && e.window.data1 > 0 && e.window.data2 > 0) {
                         view->setFrameSize({float(e.window.data1), float(e.window.data2)});
                         return true;
                     }

@@ -39,7 +39,7 @@ class Director;
 enum class WindowState { Minimized, Restored };
 
 class SdlInput {
-public:
+  public:
     /// Delivers to `director`'s event dispatcher.
     explicit SdlInput(Director& director);
     SdlInput();
@@ -50,12 +50,16 @@ public:
 
     /// Called once when the window is minimised (or the app goes to the background) and once
     /// when it comes back; repeated reports of the same state are not passed on.
-    void setWindowStateHandler(std::function<void(WindowState)> handler) { onWindowState_ = std::move(handler); }
+    void setWindowStateHandler(std::function<void(WindowState)> handler) {
+        onWindowState_ = std::move(handler);
+    }
     /// Called when the user closes the window (SDL_QUIT).
     void setQuitHandler(std::function<void()> handler) { onQuit_ = std::move(handler); }
     /// Called for the mouse wheel with the design point under the pointer and the steps turned
     /// (positive: away from the user, whatever the system's "natural" setting).
-    void setWheelHandler(std::function<void(Vec2, float)> handler) { onWheel_ = std::move(handler); }
+    void setWheelHandler(std::function<void(Vec2, float)> handler) {
+        onWheel_ = std::move(handler);
+    }
 
     /// Handles one event. True when it was one this helper acts on.
     bool handleEvent(const SDL_Event& event);
@@ -76,7 +80,7 @@ public:
     /// The engine key for an SDL key code (SDL_Keycode).
     static KeyCode keyFor(int32_t sdlKey);
 
-private:
+  private:
     using FingerKey = std::pair<int64_t, int64_t>;  // SDL's touch device id and finger id
     bool handleFinger(const SDL_Event& event);
     void cancelTouch();

@@ -14,12 +14,13 @@ constexpr int kMaxSide = 16384;
 
 SdlOffscreen::SdlOffscreen(int width, int height, std::shared_ptr<SdlFonts> fonts) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        logError("SdlOffscreen: a %dx%d target is refused (each side 1 to %d pixels)", width, height, kMaxSide);
+        logError("SdlOffscreen: a %dx%d target is refused (each side 1 to %d pixels)", width,
+                 height, kMaxSide);
         return;
     }
     // The renderer's texture format, for which SDL's blitters have their fast routines.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                              SdlRenderer::textureFormat(SdlRenderer::fastPathsByDefault()));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, 32, SdlRenderer::textureFormat(SdlRenderer::fastPathsByDefault()));
     if (!surface_) {
         logError("SdlOffscreen: %dx%d surface not made: %s", width, height, SDL_GetError());
         return;
@@ -53,8 +54,8 @@ FrameImage SdlOffscreen::readPixels() const {
     image.width = width_;
     image.height = height_;
     image.rgba.resize(std::size_t(width_) * std::size_t(height_) * 4);
-    if (SDL_RenderReadPixels(renderer_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                             width_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                             image.rgba.data(), width_ * 4) != 0) {
         logError("SdlOffscreen: reading %dx%d pixels failed: %s", width_, height_, SDL_GetError());
         return {};
     }
@@ -93,7 +94,8 @@ bool saveScreenshot(Director& director, const std::string& path, int width, int 
     return target.savePng(path);
 }
 
-FrameReader makeOffscreenFrameReader(Director& director, int width, int height, std::shared_ptr<SdlFonts> fonts) {
+FrameReader makeOffscreenFrameReader(Director& director, int width, int height,
+                                     std::shared_ptr<SdlFonts> fonts) {
     auto target = std::make_shared<std::unique_ptr<SdlOffscreen>>();
     return [&director, target, width, height, fonts](FrameImage& image) {
         if (!*target) *target = std::make_unique<SdlOffscreen>(width, height, fonts);

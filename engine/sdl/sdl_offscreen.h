@@ -28,7 +28,7 @@ class SdlFonts;
 class SdlRenderer;
 
 class SdlOffscreen {
-public:
+  public:
     /// A target of `width` by `height` pixels. Sizes of zero, below or above 16384 give an
     /// invalid target (logged) on which every call is a harmless no-op.
     SdlOffscreen(int width, int height, std::shared_ptr<SdlFonts> fonts = nullptr);
@@ -57,7 +57,7 @@ public:
     /// that reports it with the script's line) instead of logging it.
     bool savePng(const std::string& path, std::string& error) const;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     SDL_Surface* surface_ = nullptr;  // owned; outlives the renderer drawing into it
     std::unique_ptr<SdlRenderer> renderer_;

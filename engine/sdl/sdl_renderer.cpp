@@ -29,13 +29,13 @@ struct SdlRendererLife {
 
 namespace {
 
-constexpr uint64_t kTextKeepFrames = 180;      // text unused this long is let go
-constexpr std::size_t kTextCacheLimit = 256;   // and never more than this many pictures
+constexpr uint64_t kTextKeepFrames = 180;     // text unused this long is let go
+constexpr std::size_t kTextCacheLimit = 256;  // and never more than this many pictures
 constexpr std::size_t kBatchVertexLimit = 8192;
 
 // The SDL textures of one engine::Texture, one per renderer that drew it.
 class SdlTextureData : public TextureBackendData {
-public:
+  public:
     struct Entry {
         std::shared_ptr<detail::SdlRendererLife> life;
         SDL_Texture* texture = nullptr;  // null: upload failed on that renderer, not retried
@@ -53,14 +53,16 @@ public:
     /// The entry for `life`, or null. Drops entries of renderers that are gone, and this
     /// renderer's entry from before it lost its textures (destroying what is left of it).
     Entry* find(const detail::SdlRendererLife* life) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [life](const Entry& e) {
-                                          if (e.life->owner == nullptr) return true;
-                                          if (e.life.get() != life || e.generation == life->generation) return false;
-                                          if (e.texture) SDL_DestroyTexture(e.texture);
-                                          return true;
-                                      }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(),
+                           [life](const Entry& e) {
+                               if (e.life->owner == nullptr) return true;
+                               if (e.life.get() != life || e.generation == life->generation)
+                                   return false;
+                               if (e.texture) SDL_DestroyTexture(e.texture);
+                               return true;
+                           }),
+            entries_.end());
         for (Entry& e : entries_)
             if (e.life.get() == life) return &e;
         return nullptr;
@@ -72,7 +74,7 @@ public:
         return entries_.back();
     }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
@@ -85,8 +87,10 @@ bool softwareTrianglesDropLastTexel() {
         if (!surface) return false;
         bool result = false;
         if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
-            const uint8_t strip[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 1);
+            const uint8_t strip[16] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                       0,   0, 255, 255, 255, 255, 255, 255};
+            SDL_Texture* t =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 1);
             if (t && SDL_UpdateTexture(t, nullptr, strip, 16) == 0) {
                 SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
                 SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
@@ -103,7 +107,10 @@ bool softwareTrianglesDropLastTexel() {
             SDL_DestroyRenderer(r);
         }
         SDL_FreeSurface(surface);
-        if (result) logDebug("SdlRenderer: SDL's software triangles drop a texture's last texel; padding textures");
+        if (result)
+            logDebug(
+                "SdlRenderer: SDL's software triangles drop a texture's last texel; padding "
+                "textures");
         return result;
     }();
     return drops;
@@ -125,14 +132,19 @@ Quad fitTextInBox(const Quad& box, float aspect, int alignment) {
     return fitted;
 }
 
-bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
-bool integral(float v) { return near(v, std::round(v)); }
+bool near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
+bool integral(float v) {
+    return near(v, std::round(v));
+}
 
 // RGBA bytes to the byte order of SDL_PIXELFORMAT_ARGB8888 on this machine (B, G, R, A on a
 // little-endian one), `count` pixels.
 void rgbaToArgb8888(const uint8_t* src, uint8_t* dst, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, src += 4, dst += 4) {
-        uint32_t v = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | uint32_t(src[2]);
+        uint32_t v = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 |
+                     uint32_t(src[2]);
         std::memcpy(dst, &v, 4);
     }
 }
@@ -150,8 +162,12 @@ int SDLCALL watchDeviceReset(void* self, SDL_Event* event) {
 
 }  // namespace
 
-bool SdlRenderer::fastPathsByDefault() { return g_fastPathsDefault; }
-void SdlRenderer::setFastPathsByDefault(bool on) { g_fastPathsDefault = on; }
+bool SdlRenderer::fastPathsByDefault() {
+    return g_fastPathsDefault;
+}
+void SdlRenderer::setFastPathsByDefault(bool on) {
+    g_fastPathsDefault = on;
+}
 uint32_t SdlRenderer::textureFormat(bool fastPaths) {
     return fastPaths ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
 }
@@ -185,13 +201,16 @@ SdlRenderer::~SdlRenderer() {
     SDL_DestroyRenderer(renderer_);
 }
 
-void SdlRenderer::setView(View* view) { view_ = view; }
+void SdlRenderer::setView(View* view) {
+    view_ = view;
+}
 
 void SdlRenderer::texturesLost() {
     if (!renderer_) return;
     ++life_->generation;  // every texture's entry from before is stale from now on
     textLost_ = true;
-    if (framePicture_) SDL_DestroyTexture(framePicture_);  // lost with the device: made again when needed
+    if (framePicture_)
+        SDL_DestroyTexture(framePicture_);  // lost with the device: made again when needed
     framePicture_ = nullptr;
     frameW_ = frameH_ = 0;
 }
@@ -242,8 +261,10 @@ void SdlRenderer::beginFrame() {
     outW_ = outW;
     outH_ = outH;
     letterboxed_ = !toFrame_ && (viewport.minX() > 0.5f || viewport.minY() > 0.5f ||
-                                 viewport.size.width < float(outW) - 0.5f || viewport.size.height < float(outH) - 0.5f);
-    if (toFrame_) clip_ = {0, 0, frameW_, frameH_};
+                                 viewport.size.width < float(outW) - 0.5f ||
+                                 viewport.size.height < float(outH) - 0.5f);
+    if (toFrame_)
+        clip_ = {0, 0, frameW_, frameH_};
     else
         clip_ = {int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
                  int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
@@ -260,25 +281,30 @@ bool SdlRenderer::beginScaledFrame(const DesignToTarget& mapping) {
     if (w <= 0 || h <= 0) return false;
     if (!framePicture_ || frameW_ != w || frameH_ != h) {
         if (framePicture_) SDL_DestroyTexture(framePicture_);
-        framePicture_ = SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_TARGET, w, h);
+        framePicture_ =
+            SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_TARGET, w, h);
         frameW_ = framePicture_ ? w : 0;
         frameH_ = framePicture_ ? h : 0;
         if (!framePicture_) {
-            logWarningOnce("sdl-scale-once", "SdlRenderer: no %dx%d frame picture (%s); drawing at full size", w, h,
+            logWarningOnce("sdl-scale-once",
+                           "SdlRenderer: no %dx%d frame picture (%s); drawing at full size", w, h,
                            SDL_GetError());
             scaleOnce_ = false;
             return false;
         }
     }
     if (SDL_SetRenderTarget(renderer_, framePicture_) != 0) {
-        logWarningOnce("sdl-scale-once-target", "SdlRenderer: cannot draw into the frame picture (%s); drawing at full size",
+        logWarningOnce("sdl-scale-once-target",
+                       "SdlRenderer: cannot draw into the frame picture (%s); drawing at full size",
                        SDL_GetError());
         scaleOnce_ = false;
         return false;
     }
     SDL_SetTextureScaleMode(framePicture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    frameView_ = {int(std::lround(mapping.viewport.minX())), int(std::lround(mapping.viewport.minY())),
-                  int(std::lround(mapping.viewport.size.width)), int(std::lround(mapping.viewport.size.height))};
+    frameView_ = {int(std::lround(mapping.viewport.minX())),
+                  int(std::lround(mapping.viewport.minY())),
+                  int(std::lround(mapping.viewport.size.width)),
+                  int(std::lround(mapping.viewport.size.height))};
     return true;
 }
 
@@ -312,7 +338,8 @@ void SdlRenderer::draw(const DrawCommand& c) {
                 ++stats_.skippedCommands;
                 return;
             }
-            drawTextured(tex, t->width(), t->height(), c.quad, c.tex.corners, c.color, fastPaths_ && opaque);
+            drawTextured(tex, t->width(), t->height(), c.quad, c.tex.corners, c.color,
+                         fastPaths_ && opaque);
             break;
         }
         case DrawCommand::Kind::Text: {
@@ -327,15 +354,16 @@ void SdlRenderer::draw(const DrawCommand& c) {
             // Boxes from the estimate do not: the text keeps its own proportions there, as tall
             // as the box and placed across it by the label's alignment.
             Quad box = c.quad;
-            if (!SdlFonts::isLabelMeasurerInstalled()) box = fitTextInBox(c.quad, w / h, c.style.alignment);
+            if (!SdlFonts::isLabelMeasurerInstalled())
+                box = fitTextInBox(c.quad, w / h, c.style.alignment);
             drawTextured(text->texture, text->width, text->height, box, texels, c.color, false);
             break;
         }
     }
 }
 
-void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
-                               Color4B color, bool opaqueTexture) {
+void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad,
+                               const Vec2 texels[4], Color4B color, bool opaqueTexture) {
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = designToPixel(quad.corners[i]);
     // An opaque picture at full opacity covers what is below: no blending needed, and the
@@ -348,9 +376,10 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
         // the padding, when there is one). Upright quads over whole texels are copied here,
         // which is exact; other upright quads are split at their centre so that SDL keeps
         // them as triangles.
-        bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
-        bool quarterTurned =
-            near(p[0].x, p[1].x) && near(p[2].x, p[3].x) && near(p[0].y, p[3].y) && near(p[1].y, p[2].y);
+        bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) &&
+                       near(p[1].x, p[2].x);
+        bool quarterTurned = near(p[0].x, p[1].x) && near(p[2].x, p[3].x) && near(p[0].y, p[3].y) &&
+                             near(p[1].y, p[2].y);
         float u0 = std::min(texels[0].x, texels[1].x), u1 = std::max(texels[0].x, texels[1].x);
         float v0 = std::min(texels[0].y, texels[3].y), v1 = std::max(texels[0].y, texels[3].y);
         bool wholeTexels = integral(u0) && integral(u1) && integral(v0) && integral(v1) &&
@@ -358,11 +387,14 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
                            near(texels[0].y, texels[1].y) && near(texels[2].y, texels[3].y);
         if (upright && wholeTexels) {
             flushBatch();
-            SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)), int(std::lround(v1 - v0))};
+            SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)),
+                         int(std::lround(v1 - v0))};
             // Whole pixels, those whose centres the quad covers: SDL would cut the fractions
             // off the position and the size separately, losing up to two pixels.
-            float x0 = std::round(std::min(p[0].x, p[1].x)), x1 = std::round(std::max(p[0].x, p[1].x));
-            float y0 = std::round(std::min(p[0].y, p[3].y)), y1 = std::round(std::max(p[0].y, p[3].y));
+            float x0 = std::round(std::min(p[0].x, p[1].x)),
+                  x1 = std::round(std::max(p[0].x, p[1].x));
+            float y0 = std::round(std::min(p[0].y, p[3].y)),
+                  y1 = std::round(std::max(p[0].y, p[3].y));
             SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0.f || dst.h <= 0.f) return;
             int flip = SDL_FLIP_NONE;
@@ -370,8 +402,8 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
             if ((p[3].y < p[0].y) != (texels[3].y < texels[0].y)) flip |= SDL_FLIP_VERTICAL;
             if (clearPending_) {
                 // The whole target under an opaque picture: clearing first would change nothing.
-                bool covers = replaces && !letterboxed_ && x0 <= 0.f && y0 <= 0.f && x1 >= float(outW_) &&
-                              y1 >= float(outH_);
+                bool covers = replaces && !letterboxed_ && x0 <= 0.f && y0 <= 0.f &&
+                              x1 >= float(outW_) && y1 >= float(outH_);
                 if (covers) {
                     clearPending_ = false;
                     ++stats_.clearsSkipped;
@@ -382,7 +414,9 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, int width, int height, cons
             SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
-            if (fastPaths_) SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (fastPaths_)
+                SDL_SetTextureBlendMode(texture,
+                                        replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
@@ -419,7 +453,8 @@ void SdlRenderer::endFrame() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (frameView_.x > 0 || frameView_.y > 0 || frameView_.w < w || frameView_.h < h) {
-            SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+            SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b,
+                                   clearColor_.a);
             SDL_RenderClear(renderer_);
         }
         const SDL_Rect view{frameView_.x, frameView_.y, frameView_.w, frameView_.h};
@@ -436,7 +471,8 @@ void SdlRenderer::endFrame() {
         image.height = h;
         image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), w * 4) != 0)
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(),
+                                 w * 4) != 0)
             logWarning("SdlRenderer: the frame cannot be read: %s", SDL_GetError());
         else
             std::exchange(capture_, nullptr)(image);
@@ -450,9 +486,11 @@ void SdlRenderer::endFrame() {
 
 bool SdlRenderer::uploadAhead(Texture* texture) {
     if (!texture || !renderer_) return false;
-    if (auto* data = dynamic_cast<SdlTextureData*>(texture->backendData()); data && data->find(life_.get()))
+    if (auto* data = dynamic_cast<SdlTextureData*>(texture->backendData());
+        data && data->find(life_.get()))
         return false;  // uploaded already (or failed: not retried)
-    if (!texture->hasPixels() && !(texture->isDecoding() && texture->decodeFinished())) return false;
+    if (!texture->hasPixels() && !(texture->isDecoding() && texture->decodeFinished()))
+        return false;
     bool opaque = false;
     return textureFor(texture, opaque) != nullptr;
 }
@@ -466,7 +504,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
         }
     }
     if (!texture->ensurePixels()) {
-        logWarningOnce("sdl-nopixels:" + texture->path(), "SdlRenderer: texture '%s' has no pixels; not drawn",
+        logWarningOnce("sdl-nopixels:" + texture->path(),
+                       "SdlRenderer: texture '%s' has no pixels; not drawn",
                        texture->path().c_str());
         return nullptr;
     }
@@ -494,8 +533,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
         tex = upload(texture->pixels().data(), w, h, w * 4, fastPaths_);
     }
     if (!tex) {
-        logError("SdlRenderer: texture '%s' (%dx%d) could not be uploaded: %s", texture->path().c_str(), w, h,
-                 SDL_GetError());
+        logError("SdlRenderer: texture '%s' (%dx%d) could not be uploaded: %s",
+                 texture->path().c_str(), w, h, SDL_GetError());
         data->add(life_, nullptr);
         return nullptr;
     }
@@ -507,15 +546,20 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool& opaque) {
 namespace {
 // Row `y` of a texture `texW` wide made from `pixels` (`width` by `height`, rows `pitch` bytes
 // apart): rows past the picture repeat its last, a column past it repeats its last pixel.
-void stageRow(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba, int texW, int y, uint8_t* dst) {
+void stageRow(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba, int texW,
+              int y, uint8_t* dst) {
     const uint8_t* src = pixels + std::size_t(std::min(y, height - 1)) * std::size_t(pitch);
-    if (fromRgba) rgbaToArgb8888(src, dst, std::size_t(width));
-    else std::memcpy(dst, src, std::size_t(width) * 4);
-    if (texW > width) std::memcpy(dst + std::size_t(width) * 4, dst + std::size_t(width - 1) * 4, 4);
+    if (fromRgba)
+        rgbaToArgb8888(src, dst, std::size_t(width));
+    else
+        std::memcpy(dst, src, std::size_t(width) * 4);
+    if (texW > width)
+        std::memcpy(dst + std::size_t(width) * 4, dst + std::size_t(width - 1) * 4, 4);
 }
 }  // namespace
 
-SDL_Texture* SdlRenderer::upload(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba) {
+SDL_Texture* SdlRenderer::upload(const uint8_t* pixels, int width, int height, int pitch,
+                                 bool fromRgba) {
     std::vector<uint8_t> staged;
     int texW = width, texH = height;
     if (fastPaths_ && software_ && (padTextures_ || fromRgba)) {
@@ -523,8 +567,8 @@ SDL_Texture* SdlRenderer::upload(const uint8_t* pixels, int width, int height, i
         // with no staging copy.
         texW = padTextures_ ? width + 1 : width;
         texH = padTextures_ ? height + 1 : height;
-        SDL_Texture* tex =
-            SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_STREAMING, texW, texH);
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat(fastPaths_),
+                                             SDL_TEXTUREACCESS_STREAMING, texW, texH);
         void* target = nullptr;
         int targetPitch = 0;
         if (tex && SDL_LockTexture(tex, nullptr, &target, &targetPitch) != 0) {
@@ -546,11 +590,13 @@ SDL_Texture* SdlRenderer::upload(const uint8_t* pixels, int width, int height, i
         texH = padTextures_ ? height + 1 : height;
         staged.resize(std::size_t(texW) * std::size_t(texH) * 4);
         for (int y = 0; y < texH; ++y)
-            stageRow(pixels, width, height, pitch, fromRgba, texW, y, &staged[std::size_t(y) * std::size_t(texW) * 4]);
+            stageRow(pixels, width, height, pitch, fromRgba, texW, y,
+                     &staged[std::size_t(y) * std::size_t(texW) * 4]);
         pixels = staged.data();
         pitch = texW * 4;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_STATIC, texW, texH);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat(fastPaths_),
+                                         SDL_TEXTUREACCESS_STATIC, texW, texH);
     if (tex && SDL_UpdateTexture(tex, nullptr, pixels, pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
@@ -593,22 +639,24 @@ const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
     TextEntry entry;
     if (rgba && rgba->w > 0 && rgba->h > 0) {
         SDL_LockSurface(rgba);
-        tex = upload(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, false);
+        tex =
+            upload(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, false);
         SDL_UnlockSurface(rgba);
         entry.width = rgba->w;
         entry.height = rgba->h;
     }
     if (rgba) SDL_FreeSurface(rgba);
     if (!tex) {
-        logWarningOnce("sdl-text-upload:" + c.text.substr(0, 40), "SdlRenderer: text '%s' could not be uploaded: %s",
+        logWarningOnce("sdl-text-upload:" + c.text.substr(0, 40),
+                       "SdlRenderer: text '%s' could not be uploaded: %s",
                        c.text.substr(0, 40).c_str(), SDL_GetError());
         return nullptr;
     }
     ++stats_.textRasterizations;
     if (textCache_.size() >= kTextCacheLimit) {
-        auto oldest = std::min_element(textCache_.begin(), textCache_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
+        auto oldest = std::min_element(
+            textCache_.begin(), textCache_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
         if (oldest->second.texture == batchTexture_) flushBatch();
         SDL_DestroyTexture(oldest->second.texture);
         textCache_.erase(oldest);
@@ -618,9 +666,10 @@ const SdlRenderer::TextEntry* SdlRenderer::textFor(const DrawCommand& c) {
     return &(textCache_[key] = entry);
 }
 
-void SdlRenderer::appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
-                             bool splitAtCentre, bool replaces) {
-    if (texture != batchTexture_ || replaces != batchReplaces_ || batchXY_.size() / 2 + 5 > kBatchVertexLimit) {
+void SdlRenderer::appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8],
+                             Color4B color, bool splitAtCentre, bool replaces) {
+    if (texture != batchTexture_ || replaces != batchReplaces_ ||
+        batchXY_.size() / 2 + 5 > kBatchVertexLimit) {
         flushBatch();
         batchTexture_ = texture;
         batchReplaces_ = replaces;
@@ -649,16 +698,21 @@ void SdlRenderer::flushBatch() {
         batchTexture_ = nullptr;
         return;
     }
-    if (batchTexture_) SDL_SetTextureScaleMode(batchTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (batchTexture_)
+        SDL_SetTextureScaleMode(batchTexture_,
+                                smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (batchTexture_ && fastPaths_)
-        SDL_SetTextureBlendMode(batchTexture_, batchReplaces_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(batchTexture_,
+                                batchReplaces_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     static_assert(sizeof(SDL_Color) == 4, "SDL_Color is four bytes");
     int vertices = int(batchXY_.size() / 2);
     if (SDL_RenderGeometryRaw(renderer_, batchTexture_, batchXY_.data(), 2 * sizeof(float),
-                              reinterpret_cast<const SDL_Color*>(batchColor_.data()), sizeof(SDL_Color),
-                              batchTexture_ ? batchUV_.data() : nullptr, 2 * sizeof(float), vertices,
-                              batchIndices_.data(), int(batchIndices_.size()), sizeof(int)) != 0) {
-        logWarningOnce("sdl-geometry", "SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
+                              reinterpret_cast<const SDL_Color*>(batchColor_.data()),
+                              sizeof(SDL_Color), batchTexture_ ? batchUV_.data() : nullptr,
+                              2 * sizeof(float), vertices, batchIndices_.data(),
+                              int(batchIndices_.size()), sizeof(int)) != 0) {
+        logWarningOnce("sdl-geometry", "SdlRenderer: SDL_RenderGeometry failed: %s",
+                       SDL_GetError());
     }
     ++stats_.drawCalls;
     batchXY_.clear();

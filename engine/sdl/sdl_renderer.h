@@ -54,7 +54,7 @@ struct SdlRendererLife;
 }
 
 class SdlRenderer : public RenderBackend {
-public:
+  public:
     /// Draws with `renderer`, which it now owns (destroyed with this object). A null renderer
     /// gives a renderer that draws nothing (isValid() is false).
     explicit SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts = nullptr);
@@ -77,7 +77,9 @@ public:
 
     /// Hands the whole target of the next frame, as drawn, to `taker` just before it is
     /// shown (once; a window's screenshot).
-    void captureNextFrame(std::function<void(const FrameImage&)> taker) { capture_ = std::move(taker); }
+    void captureNextFrame(std::function<void(const FrameImage&)> taker) {
+        capture_ = std::move(taker);
+    }
 
     /// Forgets every texture uploaded so far: each is uploaded again (decoded again if its
     /// pixels were let go of) when next drawn. Called on SDL_RENDER_DEVICE_RESET.
@@ -129,7 +131,7 @@ public:
     /// Text pictures kept for reuse.
     std::size_t cachedTextCount() const { return textCache_.size(); }
 
-private:
+  private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -140,8 +142,8 @@ private:
     const TextEntry* textFor(const DrawCommand& command);
     // `pixels` in the texture format, or RGBA bytes to convert when `fromRgba`.
     SDL_Texture* upload(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba);
-    void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad, const Vec2 texels[4],
-                      Color4B color, bool opaqueTexture);
+    void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad,
+                      const Vec2 texels[4], Color4B color, bool opaqueTexture);
     void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
                     bool splitAtCentre = false, bool replaces = false);
     void clearTarget();

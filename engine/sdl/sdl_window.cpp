@@ -32,7 +32,8 @@ std::string glRendererName(SDL_Renderer* renderer) {
 bool isEmulatedGl(const std::string& glRenderer) {
     std::string lower;
     for (char c : glRenderer) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+    for (const char* software :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
         if (lower.find(software) != std::string::npos) return true;
     return false;
 }
@@ -40,7 +41,8 @@ bool isEmulatedGl(const std::string& glRenderer) {
 RendererChoice chooseRenderer(SDL_Renderer* renderer, bool driverNamedByUser) {
     RendererChoice choice;
     SDL_RendererInfo info;
-    std::string name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+    std::string name =
+        SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         choice.software = true;
         choice.reason = "drawing with SDL's software renderer";
@@ -50,15 +52,17 @@ RendererChoice chooseRenderer(SDL_Renderer* renderer, bool driverNamedByUser) {
     if (isEmulatedGl(gl) && !driverNamedByUser) {
         // OpenGL drawn by the CPU costs more than SDL's own software renderer does.
         choice.software = choice.replace = true;
-        choice.reason = "drawing with SDL's software renderer ('" + name + "' here is emulated by '" + gl + "')";
+        choice.reason = "drawing with SDL's software renderer ('" + name +
+                        "' here is emulated by '" + gl + "')";
         return choice;
     }
-    choice.reason = "drawing with the GPU renderer '" + name + "'" + (gl.empty() ? "" : " (" + gl + ")");
+    choice.reason =
+        "drawing with the GPU renderer '" + name + "'" + (gl.empty() ? "" : " (" + gl + ")");
     return choice;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, bool resizable,
-                                           RendererPreference preference) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           bool resizable, RendererPreference preference) {
     if (width <= 0 || height <= 0) {
         logError("SdlWindow '%s': a %dx%d window is refused", title.c_str(), width, height);
         return nullptr;
@@ -67,9 +71,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         logError("SdlWindow '%s': SDL video did not start: %s", title.c_str(), SDL_GetError());
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, flags);
+    Uint32 flags =
+        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         logError("SdlWindow '%s': the window did not open: %s", title.c_str(), SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -85,14 +90,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         software = renderer != nullptr;
         if (software)
-            logInfo("SdlWindow '%s': drawing with SDL's software renderer (an earlier launch found OpenGL emulated)",
-                    title.c_str());
+            logInfo(
+                "SdlWindow '%s': drawing with SDL's software renderer (an earlier launch found "
+                "OpenGL emulated)",
+                title.c_str());
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (software) {
         // the remembered choice, made above
     } else if (!renderer) {
-        logInfo("SdlWindow '%s': no hardware renderer (%s); drawing in software", title.c_str(), SDL_GetError());
+        logInfo("SdlWindow '%s': no hardware renderer (%s); drawing in software", title.c_str(),
+                SDL_GetError());
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         software = true;
     } else {
@@ -132,7 +142,9 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
+uint32_t SdlWindow::id() const {
+    return SDL_GetWindowID(window_);
+}
 
 Size SdlWindow::size() const {
     int w = 0, h = 0;
@@ -153,12 +165,14 @@ bool SdlWindow::setFullscreen(bool fullscreen) {
         SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
     }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        logWarning("SdlWindow: %s failed: %s", fullscreen ? "fullscreen" : "leaving fullscreen", SDL_GetError());
+        logWarning("SdlWindow: %s failed: %s", fullscreen ? "fullscreen" : "leaving fullscreen",
+                   SDL_GetError());
         return false;
     }
     if (bare) {
         SDL_Rect screen{};
-        if (!fullscreen) placeX11Window(window_, windowed_);
+        if (!fullscreen)
+            placeX11Window(window_, windowed_);
         else if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0)
             placeX11Window(window_, {screen.x, screen.y, screen.w, screen.h});
     }
@@ -166,7 +180,8 @@ bool SdlWindow::setFullscreen(bool fullscreen) {
 }
 
 bool SdlWindow::isFullscreen() const {
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return (SDL_GetWindowFlags(window_) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 bool SdlWindow::setIconFromFile(const std::string& path) {

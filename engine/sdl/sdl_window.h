@@ -45,11 +45,12 @@ enum class RendererPreference {
 class SdlRenderer;
 
 class SdlWindow {
-public:
+  public:
     /// Starts SDL's video subsystem and opens a window of `width` by `height` (window
     /// coordinates). Null, with the reason logged, when the video driver or the window fails.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, bool resizable = true,
-                                           RendererPreference preference = RendererPreference::Probe);
+    static std::unique_ptr<SdlWindow> open(
+        const std::string& title, int width, int height, bool resizable = true,
+        RendererPreference preference = RendererPreference::Probe);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -78,7 +79,7 @@ public:
     /// True for the key press that toggles fullscreen: F11, or Alt with Return.
     static bool isFullscreenShortcut(const SDL_Event& event);
 
-private:
+  private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;  // owned
     std::unique_ptr<SdlRenderer> renderer_;

@@ -14,9 +14,13 @@ std::unique_ptr<Application>& owner() {
 
 }  // namespace
 
-void Application::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+void Application::applicationDidEnterBackground() {
+    Director::instance().stopAnimation();
+}
 
-void Application::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+void Application::applicationWillEnterForeground() {
+    Director::instance().startAnimation();
+}
 
 void Application::install(std::unique_ptr<Application> app) {
     logDebug("application: %s application object installed", owner() ? "replacing the" : "first");
@@ -26,7 +30,9 @@ void Application::install(std::unique_ptr<Application> app) {
     previous.reset();
 }
 
-Application* Application::current() { return owner().get(); }
+Application* Application::current() {
+    return owner().get();
+}
 
 bool Application::launch() {
     Application* app = current();

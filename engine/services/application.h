@@ -20,7 +20,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
 
     /// Runs once when the engine is ready; returns whether start-up succeeded.

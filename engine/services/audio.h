@@ -26,7 +26,7 @@ using EffectId = std::uint32_t;
 constexpr EffectId kNoEffect = 0;
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
 
     /// Starts `path` as the background music, replacing any music, from its beginning;

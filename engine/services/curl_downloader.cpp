@@ -9,7 +9,9 @@ CurlDownloader::CurlDownloader(DownloadLimits limits)
     : limits_(std::move(limits)),
       worker_(std::make_unique<detail::CurlWorker>("downloader", 4, limits_.connectTimeout)) {}
 
-CurlDownloader::~CurlDownloader() { shutdown(); }
+CurlDownloader::~CurlDownloader() {
+    shutdown();
+}
 
 void CurlDownloader::start(DownloadTask task) {
     if (shutDown_) {

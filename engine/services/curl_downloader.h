@@ -16,7 +16,7 @@ class CurlWorker;
 }
 
 class CurlDownloader : public Downloader {
-public:
+  public:
     /// Starts the downloader's thread; every task is bounded by `limits`.
     explicit CurlDownloader(DownloadLimits limits = {});
     /// Calls shutdown().
@@ -30,7 +30,7 @@ public:
     /// Blocks until a result is ready for pump() or `timeout` passed; true if one is.
     bool waitForResults(std::chrono::milliseconds timeout);
 
-private:
+  private:
     DownloadLimits limits_;
     std::unique_ptr<detail::CurlWorker> worker_;
     std::uint64_t nextId_ = 1;

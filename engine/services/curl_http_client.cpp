@@ -9,7 +9,9 @@ CurlHttpClient::CurlHttpClient(HttpLimits limits)
     : limits_(limits),
       worker_(std::make_unique<detail::CurlWorker>("http", 4, limits.connectTimeout)) {}
 
-CurlHttpClient::~CurlHttpClient() { shutdown(); }
+CurlHttpClient::~CurlHttpClient() {
+    shutdown();
+}
 
 void CurlHttpClient::send(HttpRequest request) {
     if (shutDown_) {

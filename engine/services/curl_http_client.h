@@ -15,7 +15,7 @@ class CurlWorker;
 }
 
 class CurlHttpClient : public HttpClient {
-public:
+  public:
     /// Starts the client's thread; every request is bounded by `limits`.
     explicit CurlHttpClient(HttpLimits limits = {});
     /// Calls shutdown().
@@ -32,7 +32,7 @@ public:
     /// headless runner and tests, which must not spin while the network works.
     bool waitForResults(std::chrono::milliseconds timeout);
 
-private:
+  private:
     HttpLimits limits_;
     std::unique_ptr<detail::CurlWorker> worker_;
     std::uint64_t nextId_ = 1;

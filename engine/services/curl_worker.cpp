@@ -16,22 +16,31 @@ namespace {
 
 std::once_flag g_curlInit;
 
-bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
+bool isSuccessStatus(long status) {
+    return status >= 200 && status <= 299;
+}
 
 TransferError classify(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return TransferError::None;
+        case CURLE_OK:
+            return TransferError::None;
         case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT: return TransferError::InvalidRequest;
+        case CURLE_URL_MALFORMAT:
+            return TransferError::InvalidRequest;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT: return TransferError::ConnectFailed;
-        case CURLE_OPERATION_TIMEDOUT: return TransferError::Timeout;
-        case CURLE_FILESIZE_EXCEEDED: return TransferError::TooLarge;
+        case CURLE_COULDNT_CONNECT:
+            return TransferError::ConnectFailed;
+        case CURLE_OPERATION_TIMEDOUT:
+            return TransferError::Timeout;
+        case CURLE_FILESIZE_EXCEEDED:
+            return TransferError::TooLarge;
         case CURLE_PARTIAL_FILE:
         case CURLE_GOT_NOTHING:
-        case CURLE_RECV_ERROR: return TransferError::Truncated;
-        default: return TransferError::Other;
+        case CURLE_RECV_ERROR:
+            return TransferError::Truncated;
+        default:
+            return TransferError::Other;
     }
 }
 
@@ -104,8 +113,8 @@ struct CurlWorker::Transfer {
             return false;
         }
         if (std::rename(tempPath.c_str(), job.destination.c_str()) != 0) {
-            fileError = "cannot move the download to '" + job.destination + "': " +
-                        std::strerror(errno);
+            fileError =
+                "cannot move the download to '" + job.destination + "': " + std::strerror(errno);
             ::unlink(tempPath.c_str());
             return false;
         }
@@ -152,8 +161,9 @@ std::vector<CurlOutcome> CurlWorker::takeFinished() {
 
 bool CurlWorker::waitForFinished(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return finishedCv_.wait_for(lock, timeout, [this] { return !finished_.empty() || stopping_; }) &&
-           !finished_.empty();
+    return finishedCv_.wait_for(lock, timeout, [this] {
+        return !finished_.empty() || stopping_;
+    }) && !finished_.empty();
 }
 
 void CurlWorker::shutdown() {

@@ -19,11 +19,11 @@ namespace engine::detail {
 
 /// One transfer to run.
 struct CurlJob {
-    std::uint64_t id = 0;                  ///< handed back in the outcome
-    std::string url;                       ///< checked http(s) address
+    std::uint64_t id = 0;                           ///< handed back in the outcome
+    std::string url;                                ///< checked http(s) address
     std::chrono::milliseconds totalTimeout{30000};  ///< whole transfer
-    std::size_t maxBytes = 0;              ///< body cap
-    std::string destination;               ///< empty: body kept in memory; else the file
+    std::size_t maxBytes = 0;                       ///< body cap
+    std::string destination;                        ///< empty: body kept in memory; else the file
 };
 
 /// How a transfer ended.
@@ -36,7 +36,7 @@ struct CurlOutcome {
 };
 
 class CurlWorker {
-public:
+  public:
     /// Starts the thread. `maxConnections` bounds the connections open at once.
     CurlWorker(std::string name, long maxConnections, std::chrono::milliseconds connectTimeout);
     /// Calls shutdown().
@@ -51,7 +51,9 @@ public:
     /// Blocks until an outcome is waiting to be taken or `timeout` passed; true if one is.
     bool waitForFinished(std::chrono::milliseconds timeout);
     /// Sets the connect time-out used for transfers that start from now on.
-    void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeoutMs_ = timeout.count(); }
+    void setConnectTimeout(std::chrono::milliseconds timeout) {
+        connectTimeoutMs_ = timeout.count();
+    }
     /// The connect time-out.
     std::chrono::milliseconds connectTimeout() const {
         return std::chrono::milliseconds(connectTimeoutMs_.load());
@@ -60,7 +62,7 @@ public:
     /// Outcomes not yet taken are dropped.
     void shutdown();
 
-private:
+  private:
     struct Transfer;
     void run();
     void begin(CurlJob job);

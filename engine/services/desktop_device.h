@@ -7,12 +7,12 @@ namespace engine {
 
 /// The desktop: no accelerometer. Switching it on is logged once.
 class DesktopDevice : public Device {
-public:
+  public:
     void setAccelerometerEnabled(bool enabled) override;
     bool isAccelerometerEnabled() const override { return enabled_; }
     bool hasAccelerometer() const override { return false; }
 
-private:
+  private:
     bool enabled_ = false;
     bool told_ = false;
 };

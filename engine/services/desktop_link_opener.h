@@ -13,17 +13,17 @@
 namespace engine {
 
 class DesktopLinkOpener : public LinkOpener {
-public:
+  public:
     /// Opens links with `program`, looked up in PATH unless it contains a '/'.
     explicit DesktopLinkOpener(std::string program = "xdg-open");
 
     /// The program's full path, or "" when it is not installed.
     std::string programPath() const;
 
-protected:
+  protected:
     bool launch(const std::string& url) override;
 
-private:
+  private:
     std::string program_;
 };
 

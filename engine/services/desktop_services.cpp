@@ -12,7 +12,8 @@ namespace engine {
 ServiceBackends desktopServiceBackends(const std::string& writableDirectory) {
     ServiceBackends b;
     b.writableDirectory = writableDirectory;
-    b.settings = std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(writableDirectory));
+    b.settings =
+        std::make_unique<SettingsStore>(std::make_unique<FileSettingsStorage>(writableDirectory));
     b.http = std::make_unique<CurlHttpClient>();
     DownloadLimits limits;
     limits.allowedDirectory = writableDirectory;

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     /// Switches acceleration events on or off. On a device without an accelerometer the
     /// switch is kept but no event ever comes.

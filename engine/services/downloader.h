@@ -51,7 +51,7 @@ struct DownloadLimits {
 };
 
 class Downloader {
-public:
+  public:
     virtual ~Downloader() = default;
 
     /// Starts a task. Its result is delivered in a later pump(), never inside start().
@@ -74,13 +74,13 @@ public:
     /// inside the allowed directory when one is set.
     static std::string checkTask(const DownloadTask& task, const DownloadLimits& limits);
 
-protected:
+  protected:
     /// Runs the success handler installed now.
     void reportSuccess(const DownloadTask& task);
     /// Runs the error handler installed now.
     void reportError(const DownloadTask& task, const DownloadError& error);
 
-private:
+  private:
     DownloadSuccessHandler onSuccess_;
     DownloadErrorHandler onError_;
 };

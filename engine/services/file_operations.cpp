@@ -17,7 +17,7 @@ constexpr int kMaxNameAttempts = 16;
 std::atomic<unsigned> g_serial{0};
 
 class PosixFileOperations : public FileOperations {
-public:
+  public:
     FILE* create(const std::string& path) override {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return nullptr;
@@ -40,7 +40,8 @@ public:
         return std::rename(from.c_str(), to.c_str()) == 0;
     }
     bool syncDirectory(const std::string& directory) override {
-        int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd =
+            ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return false;
         bool synced = ::fsync(fd) == 0;
         int err = errno;
@@ -62,7 +63,8 @@ std::string temporaryNameFor(const std::string& path, const std::string& suffix)
     return path + suffix + "-" + std::to_string(::getpid());
 }
 
-FILE* createBeside(FileOperations& ops, const std::string& path, const std::string& suffix, std::string& tempPath) {
+FILE* createBeside(FileOperations& ops, const std::string& path, const std::string& suffix,
+                   std::string& tempPath) {
     const std::string first = temporaryNameFor(path, suffix);
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         tempPath = attempt == 0 ? first : first + "-" + std::to_string(++g_serial);
@@ -79,7 +81,8 @@ FILE* createBeside(FileOperations& ops, const std::string& path, const std::stri
     return nullptr;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes, std::string& error, const std::string& suffix) {
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
+                 const std::string& suffix) {
     FileOperations& ops = posixFileOperations();
     std::string temp;
     FILE* file = createBeside(ops, path, suffix, temp);
@@ -88,9 +91,12 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
         return false;
     }
     const char* failed = nullptr;
-    if (!ops.write(file, bytes)) failed = "writing";
-    else if (!ops.flush(file)) failed = "flushing";
-    else if (!ops.sync(file)) failed = "syncing";
+    if (!ops.write(file, bytes))
+        failed = "writing";
+    else if (!ops.flush(file))
+        failed = "flushing";
+    else if (!ops.sync(file))
+        failed = "syncing";
     int err = errno;
     if (!ops.close(file) && !failed) {
         failed = "closing";
@@ -101,7 +107,8 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
         err = errno;
     }
     if (failed) {
-        error = "cannot write '" + path + "': " + failed + " '" + temp + "' failed: " + std::strerror(err);
+        error = "cannot write '" + path + "': " + failed + " '" + temp +
+                "' failed: " + std::strerror(err);
         ops.remove(temp);
         return false;
     }

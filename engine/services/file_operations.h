@@ -21,7 +21,7 @@
 namespace engine {
 
 class FileOperations {
-public:
+  public:
     virtual ~FileOperations() = default;
     /// Creates `path` for writing (close-on-exec). It must not exist yet: null (errno EEXIST)
     /// when anything is at that name, a link included, which is never followed.
@@ -53,7 +53,8 @@ std::string temporaryNameFor(const std::string& path, const std::string& suffix)
 /// then names with a serial number added while a name is taken. A link found at a name is
 /// refused and logged; it and its target stay as they are. `tempPath` gets the name created.
 /// Null (errno set) when no name could be had.
-FILE* createBeside(FileOperations& ops, const std::string& path, const std::string& suffix, std::string& tempPath);
+FILE* createBeside(FileOperations& ops, const std::string& path, const std::string& suffix,
+                   std::string& tempPath);
 
 /// Replaces `path` with `bytes` (a temporary file beside it named with `suffix`, written,
 /// synced and renamed over it). False with `error` saying what failed; `path` is then untouched.

@@ -9,14 +9,15 @@ namespace engine {
 
 /// RGBA pixels, 8 bits per channel, rows from top to bottom.
 struct FrameImage {
-    int width = 0;                  ///< pixels per row
-    int height = 0;                 ///< rows
-    std::vector<std::uint8_t> rgba; ///< width * height * 4 bytes
+    int width = 0;                   ///< pixels per row
+    int height = 0;                  ///< rows
+    std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes
 
     /// True when the size is positive and the pixels fill it.
     bool isValid() const {
         return width > 0 && height > 0 &&
-               rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+               rgba.size() ==
+                   static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     }
 };
 

@@ -41,10 +41,14 @@ std::optional<HostSignature> parseHostSignature(const std::string& signature) {
 
 HostValueType hostValueType(const HostValue& value) {
     switch (value.index()) {
-        case 1: return HostValueType::Int;
-        case 2: return HostValueType::Bool;
-        case 3: return HostValueType::String;
-        default: return HostValueType::Void;
+        case 1:
+            return HostValueType::Int;
+        case 2:
+            return HostValueType::Bool;
+        case 3:
+            return HostValueType::String;
+        default:
+            return HostValueType::Void;
     }
 }
 

@@ -25,7 +25,7 @@ enum class HostValueType { Void, Int, Bool, String };
 
 /// A parsed JNI method signature.
 struct HostSignature {
-    std::vector<HostValueType> arguments;       ///< argument types in order
+    std::vector<HostValueType> arguments;        ///< argument types in order
     HostValueType result = HostValueType::Void;  ///< the return type
 };
 
@@ -42,7 +42,7 @@ struct HostCallResult {
 };
 
 class HostBridge {
-public:
+  public:
     virtual ~HostBridge() = default;
 
     /// Calls the static method `name` with `signature` and `arguments` after checking that
@@ -54,7 +54,7 @@ public:
     /// Calls a "()Ljava/lang/String;" method; its string, or nullopt when not found.
     std::optional<std::string> callString(const std::string& name);
 
-protected:
+  protected:
     /// Backend part of call(): arguments already match the parsed signature. Returns found =
     /// false when the host has no such method; a found result must match the signature's
     /// return type.

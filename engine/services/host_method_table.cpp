@@ -4,10 +4,10 @@
 
 namespace engine {
 
-bool HostMethodTable::define(const std::string& name, const std::string& signature,
-                             Method method) {
+bool HostMethodTable::define(const std::string& name, const std::string& signature, Method method) {
     if (!parseHostSignature(signature)) {
-        logError("host: cannot define %s%s: unsupported signature", name.c_str(), signature.c_str());
+        logError("host: cannot define %s%s: unsupported signature", name.c_str(),
+                 signature.c_str());
         return false;
     }
     methods_[{name, signature}] = std::move(method);

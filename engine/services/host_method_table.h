@@ -15,7 +15,7 @@
 namespace engine {
 
 class HostMethodTable : public HostBridge {
-public:
+  public:
     /// A host method: takes the checked arguments, returns a value of the signature's type.
     using Method = std::function<HostValue(const std::vector<HostValue>&)>;
 
@@ -25,12 +25,12 @@ public:
     /// Removes a method.
     void undefine(const std::string& name, const std::string& signature);
 
-protected:
+  protected:
     HostCallResult invoke(const std::string& name, const std::string& signature,
                           const HostSignature& parsed,
                           const std::vector<HostValue>& arguments) override;
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, Method> methods_;
 };
 

@@ -14,27 +14,28 @@ bool isOneOf(std::string_view tag, const std::array<std::string_view, N>& tags) 
 }
 
 // Elements that never have content.
-constexpr std::array<std::string_view, 18> kVoid = {"area",  "base",   "br",     "col",     "embed", "hr",
-                                                    "img",   "input",  "link",   "meta",    "param", "source",
-                                                    "track", "wbr",    "keygen", "basefont", "bgsound", "frame"};
+constexpr std::array<std::string_view, 18> kVoid = {
+    "area", "base",  "br",     "col",   "embed", "hr",     "img",      "input",   "link",
+    "meta", "param", "source", "track", "wbr",   "keygen", "basefont", "bgsound", "frame"};
 
 // Elements whose content is raw text up to their own end tag.
-constexpr std::array<std::string_view, 8> kRawText = {"script",   "style",    "xmp",      "iframe",
-                                                      "noembed",  "noframes", "textarea", "title"};
+constexpr std::array<std::string_view, 8> kRawText = {"script",  "style",    "xmp",      "iframe",
+                                                      "noembed", "noframes", "textarea", "title"};
 
 // Start tags that close an open paragraph.
 constexpr std::array<std::string_view, 37> kClosesParagraph = {
-    "address", "article", "aside", "blockquote", "center", "details", "dialog", "dir",    "div",   "dl",
-    "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "main",  "menu",   "nav",   "ol",
-    "p",       "section", "summary", "ul",       "h1",     "h2",      "h3",    "h4",     "h5",    "h6",
-    "pre",     "listing", "form",    "table",    "hr",     "xmp",     "plaintext"};
+    "address", "article", "aside",    "blockquote", "center",   "details", "dialog",  "dir",
+    "div",     "dl",      "fieldset", "figcaption", "figure",   "footer",  "header",  "hgroup",
+    "main",    "menu",    "nav",      "ol",         "p",        "section", "summary", "ul",
+    "h1",      "h2",      "h3",       "h4",         "h5",       "h6",      "pre",     "listing",
+    "form",    "table",   "hr",       "xmp",        "plaintext"};
 
 constexpr std::array<std::string_view, 1> kParagraph = {"p"};
 
 // Elements past which an implied end looks no further down the open elements.
-constexpr std::array<std::string_view, 12> kScopeBoundaries = {"table", "td",      "th",     "caption",
-                                                               "button", "object", "marquee", "applet",
-                                                               "template", "html", "svg",    "math"};
+constexpr std::array<std::string_view, 12> kScopeBoundaries = {
+    "table",   "td",     "th",       "caption", "button", "object",
+    "marquee", "applet", "template", "html",    "svg",    "math"};
 
 // The elements a start tag ends when one of them is open (in its scope), and what stops the
 // search: <li> ends an open <li> of its own list, <td> an open <td> or <th> of its row...
@@ -60,9 +61,15 @@ constexpr std::array<ImpliedEnd, 14> kImpliedEnds = {{
     {"rp", {"rb", "rt", "rp"}, {"ruby"}},
 }};
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // Pos of the first case-insensitive `needle` at or after `from`; npos when none.
 std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from) {
@@ -75,7 +82,7 @@ std::size_t findFolded(std::string_view text, std::string_view needle, std::size
 }
 
 class NestingCounter {
-public:
+  public:
     std::size_t depth() const { return open_.size(); }
 
     void end(const std::string& tag) {
@@ -96,12 +103,14 @@ public:
     void push(std::string tag) { open_.push_back(std::move(tag)); }
 
     bool inForeignContent() const {
-        return std::any_of(open_.begin(), open_.end(), [](const std::string& t) { return t == "svg" || t == "math"; });
+        return std::any_of(open_.begin(), open_.end(),
+                           [](const std::string& t) { return t == "svg" || t == "math"; });
     }
 
-private:
+  private:
     template <std::size_t A, std::size_t B>
-    void endWithin(const std::array<std::string_view, A>& ends, const std::array<std::string_view, B>& stops) {
+    void endWithin(const std::array<std::string_view, A>& ends,
+                   const std::array<std::string_view, B>& stops) {
         for (std::size_t i = open_.size(); i-- > 0;) {
             if (isOneOf(open_[i], ends)) {
                 open_.resize(i);
@@ -140,11 +149,14 @@ BoundedPage boundPage(std::string_view html, const HtmlLimits& limits) {
     if (page.size() > limits.maxBytes) {
         std::size_t n = limits.maxBytes;
         // Not inside a UTF-8 character.
-        for (int back = 0; back < 3 && n > 0 && (static_cast<unsigned char>(page[n]) & 0xC0) == 0x80; ++back) --n;
+        for (int back = 0;
+             back < 3 && n > 0 && (static_cast<unsigned char>(page[n]) & 0xC0) == 0x80; ++back)
+            --n;
         page = page.substr(0, n);
         // Nor inside a tag: the half of one would be read as text.
         std::size_t lastOpen = page.rfind('<');
-        if (lastOpen != std::string_view::npos && page.find('>', lastOpen) == std::string_view::npos)
+        if (lastOpen != std::string_view::npos &&
+            page.find('>', lastOpen) == std::string_view::npos)
             page = page.substr(0, lastOpen);
         bounded.why = "longer than " + std::to_string(limits.maxBytes) + " bytes";
     }
@@ -172,7 +184,8 @@ BoundedPage boundPage(std::string_view html, const HtmlLimits& limits) {
             bool closing = next == '/';
             std::size_t n = lt + (closing ? 2 : 1);
             std::string tag;
-            while (n < page.size() && !isSpace(page[n]) && page[n] != '/' && page[n] != '>') tag += lower(page[n++]);
+            while (n < page.size() && !isSpace(page[n]) && page[n] != '/' && page[n] != '>')
+                tag += lower(page[n++]);
             bool selfClosing = false;
             end = std::min(page.size(), tagEnd(page, n, selfClosing) + 1);
             if (closing) {
@@ -210,8 +223,8 @@ BoundedPage boundPage(std::string_view html, const HtmlLimits& limits) {
     if (i < page.size()) out.append(page.substr(i));
     if (leftOut) {
         if (!bounded.why.empty()) bounded.why += ", and ";
-        bounded.why += "nested deeper than " + std::to_string(maxDepth) + " elements (" + std::to_string(leftOut) +
-                       " tags left out)";
+        bounded.why += "nested deeper than " + std::to_string(maxDepth) + " elements (" +
+                       std::to_string(leftOut) + " tags left out)";
     }
     return bounded;
 }

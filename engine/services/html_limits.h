@@ -38,12 +38,12 @@ struct BoundedPage {
 };
 
 /// `html` within the size and depth of `limits`: cut after maxBytes (on a character
-/// boundary, before a tag the cut would break), and without the tags of elements deeper than maxDepth (their text stays where
-/// it was, inside the deepest element kept; a script or style that deep is left out whole).
-/// Nesting is counted as an HTML parser builds it, closely enough to bound it: end tags close
-/// what they match, the elements whose end tag may be left out (p, li, td, tr...) are closed
-/// by the ones that end them, void elements open nothing, and comments, scripts and other raw
-/// text hold no tags.
+/// boundary, before a tag the cut would break), and without the tags of elements deeper than
+/// maxDepth (their text stays where it was, inside the deepest element kept; a script or style that
+/// deep is left out whole). Nesting is counted as an HTML parser builds it, closely enough to bound
+/// it: end tags close what they match, the elements whose end tag may be left out (p, li, td,
+/// tr...) are closed by the ones that end them, void elements open nothing, and comments, scripts
+/// and other raw text hold no tags.
 BoundedPage boundPage(std::string_view html, const HtmlLimits& limits);
 
 }  // namespace engine

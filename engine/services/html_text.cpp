@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 template <std::size_t N>
 bool isOneOf(std::string_view tag, const std::array<std::string_view, N>& tags) {
@@ -14,15 +16,15 @@ bool isOneOf(std::string_view tag, const std::array<std::string_view, N>& tags) 
 }
 
 // Elements whose content is never read as text.
-constexpr std::array<std::string_view, 14> kSkipped = {"head",   "script", "style",  "template", "noscript",
-                                                       "iframe", "object", "svg",    "math",     "canvas",
-                                                       "select", "textarea", "button", "input"};
+constexpr std::array<std::string_view, 14> kSkipped = {
+    "head", "script", "style",  "template", "noscript", "iframe", "object",
+    "svg",  "math",   "canvas", "select",   "textarea", "button", "input"};
 
 // Elements that start a new block of text (what a browser lays out as a block).
 constexpr std::array<std::string_view, 27> kBlocks = {
-    "p",      "div",    "section", "article", "header",  "footer",     "main", "nav", "aside",
-    "blockquote", "pre", "address", "figure", "figcaption", "table",   "tr",   "dl",  "dt",
-    "dd",     "hr",     "body",    "form",    "fieldset", "details",   "summary", "ul", "ol"};
+    "p",          "div", "section", "article", "header",     "footer",  "main",    "nav", "aside",
+    "blockquote", "pre", "address", "figure",  "figcaption", "table",   "tr",      "dl",  "dt",
+    "dd",         "hr",  "body",    "form",    "fieldset",   "details", "summary", "ul",  "ol"};
 
 int headingLevel(std::string_view tag) {
     if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') return tag[1] - '0';
@@ -56,7 +58,9 @@ bool keepText(std::vector<TextBlock>& blocks, std::size_t maxBytes) {
 
 }  // namespace
 
-std::vector<TextBlock> htmlToTextBlocks(std::string_view html) { return readHtmlText(html).blocks; }
+std::vector<TextBlock> htmlToTextBlocks(std::string_view html) {
+    return readHtmlText(html).blocks;
+}
 
 HtmlText readHtmlText(std::string_view html, const HtmlLimits& limits) {
     BoundedPage bounded = boundPage(html, limits);
@@ -101,7 +105,8 @@ bool HtmlTextCollector::open(const HtmlElement& e) {
         startBlock(TextBlock::Kind::Heading, level, "");
     } else if (e.tag == "li") {
         std::string marker = "•";
-        if (!lists_.empty() && lists_.back().ordered) marker = std::to_string(++lists_.back().counter) + ".";
+        if (!lists_.empty() && lists_.back().ordered)
+            marker = std::to_string(++lists_.back().counter) + ".";
         startBlock(TextBlock::Kind::ListItem, int(std::max<std::size_t>(lists_.size(), 1)), marker);
     } else if (isOneOf(e.tag, kBlocks)) {
         // A block inside a list item continues the item's text on a new block of its own.
@@ -115,7 +120,8 @@ bool HtmlTextCollector::open(const HtmlElement& e) {
 void HtmlTextCollector::close(std::string_view tag) {
     if (tag == "a" && !links_.empty()) links_.pop_back();
     if ((tag == "ul" || tag == "ol") && !lists_.empty()) lists_.pop_back();
-    if (headingLevel(tag) || tag == "li" || isOneOf(tag, kBlocks)) startBlock(TextBlock::Kind::Paragraph, 0, "");
+    if (headingLevel(tag) || tag == "li" || isOneOf(tag, kBlocks))
+        startBlock(TextBlock::Kind::Paragraph, 0, "");
 }
 
 std::vector<TextBlock> HtmlTextCollector::take() {
@@ -128,7 +134,8 @@ std::vector<TextBlock> HtmlTextCollector::take() {
 // Ends the block being filled and starts one of `kind`.
 void HtmlTextCollector::startBlock(TextBlock::Kind kind, int level, const std::string& marker) {
     // A paragraph opening right at the start of a heading or list item is part of it.
-    if (kind == TextBlock::Kind::Paragraph && current_.runs.empty() && current_.kind != kind) return;
+    if (kind == TextBlock::Kind::Paragraph && current_.runs.empty() && current_.kind != kind)
+        return;
     flush();
     current_.kind = kind;
     current_.level = level;

@@ -31,8 +31,8 @@ struct TextRun {
 struct TextBlock {
     enum class Kind { Heading, Paragraph, ListItem };
     Kind kind = Kind::Paragraph;
-    int level = 0;        ///< Heading: 1 to 6; ListItem: nesting depth from 1; else 0
-    std::string marker;   ///< ListItem: "•" or "3." for ordered lists; else empty
+    int level = 0;       ///< Heading: 1 to 6; ListItem: nesting depth from 1; else 0
+    std::string marker;  ///< ListItem: "•" or "3." for ordered lists; else empty
     std::vector<TextRun> runs;
     /// The block's text without links (runs joined).
     std::string plainText() const;
@@ -41,9 +41,9 @@ struct TextBlock {
 /// The text of a page read within bounds.
 struct HtmlText {
     enum class Outcome {
-        Whole,     ///< the whole page was read
-        Cut,       ///< the page within the limits was read, the rest left out (`why` says what)
-        GaveUp,    ///< the parser passed its time or memory, or was abandoned: no blocks
+        Whole,   ///< the whole page was read
+        Cut,     ///< the page within the limits was read, the rest left out (`why` says what)
+        GaveUp,  ///< the parser passed its time or memory, or was abandoned: no blocks
     };
     Outcome outcome = Outcome::Whole;
     std::vector<TextBlock> blocks;
@@ -53,8 +53,8 @@ struct HtmlText {
 /// The blocks of `html` read within `limits`.
 HtmlText readHtmlText(std::string_view html, const HtmlLimits& limits = {});
 
-/// The blocks of `html`, in reading order (readHtmlText with the default limits). Blocks without any visible text are dropped; a
-/// page that is not HTML at all gives its text as paragraphs.
+/// The blocks of `html`, in reading order (readHtmlText with the default limits). Blocks without
+/// any visible text are dropped; a page that is not HTML at all gives its text as paragraphs.
 std::vector<TextBlock> htmlToTextBlocks(std::string_view html);
 
 }  // namespace engine

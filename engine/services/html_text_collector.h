@@ -24,7 +24,7 @@ struct HtmlElement {
 };
 
 class HtmlTextCollector {
-public:
+  public:
     /// The start of an element; true when its children are to be walked (and close() called
     /// after them), false when it is skipped whole (scripts, styles, the head...).
     bool open(const HtmlElement& element);
@@ -35,7 +35,7 @@ public:
     /// The blocks collected, in reading order; the collector starts over.
     std::vector<TextBlock> take();
 
-private:
+  private:
     struct ListState {
         bool ordered = false;
         int counter = 0;
@@ -51,8 +51,8 @@ private:
 };
 
 /// Parses `html` with the platform's HTML parser and walks its tree into `collector`, within
-/// the parser's time and memory of `limits` (the page is within its size and depth already). False with `problem`
-/// when the parser gave up; the collector then holds nothing to use.
+/// the parser's time and memory of `limits` (the page is within its size and depth already). False
+/// with `problem` when the parser gave up; the collector then holds nothing to use.
 bool parseHtmlInto(std::string_view html, const HtmlLimits& limits, HtmlTextCollector& collector,
                    std::string& problem);
 

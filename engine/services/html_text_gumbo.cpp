@@ -19,7 +19,8 @@ namespace {
 HtmlElement elementOf(const GumboElement& e) {
     const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
     const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
-    return {gumbo_normalized_tagname(e.tag), href ? href->value : nullptr, alt ? alt->value : nullptr};
+    return {gumbo_normalized_tagname(e.tag), href ? href->value : nullptr,
+            alt ? alt->value : nullptr};
 }
 
 // The tree is walked with an explicit stack, so deep or hostile nesting never runs the C++
@@ -32,23 +33,28 @@ void walk(const GumboNode* document, HtmlTextCollector& collector) {
     std::vector<Frame> stack{{document, 0}};
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const GumboVector& children =
-            f.node->type == GUMBO_NODE_DOCUMENT ? f.node->v.document.children : f.node->v.element.children;
+        const GumboVector& children = f.node->type == GUMBO_NODE_DOCUMENT
+                                          ? f.node->v.document.children
+                                          : f.node->v.element.children;
         if (f.next >= children.length) {
             const GumboNode* done = f.node;
             stack.pop_back();
-            if (done->type == GUMBO_NODE_ELEMENT) collector.close(gumbo_normalized_tagname(done->v.element.tag));
+            if (done->type == GUMBO_NODE_ELEMENT)
+                collector.close(gumbo_normalized_tagname(done->v.element.tag));
             continue;
         }
         const GumboNode* child = static_cast<const GumboNode*>(children.data[f.next++]);
         switch (child->type) {
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_CDATA:
-            case GUMBO_NODE_WHITESPACE: collector.text(child->v.text.text); break;
+            case GUMBO_NODE_WHITESPACE:
+                collector.text(child->v.text.text);
+                break;
             case GUMBO_NODE_ELEMENT:
                 if (collector.open(elementOf(child->v.element))) stack.push_back({child, 0});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -83,10 +89,14 @@ constexpr unsigned kClockEvery = 64;
 
 void* budgetAllocate(void* userdata, std::size_t size) {
     auto* b = static_cast<Budget*>(userdata);
-    if (size > b->limit - std::min(b->used, b->limit)) b->stop = Budget::Stop::Memory;
-    else if (b->abandoned && b->abandoned->load(std::memory_order_relaxed)) b->stop = Budget::Stop::Abandoned;
-    else if (++b->calls % kClockEvery == 0 && std::chrono::steady_clock::now() > b->deadline) b->stop = Budget::Stop::Time;
-    void* raw = b->stop == Budget::Stop::None ? std::malloc(sizeof(Budget::Header) + size) : nullptr;
+    if (size > b->limit - std::min(b->used, b->limit))
+        b->stop = Budget::Stop::Memory;
+    else if (b->abandoned && b->abandoned->load(std::memory_order_relaxed))
+        b->stop = Budget::Stop::Abandoned;
+    else if (++b->calls % kClockEvery == 0 && std::chrono::steady_clock::now() > b->deadline)
+        b->stop = Budget::Stop::Time;
+    void* raw =
+        b->stop == Budget::Stop::None ? std::malloc(sizeof(Budget::Header) + size) : nullptr;
     if (!raw) {
         if (b->stop == Budget::Stop::None) b->stop = Budget::Stop::Memory;
         std::longjmp(b->escape, 1);
@@ -105,8 +115,10 @@ void budgetFree(void* userdata, void* ptr) {
     if (!ptr) return;
     auto* b = static_cast<Budget*>(userdata);
     auto* h = static_cast<Budget::Header*>(ptr) - 1;
-    if (h->prev) h->prev->next = h->next;
-    else b->blocks = h->next;
+    if (h->prev)
+        h->prev->next = h->next;
+    else
+        b->blocks = h->next;
     if (h->next) h->next->prev = h->prev;
     b->used -= h->size + sizeof(Budget::Header);
     std::free(h);
@@ -137,9 +149,17 @@ bool parseHtmlInto(std::string_view html, const HtmlLimits& limits, HtmlTextColl
     GumboOutput* output = nullptr;
     if (!parseWithin(&budget, &options, html.data(), html.size(), &output) || !output) {
         switch (budget.stop) {
-            case Budget::Stop::Time: problem = "the parser took longer than " + std::to_string(limits.maxTime.count()) + " ms"; break;
-            case Budget::Stop::Abandoned: problem = "abandoned"; break;
-            default: problem = "the parser needed more than " + std::to_string(limits.maxParserBytes) + " bytes"; break;
+            case Budget::Stop::Time:
+                problem =
+                    "the parser took longer than " + std::to_string(limits.maxTime.count()) + " ms";
+                break;
+            case Budget::Stop::Abandoned:
+                problem = "abandoned";
+                break;
+            default:
+                problem = "the parser needed more than " + std::to_string(limits.maxParserBytes) +
+                          " bytes";
+                break;
         }
         return false;  // the budget frees what was built
     }

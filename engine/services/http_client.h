@@ -4,15 +4,15 @@
 //   HttpRequest request;
 //   request.url = base + "/mobileGameAd2.xml";
 //   request.tag = "Get Response";
-//   request.onResponse = [](const HttpResponse& r) { if (r.succeeded) use(r.textUpToFirstZero()); };
-//   Services::http().send(std::move(request));
+//   request.onResponse = [](const HttpResponse& r) { if (r.succeeded) use(r.textUpToFirstZero());
+//   }; Services::http().send(std::move(request));
 //   Services::http().setConnectTimeout(std::chrono::seconds(4));
 //
 // Requests run in the background; their handlers run inside pump(), which Services::pump()
 // calls once per frame on the main thread (from the program's frame-start hook), one handler
-// at a time, in the order the requests finished. A handler may send new requests. Every request is bounded by the client's connect
-// time-out, a whole-request time-out and a body size cap. A request is a success only when the
-// server answered 200-299 with the whole body.
+// at a time, in the order the requests finished. A handler may send new requests. Every request is
+// bounded by the client's connect time-out, a whole-request time-out and a body size cap. A request
+// is a success only when the server answered 200-299 with the whole body.
 
 #include <chrono>
 #include <cstdint>
@@ -26,13 +26,13 @@ namespace engine {
 
 /// What a request brought back.
 struct HttpResponse {
-    std::string tag;                  ///< the request's tag
-    std::string url;                  ///< the request's address
-    bool succeeded = false;           ///< a 2xx status and the whole body arrived
-    long statusCode = 0;              ///< the HTTP status, 0 when no answer came
-    std::vector<std::uint8_t> body;   ///< the body's bytes (may contain zero bytes)
+    std::string tag;                            ///< the request's tag
+    std::string url;                            ///< the request's address
+    bool succeeded = false;                     ///< a 2xx status and the whole body arrived
+    long statusCode = 0;                        ///< the HTTP status, 0 when no answer came
+    std::vector<std::uint8_t> body;             ///< the body's bytes (may contain zero bytes)
     TransferError error = TransferError::None;  ///< why it failed, None on success
-    std::string errorMessage;         ///< what failed, for logs; empty on success
+    std::string errorMessage;                   ///< what failed, for logs; empty on success
 
     /// The body as text up to (not including) its first zero byte.
     std::string textUpToFirstZero() const;
@@ -60,7 +60,7 @@ struct HttpLimits {
 };
 
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     /// Starts a GET request. Its handler runs in a later pump(), never inside send().
     virtual void send(HttpRequest request) = 0;

@@ -8,10 +8,13 @@ LaunchOptions& stored() {
 }
 }  // namespace
 
-const LaunchOptions& launchOptions() { return stored(); }
+const LaunchOptions& launchOptions() {
+    return stored();
+}
 
 void setLaunchOptions(LaunchOptions options) {
-    while (!options.promotionBase.empty() && options.promotionBase.back() == '/') options.promotionBase.pop_back();
+    while (!options.promotionBase.empty() && options.promotionBase.back() == '/')
+        options.promotionBase.pop_back();
     stored() = std::move(options);
 }
 

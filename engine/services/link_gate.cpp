@@ -11,9 +11,13 @@ std::shared_ptr<LinkGate>& installed() {
 }
 }  // namespace
 
-void setLinkGate(std::shared_ptr<LinkGate> gate) { installed() = std::move(gate); }
+void setLinkGate(std::shared_ptr<LinkGate> gate) {
+    installed() = std::move(gate);
+}
 
-LinkGate* linkGate() { return installed().get(); }
+LinkGate* linkGate() {
+    return installed().get();
+}
 
 void openLinkOutOfGame(const std::string& url) {
     // Held while it decides, should it be replaced meanwhile.

@@ -26,19 +26,19 @@ struct LinkGateState {
         int value = 0;  ///< what the choice stands for (a key's digit)
         Rect box;       ///< where it is, in design space
     };
-    bool shown = false;        ///< the gate is on screen
-    bool locked = false;       ///< it refuses every answer for now
-    double lockedFor = 0.0;    ///< seconds of game time until it answers again
-    std::string question;      ///< the question as a grown-up reads it ("7 + 5"), empty when locked
-    int answer = 0;            ///< the right answer (typed digit by digit on the choices)
-    std::string typed;         ///< the digits typed so far
+    bool shown = false;      ///< the gate is on screen
+    bool locked = false;     ///< it refuses every answer for now
+    double lockedFor = 0.0;  ///< seconds of game time until it answers again
+    std::string question;    ///< the question as a grown-up reads it ("7 + 5"), empty when locked
+    int answer = 0;          ///< the right answer (typed digit by digit on the choices)
+    std::string typed;       ///< the digits typed so far
     std::vector<Choice> choices;
-    Rect cancel;               ///< the button that closes the gate
-    std::string link;          ///< the link waiting for the answer
+    Rect cancel;       ///< the button that closes the gate
+    std::string link;  ///< the link waiting for the answer
 };
 
 class LinkGate {
-public:
+  public:
     virtual ~LinkGate() = default;
     /// Decides about `url`: calls `open` (now or later) when it may leave, never otherwise.
     virtual void ask(const std::string& url, std::function<void()> open) = 0;

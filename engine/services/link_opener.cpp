@@ -17,7 +17,9 @@ bool isUrlCharacter(unsigned char c) {
     return std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr && c != '\0';
 }
 
-bool isLabelCharacter(unsigned char c) { return std::isalnum(c) || c == '-'; }
+bool isLabelCharacter(unsigned char c) {
+    return std::isalnum(c) || c == '-';
+}
 
 // Empty when `host` is a DNS name: labels of 1 to 63 letters, digits and inner hyphens,
 // joined by dots, with at most one trailing dot ("maker.test." is the same host).
@@ -33,7 +35,8 @@ std::string checkHost(const std::string& host) {
         if (length == 0 || length > 63) return "the link's host is not a name";
         if (name[start] == '-' || name[dot - 1] == '-') return "the link's host is not a name";
         for (std::size_t i = start; i < dot; ++i) {
-            if (!isLabelCharacter(static_cast<unsigned char>(name[i]))) return "the link's host is not a name";
+            if (!isLabelCharacter(static_cast<unsigned char>(name[i])))
+                return "the link's host is not a name";
         }
         start = dot + 1;
     }
@@ -73,7 +76,8 @@ std::string checkLink(const std::string& url, const LinkPolicy& policy) {
     std::string scheme;
     for (std::size_t i = 0; i < colon; ++i) {
         auto c = static_cast<unsigned char>(url[i]);
-        if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.') || (i == 0 && !std::isalpha(c))) {
+        if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.') ||
+            (i == 0 && !std::isalpha(c))) {
             return "the link has no valid scheme";
         }
         scheme += static_cast<char>(std::tolower(c));
@@ -90,9 +94,11 @@ std::string checkLink(const std::string& url, const LinkPolicy& policy) {
     std::string authority = url.substr(authorityStart, authorityEnd - authorityStart);
     if (scheme == "market") {
         // market://details?id=... : a target word and a query, nothing else before it.
-        if (authority.empty() || authorityEnd >= url.size() - 1) return "the store link is incomplete";
+        if (authority.empty() || authorityEnd >= url.size() - 1)
+            return "the store link is incomplete";
         for (char ch : authority) {
-            if (!std::isalpha(static_cast<unsigned char>(ch))) return "the store link's target is not a word";
+            if (!std::isalpha(static_cast<unsigned char>(ch)))
+                return "the store link's target is not a word";
         }
         return {};
     }
@@ -104,11 +110,13 @@ std::string checkLink(const std::string& url, const LinkPolicy& policy) {
         std::string port = authority.substr(portColon + 1);
         if (port.empty() || port.size() > 5) return "the link's port is not a number";
         for (char ch : port) {
-            if (!std::isdigit(static_cast<unsigned char>(ch))) return "the link's port is not a number";
+            if (!std::isdigit(static_cast<unsigned char>(ch)))
+                return "the link's port is not a number";
         }
         // A port is 1 to 65535; a bigger number would wrap or be refused by the browser.
         long number = std::stol(port);
-        if (number < 1 || number > 65535) return "the link's port " + port + " is not between 1 and 65535";
+        if (number < 1 || number > 65535)
+            return "the link's port " + port + " is not between 1 and 65535";
     }
     return {};
 }
@@ -118,7 +126,8 @@ std::string browserAddress(const std::string& url) {
     std::string head;
     for (char ch : url.substr(0, 20)) head += char(std::tolower(static_cast<unsigned char>(ch)));
     const std::string details = "market://details?id=";
-    if (head.rfind(details, 0) == 0) return "https://play.google.com/store/apps/details?id=" + url.substr(details.size());
+    if (head.rfind(details, 0) == 0)
+        return "https://play.google.com/store/apps/details?id=" + url.substr(details.size());
     if (head.rfind("market:", 0) == 0) return {};
     return url;
 }

@@ -31,7 +31,7 @@ std::string browserAddress(const std::string& url);
 void openLinkOutOfGame(const std::string& url);
 
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
 
     /// Replaces the policy.
@@ -39,7 +39,7 @@ public:
     /// The policy in force.
     const LinkPolicy& policy() const { return policy_; }
 
-protected:
+  protected:
     /// Checks `url` and hands it to the platform. False when it was refused (logged) or the
     /// platform could not open it. Only the door out of the game calls it.
     bool open(const std::string& url);
@@ -50,7 +50,7 @@ protected:
     /// Called for a refused link with the reason (after it was logged).
     virtual void refused(const std::string& url, const std::string& reason) {}
 
-private:
+  private:
     LinkPolicy policy_;
 };
 

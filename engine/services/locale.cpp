@@ -6,8 +6,12 @@
 namespace engine {
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAlphanumeric(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAlphanumeric(char c) {
+    return isLetter(c) || (c >= '0' && c <= '9');
+}
 
 }  // namespace
 
@@ -33,7 +37,8 @@ std::string languageOfLocale(const std::string& locale) {
 
 std::string systemLocale() {
     std::string out;
-    for (const std::string& entry : localePreferences(std::getenv("LANGUAGE") ? std::getenv("LANGUAGE") : ""))
+    for (const std::string& entry :
+         localePreferences(std::getenv("LANGUAGE") ? std::getenv("LANGUAGE") : ""))
         out += (out.empty() ? "" : ":") + entry;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);

@@ -24,8 +24,10 @@ bool frameAt(const unsigned char* p, std::size_t left, int& bytes, int& samples,
     const int bitrateIndex = p[2] >> 4;
     const int rateIndex = (p[2] >> 2) & 3;
     const int padding = (p[2] >> 1) & 1;
-    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return false;
-    static const int kBitrates1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return false;
+    static const int kBitrates1[] = {0,   32,  40,  48,  56,  64,  80, 96,
+                                     112, 128, 160, 192, 224, 256, 320};
     static const int kBitrates2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
     static const int kRates[] = {44100, 48000, 32000};
     const bool mpeg1 = version == 3;
@@ -47,13 +49,14 @@ double mp3Seconds(const std::string& path) {
     const std::vector<unsigned char> data = readBytes(path);
     std::size_t at = 0;
     if (data.size() >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3')
-        at = 10 + ((std::size_t(data[6]) << 21) | (std::size_t(data[7]) << 14) | (std::size_t(data[8]) << 7) |
-                   std::size_t(data[9]));
+        at = 10 + ((std::size_t(data[6]) << 21) | (std::size_t(data[7]) << 14) |
+                   (std::size_t(data[8]) << 7) | std::size_t(data[9]));
     long samples = 0;
     int rate = 0;
     bool first = true;
     int bytes = 0, frameSamples = 0, frameRate = 0;
-    while (at < data.size() && frameAt(&data[at], data.size() - at, bytes, frameSamples, frameRate)) {
+    while (at < data.size() &&
+           frameAt(&data[at], data.size() - at, bytes, frameSamples, frameRate)) {
         const unsigned char* begin = data.data() + at;
         const unsigned char* end = data.data() + std::min(data.size(), at + std::size_t(bytes));
         const bool info = first && (holds(begin, end, "Xing") || holds(begin, end, "Info"));

@@ -5,21 +5,27 @@
 
 namespace engine {
 
-float MusicDuck::duckedGain() { return float(std::pow(10.0, kDepthDecibels / 20.0)); }
+float MusicDuck::duckedGain() {
+    return float(std::pow(10.0, kDepthDecibels / 20.0));
+}
 
 void MusicDuck::voiceStarted(EffectId id, double seconds) {
     if (id == kNoEffect) return;
     voices_[id] = Voice{std::isfinite(seconds) ? seconds : -1.0, false};
 }
 
-void MusicDuck::voiceStopped(EffectId id) { voices_.erase(id); }
+void MusicDuck::voiceStopped(EffectId id) {
+    voices_.erase(id);
+}
 
 void MusicDuck::voicePaused(EffectId id, bool paused) {
     auto it = voices_.find(id);
     if (it != voices_.end()) it->second.paused = paused;
 }
 
-void MusicDuck::allStopped() { voices_.clear(); }
+void MusicDuck::allStopped() {
+    voices_.clear();
+}
 
 void MusicDuck::advance(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;

@@ -16,7 +16,7 @@
 namespace engine {
 
 class MusicDuck {
-public:
+  public:
     static constexpr double kDepthDecibels = -10.0;
     static constexpr double kFadeDownSeconds = 0.15;
     static constexpr double kFadeUpSeconds = 0.4;
@@ -42,7 +42,7 @@ public:
     /// The voices speaking, by id.
     std::vector<EffectId> voices() const;
 
-private:
+  private:
     struct Voice {
         double left = -1;  // seconds still to speak; less than 0: until stopped
         bool paused = false;

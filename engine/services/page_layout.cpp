@@ -41,10 +41,14 @@ std::size_t nextCodePoint(const std::string& s, std::size_t i) {
 
 // Builds the lines of one block.
 class LineBuilder {
-public:
-    LineBuilder(PageLayout& page, const TextMeasurer& measure, TextStyle style, Color4B linkColor, float left,
-                float width)
-        : page_(page), measure_(measure), style_(std::move(style)), link_(linkColor), left_(left),
+  public:
+    LineBuilder(PageLayout& page, const TextMeasurer& measure, TextStyle style, Color4B linkColor,
+                float left, float width)
+        : page_(page),
+          measure_(measure),
+          style_(std::move(style)),
+          link_(linkColor),
+          left_(left),
           width_(std::max(1.f, width)) {
         lineHeight_ = measure_("Ag", style_).height;
     }
@@ -88,10 +92,11 @@ public:
         starts_.clear();
     }
 
-private:
+  private:
     void append(const Word& w, const std::string& joined) {
         std::size_t start = text_.empty() ? 0 : joined.size() - w.text.size();
-        if (starts_.empty() || (starts_.back().second != w.href && *starts_.back().second != *w.href))
+        if (starts_.empty() ||
+            (starts_.back().second != w.href && *starts_.back().second != *w.href))
             starts_.push_back({start, w.href});
         text_ = joined;
     }
@@ -118,7 +123,7 @@ private:
     Color4B link_;
     float left_, width_;
     float lineHeight_ = 0.f;
-    std::string text_;                                           // the line so far
+    std::string text_;                                                // the line so far
     std::vector<std::pair<std::size_t, const std::string*>> starts_;  // where each link run starts
 };
 

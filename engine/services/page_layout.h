@@ -22,8 +22,8 @@ using TextMeasurer = std::function<Size(const std::string& text, const TextStyle
 
 /// Sizes and colours of a laid-out page.
 struct PageStyle {
-    float bodySize = 18.f;                      ///< paragraphs and list items
-    float headingSizes[3] = {27.f, 22.f, 19.f}; ///< h1, h2, h3 and deeper
+    float bodySize = 18.f;                       ///< paragraphs and list items
+    float headingSizes[3] = {27.f, 22.f, 19.f};  ///< h1, h2, h3 and deeper
     Color4B body{61, 43, 79, 255};
     Color4B headings[2] = {{214, 70, 120, 255}, {70, 110, 205, 255}};  ///< h1; h2 and deeper
     Color4B link{30, 90, 210, 255};

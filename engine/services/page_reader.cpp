@@ -7,7 +7,7 @@ namespace engine {
 
 // The worker: a queue of readings and the thread that reads them, joined at exit.
 class PageReader {
-public:
+  public:
     static PageReader& instance() {
         static PageReader reader;
         return reader;
@@ -31,7 +31,9 @@ public:
     }
 
 #ifdef __EMSCRIPTEN__
-    void submit(std::shared_ptr<PageReading> r) { read(*r); }
+    void submit(std::shared_ptr<PageReading> r) {
+        read(*r);
+    }
 #else
     void submit(std::shared_ptr<PageReading> r) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -51,7 +53,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-private:
+  private:
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
@@ -69,7 +71,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<PageReading>> queue_;
+    std::deque<std::shared_ptr<PageReading> > queue_;
     std::shared_ptr<PageReading> current_;
     bool stopping_ = false;
     std::thread thread_;

@@ -26,7 +26,7 @@ class PageReading;
 std::shared_ptr<PageReading> readPageLater(std::string html, const HtmlLimits& limits = {});
 
 class PageReading {
-public:
+  public:
     /// Whether the text is there to take.
     bool ready() const;
     /// The text read (once ready; empty blocks after the first take).
@@ -36,7 +36,7 @@ public:
     /// Blocks until the text is ready or `timeout` passed (for tests and tools, never frames).
     bool wait(std::chrono::milliseconds timeout) const;
 
-private:
+  private:
     friend class PageReader;
     friend std::shared_ptr<PageReading> readPageLater(std::string html, const HtmlLimits& limits);
     std::string html_;

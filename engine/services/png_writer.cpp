@@ -28,12 +28,13 @@ bool encode(FILE* file, const FrameImage& image, char* message, std::size_t mess
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(image.rgba.data() + stride * static_cast<std::size_t>(y)));
+        png_write_row(
+            png, const_cast<png_bytep>(image.rgba.data() + stride * static_cast<std::size_t>(y)));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -42,7 +43,8 @@ bool encode(FILE* file, const FrameImage& image, char* message, std::size_t mess
 
 }  // namespace
 
-bool writePngBeside(const std::string& path, const FrameImage& image, std::string& temp, std::string& error) {
+bool writePngBeside(const std::string& path, const FrameImage& image, std::string& temp,
+                    std::string& error) {
     if (!image.isValid()) {
         error = "the picture for '" + path + "' is empty or of the wrong size";
         return false;
@@ -58,7 +60,8 @@ bool writePngBeside(const std::string& path, const FrameImage& image, std::strin
     int err = errno;
     ok = (std::fclose(file) == 0) && ok;
     if (!ok) {
-        error = "cannot write '" + temp + "': " + (message[0] ? std::string(message) : std::strerror(err));
+        error = "cannot write '" + temp +
+                "': " + (message[0] ? std::string(message) : std::strerror(err));
         ::unlink(temp.c_str());
         return false;
     }

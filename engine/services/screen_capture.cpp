@@ -28,7 +28,8 @@ std::string problemWithName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return "the file name is empty or a directory";
     for (char ch : name) {
         auto c = static_cast<unsigned char>(ch);
-        if (ch == '/' || c < 0x20 || c == 0x7F) return "the file name holds '/' or a control character";
+        if (ch == '/' || c < 0x20 || c == 0x7F)
+            return "the file name holds '/' or a control character";
     }
     return {};
 }
@@ -42,7 +43,8 @@ void complete(const std::shared_ptr<CaptureRequest>& request) {
 
     bool ok = false;
     std::string error = problemWithName(request->fileName);
-    if (error.empty() && Services::writableDirectory().empty()) error = "there is no writable directory";
+    if (error.empty() && Services::writableDirectory().empty())
+        error = "there is no writable directory";
     if (error.empty()) {
         FrameImage image;
         const FrameReader& reader = Services::frameReader();
@@ -77,7 +79,8 @@ void captureScreen(CaptureCallback done, const std::string& fileName) {
     request->path = Services::writableDirectory() + fileName;
     Director& director = Director::instance();
     // With a renderer the after-draw step comes first; without one only the end step runs.
-    request->afterDrawHook = director.addFrameHook(FramePhase::AfterDraw, [request] { complete(request); });
+    request->afterDrawHook =
+        director.addFrameHook(FramePhase::AfterDraw, [request] { complete(request); });
     request->endHook = director.addFrameHook(FramePhase::End, [request] { complete(request); });
 }
 

@@ -13,7 +13,7 @@ namespace {
 // ---- fallbacks for backends that were not installed -----------------------------------------
 
 class VolatileSettingsStorage : public SettingsStorage {
-public:
+  public:
     SettingsReadResult read() override { return {}; }
     bool write(std::string_view, std::string&) override { return true; }
     bool setAside() override { return true; }
@@ -21,7 +21,7 @@ public:
 };
 
 class SilentAudio : public Audio {
-public:
+  public:
     void playBackgroundMusic(const std::string& path, bool) override { warn(path); }
     void stopBackgroundMusic() override {}
     void setBackgroundMusicVolume(float volume) override { volume_ = volume; }
@@ -35,21 +35,24 @@ public:
     void resumeEffect(EffectId) override {}
     void stopEffect(EffectId) override {}
     void stopAllEffects() override {}
-    EffectId playVoice(const std::string& path) override { return playEffect(path, false, 1.f, 0.f, 1.f); }
+    EffectId playVoice(const std::string& path) override {
+        return playEffect(path, false, 1.f, 0.f, 1.f);
+    }
     bool isVoiceSpeaking() const override { return false; }
     void advance(double) override {}
     void holdAll(bool) override {}
 
-private:
+  private:
     static void warn(const std::string& path) {
-        logWarningOnce("services-no-audio", "services: no audio installed; '%s' and later sounds are silent",
+        logWarningOnce("services-no-audio",
+                       "services: no audio installed; '%s' and later sounds are silent",
                        path.c_str());
     }
     float volume_ = 1.f;
 };
 
 class UnavailableHttpClient : public HttpClient {
-public:
+  public:
     void send(HttpRequest request) override {
         logWarningOnce("services-no-http", "services: no HTTP client installed; requests fail");
         queue_.push_back(std::move(request));
@@ -71,33 +74,35 @@ public:
     std::size_t pendingCount() const override { return queue_.size(); }
     void shutdown() override { queue_.clear(); }
 
-private:
+  private:
     std::deque<HttpRequest> queue_;
     std::chrono::milliseconds timeout_{10000};
 };
 
 class UnavailableDownloader : public Downloader {
-public:
+  public:
     void start(DownloadTask task) override {
-        logWarningOnce("services-no-downloader", "services: no downloader installed; downloads fail");
+        logWarningOnce("services-no-downloader",
+                       "services: no downloader installed; downloads fail");
         queue_.push_back(std::move(task));
     }
     void pump() override {
         std::deque<DownloadTask> due;
         due.swap(queue_);
         for (DownloadTask& task : due) {
-            reportError(task, {TransferError::ConnectFailed, 0, task.url + ": no downloader installed"});
+            reportError(task,
+                        {TransferError::ConnectFailed, 0, task.url + ": no downloader installed"});
         }
     }
     std::size_t pendingCount() const override { return queue_.size(); }
     void shutdown() override { queue_.clear(); }
 
-private:
+  private:
     std::deque<DownloadTask> queue_;
 };
 
 class UnavailableHost : public HostBridge {
-protected:
+  protected:
     HostCallResult invoke(const std::string&, const std::string&, const HostSignature&,
                           const std::vector<HostValue>&) override {
         return {};
@@ -105,7 +110,7 @@ protected:
 };
 
 class UnavailableLinks : public LinkOpener {
-protected:
+  protected:
     bool launch(const std::string& url) override {
         logWarning("services: no link opener installed; '%s' is not opened", url.c_str());
         return false;
@@ -146,7 +151,8 @@ Registry& registry() {
 }
 
 void normalise(ServiceBackends& b) {
-    if (!b.writableDirectory.empty() && b.writableDirectory.back() != '/') b.writableDirectory += '/';
+    if (!b.writableDirectory.empty() && b.writableDirectory.back() != '/')
+        b.writableDirectory += '/';
 }
 
 }  // namespace
@@ -169,7 +175,9 @@ void Services::install(ServiceBackends backends) {
     // `previous` is destroyed here: its settings flush, its threads join.
 }
 
-void Services::uninstall() { install(ServiceBackends{}); }
+void Services::uninstall() {
+    install(ServiceBackends{});
+}
 
 SettingsStore& Services::settings() {
     Registry& r = registry();
@@ -228,9 +236,13 @@ Device& Services::device() {
     return *r.device;
 }
 
-const FrameReader& Services::frameReader() { return registry().installed.frameReader; }
+const FrameReader& Services::frameReader() {
+    return registry().installed.frameReader;
+}
 
-const std::string& Services::writableDirectory() { return registry().installed.writableDirectory; }
+const std::string& Services::writableDirectory() {
+    return registry().installed.writableDirectory;
+}
 
 void Services::pump() {
     Registry& r = registry();
@@ -248,8 +260,12 @@ void Services::frameEnded() {
     settings().endFrame();
 }
 
-void Services::enteredBackground() { settings().flushIfDirty(); }
+void Services::enteredBackground() {
+    settings().flushIfDirty();
+}
 
-void Services::shutdown() { registry().shutdownAll(); }
+void Services::shutdown() {
+    registry().shutdownAll();
+}
 
 }  // namespace engine

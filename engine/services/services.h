@@ -8,7 +8,8 @@
 //   Services::audio().playEffect("sounds/camera.mp3", false, 1.f, 0.f, 1.f);
 //   // the program, through frame hooks it adds to the director (player/app_setup.h)
 //   director.addFrameHook(FramePhase::Start, [] { Services::pump(); });     // network results
-//   director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); }); // fades, settings saved
+//   director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); }); // fades, settings
+//   saved
 //   // on lifecycle events
 //   Services::enteredBackground(); // settings saved (Application::enterBackground calls it)
 //   Services::shutdown();          // at exit: settings saved, network threads joined
@@ -50,7 +51,7 @@ struct ServiceBackends {
 };
 
 class Services {
-public:
+  public:
     /// Installs `backends`; the set installed before is shut down and destroyed.
     static void install(ServiceBackends backends);
     /// Installs `backends` and hands back the set installed before, untouched (tests use it

@@ -24,7 +24,9 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
 
 constexpr const char* kTempSuffix = ".tmp";
 
@@ -34,7 +36,8 @@ constexpr const char* kTempSuffix = ".tmp";
 bool isLeftover(const std::string& name, const std::string& base) {
     const std::string prefix = base + kTempSuffix;
     if (name == prefix) return true;
-    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0) return false;
+    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0)
+        return false;
     std::size_t digits = prefix.size() + 1, end = digits;
     while (end < name.size() && end - digits < 10 && name[end] >= '0' && name[end] <= '9') ++end;
     if (end == digits || (end < name.size() && name[end] != '-')) return false;
@@ -45,7 +48,8 @@ bool isLeftover(const std::string& name, const std::string& base) {
 
 }  // namespace
 
-FileSettingsStorage::FileSettingsStorage(std::string directory, std::string fileName, FileOperations& files)
+FileSettingsStorage::FileSettingsStorage(std::string directory, std::string fileName,
+                                         FileOperations& files)
     : directory_(std::move(directory)),
       path_(joinPath(directory_, fileName)),
       tempPath_(temporaryNameFor(path_, kTempSuffix)),
@@ -109,10 +113,12 @@ void FileSettingsStorage::removeLeftovers() {
     if (!dir) return;
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir))
-        if (isLeftover(entry->d_name, base)) leftovers.push_back(joinPath(directory_, entry->d_name));
+        if (isLeftover(entry->d_name, base))
+            leftovers.push_back(joinPath(directory_, entry->d_name));
     ::closedir(dir);
     for (const std::string& path : leftovers)
-        if (::unlink(path.c_str()) == 0) logInfo("settings: removed '%s' left by an interrupted write", path.c_str());
+        if (::unlink(path.c_str()) == 0)
+            logInfo("settings: removed '%s' left by an interrupted write", path.c_str());
 }
 
 bool FileSettingsStorage::ensureDirectory(std::string& error) {
@@ -183,7 +189,8 @@ bool FileSettingsStorage::setAside() {
     // directory), numbered names beside it, so the damaged bytes are never lost to the next
     // save.
     for (int attempt = 0; attempt <= kMaxExtraBackups; ++attempt) {
-        std::string target = attempt == 0 ? backupPath_ : backupPath_ + "." + std::to_string(attempt);
+        std::string target =
+            attempt == 0 ? backupPath_ : backupPath_ + "." + std::to_string(attempt);
         struct stat st {};
         if (attempt > 0 && ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) continue;
         if (std::rename(path_.c_str(), target.c_str()) == 0) {

@@ -28,7 +28,7 @@ enum class SettingsWriteStage {
 };
 
 class FileSettingsStorage : public SettingsStorage {
-public:
+  public:
     /// Default file name of the settings inside the writable directory.
     static constexpr const char* kFileName = "settings.txt";
 
@@ -62,7 +62,7 @@ public:
     /// Test hook called at each stage of every write (empty by default).
     void setWriteHook(std::function<void(SettingsWriteStage)> hook) { hook_ = std::move(hook); }
 
-private:
+  private:
     bool ensureDirectory(std::string& error);
     void removeLeftovers();
     void stage(SettingsWriteStage s) {

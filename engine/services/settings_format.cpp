@@ -20,7 +20,9 @@ std::array<std::uint32_t, 256> makeCrcTable() {
     return table;
 }
 
-bool needsEscape(unsigned char c) { return c <= 0x20 || c == 0x7F || c == '%'; }
+bool needsEscape(unsigned char c) {
+    return c <= 0x20 || c == 0x7F || c == '%';
+}
 
 void appendEscaped(std::string& out, std::string_view text) {
     for (char ch : text) {
@@ -118,7 +120,8 @@ DecodedSettings decodeHandWritten(std::string_view text) {
     while (pos < text.size()) {
         ++lineNo;
         std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) return failure(lineNo, "last line is cut off (no newline and no \"end\" line)");
+        if (eol == std::string_view::npos)
+            return failure(lineNo, "last line is cut off (no newline and no \"end\" line)");
         std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -130,13 +133,15 @@ DecodedSettings decodeHandWritten(std::string_view text) {
         std::string key, problem;
         SettingValue value;
         if (!decodeEntry(line, true, key, value, problem)) {
-            if (!anyLine) problem = "not a settings file (" + problem + ", no \"salon-settings 1\" line)";
+            if (!anyLine)
+                problem = "not a settings file (" + problem + ", no \"salon-settings 1\" line)";
             return failure(lineNo, problem);
         }
         values.insert_or_assign(std::move(key), std::move(value));
         anyLine = true;
     }
-    if (!anyLine) return failure(1, "not a settings file (no \"salon-settings 1\" line and no entries)");
+    if (!anyLine)
+        return failure(1, "not a settings file (no \"salon-settings 1\" line and no entries)");
     DecodedSettings decoded{std::move(values), {}};
     decoded.handEdited = true;
     return decoded;
@@ -144,7 +149,8 @@ DecodedSettings decodeHandWritten(std::string_view text) {
 
 // Whether `text` has a line starting with "end ".
 bool hasEndLine(std::string_view text) {
-    return text.substr(0, kEndPrefix.size()) == kEndPrefix || text.find("\nend ") != std::string_view::npos;
+    return text.substr(0, kEndPrefix.size()) == kEndPrefix ||
+           text.find("\nend ") != std::string_view::npos;
 }
 
 }  // namespace
@@ -179,9 +185,15 @@ std::string encodeSettings(const SettingsMap& values) {
     out += kHeader;
     for (const auto& [key, value] : values) {
         switch (settingTypeOf(value)) {
-            case SettingType::Bool: out += "b "; break;
-            case SettingType::Int: out += "i "; break;
-            case SettingType::String: out += "s "; break;
+            case SettingType::Bool:
+                out += "b ";
+                break;
+            case SettingType::Int:
+                out += "i ";
+                break;
+            case SettingType::String:
+                out += "s ";
+                break;
         }
         appendEscaped(out, key);
         out += ' ';
@@ -236,8 +248,8 @@ DecodedSettings decodeSettings(std::string_view text) {
             }
             if (count != values.size()) {
                 return failure(lineNo, "entry count " + std::to_string(count) +
-                                           " does not match the " +
-                                           std::to_string(values.size()) + " entries read");
+                                           " does not match the " + std::to_string(values.size()) +
+                                           " entries read");
             }
             if (sum != crc32(text.substr(0, lineStart))) {
                 return failure(lineNo, "checksum mismatch (the file was changed or damaged)");

@@ -17,7 +17,7 @@ struct SettingsReadResult {
 };
 
 class SettingsStorage {
-public:
+  public:
     virtual ~SettingsStorage() = default;
     /// Reads the saved bytes.
     virtual SettingsReadResult read() = 0;

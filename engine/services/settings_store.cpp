@@ -31,7 +31,8 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsStorage> storage)
         return;
     }
     if (decoded.handEdited)
-        logInfo("settings: '%s' has no \"end\" line: read as edited by hand", storage_->describe().c_str());
+        logInfo("settings: '%s' has no \"end\" line: read as edited by hand",
+                storage_->describe().c_str());
     values_ = std::move(*decoded.values);
     loadState_ = LoadState::Loaded;
     dropOversizedValues();
@@ -42,13 +43,17 @@ void SettingsStore::keepWhatFits() {
     // A file larger than the store would write (another build's, or grown by hand) could never
     // be saved again: it is kept aside as a damaged one is, and the values that fit, smallest
     // first (the game's own flags and numbers), go on in a file of the usual size.
-    logError("settings: '%s' holds %zu bytes, more than the %zu bytes the store keeps; kept aside as a backup, "
-             "the values that fit are carried over",
-             storage_->describe().c_str(), entryBytes_ + detail::encodedFrameSize(values_.size()), kMaxFileBytes);
+    logError(
+        "settings: '%s' holds %zu bytes, more than the %zu bytes the store keeps; kept aside as a "
+        "backup, "
+        "the values that fit are carried over",
+        storage_->describe().c_str(), entryBytes_ + detail::encodedFrameSize(values_.size()),
+        kMaxFileBytes);
     std::vector<std::pair<std::size_t, detail::SettingsMap::iterator>> bySize;
     for (auto it = values_.begin(); it != values_.end(); ++it)
         bySize.emplace_back(detail::encodedEntrySize(it->first, it->second), it);
-    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     detail::SettingsMap kept;
     std::size_t bytes = 0;
     for (auto& [size, it] : bySize) {
@@ -56,7 +61,8 @@ void SettingsStore::keepWhatFits() {
         bytes += size;
         kept.insert(values_.extract(it));
     }
-    logWarning("settings: %zu values carried over, %zu left in the backup only", kept.size(), values_.size());
+    logWarning("settings: %zu values carried over, %zu left in the backup only", kept.size(),
+               values_.size());
     values_ = std::move(kept);
     entryBytes_ = bytes;
     loadState_ = LoadState::Damaged;
@@ -68,9 +74,11 @@ void SettingsStore::setAsideOrBlockSaving() {
     if (storage_->setAside()) return;
     // Saving now would replace the only copy of what the file held.
     savingBlocked_ = true;
-    logError("settings: '%s' could not be kept aside; this run's settings stay in memory so that it is not "
-             "overwritten",
-             storage_->describe().c_str());
+    logError(
+        "settings: '%s' could not be kept aside; this run's settings stay in memory so that it is "
+        "not "
+        "overwritten",
+        storage_->describe().c_str());
 }
 
 void SettingsStore::dropOversizedValues() {
@@ -78,8 +86,8 @@ void SettingsStore::dropOversizedValues() {
     for (auto it = values_.begin(); it != values_.end();) {
         const std::string* text = std::get_if<std::string>(&it->second);
         if (text && !fitsValue(*text)) {
-            logWarning("settings: '%s' held %zu bytes, more than a value may; it is dropped", it->first.c_str(),
-                       text->size());
+            logWarning("settings: '%s' held %zu bytes, more than a value may; it is dropped",
+                       it->first.c_str(), text->size());
             it = values_.erase(it);
             ++dropped;
             continue;
@@ -90,13 +98,17 @@ void SettingsStore::dropOversizedValues() {
     if (dropped) ++revision_;  // the next flush writes the file without them
 }
 
-std::size_t SettingsStore::savedTextSize(std::string_view value) { return detail::encodedTextSize(value); }
+std::size_t SettingsStore::savedTextSize(std::string_view value) {
+    return detail::encodedTextSize(value);
+}
 
 bool SettingsStore::fitsValue(std::string_view value) {
     return value.size() <= kMaxValueBytes && detail::encodedTextSize(value) <= kMaxValueBytes;
 }
 
-SettingsStore::~SettingsStore() { flushIfDirty(); }
+SettingsStore::~SettingsStore() {
+    flushIfDirty();
+}
 
 bool SettingsStore::getBool(std::string_view key, bool defaultValue) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -131,14 +143,15 @@ bool SettingsStore::set(std::string_view key, SettingValue value) {
     const std::size_t newBytes = detail::encodedEntrySize(key, value);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
-    const std::size_t oldBytes = it == values_.end() ? 0 : detail::encodedEntrySize(key, it->second);
+    const std::size_t oldBytes =
+        it == values_.end() ? 0 : detail::encodedEntrySize(key, it->second);
     if (it != values_.end() && it->second == value) return true;
     const std::size_t count = values_.size() + (it == values_.end() ? 1 : 0);
     if (newBytes > oldBytes &&
         entryBytes_ - oldBytes + newBytes + detail::encodedFrameSize(count) > kMaxFileBytes) {
         logWarningOnce("settings-file:" + std::string(key),
-                       "settings: '%.*s' not stored: the settings file would pass %zu bytes", int(key.size()),
-                       key.data(), kMaxFileBytes);
+                       "settings: '%.*s' not stored: the settings file would pass %zu bytes",
+                       int(key.size()), key.data(), kMaxFileBytes);
         return false;
     }
     if (it == values_.end()) {
@@ -151,12 +164,17 @@ bool SettingsStore::set(std::string_view key, SettingValue value) {
     return true;
 }
 
-bool SettingsStore::setBool(std::string_view key, bool value) { return set(key, value); }
-bool SettingsStore::setInt(std::string_view key, int value) { return set(key, value); }
+bool SettingsStore::setBool(std::string_view key, bool value) {
+    return set(key, value);
+}
+bool SettingsStore::setInt(std::string_view key, int value) {
+    return set(key, value);
+}
 bool SettingsStore::setString(std::string_view key, std::string_view value) {
     if (!key.empty() && !fitsValue(value)) {
         logWarningOnce("settings-value:" + std::string(key),
-                       "settings: '%.*s' not stored: its value of %zu bytes is over the %zu bytes a value may take",
+                       "settings: '%.*s' not stored: its value of %zu bytes is over the %zu bytes "
+                       "a value may take",
                        int(key.size()), key.data(), value.size(), kMaxValueBytes);
         return false;
     }

@@ -36,7 +36,7 @@
 namespace engine {
 
 class SettingsStore {
-public:
+  public:
     /// Most bytes the saved file may take (its storage reads back far larger ones).
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
     /// Most bytes one string value may take in the file, escapes included.
@@ -106,7 +106,7 @@ public:
     /// something).
     std::uint64_t changeCount() const;
 
-private:
+  private:
     bool set(std::string_view key, SettingValue value);
     /// Writes pending changes through the storage; saveMutex_ is held.
     bool saveLocked();
@@ -119,14 +119,14 @@ private:
     std::unique_ptr<SettingsStorage> storage_;
     LoadState loadState_ = LoadState::Missing;
 
-    mutable std::mutex mutex_;        // guards the fields below
+    mutable std::mutex mutex_;  // guards the fields below
     detail::SettingsMap values_;
-    std::uint64_t revision_ = 0;      // bumped by every change
-    std::uint64_t savedRevision_ = 0; // the revision the storage holds
+    std::uint64_t revision_ = 0;       // bumped by every change
+    std::uint64_t savedRevision_ = 0;  // the revision the storage holds
     std::uint64_t saveCount_ = 0;
-    std::size_t entryBytes_ = 0;      // saved size of every entry line
+    std::size_t entryBytes_ = 0;  // saved size of every entry line
     bool lastSaveFailed_ = false;
-    bool savingBlocked_ = false;      // a damaged file could not be set aside: never overwrite it
+    bool savingBlocked_ = false;  // a damaged file could not be set aside: never overwrite it
 
     std::mutex saveMutex_;  // one save at a time, without blocking readers during the write
 };

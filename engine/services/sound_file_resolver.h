@@ -14,7 +14,7 @@ namespace engine {
 using FileResolver = std::function<std::string(const std::string& name)>;
 
 class SoundFileResolver {
-public:
+  public:
     /// Uses `lookup`; with an empty function every name resolves to itself when such a file
     /// exists, and to nothing otherwise.
     explicit SoundFileResolver(FileResolver lookup = {});
@@ -25,7 +25,7 @@ public:
     /// True when `name` was asked for and found missing at least once.
     bool wasMissing(const std::string& name) const;
 
-private:
+  private:
     FileResolver lookup_;
     mutable std::mutex mutex_;
     std::unordered_set<std::string> missing_;

@@ -6,15 +6,24 @@ namespace engine {
 
 const char* transferErrorName(TransferError error) {
     switch (error) {
-        case TransferError::None: return "none";
-        case TransferError::InvalidRequest: return "invalid-request";
-        case TransferError::ConnectFailed: return "connect-failed";
-        case TransferError::Timeout: return "timeout";
-        case TransferError::HttpStatus: return "http-status";
-        case TransferError::TooLarge: return "too-large";
-        case TransferError::Truncated: return "truncated";
-        case TransferError::FileError: return "file-error";
-        case TransferError::Other: return "other";
+        case TransferError::None:
+            return "none";
+        case TransferError::InvalidRequest:
+            return "invalid-request";
+        case TransferError::ConnectFailed:
+            return "connect-failed";
+        case TransferError::Timeout:
+            return "timeout";
+        case TransferError::HttpStatus:
+            return "http-status";
+        case TransferError::TooLarge:
+            return "too-large";
+        case TransferError::Truncated:
+            return "truncated";
+        case TransferError::FileError:
+            return "file-error";
+        case TransferError::Other:
+            return "other";
     }
     return "?";
 }

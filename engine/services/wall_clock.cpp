@@ -21,7 +21,9 @@ double wallClockSeconds() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void setWallClock(std::function<double()> clock) { fixedClock() = std::move(clock); }
+void setWallClock(std::function<double()> clock) {
+    fixedClock() = std::move(clock);
+}
 
 std::function<double()> gameTimeCalendar(double start) {
     return [start] { return start + Director::instance().getTotalTime(); };
@@ -32,7 +34,8 @@ std::string calendarDay(double seconds) {
     std::tm local{};
     if (!localtime_r(&t, &local)) return "";
     char day[16];
-    std::snprintf(day, sizeof day, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
     return day;
 }
 

@@ -26,11 +26,11 @@ struct WebView::Pending {
 
 namespace {
 
-constexpr float kFrame = 3.f;        // frame width in node units
-constexpr float kPadding = 18.f;     // between the frame and the text
-constexpr float kScrollbar = 6.f;    // width of the scroll bar, right of the text
-constexpr float kTapSlop = 10.f;     // a finger moving less than this is a tap
-constexpr float kWheelStep = 48.f;   // node units per step of the mouse wheel
+constexpr float kFrame = 3.f;       // frame width in node units
+constexpr float kPadding = 18.f;    // between the frame and the text
+constexpr float kScrollbar = 6.f;   // width of the scroll bar, right of the text
+constexpr float kTapSlop = 10.f;    // a finger moving less than this is a tap
+constexpr float kWheelStep = 48.f;  // node units per step of the mouse wheel
 constexpr const char* kReadingKey = "webViewReading";
 
 const Color4B kFrameColor{120, 120, 130, 255};
@@ -47,7 +47,9 @@ WebViewPresenter* gPresenter = nullptr;
 
 // The axis-aligned bounds of `rect` (node space) in design space.
 Rect worldBounds(const Rect& rect, const AffineTransform& toWorld) {
-    const Vec2 corners[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.maxX(), rect.maxY()},
+    const Vec2 corners[4] = {{rect.minX(), rect.minY()},
+                             {rect.maxX(), rect.minY()},
+                             {rect.maxX(), rect.maxY()},
                              {rect.minX(), rect.maxY()}};
     Vec2 low = toWorld.apply(corners[0]), high = low;
     for (const Vec2& c : corners) {
@@ -83,7 +85,8 @@ std::string resolveLink(const std::string& pageUrl, const std::string& href) {
     if (href.empty() || href[0] == '#') return "";
     std::size_t colon = href.find(':');
     std::size_t firstSlash = href.find_first_of("/?#");
-    if (colon != std::string::npos && colon > 0 && (firstSlash == std::string::npos || colon < firstSlash)) {
+    if (colon != std::string::npos && colon > 0 &&
+        (firstSlash == std::string::npos || colon < firstSlash)) {
         bool scheme = std::all_of(href.begin(), href.begin() + long(colon), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
         });
@@ -101,10 +104,16 @@ std::string resolveLink(const std::string& pageUrl, const std::string& href) {
     return origin + path.substr(0, path.rfind('/') + 1) + href;
 }
 
-void WebView::setPresenter(WebViewPresenter* presenter) { gPresenter = presenter; }
-WebViewPresenter* WebView::presenter() { return gPresenter; }
+void WebView::setPresenter(WebViewPresenter* presenter) {
+    gPresenter = presenter;
+}
+WebViewPresenter* WebView::presenter() {
+    return gPresenter;
+}
 
-WebView* WebView::create() { return createAutoreleased<WebView>(); }
+WebView* WebView::create() {
+    return createAutoreleased<WebView>();
+}
 
 bool WebView::init() {
     setAnchorPoint({0.5f, 0.5f});
@@ -128,10 +137,16 @@ WebView::~WebView() {
     if (gPresenter) gPresenter->dismiss(*this);
 }
 
-void WebView::setPageLimits(const HtmlLimits& limits) { limitsOfPages() = limits; }
-const HtmlLimits& WebView::pageLimits() { return limitsOfPages(); }
+void WebView::setPageLimits(const HtmlLimits& limits) {
+    limitsOfPages() = limits;
+}
+const HtmlLimits& WebView::pageLimits() {
+    return limitsOfPages();
+}
 
-void WebView::setTextMeasurer(TextMeasurer measurer) { pageMeasurer() = std::move(measurer); }
+void WebView::setTextMeasurer(TextMeasurer measurer) {
+    pageMeasurer() = std::move(measurer);
+}
 
 void WebView::setUnavailableText(std::string text) {
     unavailableText_ = std::move(text);
@@ -182,7 +197,8 @@ void WebView::received(bool succeeded, long status, std::string body, const std:
     pending_.reset();
     layoutValid_ = false;
     if (!succeeded && (status == 404 || status == 410) && !fallback_.empty()) {
-        logInfo("web view: '%s' has no such page (%ld); loading '%s'", url_.c_str(), status, fallback_.c_str());
+        logInfo("web view: '%s' has no such page (%ld); loading '%s'", url_.c_str(), status,
+                fallback_.c_str());
         const std::string fallback = fallback_;
         loadURL(fallback);
         return;
@@ -248,22 +264,32 @@ const PageLayout& WebView::layout() {
     layoutWidth_ = width;
     std::vector<TextBlock> blocks;
     switch (state_) {
-        case PageState::Shown: blocks = blocks_; break;
-        case PageState::Loading: blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{loadingText_, ""}}}); break;
+        case PageState::Shown:
+            blocks = blocks_;
+            break;
+        case PageState::Loading:
+            blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{loadingText_, ""}}});
+            break;
         case PageState::Unavailable:
-            blocks.push_back({TextBlock::Kind::Paragraph, 0, "", {{unavailableText_ + " ", ""}, {url_, url_}}});
+            blocks.push_back(
+                {TextBlock::Kind::Paragraph, 0, "", {{unavailableText_ + " ", ""}, {url_, url_}}});
             break;
         case PageState::Empty:
-        case PageState::Presented: break;
+        case PageState::Presented:
+            break;
     }
     layout_ = width > 0.f ? layoutPage(blocks, width, PageStyle{}, measureText) : PageLayout{};
     scroll_ = std::clamp(scroll_, 0.f, std::max(0.f, layout_.height - viewport().size.height));
     return layout_;
 }
 
-float WebView::maxScroll() { return std::max(0.f, layout().height - viewport().size.height); }
+float WebView::maxScroll() {
+    return std::max(0.f, layout().height - viewport().size.height);
+}
 
-void WebView::scrollBy(float distance) { scroll_ = std::clamp(scroll_ + distance, 0.f, maxScroll()); }
+void WebView::scrollBy(float distance) {
+    scroll_ = std::clamp(scroll_ + distance, 0.f, maxScroll());
+}
 
 bool WebView::visibleInTree() const {
     for (const Node* n = this; n; n = n->getParent())
@@ -274,8 +300,8 @@ bool WebView::visibleInTree() const {
 bool WebView::containsWorldPoint(const Vec2& world) const {
     Vec2 p = convertToNodeSpace(world);
     const Size size = getContentSize();
-    return p.x >= 0.f && p.y >= 0.f && p.x <= size.width && p.y <= size.height && size.width > 0.f &&
-           size.height > 0.f;
+    return p.x >= 0.f && p.y >= 0.f && p.x <= size.width && p.y <= size.height &&
+           size.width > 0.f && size.height > 0.f;
 }
 
 bool WebView::scrollAt(const Vec2& worldPoint, float wheelSteps) {
@@ -354,13 +380,14 @@ void WebView::draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t o
         TextStyle style = s.style;
         style.color = withOpacity(style.color, opacity);
         queue.addText(s.text, style,
-                      {view.minX() + s.box.minX(), view.maxY() - top - s.box.size.height, s.box.size.width,
-                       s.box.size.height},
+                      {view.minX() + s.box.minX(), view.maxY() - top - s.box.size.height,
+                       s.box.size.width, s.box.size.height},
                       toWorld);
         if (!s.href.empty()) {  // links are underlined
-            queue.addColorRect({view.minX() + s.box.minX(), view.maxY() - top - s.box.size.height + 1.f,
-                                s.box.size.width, 1.5f},
-                               toWorld, style.color);
+            queue.addColorRect(
+                {view.minX() + s.box.minX(), view.maxY() - top - s.box.size.height + 1.f,
+                 s.box.size.width, 1.5f},
+                toWorld, style.color);
         }
     }
     if (page.height > view.size.height) {

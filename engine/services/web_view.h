@@ -48,7 +48,7 @@ class WebView;
 
 /// Shows the pages of web views with the platform's browser engine.
 class WebViewPresenter {
-public:
+  public:
     virtual ~WebViewPresenter() = default;
     /// `view` was drawn this frame showing `url` over `pageRect` (design space, axis aligned).
     virtual void present(const WebView& view, const std::string& url, const Rect& pageRect) = 0;
@@ -57,7 +57,7 @@ public:
 };
 
 class WebView : public Node {
-public:
+  public:
     /// Presented: the installed presenter shows the page (nothing is fetched or laid out).
     enum class PageState { Empty, Loading, Shown, Unavailable, Presented };
 
@@ -124,7 +124,7 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
     const char* typeName() const override { return "webView"; }
 
-private:
+  private:
     struct Pending;
     void received(bool succeeded, long status, std::string body, const std::string& why);
     void pickUpReading();
@@ -149,7 +149,7 @@ private:
     bool layoutValid_ = false;
     float layoutWidth_ = -1.f;
     float scroll_ = 0.f;
-    std::shared_ptr<Pending> pending_;  // the load in flight; its handler holds it weakly
+    std::shared_ptr<Pending> pending_;      // the load in flight; its handler holds it weakly
     std::shared_ptr<PageReading> reading_;  // the page being read off the main thread
     // The finger dragging the page.
     int dragId_ = -1;

@@ -11,9 +11,11 @@
 
 namespace engine {
 
-bool parseHtmlInto(std::string_view html, const HtmlLimits&, HtmlTextCollector& collector, std::string& problem) {
+bool parseHtmlInto(std::string_view html, const HtmlLimits&, HtmlTextCollector& collector,
+                   std::string& problem) {
     std::string page(html);
-    std::unique_ptr<char, void (*)(void*)> json(salon_web_html_events(page.c_str(), int(page.size())), std::free);
+    std::unique_ptr<char, void (*)(void*)> json(
+        salon_web_html_events(page.c_str(), int(page.size())), std::free);
     nlohmann::json events = nlohmann::json::parse(json ? json.get() : "[]", nullptr, false);
     if (!events.is_array()) {
         problem = "the browser's parser gave no page tree";

@@ -38,8 +38,8 @@ bool endsWithIend(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 // stb_image verifies no checksums, so both kinds of checks decode alike here.
-bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info, std::vector<uint8_t>& rgba,
-                     std::string& error, PngChecks) {
+bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                     std::vector<uint8_t>& rgba, std::string& error, PngChecks) {
     if (!endsWithIend(data, size)) {
         error = "the file ends early";
         return false;

@@ -33,8 +33,8 @@ bool writePngFile(const std::string& path, const FrameImage& image, std::string&
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (!stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.rgba.data(),
-                                image.width * 4)) {
+    if (!stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4,
+                                image.rgba.data(), image.width * 4)) {
         error = "cannot encode the picture for '" + path + "'";
         return false;
     }

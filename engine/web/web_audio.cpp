@@ -8,7 +8,9 @@ namespace engine {
 
 WebAudio::WebAudio(FileResolver resolver) : resolver_(std::move(resolver)) {}
 
-void WebAudio::holdAll(bool held) { salon_web_audio_hold(held ? 1 : 0); }
+void WebAudio::holdAll(bool held) {
+    salon_web_audio_hold(held ? 1 : 0);
+}
 
 WebAudio::~WebAudio() {
     salon_web_effect_stop_all();
@@ -37,7 +39,8 @@ void WebAudio::setBackgroundMusicVolume(float volume) {
     salon_web_music_volume(double(musicVolume_));
 }
 
-EffectId WebAudio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+EffectId WebAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                              float gain) {
     std::string file = resolver_.resolve(path);
     if (file.empty()) return kNoEffect;
     EffectId id = ++nextId_;
@@ -58,7 +61,9 @@ void WebAudio::stopEffect(EffectId id) {
     if (id != kNoEffect) salon_web_effect_stop(id);
 }
 
-void WebAudio::stopAllEffects() { salon_web_effect_stop_all(); }
+void WebAudio::stopAllEffects() {
+    salon_web_effect_stop_all();
+}
 
 EffectId WebAudio::playVoice(const std::string& path) {
     std::string file = resolver_.resolve(path);
@@ -68,6 +73,8 @@ EffectId WebAudio::playVoice(const std::string& path) {
     return id;
 }
 
-bool WebAudio::isVoiceSpeaking() const { return salon_web_voice_speaking() != 0; }
+bool WebAudio::isVoiceSpeaking() const {
+    return salon_web_voice_speaking() != 0;
+}
 
 }  // namespace engine

@@ -20,7 +20,7 @@
 namespace engine {
 
 class WebAudio : public Audio {
-public:
+  public:
     explicit WebAudio(FileResolver resolver);
     ~WebAudio() override;
 
@@ -35,7 +35,8 @@ public:
     float backgroundMusicVolume() const override { return musicVolume_; }
     bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
 
-    EffectId playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    EffectId playEffect(const std::string& path, bool loop, float pitch, float pan,
+                        float gain) override;
     void pauseEffect(EffectId id) override;
     void resumeEffect(EffectId id) override;
     void stopEffect(EffectId id) override;
@@ -45,7 +46,7 @@ public:
     void advance(double) override {}
     bool isVoiceSpeaking() const override;
 
-private:
+  private:
     SoundFileResolver resolver_;
     float musicVolume_ = 1.f;
     bool musicPlaying_ = false;

@@ -9,7 +9,8 @@ void salon_web_music_play(const char* path, int loop);
 void salon_web_music_stop();
 void salon_web_music_volume(double volume);
 void salon_web_audio_hold(int held);
-void salon_web_effect_play(uint32_t id, const char* path, int loop, double pitch, double pan, double gain);
+void salon_web_effect_play(uint32_t id, const char* path, int loop, double pitch, double pan,
+                           double gain);
 void salon_web_effect_pause(uint32_t id);
 void salon_web_effect_resume(uint32_t id);
 void salon_web_effect_stop(uint32_t id);
@@ -17,11 +18,12 @@ void salon_web_effect_stop_all();
 void salon_web_voice_play(uint32_t id, const char* path);
 int salon_web_voice_speaking();
 
-void salon_web_fetch_start(int id, const char* url, double connectMs, double totalMs, double maxBytes);
+void salon_web_fetch_start(int id, const char* url, double connectMs, double totalMs,
+                           double maxBytes);
 void salon_web_fetch_abort(int id);
 
-uint8_t* salon_web_text_picture(const char* text, const char* fontFamily, double pixelSize, int alignment,
-                                int* width, int* height);
+uint8_t* salon_web_text_picture(const char* text, const char* fontFamily, double pixelSize,
+                                int alignment, int* width, int* height);
 
 /// Fits the canvas's drawing buffer; writes CSS width, CSS height, buffer width, buffer height.
 void salon_web_fit_canvas(double* sizes);
@@ -36,8 +38,8 @@ void salon_web_ended();
 /// 1 on a handheld (the page's main pointer is a finger: a phone or a tablet), else 0.
 int salon_web_handheld();
 void salon_web_watch_history();
-void salon_web_frame_show(int key, const char* url, double x, double y, double w, double h, double designW,
-                          double designH);
+void salon_web_frame_show(int key, const char* url, double x, double y, double w, double h,
+                          double designW, double designH);
 void salon_web_frame_hide(int key, int remove);
 void salon_web_sync_storage();
 }

@@ -19,10 +19,11 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"Escape", KeyCode::Back},  {"GoBack", KeyCode::Back},   {"BrowserBack", KeyCode::Back},
-    {"Backspace", KeyCode::Backspace}, {"Enter", KeyCode::Enter}, {" ", KeyCode::Space},
-    {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"ArrowUp", KeyCode::Up},
-    {"ArrowDown", KeyCode::Down},
+    {"Escape", KeyCode::Back},      {"GoBack", KeyCode::Back},
+    {"BrowserBack", KeyCode::Back}, {"Backspace", KeyCode::Backspace},
+    {"Enter", KeyCode::Enter},      {" ", KeyCode::Space},
+    {"ArrowLeft", KeyCode::Left},   {"ArrowRight", KeyCode::Right},
+    {"ArrowUp", KeyCode::Up},       {"ArrowDown", KeyCode::Down},
 };
 
 WebInput* gInput = nullptr;  // the browser calls back into the one live input
@@ -153,7 +154,8 @@ void WebInput::backButton() {
 void WebInput::cancelAll() {
     auto down = std::move(touches_);
     touches_.clear();
-    for (auto& [browserId, d] : down) director_.eventDispatcher().dispatchTouch(TouchPhase::Cancelled, d.id, d.last);
+    for (auto& [browserId, d] : down)
+        director_.eventDispatcher().dispatchTouch(TouchPhase::Cancelled, d.id, d.last);
 }
 
 void WebInput::visibility(bool visible) {

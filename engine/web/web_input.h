@@ -29,7 +29,7 @@ namespace engine {
 class Director;
 
 class WebInput {
-public:
+  public:
     /// Starts listening on `canvasSelector` and the page; delivers to `director`'s dispatcher.
     WebInput(Director& director, std::string canvasSelector);
     /// Stops listening and cancels the touches still down.
@@ -38,13 +38,19 @@ public:
     WebInput& operator=(const WebInput&) = delete;
 
     /// Called with false when the tab is hidden and true when it is shown again (once each).
-    void setLifecycleHandler(std::function<void(bool visible)> handler) { onLifecycle_ = std::move(handler); }
+    void setLifecycleHandler(std::function<void(bool visible)> handler) {
+        onLifecycle_ = std::move(handler);
+    }
     /// Sees every touch that begins before the game does; returning true takes it from the
     /// game (the web player's stand-in ads take their clicks this way).
-    void setTouchFilter(std::function<bool(const Vec2& design)> filter) { filter_ = std::move(filter); }
+    void setTouchFilter(std::function<bool(const Vec2& design)> filter) {
+        filter_ = std::move(filter);
+    }
     /// Sees every key press and release before the game does; returning true takes it from
     /// the game (the web player's stand-in interstitial takes the back key this way).
-    void setKeyFilter(std::function<bool(KeyCode, bool pressed)> filter) { keyFilter_ = std::move(filter); }
+    void setKeyFilter(std::function<bool(KeyCode, bool pressed)> filter) {
+        keyFilter_ = std::move(filter);
+    }
 
     bool isVisible() const { return visible_; }
     std::size_t touchesDown() const { return touches_.size(); }
@@ -58,7 +64,7 @@ public:
     void cancelAll();
     void backButton();
 
-private:
+  private:
     Director& director_;
     std::string canvas_;
     std::function<void(bool)> onLifecycle_;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class WebLinkOpener : public LinkOpener {
-protected:
+  protected:
     bool launch(const std::string& url) override;
 };
 

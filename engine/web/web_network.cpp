@@ -16,8 +16,8 @@ namespace {
 
 // The error kinds web_library.js reports, by number.
 constexpr TransferError kKinds[] = {
-    TransferError::None,       TransferError::ConnectFailed, TransferError::Timeout,
-    TransferError::HttpStatus, TransferError::TooLarge,      TransferError::Truncated,
+    TransferError::None,       TransferError::ConnectFailed,  TransferError::Timeout,
+    TransferError::HttpStatus, TransferError::TooLarge,       TransferError::Truncated,
     TransferError::Other,      TransferError::InvalidRequest,
 };
 
@@ -32,11 +32,12 @@ int gNextFetch = 0;
 
 }  // namespace
 
-int startWebFetch(const std::string& url, std::chrono::milliseconds connect, std::chrono::milliseconds total,
-                  std::size_t maxBytes, Done done) {
+int startWebFetch(const std::string& url, std::chrono::milliseconds connect,
+                  std::chrono::milliseconds total, std::size_t maxBytes, Done done) {
     int id = ++gNextFetch;
     running()[id] = std::move(done);
-    salon_web_fetch_start(id, url.c_str(), double(connect.count()), double(total.count()), double(maxBytes));
+    salon_web_fetch_start(id, url.c_str(), double(connect.count()), double(total.count()),
+                          double(maxBytes));
     return id;
 }
 
@@ -48,9 +49,12 @@ void abortWebFetch(int id) {
 
 // ---- HTTP ---------------------------------------------------------------------------------
 
-WebHttpClient::WebHttpClient(HttpLimits limits) : limits_(limits), alive_(std::make_shared<bool>(true)) {}
+WebHttpClient::WebHttpClient(HttpLimits limits)
+    : limits_(limits), alive_(std::make_shared<bool>(true)) {}
 
-WebHttpClient::~WebHttpClient() { shutdown(); }
+WebHttpClient::~WebHttpClient() {
+    shutdown();
+}
 
 void WebHttpClient::send(HttpRequest request) {
     if (shutDown_) {
@@ -66,25 +70,26 @@ void WebHttpClient::send(HttpRequest request) {
     }
     std::weak_ptr<bool> alive = alive_;
     std::string url = request.url;
-    int id = detail::startWebFetch(
-        url, limits_.connectTimeout, limits_.requestTimeout, limits_.maxBodyBytes,
-        [this, alive](int fetchId, WebFetchResult r) {
-            if (alive.expired()) return;
-            auto it = inFlight_.find(fetchId);
-            if (it == inFlight_.end()) return;
-            HttpResponse response;
-            response.tag = it->second.tag;
-            response.url = it->second.url;
-            response.statusCode = r.status;
-            response.error = r.error;
-            response.succeeded = r.error == TransferError::None;
-            response.errorMessage = std::move(r.message);
-            // A failed request hands back the status only, as the desktop client does.
-            if (response.succeeded) response.body = std::move(r.body);
-            ready_.push_back(std::move(response));
-            readyHandlers_.push_back(std::move(it->second.onResponse));
-            inFlight_.erase(it);
-        });
+    int id =
+        detail::startWebFetch(url, limits_.connectTimeout, limits_.requestTimeout,
+                              limits_.maxBodyBytes, [this, alive](int fetchId, WebFetchResult r) {
+                                  if (alive.expired()) return;
+                                  auto it = inFlight_.find(fetchId);
+                                  if (it == inFlight_.end()) return;
+                                  HttpResponse response;
+                                  response.tag = it->second.tag;
+                                  response.url = it->second.url;
+                                  response.statusCode = r.status;
+                                  response.error = r.error;
+                                  response.succeeded = r.error == TransferError::None;
+                                  response.errorMessage = std::move(r.message);
+                                  // A failed request hands back the status only, as the desktop
+                                  // client does.
+                                  if (response.succeeded) response.body = std::move(r.body);
+                                  ready_.push_back(std::move(response));
+                                  readyHandlers_.push_back(std::move(it->second.onResponse));
+                                  inFlight_.erase(it);
+                              });
     inFlight_.emplace(id, std::move(request));
 }
 
@@ -97,8 +102,8 @@ void WebHttpClient::pump() {
         ready_.pop_front();
         readyHandlers_.pop_front();
         if (!response.succeeded)
-            logInfo("http: '%s' failed (%s): %s", response.url.c_str(), transferErrorName(response.error),
-                    response.errorMessage.c_str());
+            logInfo("http: '%s' failed (%s): %s", response.url.c_str(),
+                    transferErrorName(response.error), response.errorMessage.c_str());
         if (handler) handler(response);
     }
 }
@@ -117,7 +122,9 @@ void WebHttpClient::shutdown() {
 WebDownloader::WebDownloader(DownloadLimits limits)
     : limits_(std::move(limits)), alive_(std::make_shared<bool>(true)) {}
 
-WebDownloader::~WebDownloader() { shutdown(); }
+WebDownloader::~WebDownloader() {
+    shutdown();
+}
 
 void WebDownloader::start(DownloadTask task) {
     if (shutDown_) {
@@ -126,8 +133,8 @@ void WebDownloader::start(DownloadTask task) {
     }
     std::string problem = checkTask(task, limits_);
     if (!problem.empty()) {
-        logWarning("downloader: '%s' -> '%s' refused: %s", task.url.c_str(), task.destinationPath.c_str(),
-                   problem.c_str());
+        logWarning("downloader: '%s' -> '%s' refused: %s", task.url.c_str(),
+                   task.destinationPath.c_str(), problem.c_str());
         DownloadError error;
         error.error = TransferError::InvalidRequest;
         error.message = task.url + ": " + problem;
@@ -135,15 +142,16 @@ void WebDownloader::start(DownloadTask task) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    int id = detail::startWebFetch(task.url, limits_.connectTimeout, limits_.transferTimeout, limits_.maxFileBytes,
-                                   [this, alive](int fetchId, WebFetchResult r) {
-                                       if (alive.expired()) return;
-                                       auto it = inFlight_.find(fetchId);
-                                       if (it == inFlight_.end()) return;
-                                       DownloadTask done = std::move(it->second);
-                                       inFlight_.erase(it);
-                                       finish(std::move(done), std::move(r));
-                                   });
+    int id =
+        detail::startWebFetch(task.url, limits_.connectTimeout, limits_.transferTimeout,
+                              limits_.maxFileBytes, [this, alive](int fetchId, WebFetchResult r) {
+                                  if (alive.expired()) return;
+                                  auto it = inFlight_.find(fetchId);
+                                  if (it == inFlight_.end()) return;
+                                  DownloadTask done = std::move(it->second);
+                                  inFlight_.erase(it);
+                                  finish(std::move(done), std::move(r));
+                              });
     inFlight_.emplace(id, std::move(task));
 }
 
@@ -158,7 +166,9 @@ void WebDownloader::finish(DownloadTask task, WebFetchResult r) {
                            std::to_string(++nextPart_);
         FILE* file = std::fopen(part.c_str(), "wb");
         bool ok = file != nullptr;
-        if (ok) ok = r.body.empty() || std::fwrite(r.body.data(), 1, r.body.size(), file) == r.body.size();
+        if (ok)
+            ok = r.body.empty() ||
+                 std::fwrite(r.body.data(), 1, r.body.size(), file) == r.body.size();
         if (file) ok = (std::fclose(file) == 0) && ok;
         if (!ok || std::rename(part.c_str(), task.destinationPath.c_str()) != 0) {
             error.error = TransferError::FileError;
@@ -179,8 +189,8 @@ void WebDownloader::pump() {
         if (f.error.error == TransferError::None) {
             reportSuccess(f.task);
         } else {
-            logInfo("downloader: '%s' failed (%s): %s", f.task.url.c_str(), transferErrorName(f.error.error),
-                    f.error.message.c_str());
+            logInfo("downloader: '%s' failed (%s): %s", f.task.url.c_str(),
+                    transferErrorName(f.error.error), f.error.message.c_str());
             reportError(f.task, f.error);
         }
     }
@@ -197,8 +207,9 @@ void WebDownloader::shutdown() {
 }  // namespace engine
 
 // The browser hands a finished fetch back here (web_library.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void salon_web_fetch_done(int id, int status, int kind, const uint8_t* data,
-                                                          int size, const char* message) {
+extern "C" EMSCRIPTEN_KEEPALIVE void salon_web_fetch_done(int id, int status, int kind,
+                                                          const uint8_t* data, int size,
+                                                          const char* message) {
     using namespace engine;
     auto& fetches = detail::running();
     auto it = fetches.find(id);
@@ -207,7 +218,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void salon_web_fetch_done(int id, int status, in
     fetches.erase(it);
     WebFetchResult r;
     r.status = status;
-    r.error = kind >= 0 && kind < int(std::size(detail::kKinds)) ? detail::kKinds[kind] : TransferError::Other;
+    r.error = kind >= 0 && kind < int(std::size(detail::kKinds)) ? detail::kKinds[kind]
+                                                                 : TransferError::Other;
     if (data && size > 0) r.body.assign(data, data + size);
     r.message = message ? message : "";
     if (done) done(id, std::move(r));

@@ -32,18 +32,20 @@ struct WebFetchResult {
 };
 
 class WebHttpClient : public HttpClient {
-public:
+  public:
     explicit WebHttpClient(HttpLimits limits = {});
     ~WebHttpClient() override;
 
     void send(HttpRequest request) override;
-    void setConnectTimeout(std::chrono::milliseconds timeout) override { limits_.connectTimeout = timeout; }
+    void setConnectTimeout(std::chrono::milliseconds timeout) override {
+        limits_.connectTimeout = timeout;
+    }
     std::chrono::milliseconds connectTimeout() const override { return limits_.connectTimeout; }
     void pump() override;
     std::size_t pendingCount() const override { return inFlight_.size() + ready_.size(); }
     void shutdown() override;
 
-private:
+  private:
     HttpLimits limits_;
     std::shared_ptr<bool> alive_;
     std::map<int, HttpRequest> inFlight_;  // fetch id -> request
@@ -53,7 +55,7 @@ private:
 };
 
 class WebDownloader : public Downloader {
-public:
+  public:
     explicit WebDownloader(DownloadLimits limits = {});
     ~WebDownloader() override;
 
@@ -62,7 +64,7 @@ public:
     std::size_t pendingCount() const override { return inFlight_.size() + ready_.size(); }
     void shutdown() override;
 
-private:
+  private:
     struct Finished {
         DownloadTask task;
         DownloadError error;  // TransferError::None: success
@@ -80,8 +82,9 @@ private:
 namespace detail {
 /// Starts a fetch and returns its id; `done` runs once with that id when it finished (never
 /// inside this call), unless abortWebFetch came first.
-int startWebFetch(const std::string& url, std::chrono::milliseconds connect, std::chrono::milliseconds total,
-                  std::size_t maxBytes, std::function<void(int id, WebFetchResult)> done);
+int startWebFetch(const std::string& url, std::chrono::milliseconds connect,
+                  std::chrono::milliseconds total, std::size_t maxBytes,
+                  std::function<void(int id, WebFetchResult)> done);
 void abortWebFetch(int id);
 }  // namespace detail
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-WebPagePresenter::WebPagePresenter() { WebView::setPresenter(this); }
+WebPagePresenter::WebPagePresenter() {
+    WebView::setPresenter(this);
+}
 
 WebPagePresenter::~WebPagePresenter() {
     if (WebView::presenter() == this) WebView::setPresenter(nullptr);
@@ -20,8 +22,8 @@ void WebPagePresenter::present(const WebView& view, const std::string& url, cons
     frame.shown = true;
     Size design(960, 640);
     if (View* v = Director::instance().getOpenGLView()) design = v->getDesignResolutionSize();
-    salon_web_frame_show(frame.key, url.c_str(), r.minX(), r.minY(), r.size.width, r.size.height, design.width,
-                         design.height);
+    salon_web_frame_show(frame.key, url.c_str(), r.minX(), r.minY(), r.size.width, r.size.height,
+                         design.width, design.height);
 }
 
 void WebPagePresenter::dismiss(const WebView& view) {

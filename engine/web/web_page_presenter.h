@@ -16,7 +16,7 @@
 namespace engine {
 
 class WebPagePresenter : public WebViewPresenter {
-public:
+  public:
     WebPagePresenter();
     ~WebPagePresenter() override;
 
@@ -27,7 +27,7 @@ public:
     /// Iframes shown now.
     std::size_t shownCount() const;
 
-private:
+  private:
     struct Frame {
         int key = 0;
         bool drawn = false;

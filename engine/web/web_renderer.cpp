@@ -54,7 +54,7 @@ void main() {
 )";
 
 class WebTextureData : public TextureBackendData {
-public:
+  public:
     WebTextureData(std::shared_ptr<detail::WebRendererLife> life, GLuint texture)
         : life_(std::move(life)), texture_(texture) {}
     ~WebTextureData() override {
@@ -63,7 +63,7 @@ public:
     const detail::WebRendererLife* life() const { return life_.get(); }
     GLuint texture() const { return texture_; }
 
-private:
+  private:
     std::shared_ptr<detail::WebRendererLife> life_;
     GLuint texture_ = 0;
 };
@@ -112,7 +112,8 @@ std::unique_ptr<WebRenderer> WebRenderer::create(const std::string& selector, st
     attrs.premultipliedAlpha = false;
     attrs.preserveDrawingBuffer = false;
     attrs.majorVersion = 1;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector.c_str(), &attrs);
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(selector.c_str(), &attrs);
     if (context <= 0) {
         error = "this browser gives the page no WebGL (error " + std::to_string(int(context)) + ")";
         return nullptr;
@@ -163,7 +164,9 @@ WebRenderer::~WebRenderer() {
     if (context_ > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
 }
 
-void WebRenderer::setView(View* view) { view_ = view; }
+void WebRenderer::setView(View* view) {
+    view_ = view;
+}
 
 void WebRenderer::setOutputSize(int width, int height) {
     if (width > 0 && height > 0) {
@@ -191,13 +194,15 @@ void WebRenderer::beginFrame() {
     glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
     bool letterboxed = viewport.minX() > 0.5f || viewport.minY() > 0.5f ||
-                       viewport.size.width < float(width_) - 0.5f || viewport.size.height < float(height_) - 0.5f;
+                       viewport.size.width < float(width_) - 0.5f ||
+                       viewport.size.height < float(height_) - 0.5f;
     if (letterboxed) {
         glEnable(GL_SCISSOR_TEST);
         // GL counts rows from the bottom.
         glScissor(GLint(std::lround(viewport.minX())),
                   GLint(std::lround(float(height_) - viewport.minY() - viewport.size.height)),
-                  GLsizei(std::lround(viewport.size.width)), GLsizei(std::lround(viewport.size.height)));
+                  GLsizei(std::lround(viewport.size.width)),
+                  GLsizei(std::lround(viewport.size.height)));
     }
     glUseProgram(program_);
     glUniform2f(sizeUniform_, float(width_), float(height_));
@@ -232,7 +237,8 @@ unsigned WebRenderer::upload(const uint8_t* rgba, int width, int height) {
 }
 
 unsigned WebRenderer::textureFor(Texture* texture) {
-    if (auto* data = dynamic_cast<WebTextureData*>(texture->backendData()); data && data->life() == life_.get())
+    if (auto* data = dynamic_cast<WebTextureData*>(texture->backendData());
+        data && data->life() == life_.get())
         return data->texture();
     if (!texture->ensurePixels()) return 0;
     flushBatch();
@@ -259,7 +265,8 @@ const WebRenderer::TextEntry* WebRenderer::textFor(const DrawCommand& c) {
         return &found->second;
     }
     int w = 0, h = 0;
-    uint8_t* pixels = salon_web_text_picture(c.text.c_str(), "", double(pixelSize), c.style.alignment, &w, &h);
+    uint8_t* pixels =
+        salon_web_text_picture(c.text.c_str(), "", double(pixelSize), c.style.alignment, &w, &h);
     if (!pixels) return nullptr;
     flushBatch();
     TextEntry entry;
@@ -273,8 +280,8 @@ const WebRenderer::TextEntry* WebRenderer::textFor(const DrawCommand& c) {
     return &textCache_.emplace(std::move(key), entry).first->second;
 }
 
-void WebRenderer::appendQuad(unsigned texture, int texWidth, int texHeight, const Quad& quad, const Vec2 texels[4],
-                             Color4B color) {
+void WebRenderer::appendQuad(unsigned texture, int texWidth, int texHeight, const Quad& quad,
+                             const Vec2 texels[4], Color4B color) {
     if (texture != batchTexture_) {
         flushBatch();
         batchTexture_ = texture;
@@ -282,7 +289,13 @@ void WebRenderer::appendQuad(unsigned texture, int texWidth, int texHeight, cons
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toPixel(quad.corners[i]);
-        v[i] = {p.x, p.y, texels[i].x / float(texWidth), texels[i].y / float(texHeight), color.r, color.g, color.b,
+        v[i] = {p.x,
+                p.y,
+                texels[i].x / float(texWidth),
+                texels[i].y / float(texHeight),
+                color.r,
+                color.g,
+                color.b,
                 color.a};
     }
     for (int i : {0, 1, 2, 0, 2, 3}) batch_.push_back(v[i]);
@@ -297,10 +310,14 @@ void WebRenderer::flushBatch() {
     GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(),
+                 GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
     ++stats_.drawCalls;
     batch_.clear();
@@ -319,8 +336,9 @@ void WebRenderer::draw(const DrawCommand& c) {
             unsigned id = t ? textureFor(t) : 0;
             if (!id) {
                 if (stats_.skippedCommands++ == 0)
-                    logWarning("WebRenderer: a picture could not be drawn (%s); skipping such commands",
-                               t ? t->path().c_str() : "no texture");
+                    logWarning(
+                        "WebRenderer: a picture could not be drawn (%s); skipping such commands",
+                        t ? t->path().c_str() : "no texture");
                 return;
             }
             appendQuad(id, t->width(), t->height(), c.quad, c.tex.corners, c.color);
@@ -334,8 +352,8 @@ void WebRenderer::draw(const DrawCommand& c) {
             }
             float w = float(text->width), h = float(text->height);
             const Vec2 texels[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
-            appendQuad(text->texture, text->width, text->height, textQuadInBox(c.quad, w / h, c.style.alignment),
-                       texels, c.color);
+            appendQuad(text->texture, text->width, text->height,
+                       textQuadInBox(c.quad, w / h, c.style.alignment), texels, c.color);
             return;
         }
     }
@@ -378,16 +396,19 @@ bool WebRenderer::readFrame(int width, int height, FrameImage& image) const {
     image.height = height;
     image.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
     // Only the game: the part of the canvas the view fits it in, without the bars around it.
-    const Rect game = designToTarget(Director::instance().getOpenGLView(), width_, height_).viewport;
+    const Rect game =
+        designToTarget(Director::instance().getOpenGLView(), width_, height_).viewport;
     const double gx = std::max(0.0, double(game.minX())), gy = std::max(0.0, double(game.minY()));
-    const double gw = std::max(1.0, double(game.size.width)), gh = std::max(1.0, double(game.size.height));
+    const double gw = std::max(1.0, double(game.size.width)),
+                 gh = std::max(1.0, double(game.size.height));
     for (int y = 0; y < height; ++y) {
         // GL rows run bottom up.
         int row = int(gy + double(y) * gh / double(height));
         int sy = height_ - 1 - std::clamp(row, 0, height_ - 1);
         for (int x = 0; x < width; ++x) {
             int sx = std::clamp(int(gx + double(x) * gw / double(width)), 0, width_ - 1);
-            const uint8_t* from = &buffer[(std::size_t(sy) * std::size_t(width_) + std::size_t(sx)) * 4];
+            const uint8_t* from =
+                &buffer[(std::size_t(sy) * std::size_t(width_) + std::size_t(sx)) * 4];
             uint8_t* to = &image.rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
             to[0] = from[0];
             to[1] = from[1];

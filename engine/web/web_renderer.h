@@ -33,7 +33,7 @@ struct WebRendererLife;
 }
 
 class WebRenderer : public RenderBackend {
-public:
+  public:
     /// A renderer on the canvas `selector`; null when the browser gives no WebGL context.
     static std::unique_ptr<WebRenderer> create(const std::string& selector, std::string& error);
     ~WebRenderer() override;
@@ -69,7 +69,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct TextEntry {
         unsigned texture = 0;
         int width = 0, height = 0;
@@ -81,8 +81,8 @@ private:
     unsigned textureFor(Texture* texture);
     const TextEntry* textFor(const DrawCommand& command);
     unsigned upload(const uint8_t* rgba, int width, int height);
-    void appendQuad(unsigned texture, int texWidth, int texHeight, const Quad& quad, const Vec2 texels[4],
-                    Color4B color);
+    void appendQuad(unsigned texture, int texWidth, int texHeight, const Quad& quad,
+                    const Vec2 texels[4], Color4B color);
     void flushBatch();
     void trimTextCache();
     Vec2 toPixel(const Vec2& design) const;

@@ -13,7 +13,8 @@ namespace engine {
 ServiceBackends webServiceBackends(const std::string& writableDirectory) {
     ServiceBackends b;
     b.writableDirectory = writableDirectory;
-    b.settings = std::make_unique<SettingsStore>(std::make_unique<WebSettingsStorage>(writableDirectory));
+    b.settings =
+        std::make_unique<SettingsStore>(std::make_unique<WebSettingsStorage>(writableDirectory));
     b.audio = std::make_unique<WebAudio>(FileLookup::instance().pathResolver());
     b.http = std::make_unique<WebHttpClient>();
     DownloadLimits limits;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class WebSettingsStorage : public SettingsStorage {
-public:
+  public:
     explicit WebSettingsStorage(std::string directory);
 
     SettingsReadResult read() override { return file_.read(); }
@@ -22,7 +22,7 @@ public:
     bool setAside() override;
     std::string describe() const override { return file_.describe() + " (IndexedDB)"; }
 
-private:
+  private:
     FileSettingsStorage file_;
 };
 

@@ -11,7 +11,7 @@
 namespace salon {
 
 class FramePacer {
-public:
+  public:
     /// Frames `interval` seconds apart, the first due at 0.
     explicit FramePacer(double interval);
 
@@ -23,7 +23,7 @@ public:
     /// Number of frames counted as run so far.
     long framesRun() const { return frames_; }
 
-private:
+  private:
     double interval_;
     double played_;  // the time of the next frame less one interval
     long frames_ = 0;

@@ -16,7 +16,9 @@ constexpr const char* kLockFile = "salon.lock";
 
 std::atomic<bool> g_showRequested{false};
 
-void onShowRequest(int) { g_showRequested.store(true); }
+void onShowRequest(int) {
+    g_showRequested.store(true);
+}
 
 // The whole file, for writing. Record locks (fcntl), not flock: the kernel tells a second
 // launch which process holds one, so the request to show the window goes to that process
@@ -45,13 +47,16 @@ InstanceLock InstanceLock::take(const std::string& dataFolder) {
     if (!path.empty() && path.back() != '/') path += '/';
     path += kLockFile;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return InstanceLock(State::Failed, -1, 0, "cannot open '" + path + "': " + std::strerror(errno));
+    if (fd < 0)
+        return InstanceLock(State::Failed, -1, 0,
+                            "cannot open '" + path + "': " + std::strerror(errno));
     struct flock l = wholeFile();
     if (::fcntl(fd, F_SETLK, &l) == 0) return InstanceLock(State::Held, fd, 0, "");
     int why = errno;
     if (why != EACCES && why != EAGAIN) {
         ::close(fd);
-        return InstanceLock(State::Failed, -1, 0, "cannot lock '" + path + "': " + std::strerror(why));
+        return InstanceLock(State::Failed, -1, 0,
+                            "cannot lock '" + path + "': " + std::strerror(why));
     }
     struct flock probe = wholeFile();
     pid_t holder = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? probe.l_pid : 0;
@@ -60,17 +65,23 @@ InstanceLock InstanceLock::take(const std::string& dataFolder) {
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : state_(other.state_), fd_(std::exchange(other.fd_, -1)), holder_(other.holder_), error_(std::move(other.error_)) {}
+    : state_(other.state_),
+      fd_(std::exchange(other.fd_, -1)),
+      holder_(other.holder_),
+      error_(std::move(other.error_)) {}
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);  // closing lets the record lock go
 }
 
 bool InstanceLock::askHolderToShow() const {
-    return state_ == State::HeldElsewhere && holder_ > 0 && holder_ != ::getpid() && ::kill(holder_, SIGUSR1) == 0;
+    return state_ == State::HeldElsewhere && holder_ > 0 && holder_ != ::getpid() &&
+           ::kill(holder_, SIGUSR1) == 0;
 }
 
-bool InstanceLock::showRequested() { return g_showRequested.exchange(false); }
+bool InstanceLock::showRequested() {
+    return g_showRequested.exchange(false);
+}
 
 std::string alreadyOpenMessage(const std::string& dataFolder, bool asked) {
     return std::string("the game is already open with the data folder '") + dataFolder + "'" +

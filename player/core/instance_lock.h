@@ -15,7 +15,7 @@
 namespace salon {
 
 class InstanceLock {
-public:
+  public:
     enum class State {
         Held,           ///< this process holds the lock
         HeldElsewhere,  ///< another process holds it: the game is already open
@@ -42,7 +42,7 @@ public:
     /// True once after another launch asked this process to show its window.
     static bool showRequested();
 
-private:
+  private:
     InstanceLock(State state, int fd, pid_t holder, std::string error)
         : state_(state), fd_(fd), holder_(holder), error_(std::move(error)) {}
 

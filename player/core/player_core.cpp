@@ -61,7 +61,7 @@ void PlayerCore::attach() {
 void PlayerCore::shutdown() {
     engine::Director& director = engine::Director::instance();
     director.end();
-    director.mainLoop();  // tears the scenes down
+    director.mainLoop();           // tears the scenes down
     engine::Services::shutdown();  // writes the settings, joins the network threads
     if (clockHook_) director.removeFrameHook(clockHook_);
     clockHook_ = 0;
@@ -69,7 +69,9 @@ void PlayerCore::shutdown() {
     attached_ = false;
 }
 
-bool PlayerCore::ended() const { return engine::Director::instance().hasEnded(); }
+bool PlayerCore::ended() const {
+    return engine::Director::instance().hasEnded();
+}
 
 void PlayerCore::frameResized(const engine::Size& frame) {
     if (!(frame.width >= 1 && frame.height >= 1)) return;
@@ -112,10 +114,13 @@ bool PlayerCore::takeBackKey(bool pressed) {
     return true;
 }
 
-bool PlayerCore::holdsFollowUps() const { return portrait() || (shell_ && shell_->interstitialShown()); }
+bool PlayerCore::holdsFollowUps() const {
+    return portrait() || (shell_ && shell_->interstitialShown());
+}
 
 nlohmann::json PlayerCore::state() const {
-    nlohmann::json out = {{"window", describeFit(fit_)}, {"background", background_}, {"turnPicture", portrait()}};
+    nlohmann::json out = {
+        {"window", describeFit(fit_)}, {"background", background_}, {"turnPicture", portrait()}};
     if (shell_) {
         out["bannerVisible"] = shell_->bannerVisible();
         out["interstitialShown"] = shell_->interstitialShown();
@@ -145,8 +150,8 @@ void PlayerCore::drawOver(engine::RenderQueue& queue) const {
     }
     const engine::Size box(pw / perX, ph / perY);
     const engine::Vec2 at((kDesignWidth - box.width) / 2, (kDesignHeight - box.height) / 2);
-    queue.addTexture(picture, engine::Rect(0, 0, float(picture->width()), float(picture->height())), box, id,
-                     {255, 255, 255, 255}, at);
+    queue.addTexture(picture, engine::Rect(0, 0, float(picture->width()), float(picture->height())),
+                     box, id, {255, 255, 255, 255}, at);
 }
 
 }  // namespace salon

@@ -41,7 +41,7 @@ struct CoreSetup {
 };
 
 class PlayerCore {
-public:
+  public:
     explicit PlayerCore(CoreSetup setup);
     ~PlayerCore();
     PlayerCore(const PlayerCore&) = delete;
@@ -93,7 +93,7 @@ public:
     /// Queues what the core draws over the game now (the host shell's ads or the turn picture).
     void drawOver(engine::RenderQueue& queue) const;
 
-private:
+  private:
     CoreSetup setup_;
     std::unique_ptr<HostShell> shell_;
     ViewFit fit_;

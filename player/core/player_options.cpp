@@ -107,7 +107,8 @@ environment:
 )";
 }
 
-bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, std::string& error) {
+bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o,
+                        std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -118,44 +119,58 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
             out = args[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--promo-sample") o.promoSample = true;
-        else if (a == "--no-parental-gate") o.parentalGate = false;
-        else if (a == "--host-shell") o.hostShell = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--report") { if (!value(o.report)) return false; }
-        else if (a == "--resources") { if (!value(o.resources)) return false; }
-        else if (a == "--input") { if (!value(o.input)) return false; }
-        else if (a == "--data") { if (!value(o.data)) return false; }
-        else if (a == "--fit") {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--verbose")
+            o.verbose = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--promo-sample")
+            o.promoSample = true;
+        else if (a == "--no-parental-gate")
+            o.parentalGate = false;
+        else if (a == "--host-shell")
+            o.hostShell = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--report") {
+            if (!value(o.report)) return false;
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return false;
+        } else if (a == "--input") {
+            if (!value(o.input)) return false;
+        } else if (a == "--data") {
+            if (!value(o.data)) return false;
+        } else if (a == "--fit") {
             std::string s;
             if (!value(s)) return false;
             if (!parseFitMode(s, o.fit)) {
                 error = "--fit must be whole or exact, not '" + s + "'";
                 return false;
             }
-        }
-        else if (a == "--language") {
+        } else if (a == "--language") {
             if (!value(o.language)) return false;
             if (engine::languageOfLocale(o.language).empty()) {
-                error = "--language must be a language code such as de or pt_BR, not '" + o.language + "'";
+                error = "--language must be a language code such as de or pt_BR, not '" +
+                        o.language + "'";
                 return false;
             }
-        }
-        else if (a == "--promo-base") {
+        } else if (a == "--promo-base") {
             if (!value(o.promoBase)) return false;
             if (o.promoBase.rfind("https://", 0) != 0 && o.promoBase.rfind("http://", 0) != 0) {
-                error = "--promo-base must be an http:// or https:// address, not '" + o.promoBase + "'";
+                error = "--promo-base must be an http:// or https:// address, not '" + o.promoBase +
+                        "'";
                 return false;
             }
         } else if (a == "--privacy-url") {
             if (!value(o.privacyUrl)) return false;
             if (o.privacyUrl.rfind("https://", 0) != 0 && o.privacyUrl.rfind("http://", 0) != 0) {
-                error = "--privacy-url must be an http:// or https:// address, not '" + o.privacyUrl + "'";
+                error = "--privacy-url must be an http:// or https:// address, not '" +
+                        o.privacyUrl + "'";
                 return false;
             }
         } else if (a == "--size") {
@@ -174,8 +189,8 @@ bool parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& o, 
             errno = 0;
             char* end = nullptr;
             unsigned long n = std::strtoul(s.c_str(), &end, 10);
-            if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])) || *end != '\0' || errno == ERANGE ||
-                n > 4294967295ul) {
+            if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])) || *end != '\0' ||
+                errno == ERANGE || n > 4294967295ul) {
                 error = "--seed must be a whole number from 0 to 4294967295, not '" + s + "'";
                 return false;
             }

@@ -17,11 +17,12 @@ bool safePath(const std::string& path) {
     std::size_t start = 1;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (char c : part) {
-            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '-' || c == '_';
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '.' || c == '-' || c == '_';
             if (!ok) return false;
         }
         if (slash == std::string::npos) break;
@@ -48,7 +49,9 @@ PromoServer::PromoServer(std::string folder) : folder_(std::move(folder)) {
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
-PromoServer::~PromoServer() { stop(); }
+PromoServer::~PromoServer() {
+    stop();
+}
 
 bool PromoServer::start(int port, std::string& error) {
     if (server_) {
@@ -84,7 +87,8 @@ bool PromoServer::start(int port, std::string& error) {
         }
         res.set_content(content, type.c_str());
     });
-    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                          : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {
         error = "cannot listen on 127.0.0.1" + (port ? ":" + std::to_string(port) : std::string());
         server_.reset();
@@ -94,7 +98,8 @@ bool PromoServer::start(int port, std::string& error) {
     base_ = "http://127.0.0.1:" + std::to_string(port_);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() before the loop runs would be lost: wait until it listens.
-    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::logInfo("promotion sample server on %s serving %s", base_.c_str(), folder_.c_str());
     return true;
 }

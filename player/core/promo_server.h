@@ -16,7 +16,7 @@ class Server;
 namespace salon {
 
 class PromoServer {
-public:
+  public:
     /// Serves `folder`. Call start() to listen.
     explicit PromoServer(std::string folder);
     ~PromoServer();
@@ -34,7 +34,7 @@ public:
     /// Seconds a new connection may take to send its request.
     static constexpr int kRequestWaitSeconds = 2;
 
-private:
+  private:
     std::string folder_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

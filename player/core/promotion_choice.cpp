@@ -7,11 +7,15 @@
 
 namespace salon {
 
-std::string builtInPromotionBase() { return SALON_PROMO_BASE; }
-std::string builtInPrivacyUrl() { return SALON_PRIVACY_URL; }
+std::string builtInPromotionBase() {
+    return SALON_PROMO_BASE;
+}
+std::string builtInPrivacyUrl() {
+    return SALON_PRIVACY_URL;
+}
 
-bool chooseLaunchOptions(const PlayerOptions& o, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
-                         std::string& error) {
+bool chooseLaunchOptions(const PlayerOptions& o, bool builtIn, PromoServer& sample,
+                         engine::LaunchOptions& launch, std::string& error) {
     launch.parentalGate = o.parentalGate;
     launch.language = o.language;
     launch.locale = engine::systemLocale();
@@ -26,7 +30,8 @@ bool chooseLaunchOptions(const PlayerOptions& o, bool builtIn, PromoServer& samp
     }
     if (builtIn && launch.promotionBase.empty()) launch.promotionBase = builtInPromotionBase();
     if (builtIn && launch.privacyUrl.empty()) launch.privacyUrl = builtInPrivacyUrl();
-    if (launch.privacyUrl.empty() && !sample.baseUrl().empty()) launch.privacyUrl = sample.baseUrl() + "/privacy-mobile.html";
+    if (launch.privacyUrl.empty() && !sample.baseUrl().empty())
+        launch.privacyUrl = sample.baseUrl() + "/privacy-mobile.html";
     return true;
 }
 
@@ -35,7 +40,9 @@ void askNobody(engine::ServiceBackends& b) {
     limits.allowedDirectory = b.writableDirectory;
     auto answers = std::make_shared<engine::CannedAnswers>();  // no answers: every request fails
     b.http = std::make_unique<engine::CannedHttpClient>(answers);
-    b.downloaders = [answers, limits] { return std::make_shared<engine::CannedDownloader>(answers, limits); };
+    b.downloaders = [answers, limits] {
+        return std::make_shared<engine::CannedDownloader>(answers, limits);
+    };
 }
 
 }  // namespace salon

@@ -28,8 +28,8 @@ std::string builtInPrivacyUrl();
 /// the promotion server and privacy page, starting `sample` for --promo-sample; `builtIn`
 /// takes the built-in addresses when nothing else is named. False with `error` when the
 /// sample server does not start.
-bool chooseLaunchOptions(const PlayerOptions& options, bool builtIn, PromoServer& sample, engine::LaunchOptions& launch,
-                     std::string& error);
+bool chooseLaunchOptions(const PlayerOptions& options, bool builtIn, PromoServer& sample,
+                         engine::LaunchOptions& launch, std::string& error);
 
 /// Backends for a launch with no promotion server: every request and download fails at once,
 /// as when nobody answers, without asking the network (the runner's and the window's alike).

@@ -12,10 +12,13 @@ namespace {
 
 using nlohmann::json;
 
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
 void walk(engine::Node* node, const std::string& parentPath, std::size_t index, json& out) {
-    std::string segment = node->getName().empty() ? "[" + std::to_string(index) + "]" : node->getName();
+    std::string segment =
+        node->getName().empty() ? "[" + std::to_string(index) + "]" : node->getName();
     std::string path = parentPath.empty() ? segment : parentPath + "/" + segment;
     engine::Rect box = node->getNodeToWorldTransform().applyToRect(
         engine::Rect(0, 0, node->getContentSize().width, node->getContentSize().height));
@@ -28,7 +31,8 @@ void walk(engine::Node* node, const std::string& parentPath, std::size_t index, 
         {"y", round3(node->getPositionY())},
         {"scaleX", round3(node->getScaleX())},
         {"scaleY", round3(node->getScaleY())},
-        {"box", {round3(box.minX()), round3(box.minY()), round3(box.size.width), round3(box.size.height)}},
+        {"box",
+         {round3(box.minX()), round3(box.minY()), round3(box.size.width), round3(box.size.height)}},
     };
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) n["picture"] = sprite->getPicturePath();
     out.push_back(std::move(n));

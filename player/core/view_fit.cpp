@@ -32,12 +32,14 @@ std::string describeFit(const ViewFit& fit) {
     auto whole = [](float v) { return long(std::lround(v)); };
     char line[160];
     if (fit.portrait) {
-        std::snprintf(line, sizeof line, "window %ldx%ld: portrait, the picture asks to turn the device",
+        std::snprintf(line, sizeof line,
+                      "window %ldx%ld: portrait, the picture asks to turn the device",
                       whole(fit.frame.width), whole(fit.frame.height));
     } else {
-        std::snprintf(line, sizeof line, "window %ldx%ld: game at %ldx%ld from %ld,%ld%s", whole(fit.frame.width),
-                      whole(fit.frame.height), whole(fit.game.size.width), whole(fit.game.size.height),
-                      whole(fit.game.minX()), whole(fit.game.minY()), fit.mode == FitMode::Exact ? " (exact fit)" : "");
+        std::snprintf(line, sizeof line, "window %ldx%ld: game at %ldx%ld from %ld,%ld%s",
+                      whole(fit.frame.width), whole(fit.frame.height), whole(fit.game.size.width),
+                      whole(fit.game.size.height), whole(fit.game.minX()), whole(fit.game.minY()),
+                      fit.mode == FitMode::Exact ? " (exact fit)" : "");
     }
     return line;
 }
@@ -45,14 +47,18 @@ std::string describeFit(const ViewFit& fit) {
 void applyFit(const ViewFit& fit, engine::View& view) {
     view.setFrameSize(fit.frame);
     const bool exact = fit.mode == FitMode::Exact || fit.portrait;
-    view.setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                 exact ? engine::ResolutionPolicy::ExactFit : engine::ResolutionPolicy::ShowAll);
+    view.setDesignResolutionSize(
+        kDesignWidth, kDesignHeight,
+        exact ? engine::ResolutionPolicy::ExactFit : engine::ResolutionPolicy::ShowAll);
 }
 
 bool parseFitMode(const std::string& text, FitMode& mode) {
-    if (text == "whole") mode = FitMode::Whole;
-    else if (text == "exact") mode = FitMode::Exact;
-    else return false;
+    if (text == "whole")
+        mode = FitMode::Whole;
+    else if (text == "exact")
+        mode = FitMode::Exact;
+    else
+        return false;
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/printable.h"
 #include "engine/core/random.h"
 #include "engine/core/view.h"
+#include "engine/headless/services_report.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_offscreen.h"
@@ -30,6 +31,8 @@
 #include "engine/services/desktop_services.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/launch_options.h"
+#include "engine/services/link_gate.h"
+#include "engine/services/png_writer.h"
 #include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
@@ -38,15 +41,12 @@
 #include "player/core/instance_lock.h"
 #include "player/core/log_setup.h"
 #include "player/core/player_core.h"
-#include "player/core/promotion_choice.h"
-#include "player/core/state_report.h"
-#include "engine/headless/services_report.h"
-#include "engine/services/link_gate.h"
-#include "engine/services/png_writer.h"
-#include "player/desktop/input_feed.h"
-#include "player/desktop/photo_album.h"
 #include "player/core/player_options.h"
 #include "player/core/promo_server.h"
+#include "player/core/promotion_choice.h"
+#include "player/core/state_report.h"
+#include "player/desktop/input_feed.h"
+#include "player/desktop/photo_album.h"
 #include "player/desktop/window_memory.h"
 #include "player/desktop/xdg_places.h"
 
@@ -60,9 +60,12 @@ constexpr const char* kWindowFile = "window.txt";
 bool isFingerMouse(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
-        default: return false;
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEMOTION:
+            return e.motion.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
     }
 }
 
@@ -131,7 +134,7 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
         case FeedEvent::Kind::FingerMove:
         case FeedEvent::Kind::FingerUp: {
             // As SDL reports a touch screen: the finger, then the mouse event it makes up.
-            ev.type = e.kind == FeedEvent::Kind::FingerDown ? SDL_FINGERDOWN
+            ev.type = e.kind == FeedEvent::Kind::FingerDown   ? SDL_FINGERDOWN
                       : e.kind == FeedEvent::Kind::FingerMove ? SDL_FINGERMOTION
                                                               : SDL_FINGERUP;
             ev.tfinger.touchId = 1;
@@ -144,14 +147,17 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
             SDL_Event mouse{};
             if (e.kind == FeedEvent::Kind::FingerMove) {
                 mouse.type = SDL_MOUSEMOTION;
-                mouse.motion = {SDL_MOUSEMOTION, 0, id, SDL_TOUCH_MOUSEID, SDL_BUTTON_LMASK, x, y, 0, 0};
+                mouse.motion = {
+                    SDL_MOUSEMOTION, 0, id, SDL_TOUCH_MOUSEID, SDL_BUTTON_LMASK, x, y, 0, 0};
             } else {
-                mouse.type = e.kind == FeedEvent::Kind::FingerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                mouse.type =
+                    e.kind == FeedEvent::Kind::FingerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
                 mouse.button.type = mouse.type;
                 mouse.button.windowID = id;
                 mouse.button.which = SDL_TOUCH_MOUSEID;
                 mouse.button.button = SDL_BUTTON_LEFT;
-                mouse.button.state = e.kind == FeedEvent::Kind::FingerDown ? SDL_PRESSED : SDL_RELEASED;
+                mouse.button.state =
+                    e.kind == FeedEvent::Kind::FingerDown ? SDL_PRESSED : SDL_RELEASED;
                 mouse.button.clicks = 1;
                 mouse.button.x = x;
                 mouse.button.y = y;
@@ -170,17 +176,23 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
                 SDL_PushEvent(&k);
             }
             return;
-        case FeedEvent::Kind::Close: ev.type = SDL_QUIT; break;
+        case FeedEvent::Kind::Close:
+            ev.type = SDL_QUIT;
+            break;
         case FeedEvent::Kind::Background:
         case FeedEvent::Kind::Foreground:
             // What the window system reports when the window is minimised and restored.
             ev.type = SDL_WINDOWEVENT;
             ev.window.windowID = id;
-            ev.window.event = e.kind == FeedEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+            ev.window.event = e.kind == FeedEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED
+                                                                    : SDL_WINDOWEVENT_RESTORED;
             break;
-        case FeedEvent::Kind::Resize: SDL_SetWindowSize(window, e.width, e.height); return;
+        case FeedEvent::Kind::Resize:
+            SDL_SetWindowSize(window, e.width, e.height);
+            return;
         case FeedEvent::Kind::Screenshot:
-        case FeedEvent::Kind::Dump: return;  // the player's own, not SDL's
+        case FeedEvent::Kind::Dump:
+            return;  // the player's own, not SDL's
     }
     SDL_PushEvent(&ev);
 }
@@ -192,9 +204,11 @@ nlohmann::json feedReport(double elapsed, const PlayerCore& core, const engine::
     ReportSources sources;
     sources.settings = [] { return engine::settingsToJson(engine::Services::settings()); };
     sources.gate = [] {
-        return engine::linkGateToJson(engine::linkGate() ? engine::linkGate()->state() : engine::LinkGateState{});
+        return engine::linkGateToJson(engine::linkGate() ? engine::linkGate()->state()
+                                                         : engine::LinkGateState{});
     };
-    nlohmann::json line = makeReport(elapsed, engine::Director::instance().getRunningScene(), sources);
+    nlohmann::json line =
+        makeReport(elapsed, engine::Director::instance().getRunningScene(), sources);
     line["player"] = core.state();
     line["player"]["soundHeld"] = audio.isHeld();
     return line;
@@ -245,7 +259,8 @@ int runDesktop(const PlayerOptions& o) {
         return 0;
     }
     const bool stateMade = makeFolders(places.state, error);
-    if (!setUpDesktopLog(stateMade ? places.state : "", o.verbose, error)) logWarning("salon: no log file: %s", error.c_str());
+    if (!setUpDesktopLog(stateMade ? places.state : "", o.verbose, error))
+        logWarning("salon: no log file: %s", error.c_str());
     if (lock.state() == InstanceLock::State::Failed)
         logWarning("salon: a second launch will not know this one: %s", lock.error().c_str());
 
@@ -262,9 +277,9 @@ int runDesktop(const PlayerOptions& o) {
     ::setenv("SDL_VIDEO_X11_WMCLASS", "net.zorbeta.tavilomerix", 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.zorbeta.tavilomerix", 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Salon");
-    std::unique_ptr<SdlWindow> window =
-        SdlWindow::open("Salon", memory.width, memory.height, true,
-                        memory.softwareRenderer ? RendererPreference::Software : RendererPreference::Probe);
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(
+        "Salon", memory.width, memory.height, true,
+        memory.softwareRenderer ? RendererPreference::Software : RendererPreference::Probe);
     if (!window) {
         std::cerr << "salon: cannot open a window (no display?); try salon --headless\n";
         return 1;
@@ -298,8 +313,10 @@ int runDesktop(const PlayerOptions& o) {
     setCaptureKeeper([pictures = places.pictures](const FrameImage& image, const std::string&) {
         std::string why;
         std::string kept = keepPhoto(image, pictures, std::time(nullptr), why);
-        if (kept.empty()) logWarning("salon: the photo was not kept in the pictures folder: %s", why.c_str());
-        else logInfo("salon: photo kept as '%s'", kept.c_str());
+        if (kept.empty())
+            logWarning("salon: the photo was not kept in the pictures folder: %s", why.c_str());
+        else
+            logInfo("salon: photo kept as '%s'", kept.c_str());
     });
 
     PromoServer promo(resources + "/promo-sample");
@@ -310,7 +327,9 @@ int runDesktop(const PlayerOptions& o) {
     }
     const bool network = !launch.promotionBase.empty();
     if (!network) {
-        logInfo("salon: no promotion server is set (see --promo-base); the game asks for no promotions");
+        logInfo(
+            "salon: no promotion server is set (see --promo-base); the game asks for no "
+            "promotions");
         launch.promotionBase = "https://promotion.invalid";  // answered by nobody: never asked
     }
     setLaunchOptions(launch);
@@ -338,15 +357,18 @@ int runDesktop(const PlayerOptions& o) {
 
     SdlInput input(director);
     input.setWindowStateHandler([&core](WindowState s) {
-        if (s == WindowState::Minimized) core.enterBackground();
-        else core.enterForeground();
+        if (s == WindowState::Minimized)
+            core.enterBackground();
+        else
+            core.enterForeground();
     });
     input.setWheelHandler([](Vec2 at, float steps) { WebView::scrollAt(at, steps); });
     auto rememberWindowedSize = [&] {
         if (window->isFullscreen()) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window->sdlWindow(), &w, &h);
-        if (w >= kMinWindowSide && h >= kMinWindowSide && w <= kMaxWindowSide && h <= kMaxWindowSide) {
+        if (w >= kMinWindowSide && h >= kMinWindowSide && w <= kMaxWindowSide &&
+            h <= kMaxWindowSide) {
             memory.width = w;
             memory.height = h;
         }
@@ -378,7 +400,8 @@ int runDesktop(const PlayerOptions& o) {
                 }
                 continue;  // neither the key nor its release reaches the game
             }
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (event.window.data1 > 0 && event.window.data2 > 0)
                     core.frameResized({float(event.window.data1), float(event.window.data2)});
                 rememberWindowedSize();
@@ -388,7 +411,9 @@ int runDesktop(const PlayerOptions& o) {
             // game's, nor the back key while an interstitial is up, nor what follows such a press.
             Vec2 at;
             if (pressPoint(event, input, at) && core.takePress(at)) continue;
-            if (isBackKey(event) && !event.key.repeat && core.takeBackKey(event.type == SDL_KEYDOWN)) continue;
+            if (isBackKey(event) && !event.key.repeat &&
+                core.takeBackKey(event.type == SDL_KEYDOWN))
+                continue;
             if (core.holdsFollowUps()) {
                 bool follows = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP ||
                                event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
@@ -399,31 +424,40 @@ int runDesktop(const PlayerOptions& o) {
         if (input.quitRequested()) break;
         if (InstanceLock::showRequested()) {
             logInfo("salon: another launch asked for the game; its window comes to the front");
-            if (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window->sdlWindow());
+            if (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_MINIMIZED)
+                SDL_RestoreWindow(window->sdlWindow());
             SDL_RaiseWindow(window->sdlWindow());
         }
         if (own && own->kind == FeedEvent::Kind::Dump) {
             nlohmann::json line = feedReport(elapsed, core, audio);
-            (reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout) << line.dump() << '\n' << std::flush;
+            (reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout)
+                << line.dump() << '\n'
+                << std::flush;
         } else if (own) {
             window->renderer().captureNextFrame([file = own->file](const FrameImage& image) {
                 std::string why;
-                if (!writePngFile(file, image, why)) logWarning("salon: the screenshot %s was not written: %s", file.c_str(), why.c_str());
+                if (!writePngFile(file, image, why))
+                    logWarning("salon: the screenshot %s was not written: %s", file.c_str(),
+                               why.c_str());
             });
-            if (core.inBackground()) logWarning("salon: screenshot %s waits for the window to come back", own->file.c_str());
+            if (core.inBackground())
+                logWarning("salon: screenshot %s waits for the window to come back",
+                           own->file.c_str());
         }
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         // Fixed steps from real time; after a long stall, skip ahead instead of racing.
         for (int due = pacer.framesDue(now); due > 0; --due) director.mainLoop();
         if (o.quitAfter > 0.0 && now >= o.quitAfter) director.end();
-        double wait = pacer.secondsToNextFrame(double(SDL_GetPerformanceCounter() - start) / double(frequency));
+        double wait = pacer.secondsToNextFrame(double(SDL_GetPerformanceCounter() - start) /
+                                               double(frequency));
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
     }
     if (core.ended()) logInfo("salon: the window closes: the game ended");
     rememberWindowedSize();
     memory.fullscreen = window->isFullscreen();
     memory.softwareRenderer = memory.softwareRenderer || window->foundEmulatedGl();
-    if (!saveWindowMemory(windowFile, memory, error)) logWarning("salon: the window's size is not kept: %s", error.c_str());
+    if (!saveWindowMemory(windowFile, memory, error))
+        logWarning("salon: the window's size is not kept: %s", error.c_str());
     setCaptureKeeper(nullptr);
     core.shutdown();
     director.setRenderBackend(nullptr);

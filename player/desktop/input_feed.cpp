@@ -17,12 +17,14 @@ bool parseFinger(const std::string& text, int number, FeedEvent& event, std::str
     int id = -1;
     double x = 0, y = 0;
     words >> word >> phase;
-    if (!(words >> id >> x >> y) || (words >> rest) || id < 0 || id > 9 || std::abs(x) > kMaxCoordinate ||
-        std::abs(y) > kMaxCoordinate || (phase != "down" && phase != "move" && phase != "up")) {
-        error = "line " + std::to_string(number) + ": finger needs down, move or up, a finger 0 to 9 and X Y";
+    if (!(words >> id >> x >> y) || (words >> rest) || id < 0 || id > 9 ||
+        std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate ||
+        (phase != "down" && phase != "move" && phase != "up")) {
+        error = "line " + std::to_string(number) +
+                ": finger needs down, move or up, a finger 0 to 9 and X Y";
         return false;
     }
-    event.kind = phase == "down" ? FeedEvent::Kind::FingerDown
+    event.kind = phase == "down"   ? FeedEvent::Kind::FingerDown
                  : phase == "move" ? FeedEvent::Kind::FingerMove
                                    : FeedEvent::Kind::FingerUp;
     event.finger = id;
@@ -56,9 +58,10 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
             FeedEvent e;
             e.kind = FeedEvent::Kind::Resize;
             words >> word;
-            if (word != "resize" || !(words >> e.width >> e.height) || (words >> rest) || e.width < 64 ||
-                e.height < 64 || e.width > 16384 || e.height > 16384) {
-                error = "line " + std::to_string(number) + ": resize needs a width and a height, 64 to 16384 pixels";
+            if (word != "resize" || !(words >> e.width >> e.height) || (words >> rest) ||
+                e.width < 64 || e.height < 64 || e.width > 16384 || e.height > 16384) {
+                error = "line " + std::to_string(number) +
+                        ": resize needs a width and a height, 64 to 16384 pixels";
                 return false;
             }
             e.at = now;
@@ -83,24 +86,39 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
         const ScriptCommand& c = *parsed.command;
         using K = ScriptCommand::Kind;
         switch (c.kind) {
-            case K::Wait: now += c.seconds; break;
+            case K::Wait:
+                now += c.seconds;
+                break;
             case K::Tap:
                 events.push_back({FeedEvent::Kind::Down, now, c.a, {}});
                 now += frame;
                 events.push_back({FeedEvent::Kind::Up, now, c.a, {}});
                 now += frame;
                 break;
-            case K::Down: events.push_back({FeedEvent::Kind::Down, now, c.a, {}}); now += frame; break;
-            case K::Move: events.push_back({FeedEvent::Kind::Move, now, c.a, {}}); now += frame; break;
-            case K::Up: events.push_back({FeedEvent::Kind::Up, now, c.a, {}}); now += frame; break;
+            case K::Down:
+                events.push_back({FeedEvent::Kind::Down, now, c.a, {}});
+                now += frame;
+                break;
+            case K::Move:
+                events.push_back({FeedEvent::Kind::Move, now, c.a, {}});
+                now += frame;
+                break;
+            case K::Up:
+                events.push_back({FeedEvent::Kind::Up, now, c.a, {}});
+                now += frame;
+                break;
             case K::Key:
-                for (int i = 0; i < std::max(1, c.count); ++i) events.push_back({FeedEvent::Kind::Key, now, {}, c.key});
+                for (int i = 0; i < std::max(1, c.count); ++i)
+                    events.push_back({FeedEvent::Kind::Key, now, {}, c.key});
                 now += frame;
                 break;
             case K::Background:
             case K::Foreground:
-                events.push_back({c.kind == K::Background ? FeedEvent::Kind::Background : FeedEvent::Kind::Foreground,
-                                  now, {}, {}});
+                events.push_back({c.kind == K::Background ? FeedEvent::Kind::Background
+                                                          : FeedEvent::Kind::Foreground,
+                                  now,
+                                  {},
+                                  {}});
                 break;
             case K::Screenshot: {
                 FeedEvent e{FeedEvent::Kind::Screenshot, now, {}, {}};
@@ -109,10 +127,14 @@ bool parseInputFeed(std::istream& in, std::vector<FeedEvent>& events, std::strin
                 now += frame;
                 break;
             }
-            case K::Dump: events.push_back({FeedEvent::Kind::Dump, now, {}, {}}); break;
+            case K::Dump:
+                events.push_back({FeedEvent::Kind::Dump, now, {}, {}});
+                break;
             default:
-                error = "line " + std::to_string(number) + ": input feeds take wait, tap, down, move, up, key, "
-                        "background, foreground, screenshot, dump, finger, fullscreen, resize and close only";
+                error = "line " + std::to_string(number) +
+                        ": input feeds take wait, tap, down, move, up, key, "
+                        "background, foreground, screenshot, dump, finger, fullscreen, resize and "
+                        "close only";
                 return false;
         }
     }

@@ -22,15 +22,27 @@ namespace salon {
 
 struct FeedEvent {
     enum class Kind {
-        Down, Move, Up, Key, Close, FingerDown, FingerMove, FingerUp, Fullscreen,
-        Background, Foreground, Screenshot, Dump, Resize,
+        Down,
+        Move,
+        Up,
+        Key,
+        Close,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        Fullscreen,
+        Background,
+        Foreground,
+        Screenshot,
+        Dump,
+        Resize,
     };
     Kind kind = Kind::Close;
-    double at = 0.0;  // seconds after the start
+    double at = 0.0;     // seconds after the start
     engine::Vec2 point;  // design units
     engine::KeyCode key = engine::KeyCode::None;
-    int finger = 0;      // finger events: which finger
-    std::string file;    // screenshot: the PNG to write
+    int finger = 0;             // finger events: which finger
+    std::string file;           // screenshot: the PNG to write
     int width = 0, height = 0;  // resize: the window's new size in pixels
 };
 

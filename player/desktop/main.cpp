@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     // as a full disk, instead of the signal ending the game.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (salon::isSettingsCommand(args)) return salon::runSettingsCommand(args, std::cout, std::cerr);
+    if (salon::isSettingsCommand(args))
+        return salon::runSettingsCommand(args, std::cout, std::cerr);
     salon::PlayerOptions options;
     std::string error;
     if (!salon::parsePlayerOptions(args, options, error)) {

@@ -12,8 +12,8 @@
 namespace salon {
 namespace {
 
-using engine::SettingType;
 using engine::SettingsStore;
+using engine::SettingType;
 
 struct Command {
     std::string data;
@@ -72,25 +72,30 @@ bool toBool(const std::string& s, bool& out) {
 }
 
 // Stores `value` under `key` in the type the key has, or the one the value reads as.
-bool setOne(SettingsStore& store, const std::string& key, const std::string& value, std::string& error) {
+bool setOne(SettingsStore& store, const std::string& key, const std::string& value,
+            std::string& error) {
     SettingType type;
     bool known = store.typeOf(key, type);
     bool b = false;
     int n = 0;
-    if (!known) type = value == "true" || value == "false" ? SettingType::Bool
-                       : toInt(value, n)                   ? SettingType::Int
-                                                           : SettingType::String;
+    if (!known)
+        type = value == "true" || value == "false" ? SettingType::Bool
+               : toInt(value, n)                   ? SettingType::Int
+                                                   : SettingType::String;
     switch (type) {
         case SettingType::Bool:
-            if (!toBool(value, b)) return error = "'" + key + "' is a flag: true or false, not '" + value + "'", false;
+            if (!toBool(value, b))
+                return error = "'" + key + "' is a flag: true or false, not '" + value + "'", false;
             if (!store.setBool(key, b)) return error = "'" + key + "' was not stored", false;
             return true;
         case SettingType::Int:
-            if (!toInt(value, n)) return error = "'" + key + "' is a whole number, not '" + value + "'", false;
+            if (!toInt(value, n))
+                return error = "'" + key + "' is a whole number, not '" + value + "'", false;
             if (!store.setInt(key, n)) return error = "'" + key + "' was not stored", false;
             return true;
         case SettingType::String:
-            if (!store.setString(key, value)) return error = "'" + key + "' was not stored: the value is too long", false;
+            if (!store.setString(key, value))
+                return error = "'" + key + "' was not stored: the value is too long", false;
             return true;
     }
     return false;
@@ -107,8 +112,10 @@ std::string oneLine(const std::string& text) {
     static const char hex[] = "0123456789ABCDEF";
     std::string line;
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) line.append({'%', hex[c >> 4], hex[c & 15]});
-        else line += char(c);
+        if (c < 0x20 || c == 0x7F)
+            line.append({'%', hex[c >> 4], hex[c & 15]});
+        else
+            line += char(c);
     }
     return line;
 }

@@ -27,16 +27,22 @@ WindowMemory loadWindowMemory(const std::string& path) {
         std::string rest;
         if (!(words >> key) || key[0] == '#') continue;
         if (!(words >> value) || (words >> rest)) {
-            engine::logWarning("salon: %s line %d: '%s' is not a key and a number; ignored", path.c_str(), number,
-                               line.c_str());
+            engine::logWarning("salon: %s line %d: '%s' is not a key and a number; ignored",
+                               path.c_str(), number, line.c_str());
             continue;
         }
         bool side = value >= kMinWindowSide && value <= kMaxWindowSide;
-        if (key == "width" && side) width = int(value);
-        else if (key == "height" && side) height = int(value);
-        else if (key == "fullscreen" && (value == 0 || value == 1)) m.fullscreen = value == 1;
-        else if (key == "software" && (value == 0 || value == 1)) m.softwareRenderer = value == 1;
-        else engine::logWarning("salon: %s line %d: '%s' ignored", path.c_str(), number, line.c_str());
+        if (key == "width" && side)
+            width = int(value);
+        else if (key == "height" && side)
+            height = int(value);
+        else if (key == "fullscreen" && (value == 0 || value == 1))
+            m.fullscreen = value == 1;
+        else if (key == "software" && (value == 0 || value == 1))
+            m.softwareRenderer = value == 1;
+        else
+            engine::logWarning("salon: %s line %d: '%s' ignored", path.c_str(), number,
+                               line.c_str());
     }
     if (width && height) {
         m.width = width;
@@ -48,7 +54,8 @@ WindowMemory loadWindowMemory(const std::string& path) {
 
 bool saveWindowMemory(const std::string& path, const WindowMemory& m, std::string& error) {
     std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
+    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error))
+        return false;
     std::string text = "width " + std::to_string(m.width) + "\nheight " + std::to_string(m.height) +
                        "\nfullscreen " + (m.fullscreen ? "1" : "0") + "\n";
     if (m.softwareRenderer) text += "software 1\n";

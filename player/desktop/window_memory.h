@@ -14,10 +14,10 @@
 namespace salon {
 
 struct WindowMemory {
-    int width = 960;          ///< the window's size when not fullscreen, in window units
+    int width = 960;  ///< the window's size when not fullscreen, in window units
     int height = 640;
-    bool fullscreen = false;  ///< whether the window filled the screen
-    bool found = false;       ///< loaded: true when the file existed and had a valid size
+    bool fullscreen = false;        ///< whether the window filled the screen
+    bool found = false;             ///< loaded: true when the file existed and had a valid size
     bool softwareRenderer = false;  ///< an earlier launch found OpenGL emulated
     bool operator==(const WindowMemory&) const = default;
 };

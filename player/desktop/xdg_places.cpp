@@ -20,7 +20,8 @@ std::string absoluteOrEmpty(const char* value) {
 }
 
 // The variable's folder, else `fallback` under home; "" when both are missing.
-std::string baseDir(const EnvironmentLookup& env, const char* variable, const std::string& home, const char* fallback) {
+std::string baseDir(const EnvironmentLookup& env, const char* variable, const std::string& home,
+                    const char* fallback) {
     std::string dir = absoluteOrEmpty(env(variable));
     if (!dir.empty()) return dir;
     return home.empty() ? "" : home + fallback;
@@ -31,7 +32,8 @@ std::string accountDatabaseHome() {
     struct passwd* found = nullptr;
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "";
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return "";
     return absoluteOrEmpty(found->pw_dir);
 }
 
@@ -40,20 +42,23 @@ std::string userDirsValue(const std::string& line, const std::string& home) {
     std::size_t open = line.find('"'), close = line.rfind('"');
     if (open == std::string::npos || close <= open) return "";
     std::string value = line.substr(open + 1, close - open - 1);
-    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) value = home + value.substr(5);
+    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+        value = home + value.substr(5);
     return absoluteOrEmpty(value.c_str());
 }
 
 }  // namespace
 
-std::string picturesFolder(const std::string& configHome, const std::string& home, const EnvironmentLookup& env) {
+std::string picturesFolder(const std::string& configHome, const std::string& home,
+                           const EnvironmentLookup& env) {
     if (std::string dir = absoluteOrEmpty(env("XDG_PICTURES_DIR")); !dir.empty()) return dir;
     if (home.empty()) return "";
     std::ifstream dirs(configHome + "/user-dirs.dirs");
     std::string line;
     while (std::getline(dirs, line)) {
         std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line.compare(start, 17, "XDG_PICTURES_DIR=") != 0) continue;
+        if (start == std::string::npos || line.compare(start, 17, "XDG_PICTURES_DIR=") != 0)
+            continue;
         std::string dir = userDirsValue(line.substr(start), home);
         // A pictures folder equal to home means "not set" for xdg-user-dirs.
         if (!dir.empty() && dir != home) return dir;
@@ -62,10 +67,14 @@ std::string picturesFolder(const std::string& configHome, const std::string& hom
 }
 
 XdgPlaces xdgPlaces(const EnvironmentLookup& lookup, const AccountHomeLookup& accountHome) {
-    EnvironmentLookup env = lookup ? lookup : EnvironmentLookup([](const char* name) { return std::getenv(name); });
+    EnvironmentLookup env =
+        lookup ? lookup : EnvironmentLookup([](const char* name) { return std::getenv(name); });
     std::string home = absoluteOrEmpty(env("HOME"));
-    if (home.empty()) home = accountHome ? absoluteOrEmpty(accountHome().c_str()) : accountDatabaseHome();
-    auto under = [](const std::string& base, const char* name) { return base.empty() ? "" : base + name; };
+    if (home.empty())
+        home = accountHome ? absoluteOrEmpty(accountHome().c_str()) : accountDatabaseHome();
+    auto under = [](const std::string& base, const char* name) {
+        return base.empty() ? "" : base + name;
+    };
     std::string config = baseDir(env, "XDG_CONFIG_HOME", home, "/.config");
     XdgPlaces p;
     p.data = under(baseDir(env, "XDG_DATA_HOME", home, "/.local/share"), "/salon/");

@@ -29,12 +29,15 @@ struct XdgPlaces {
     std::string pictures;  ///< photos, ending with '/'
 
     /// True when every place is known (else the home folder was needed and not found).
-    bool complete() const { return !data.empty() && !state.empty() && !config.empty() && !pictures.empty(); }
+    bool complete() const {
+        return !data.empty() && !state.empty() && !config.empty() && !pictures.empty();
+    }
 };
 
 /// The player's places for the environment `env` reads and the account home `accountHome`
 /// gives (asked only when HOME is unset, empty or relative).
-XdgPlaces xdgPlaces(const EnvironmentLookup& env = nullptr, const AccountHomeLookup& accountHome = nullptr);
+XdgPlaces xdgPlaces(const EnvironmentLookup& env = nullptr,
+                    const AccountHomeLookup& accountHome = nullptr);
 
 /// What to tell the user when the places are not complete.
 std::string noHomeMessage();
@@ -42,7 +45,8 @@ std::string noHomeMessage();
 /// The user's pictures folder (no trailing '/'): $XDG_PICTURES_DIR when set, else the
 /// XDG_PICTURES_DIR line of `configHome`/user-dirs.dirs ("$HOME/..." or an absolute path),
 /// else $HOME/Pictures ("" when `home` is "" too).
-std::string picturesFolder(const std::string& configHome, const std::string& home, const EnvironmentLookup& env);
+std::string picturesFolder(const std::string& configHome, const std::string& home,
+                           const EnvironmentLookup& env);
 
 /// Makes `path` and every missing folder above it. False with `error` when one cannot be made.
 bool makeFolders(const std::string& path, std::string& error);

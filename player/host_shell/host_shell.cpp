@@ -40,8 +40,8 @@ engine::Texture* packPicture(const char* path) {
 /// Queues `texture` stretched over `box`.
 void drawPicture(engine::RenderQueue& queue, engine::Texture* texture, const Rect& box) {
     if (!texture) return;
-    queue.addTexture(texture, Rect(0, 0, float(texture->width()), float(texture->height())), box.size,
-                     engine::AffineTransform::identity(), kWhite, box.origin);
+    queue.addTexture(texture, Rect(0, 0, float(texture->width()), float(texture->height())),
+                     box.size, engine::AffineTransform::identity(), kWhite, box.origin);
 }
 
 /// Queues the middle part of `texture` that fills `box` without stretching it.
@@ -56,7 +56,8 @@ void drawPictureCovering(engine::RenderQueue& queue, engine::Texture* texture, c
         src.size.height = w * box.size.height / box.size.width;
         src.origin.y = (h - src.size.height) / 2;
     }
-    queue.addTexture(texture, src, box.size, engine::AffineTransform::identity(), kWhite, box.origin);
+    queue.addTexture(texture, src, box.size, engine::AffineTransform::identity(), kWhite,
+                     box.origin);
 }
 
 /// A rectangle outline `width` thick just outside `box`.
@@ -73,7 +74,8 @@ void drawOutline(engine::RenderQueue& queue, const Rect& box, float width, Color
 /// and smaller when it is long. The renderer fills a text's box with it, so the box is the
 /// text's own measured size, placed in the area by `alignment` (0 left, 1 centre); a tenth of
 /// the area is kept spare for a font a little wider than the measure.
-void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& area, float largest, int alignment) {
+void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& area, float largest,
+              int alignment) {
     if (name.empty()) return;
     engine::TextStyle style;
     style.color = kOutline;
@@ -84,9 +86,11 @@ void drawName(engine::RenderQueue& queue, const std::string& name, const Rect& a
         style.fontSize -= 2.f;
         size = engine::Label::measure(name, style);
     }
-    const float w = std::min(size.width, area.size.width), h = std::min(size.height, area.size.height);
+    const float w = std::min(size.width, area.size.width),
+                h = std::min(size.height, area.size.height);
     const float x = alignment == 0 ? area.minX() : area.midX() - w / 2;
-    queue.addText(name, style, Rect(x, area.midY() - h / 2, w, h), engine::AffineTransform::identity());
+    queue.addText(name, style, Rect(x, area.midY() - h / 2, w, h),
+                  engine::AffineTransform::identity());
 }
 
 Rect grown(const Rect& r, float by) {
@@ -126,7 +130,9 @@ void HostShell::loadAd(int placement) {
     } else if (placement == 2) {
         interstitial_ = nextInterstitialGame();
         interstitialLoaded_ = !interstitial_.empty();
-        if (!interstitialLoaded_) engine::logInfo("host shell: no promoted game has a picture yet; no interstitial loaded");
+        if (!interstitialLoaded_)
+            engine::logInfo(
+                "host shell: no promoted game has a picture yet; no interstitial loaded");
     } else {
         engine::logWarning("host shell: loadAd for unknown placement %d", placement);
     }
@@ -134,7 +140,8 @@ void HostShell::loadAd(int placement) {
 
 void HostShell::showAd(int placement) {
     if (placement == 1) {
-        if (!bannerLoaded_) engine::logInfo("host shell: banner shown before it was loaded; loading it now");
+        if (!bannerLoaded_)
+            engine::logInfo("host shell: banner shown before it was loaded; loading it now");
         bannerLoaded_ = bannerShown_ = true;
         bannerLookIn_ = 0.0;
         refreshBanner();
@@ -145,16 +152,19 @@ void HostShell::showAd(int placement) {
         }
         if (exitDialogUp()) {
             // Nothing comes over the question whether to leave; the ad waits for the next.
-            engine::logInfo("host shell: the game's exit dialog is up; the interstitial is not shown");
+            engine::logInfo(
+                "host shell: the game's exit dialog is up; the interstitial is not shown");
             return;
         }
         if (gateAsking()) {
             // Nor over the grown-ups' question: it would hide the gate and take its taps.
-            engine::logInfo("host shell: the parental gate is asking; the interstitial is not shown");
+            engine::logInfo(
+                "host shell: the parental gate is asking; the interstitial is not shown");
             return;
         }
         if (gameOverlayUp()) {
-            engine::logInfo("host shell: a game's popup or panel is up; the interstitial is not shown");
+            engine::logInfo(
+                "host shell: a game's popup or panel is up; the interstitial is not shown");
             return;
         }
         interstitialLoaded_ = false;
@@ -165,14 +175,17 @@ void HostShell::showAd(int placement) {
 }
 
 void HostShell::hideAd(int placement) {
-    if (placement == 1) bannerShown_ = false;
-    else if (placement == 2) interstitialLeft_ = 0.0;
+    if (placement == 1)
+        bannerShown_ = false;
+    else if (placement == 2)
+        interstitialLeft_ = 0.0;
 }
 
 void HostShell::update(double seconds) {
     // Frame steps do not add up to whole seconds exactly: what is left under a microsecond is
     // nothing, so the interstitial ends on the frame its time is up.
-    if (interstitialLeft_ > 0.0) interstitialLeft_ = interstitialLeft_ - seconds < 1e-6 ? 0.0 : interstitialLeft_ - seconds;
+    if (interstitialLeft_ > 0.0)
+        interstitialLeft_ = interstitialLeft_ - seconds < 1e-6 ? 0.0 : interstitialLeft_ - seconds;
     if (bannerShown_) {
         bannerLookIn_ -= seconds;
         if (bannerLookIn_ <= 0.0) refreshBanner();
@@ -232,7 +245,9 @@ bool HostShell::takePress(const engine::Vec2& p) {
     return false;
 }
 
-bool HostShell::exitDialogUp() { return engine::Services::settings().getBool("exitVisible", false); }
+bool HostShell::exitDialogUp() {
+    return engine::Services::settings().getBool("exitVisible", false);
+}
 
 bool HostShell::gateAsking() {
     const engine::LinkGate* gate = engine::linkGate();
@@ -247,8 +262,8 @@ bool HostShell::bannerVisible() const {
     // The banner steps aside while the exit dialog is up, the parental gate asks or any other
     // overlay or popup of the game covers it, so that it is the only thing on top and the
     // only one answering.
-    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp() && !gateAsking() &&
-           !gameOverlayUp();
+    return bannerShown_ && !banner_.empty() && !interstitialShown() && !exitDialogUp() &&
+           !gateAsking() && !gameOverlayUp();
 }
 
 bool HostShell::takeBackKey() {
@@ -270,8 +285,10 @@ void HostShell::openStoreLink(const std::string& link) {
 // --- Drawing -----------------------------------------------------------------------------------
 
 void HostShell::draw(engine::RenderQueue& queue) const {
-    if (interstitialShown()) drawInterstitial(queue);
-    else if (bannerVisible()) drawBanner(queue);
+    if (interstitialShown())
+        drawInterstitial(queue);
+    else if (bannerVisible())
+        drawBanner(queue);
 }
 
 void HostShell::drawBanner(engine::RenderQueue& queue) const {
@@ -301,7 +318,8 @@ void HostShell::drawInterstitial(engine::RenderQueue& queue) const {
     drawPictureCovering(queue, interstitial_.picture.get(), kInterstitialPicture);
     // The frame's open middle is 146 of its 170 units: it rounds the picture's corners.
     if (engine::Texture* frame = packPicture(kFramePicture))
-        drawPicture(queue, frame, grown(kInterstitialPicture, kInterstitialPicture.size.width * 12.f / 146.f));
+        drawPicture(queue, frame,
+                    grown(kInterstitialPicture, kInterstitialPicture.size.width * 12.f / 146.f));
     else
         drawOutline(queue, kInterstitialPicture, 4, kOutline);
     drawName(queue, interstitial_.name, kInterstitialName, 44.f, 1);

@@ -35,7 +35,7 @@ class RenderQueue;
 namespace salon {
 
 class HostShell {
-public:
+  public:
     HostShell() = default;
     /// A host bridge with the four methods, bound to this shell (which must outlive it).
     std::unique_ptr<engine::HostMethodTable> makeBridge();
@@ -72,7 +72,8 @@ public:
     /// The strip the banner lies in, the card (its click area) and the card's parts.
     static constexpr engine::Rect kBannerStrip{0, 544, 480, 96};
     static constexpr engine::Rect kBannerCard{8, 556, 464, 80};
-    static constexpr engine::Rect kBannerPicture{20, 568, 96, 58};  // seen through the card's window
+    static constexpr engine::Rect kBannerPicture{20, 568, 96,
+                                                 58};  // seen through the card's window
     static constexpr engine::Rect kBannerName{124, 566, 262, 60};
     /// The interstitial: its board, the game's picture (a click opens its link), the name,
     /// the play button (also opens it) and the big close button over the board's corner.
@@ -82,7 +83,7 @@ public:
     static constexpr engine::Rect kPlayButton{400, 106, 160, 76};
     static constexpr engine::Rect kCloseButton{808, 461, 104, 104};
 
-private:
+  private:
     void loadAd(int placement);
     void showAd(int placement);
     void hideAd(int placement);

@@ -18,7 +18,9 @@ constexpr std::streamoff kMaxPictureFileBytes = 8 << 20;
 
 }  // namespace
 
-HouseAdKeys bannerGameKeys() { return {"gameName0", "ImagePathgameName0.png", "BiggBannerlinkget0"}; }
+HouseAdKeys bannerGameKeys() {
+    return {"gameName0", "ImagePathgameName0.png", "BiggBannerlinkget0"};
+}
 
 HouseAdKeys moreAppsGameKeys(int index) {
     const std::string i = std::to_string(index);
@@ -27,15 +29,17 @@ HouseAdKeys moreAppsGameKeys(int index) {
 
 std::string promotedGameSource(const engine::SettingsStore& settings, const HouseAdKeys& keys) {
     const std::string path = settings.getString(keys.picture, "");
-    std::string source = settings.getString(keys.name, "") + '\n' + settings.getString(keys.link, "") + '\n' + path;
-    struct stat st{};
+    std::string source =
+        settings.getString(keys.name, "") + '\n' + settings.getString(keys.link, "") + '\n' + path;
+    struct stat st {};
     if (!path.empty() && ::stat(path.c_str(), &st) == 0)
-        source += '\n' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' +
-                  std::to_string(st.st_mtim.tv_nsec);
+        source += '\n' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) +
+                  '.' + std::to_string(st.st_mtim.tv_nsec);
     return source;
 }
 
-PromotedGame readPromotedGame(const engine::SettingsStore& settings, const HouseAdKeys& keys, std::string& why) {
+PromotedGame readPromotedGame(const engine::SettingsStore& settings, const HouseAdKeys& keys,
+                              std::string& why) {
     PromotedGame game;
     const std::string path = settings.getString(keys.picture, "");
     if (path.empty()) {
@@ -62,7 +66,8 @@ engine::RefPtr<engine::Texture> loadPromotedPicture(const std::string& path, std
         return nullptr;
     }
     in.seekg(0);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     engine::PngDecoder png;
     engine::ImageInfo info;
     std::string error;
@@ -71,8 +76,8 @@ engine::RefPtr<engine::Texture> loadPromotedPicture(const std::string& path, std
         return nullptr;
     }
     if (info.width > kMaxPromotedPictureSide || info.height > kMaxPromotedPictureSide) {
-        why = "the picture '" + path + "' of " + std::to_string(info.width) + "x" + std::to_string(info.height) +
-              " is larger than a promoted picture is kept";
+        why = "the picture '" + path + "' of " + std::to_string(info.width) + "x" +
+              std::to_string(info.height) + " is larger than a promoted picture is kept";
         return nullptr;
     }
     engine::DecodedImage image;

@@ -56,7 +56,8 @@ std::string promotedGameSource(const engine::SettingsStore& settings, const Hous
 
 /// Reads the game the keys name. Without a picture that can be shown it is empty and `why`
 /// says what is missing.
-PromotedGame readPromotedGame(const engine::SettingsStore& settings, const HouseAdKeys& keys, std::string& why);
+PromotedGame readPromotedGame(const engine::SettingsStore& settings, const HouseAdKeys& keys,
+                              std::string& why);
 
 /// Decodes the promoted picture at `path`: null, with `why`, when it is missing, not a PNG,
 /// damaged or larger than kMaxPromotedPictureSide on a side.

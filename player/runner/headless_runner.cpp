@@ -58,7 +58,9 @@ int runHeadless(const PlayerOptions& o) {
     InstanceLock lock = InstanceLock::take(dataDir);
     if (lock.state() != InstanceLock::State::Held) {
         std::cerr << "salon: "
-                  << (lock.state() == InstanceLock::State::Failed ? lock.error() : alreadyOpenMessage(dataDir, false))
+                  << (lock.state() == InstanceLock::State::Failed
+                          ? lock.error()
+                          : alreadyOpenMessage(dataDir, false))
                   << '\n';
         return 1;
     }
@@ -67,7 +69,8 @@ int runHeadless(const PlayerOptions& o) {
     if (!o.script.empty() && o.script != "-") {
         std::error_code ec;
         if (std::filesystem::is_directory(o.script, ec)) {
-            std::cerr << "salon: the script '" << printable(o.script) << "' is a folder, not a file of commands\n";
+            std::cerr << "salon: the script '" << printable(o.script)
+                      << "' is a folder, not a file of commands\n";
             return 2;
         }
         scriptFile.open(o.script);
@@ -85,7 +88,8 @@ int runHeadless(const PlayerOptions& o) {
         }
     }
     std::istream& script = scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin;
-    std::ostream& report = reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout;
+    std::ostream& report =
+        reportFile.is_open() ? static_cast<std::ostream&>(reportFile) : std::cout;
 
     PromoServer promo(resources + "/promo-sample");
     LaunchOptions launch;
@@ -97,7 +101,7 @@ int runHeadless(const PlayerOptions& o) {
     bool network = !launch.promotionBase.empty();
     if (!network) launch.promotionBase = "https://promotion.invalid";  // answered by nobody
     setLaunchOptions(launch);
-    seedRandom(o.seed);                     // the same random numbers in every run,
+    seedRandom(o.seed);                                    // the same random numbers in every run,
     setWallClock(gameTimeCalendar(kRunnerCalendarStart));  // and the same calendar
 
     Director& director = Director::instance();
@@ -142,7 +146,8 @@ int runHeadless(const PlayerOptions& o) {
     SdlOffscreen offscreen(960, 640, fonts);
     // Web pages are laid out with the font their text is drawn with.
     if (fonts->hasDefaultFont())
-        WebView::setTextMeasurer([fonts](const std::string& t, const TextStyle& s) { return fonts->measure(t, s); });
+        WebView::setTextMeasurer(
+            [fonts](const std::string& t, const TextStyle& s) { return fonts->measure(t, s); });
 
     core.frameResized({960, 640});
     if (!core.launch(error)) {
@@ -174,7 +179,9 @@ int runHeadless(const PlayerOptions& o) {
     hooks.hostBackKey = [&core] { return core.takeBackKey(true) && core.takeBackKey(false); };
     hooks.sources.urls = [linkLog] { return linksToJson(linkLog->takeOpened()); };
     if (o.hostShell) hooks.sources.player = [&core] { return core.state(); };
-    hooks.sources.gate = [] { return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{}); };
+    hooks.sources.gate = [] {
+        return linkGateToJson(linkGate() ? linkGate()->state() : LinkGateState{});
+    };
     ScriptRunner runner(driver, report, std::move(hooks));
     int code = runner.run(script, std::cerr);
 

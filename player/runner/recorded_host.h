@@ -17,14 +17,14 @@
 namespace salon {
 
 class RecordedHost : public engine::HostBridge {
-public:
+  public:
     /// Hands the calls on to `inner` (not null).
     explicit RecordedHost(std::unique_ptr<engine::HostBridge> inner) : inner_(std::move(inner)) {}
 
     /// The calls since the previous takeCalls(), in order.
     std::vector<engine::HostCall> takeCalls() { return std::exchange(calls_, {}); }
 
-protected:
+  protected:
     engine::HostCallResult invoke(const std::string& name, const std::string& signature,
                                   const engine::HostSignature&,
                                   const std::vector<engine::HostValue>& arguments) override {
@@ -33,7 +33,7 @@ protected:
         return result;
     }
 
-private:
+  private:
     std::unique_ptr<engine::HostBridge> inner_;
     std::vector<engine::HostCall> calls_;
 };

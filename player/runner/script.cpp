@@ -99,35 +99,41 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
         if (args != 2) return fail(verb + " needs X and Y");
         if (!point(1, c.a)) return fail(verb + ": X and Y must be numbers from -1e6 to 1e6");
-        c.kind = verb == "tap" ? ScriptCommand::Kind::Tap
+        c.kind = verb == "tap"    ? ScriptCommand::Kind::Tap
                  : verb == "down" ? ScriptCommand::Kind::Down
                  : verb == "move" ? ScriptCommand::Kind::Move
                                   : ScriptCommand::Kind::Up;
     } else if (verb == "rub") {
         if (args != 5) return fail("rub needs X1 Y1 X2 Y2 N");
-        if (!point(1, c.a) || !point(3, c.b)) return fail("rub: the coordinates must be numbers from -1e6 to 1e6");
+        if (!point(1, c.a) || !point(3, c.b))
+            return fail("rub: the coordinates must be numbers from -1e6 to 1e6");
         if (!toCount(w[5], c.count))
             return fail("rub: N must be a whole number from 0 to " + std::to_string(kMaxRubMoves));
         c.kind = ScriptCommand::Kind::Rub;
     } else if (verb == "key") {
         if (args != 1 && args != 2) return fail("key needs a key name (back or backspace)");
-        if (w[1] == "back") c.key = engine::KeyCode::Back;
-        else if (w[1] == "backspace") c.key = engine::KeyCode::Backspace;
-        else return fail("key: unknown key '" + w[1] + "' (back or backspace)");
+        if (w[1] == "back")
+            c.key = engine::KeyCode::Back;
+        else if (w[1] == "backspace")
+            c.key = engine::KeyCode::Backspace;
+        else
+            return fail("key: unknown key '" + w[1] + "' (back or backspace)");
         c.count = 1;
         if (args == 2 && (!toCount(w[2], c.count) || c.count < 1 || c.count > kMaxKeyPresses))
-            return fail("key: N must be a whole number of presses from 1 to " + std::to_string(kMaxKeyPresses));
+            return fail("key: N must be a whole number of presses from 1 to " +
+                        std::to_string(kMaxKeyPresses));
         c.kind = ScriptCommand::Kind::Key;
     } else if (verb == "background" || verb == "foreground" || verb == "dump") {
         if (args != 0) return fail(verb + " takes no arguments");
-        c.kind = verb == "background" ? ScriptCommand::Kind::Background
+        c.kind = verb == "background"   ? ScriptCommand::Kind::Background
                  : verb == "foreground" ? ScriptCommand::Kind::Foreground
                                         : ScriptCommand::Kind::Dump;
     } else if (verb == "screenshot") {
         if (args != 1) return fail("screenshot needs one file name (no spaces)");
         for (char ch : w[1]) {
             auto b = static_cast<unsigned char>(ch);
-            if (b < 0x20 || b == 0x7F) return fail("screenshot: the file name '" + w[1] + "' holds control bytes");
+            if (b < 0x20 || b == 0x7F)
+                return fail("screenshot: the file name '" + w[1] + "' holds control bytes");
         }
         c.file = w[1];
         c.kind = ScriptCommand::Kind::Screenshot;
@@ -138,7 +144,8 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber) {
     return result;
 }
 
-void forEachScriptLine(std::string_view text, const std::function<bool(std::string_view, int)>& line) {
+void forEachScriptLine(std::string_view text,
+                       const std::function<bool(std::string_view, int)>& line) {
     int number = 0;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -23,14 +23,26 @@
 namespace salon {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Rub, Key, Background, Foreground, Screenshot, Dump };
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Rub,
+        Key,
+        Background,
+        Foreground,
+        Screenshot,
+        Dump
+    };
     Kind kind = Kind::Dump;
     int line = 0;
-    double seconds = 0.0;        // wait
-    engine::Vec2 a, b;           // tap/down/move/up: a; rub: a and b
-    int count = 0;               // rub: moves; key: presses
+    double seconds = 0.0;  // wait
+    engine::Vec2 a, b;     // tap/down/move/up: a; rub: a and b
+    int count = 0;         // rub: moves; key: presses
     engine::KeyCode key = engine::KeyCode::None;
-    std::string file;            // screenshot
+    std::string file;  // screenshot
 };
 
 /// Result of parsing one line: a command, nothing (blank or comment), or an error.
@@ -46,7 +58,8 @@ ParsedLine parseScriptLine(std::string_view text, int lineNumber);
 /// Calls `line` for every line of `text` with its number (from 1), as std::getline splits a
 /// stream: lines end at '\n', and a last line without one counts too. Stops when `line`
 /// returns false.
-void forEachScriptLine(std::string_view text, const std::function<bool(std::string_view, int)>& line);
+void forEachScriptLine(std::string_view text,
+                       const std::function<bool(std::string_view, int)>& line);
 
 /// A whole script held in memory: its commands up to the first bad line.
 struct ParsedScript {

@@ -23,15 +23,21 @@ void ScriptRunner::dump() {
     report_.flush();
 }
 
-bool ScriptRunner::hostTakes(const engine::Vec2& point) { return hooks_.hostPress && hooks_.hostPress(point); }
+bool ScriptRunner::hostTakes(const engine::Vec2& point) {
+    return hooks_.hostPress && hooks_.hostPress(point);
+}
 
 bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
-        case Kind::Wait: driver_.advance(c.seconds); break;
+        case Kind::Wait:
+            driver_.advance(c.seconds);
+            break;
         case Kind::Tap:
-            if (!hostHolds_ && !driver_.isTouchDown() && hostTakes(c.a)) driver_.step(2);  // the host's: two frames
-            else driver_.tap(c.a);
+            if (!hostHolds_ && !driver_.isTouchDown() && hostTakes(c.a))
+                driver_.step(2);  // the host's: two frames
+            else
+                driver_.tap(c.a);
             break;
         case Kind::Down:
             if (hostHolds_) {
@@ -49,7 +55,8 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
                 break;
             }
             if (!driver_.isTouchDown()) {
-                error = "line " + std::to_string(c.line) + ": move with no finger down (use down first)";
+                error = "line " + std::to_string(c.line) +
+                        ": move with no finger down (use down first)";
                 return false;
             }
             driver_.touchMove(c.a);
@@ -75,8 +82,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
                     driver_.touchDown(c.a);
                 }
             }
-            if (hostHolds_) driver_.step(c.count);
-            else driver_.rub(c.a, c.b, c.count);
+            if (hostHolds_)
+                driver_.step(c.count);
+            else
+                driver_.rub(c.a, c.b, c.count);
             break;
         case Kind::Key: {
             // Every press and release within the one frame that follows them.
@@ -90,16 +99,21 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             break;
         }
         case Kind::Background:
-            if (hooks_.background) hooks_.background();
-            else driver_.background();
+            if (hooks_.background)
+                hooks_.background();
+            else
+                driver_.background();
             break;
         case Kind::Foreground:
-            if (hooks_.foreground) hooks_.foreground();
-            else driver_.foreground();
+            if (hooks_.foreground)
+                hooks_.foreground();
+            else
+                driver_.foreground();
             break;
         case Kind::Screenshot: {
             if (!hooks_.screenshot) {
-                error = "line " + std::to_string(c.line) + ": screenshots need the offscreen renderer";
+                error =
+                    "line " + std::to_string(c.line) + ": screenshots need the offscreen renderer";
                 return false;
             }
             std::string why;
@@ -109,7 +123,9 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             }
             break;
         }
-        case Kind::Dump: dump(); break;
+        case Kind::Dump:
+            dump();
+            break;
     }
     return true;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/geometry.h"
-#include "player/runner/script.h"
 #include "player/core/state_report.h"
+#include "player/runner/script.h"
 
 namespace engine {
 class HeadlessDriver;
@@ -34,7 +34,7 @@ struct RunnerHooks {
 };
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(engine::HeadlessDriver& driver, std::ostream& report, RunnerHooks hooks);
 
     /// Carries out one command. False, with `error` set, when it cannot be done.
@@ -45,7 +45,7 @@ public:
     /// Writes one report line now.
     void dump();
 
-private:
+  private:
     /// True when the host's ads take a finger put down at `point`.
     bool hostTakes(const engine::Vec2& point);
 

@@ -24,12 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)once;
     std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t newline = input.find('\n');
-    std::string tag = newline == std::string::npos ? "name" : input.substr(0, std::min<std::size_t>(newline, 32));
+    std::string tag =
+        newline == std::string::npos ? "name" : input.substr(0, std::min<std::size_t>(newline, 32));
     std::string text = newline == std::string::npos ? input : input.substr(newline + 1);
 
     std::vector<std::string> found = Promotion::getData(text, tag);
     std::size_t openings = 0;
-    for (std::size_t at = text.find("<" + tag); at != std::string::npos; at = text.find("<" + tag, at + 1)) ++openings;
+    for (std::size_t at = text.find("<" + tag); at != std::string::npos;
+         at = text.find("<" + tag, at + 1))
+        ++openings;
     if (found.size() > openings) std::abort();
     for (const std::string& item : found)
         if (text.find(item) == std::string::npos) std::abort();

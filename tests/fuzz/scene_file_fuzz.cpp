@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/assets/scene_file.h"
 #include "engine/assets/resource_reader.h"
+#include "engine/assets/scene_file.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
-#include "engine/core/ref.h"
 #include "engine/core/node.h"
+#include "engine/core/ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {

@@ -18,10 +18,14 @@ namespace {
 void check(const salon::ScriptCommand& c) {
     using Kind = salon::ScriptCommand::Kind;
     if (c.line < 1) std::abort();
-    if (!std::isfinite(c.a.x) || !std::isfinite(c.a.y) || !std::isfinite(c.b.x) || !std::isfinite(c.b.y)) std::abort();
-    if (c.kind == Kind::Wait && !(c.seconds >= 0 && c.seconds <= salon::kMaxWaitSeconds)) std::abort();
+    if (!std::isfinite(c.a.x) || !std::isfinite(c.a.y) || !std::isfinite(c.b.x) ||
+        !std::isfinite(c.b.y))
+        std::abort();
+    if (c.kind == Kind::Wait && !(c.seconds >= 0 && c.seconds <= salon::kMaxWaitSeconds))
+        std::abort();
     if (c.kind == Kind::Rub && (c.count < 0 || c.count > salon::kMaxRubMoves)) std::abort();
-    if (c.kind == Kind::Screenshot && (c.file.empty() || c.file.find_first_of(" \t\r\n") != std::string::npos))
+    if (c.kind == Kind::Screenshot &&
+        (c.file.empty() || c.file.find_first_of(" \t\r\n") != std::string::npos))
         std::abort();
 }
 

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace engine::detail;
-    DecodedSettings decoded = decodeSettings(std::string_view(reinterpret_cast<const char*>(data), size));
+    DecodedSettings decoded =
+        decodeSettings(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!decoded.values) {
         if (decoded.error.empty()) std::abort();  // a refusal says why
         return 0;

@@ -3,9 +3,9 @@
 // carry text, and every line but a list marker must stay inside the width it was given
 // (a single letter wider than the line is the one exception layout allows).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>

@@ -35,24 +35,70 @@ struct ActivityCase {
     int handPointerPosition;
     const char* nextLeadsTo;  // null: the next button never reacts
     bool nextClosesGate;
-    Vec2 cameraSpot;          // where the camera sits
+    Vec2 cameraSpot;  // where the camera sits
     bool cameraWorks;
-    Vec2 deadSpot;            // a top-row place that must do nothing
-    int popupLevel;           // 0: no level-complete popup
+    Vec2 deadSpot;   // a top-row place that must do nothing
+    int popupLevel;  // 0: no level-complete popup
     bool physicsWorld;
 };
 
-void PrintTo(const ActivityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ActivityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ActivityCase kCases[] = {
-    {"MakeUp", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp", "GamePlaySceneSelection", false, 2,
-     "GamePlaySceneCleaning", false, {910, 424}, false, {910, 424}, 0, false},
-    {"Cleaning", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning", "MainMenu", true, 1,
-     "GamePlaySceneLevel3", false, {910, 424}, false, {910, 424}, 2, true},
-    {"Level3", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3", "GamePlaySceneSelection", true, 3,
-     "GamePlaySceneCake", true, {910, 424}, false, {910, 424}, 3, true},
-    {"Kitchen", &GamePlaySceneCake::scene, "GamePlaySceneCake", "GamePlaySceneSelection", true, 1, nullptr, false,
-     {910, 328}, true, {910, 424}, 4, true},
+    {"MakeUp",
+     &GamePlaySceneMakeUp::scene,
+     "GamePlaySceneMakeUp",
+     "GamePlaySceneSelection",
+     false,
+     2,
+     "GamePlaySceneCleaning",
+     false,
+     {910, 424},
+     false,
+     {910, 424},
+     0,
+     false},
+    {"Cleaning",
+     &GamePlaySceneCleaning::scene,
+     "GamePlaySceneCleaning",
+     "MainMenu",
+     true,
+     1,
+     "GamePlaySceneLevel3",
+     false,
+     {910, 424},
+     false,
+     {910, 424},
+     2,
+     true},
+    {"Level3",
+     &GamePlaySceneLevel3::scene,
+     "GamePlaySceneLevel3",
+     "GamePlaySceneSelection",
+     true,
+     3,
+     "GamePlaySceneCake",
+     true,
+     {910, 424},
+     false,
+     {910, 424},
+     3,
+     true},
+    {"Kitchen",
+     &GamePlaySceneCake::scene,
+     "GamePlaySceneCake",
+     "GamePlaySceneSelection",
+     true,
+     1,
+     nullptr,
+     false,
+     {910, 328},
+     true,
+     {910, 424},
+     4,
+     true},
 };
 
 constexpr Vec2 kMoreGames{910, 40};
@@ -60,13 +106,11 @@ constexpr Vec2 kHome{910, 136};
 constexpr Vec2 kNext{910, 328};
 
 class ActivityFrameTest : public GameTest, public ::testing::WithParamInterface<ActivityCase> {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
     }
-
-
 
     /// Switches to the activity under test and waits for its entry transition to end.
     ActivityFrame* enterActivity() {
@@ -100,7 +144,9 @@ protected:
             if (dynamic_cast<Menu*>(child)) return child;
         return nullptr;
     }
-    bool screenshotWritten() const { return std::filesystem::exists(dataDir() + "GalleryImageName.png"); }
+    bool screenshotWritten() const {
+        return std::filesystem::exists(dataDir() + "GalleryImageName.png");
+    }
     int interstitialRequests() {
         int n = 0;
         for (const HostCall& c : services->host().takeCalls())
@@ -270,7 +316,7 @@ namespace {
 using namespace engine;
 
 class FlowTest : public GameTest {
-protected:
+  protected:
     Vec2 selectButton(int n) const {
         Node* b = node("selection/select" + std::to_string(n));
         EXPECT_NE(b, nullptr);
@@ -335,11 +381,15 @@ TEST_F(FlowTest, FromLaunchThroughEveryActivityAndBack) {
         if (dynamic_cast<LevelUp*>(child)) popupHome = child->findByPath("levelUpMenu/home");
     ASSERT_NE(popupHome, nullptr);
     services->host().takeCalls();
-    tapAndSettle(popupHome->getParent()->convertToWorldSpace(popupHome->getPosition()), "GamePlaySceneSelection");
+    tapAndSettle(popupHome->getParent()->convertToWorldSpace(popupHome->getPosition()),
+                 "GamePlaySceneSelection");
     EXPECT_FALSE(flag("showInterAd", true));
     std::vector<HostCall> calls = services->host().takeCalls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const HostCall& c) { return c.name == "loadAd" && c.arguments == std::vector<HostValue>{2}; }),
+                            [](const HostCall& c) {
+                                return c.name == "loadAd" &&
+                                       c.arguments == std::vector<HostValue>{2};
+                            }),
               1);
 
     driver.advance(2.0);  // the ad-loading overlay takes every touch until it goes

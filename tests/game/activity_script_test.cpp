@@ -19,7 +19,7 @@ using namespace salon;
 
 /// Records every cue it is asked to perform, with the frame it came in and the runner.
 class RecordingPerformer : public CuePerformer {
-public:
+  public:
     struct Performed {
         CueKind kind;
         std::string name;
@@ -33,7 +33,7 @@ public:
 };
 
 class CuePlayerTest : public engine::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = runSceneWithLayer();
@@ -68,11 +68,13 @@ TEST_F(CuePlayerTest, WaitsAddUpExactlyAcrossTheList) {
 
 TEST_F(CuePlayerTest, CuesBetweenTwoWaitsRunInOneFrameInListOrder) {
     using namespace cue;
-    node->runAction(cueSequence({wait(0.1), play("a"), loopSound("b"), arm(3), own(1), wait(0.2), stopSounds()},
-                                performer, node));
+    node->runAction(
+        cueSequence({wait(0.1), play("a"), loopSound("b"), arm(3), own(1), wait(0.2), stopSounds()},
+                    performer, node));
     driver.advance(1.0);
     ASSERT_EQ(performer.performed.size(), 5u);
-    const CueKind order[] = {CueKind::Play, CueKind::LoopSound, CueKind::Arm, CueKind::Own, CueKind::StopSounds};
+    const CueKind order[] = {CueKind::Play, CueKind::LoopSound, CueKind::Arm, CueKind::Own,
+                             CueKind::StopSounds};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(performer.performed[i].kind, order[i]) << i;
         EXPECT_EQ(performer.performed[i].runner, node) << i;

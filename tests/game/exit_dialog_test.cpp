@@ -13,7 +13,7 @@ namespace {
 using namespace engine;
 
 class ExitDialogTest : public GameTest {
-protected:
+  protected:
     /// Launches and waits until the main menu, which carries a dialog, is fully shown.
     void toMainMenu() {
         launch();
@@ -113,7 +113,8 @@ TEST_F(ExitDialogTest, TheBackKeyListenerGoesWithItsDialog) {
     std::size_t before = director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard);
     {
         RefPtr<exitMenu> extra(exitMenu::createExitMenu(nullptr, mainLayer()));
-        EXPECT_EQ(director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard), before + 1);
+        EXPECT_EQ(director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard),
+                  before + 1);
     }
     driver.step();  // the autoreleased dialog dies here
     EXPECT_EQ(director.eventDispatcher().listenerCount(EventListener::Kind::Keyboard), before);

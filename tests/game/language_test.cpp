@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "activities/makeup/game_play_scene_make_up.h"
+#include "engine/assets/file_lookup.h"
 #include "engine/core/sprite.h"
+#include "engine/headless/recording_audio.h"
+#include "engine/services/launch_options.h"
 #include "engine/services/locale.h"
+#include "engine/services/mp3_length.h"
+#include "engine/services/services.h"
 #include "engine/services/settings_file.h"
 #include "engine/services/settings_store.h"
 #include "menus/zintaro_policy.h"
-#include "engine/assets/file_lookup.h"
-#include "engine/headless/recording_audio.h"
-#include "engine/services/launch_options.h"
-#include "engine/services/mp3_length.h"
-#include "engine/services/services.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/plays/makeup_play.h"
 #include "tests/game/support/voice_lines.h"
@@ -31,42 +31,59 @@ namespace {
 
 using namespace engine;
 
-const std::vector<std::string> kGameFolders = {"Armatures/", "misc/", "scenes/", "sounds/", "starsPop/", "promotion/"};
+const std::vector<std::string> kGameFolders = {"Armatures/", "misc/",     "scenes/",
+                                               "sounds/",    "starsPop/", "promotion/"};
 
 TEST(LanguageChoiceTest, TheFirstSourceGivenDecidesAndWhatTheGameDoesNotSpeakIsEnglish) {
     const struct {
         const char *option, *stored, *locale, *code;
     } cases[] = {
-        {"", "", "de_DE.UTF-8", "de"},      {"", "", "pt_BR", "pt"},          {"", "", "fr_CA.UTF-8", "fr"},
-        {"", "", "es-419", "es"},           {"", "", "en_GB.UTF-8", "en"},    {"", "", "C", "en"},
-        {"", "", "C.UTF-8", "en"},          {"", "", "", "en"},               {"", "", "#!garbage", "en"},
-        {"", "", "it_IT.UTF-8", "en"},      {"", "fr", "de_DE.UTF-8", "fr"},  {"es", "fr", "de_DE.UTF-8", "es"},
-        {"pt_BR.UTF-8", "", "", "pt"},      {"it", "fr", "de_DE.UTF-8", "en"}, {"", "klingon", "de_DE", "en"},
-        {"EN", "", "pt_BR", "en"},          {"", "DE", "", "de"},
+        {"", "", "de_DE.UTF-8", "de"},
+        {"", "", "pt_BR", "pt"},
+        {"", "", "fr_CA.UTF-8", "fr"},
+        {"", "", "es-419", "es"},
+        {"", "", "en_GB.UTF-8", "en"},
+        {"", "", "C", "en"},
+        {"", "", "C.UTF-8", "en"},
+        {"", "", "", "en"},
+        {"", "", "#!garbage", "en"},
+        {"", "", "it_IT.UTF-8", "en"},
+        {"", "fr", "de_DE.UTF-8", "fr"},
+        {"es", "fr", "de_DE.UTF-8", "es"},
+        {"pt_BR.UTF-8", "", "", "pt"},
+        {"it", "fr", "de_DE.UTF-8", "en"},
+        {"", "klingon", "de_DE", "en"},
+        {"EN", "", "pt_BR", "en"},
+        {"", "DE", "", "de"},
     };
     for (const auto& c : cases) {
         const SpokenLanguage spoken = chooseLanguage(c.option, c.stored, c.locale);
-        EXPECT_EQ(spoken.code, c.code) << "option '" << c.option << "', stored '" << c.stored << "', locale '"
-                                       << c.locale << "': " << spoken.why;
+        EXPECT_EQ(spoken.code, c.code) << "option '" << c.option << "', stored '" << c.stored
+                                       << "', locale '" << c.locale << "': " << spoken.why;
         EXPECT_FALSE(spoken.why.empty());
     }
-    EXPECT_EQ(chooseLanguage("", "", "it_IT.UTF-8").why, "the locale 'it_IT.UTF-8', a language the game does not speak");
+    EXPECT_EQ(chooseLanguage("", "", "it_IT.UTF-8").why,
+              "the locale 'it_IT.UTF-8', a language the game does not speak");
 }
 
 // Sets (or, with nullptr, unsets) an environment variable for one test and puts it back.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedVariable() {
-        if (hadOld_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (hadOld_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::string old_;
     bool hadOld_ = false;
@@ -80,46 +97,52 @@ TEST(LanguageChoiceTest, TheEnvironmentTheSettingAndTheOptionChooseAsGnuRanksThe
         {nullptr, nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "", "", "fr"},
         {nullptr, "es_MX.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "", "", "es"},
         {"pt_BR:fr", "es_ES.UTF-8", nullptr, "de_DE.UTF-8", "", "", "pt"},
-        {"it:sv:fr_CA", nullptr, nullptr, "de_DE.UTF-8", "", "", "fr"},  // the first the game speaks
-        {"it", nullptr, nullptr, "de_DE.UTF-8", "", "", "de"},           // none in LANGUAGE: the locale
+        {"it:sv:fr_CA", nullptr, nullptr, "de_DE.UTF-8", "", "",
+         "fr"},                                                 // the first the game speaks
+        {"it", nullptr, nullptr, "de_DE.UTF-8", "", "", "de"},  // none in LANGUAGE: the locale
         {"it", nullptr, nullptr, "sv_SE.UTF-8", "", "", "en"},
         {nullptr, nullptr, nullptr, "pt_PT.UTF-8", "", "", "pt"},
         {nullptr, nullptr, nullptr, "es_AR.UTF-8", "", "", "es"},
         {nullptr, nullptr, nullptr, "es_419", "", "", "es"},
         {nullptr, "C", nullptr, "de_DE.UTF-8", "", "", "en"},  // LC_ALL decides over LANG
         {nullptr, nullptr, nullptr, nullptr, "", "", "en"},
-        {"de", nullptr, nullptr, "fr_FR.UTF-8", "es", "", "es"},   // the stored language wins
+        {"de", nullptr, nullptr, "fr_FR.UTF-8", "es", "", "es"},    // the stored language wins
         {"de", nullptr, nullptr, "fr_FR.UTF-8", "es", "pt", "pt"},  // --language over both
         {"de", nullptr, nullptr, "fr_FR.UTF-8", "", "fr", "fr"},
     };
     for (const auto& c : cases) {
-        ScopedVariable language("LANGUAGE", c.language), all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages),
-            lang("LANG", c.lang);
+        ScopedVariable language("LANGUAGE", c.language), all("LC_ALL", c.all),
+            messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
         const SpokenLanguage spoken = chooseLanguage(c.option, c.stored, engine::systemLocale());
-        EXPECT_EQ(spoken.code, c.code) << "LANGUAGE=" << (c.language ? c.language : "(unset)") << " LC_ALL="
-                                       << (c.all ? c.all : "(unset)") << " LANG=" << (c.lang ? c.lang : "(unset)")
-                                       << " stored '" << c.stored << "' option '" << c.option << "': " << spoken.why;
+        EXPECT_EQ(spoken.code, c.code)
+            << "LANGUAGE=" << (c.language ? c.language : "(unset)")
+            << " LC_ALL=" << (c.all ? c.all : "(unset)")
+            << " LANG=" << (c.lang ? c.lang : "(unset)") << " stored '" << c.stored << "' option '"
+            << c.option << "': " << spoken.why;
     }
 }
 
 TEST(LanguageChoiceTest, EveryLanguageButEnglishHasItsFolders) {
     EXPECT_TRUE(languageFolders("en").empty());
-    EXPECT_EQ(languageFolders("de"), (std::vector<std::string>{"languages/de/", "languages/de/sounds/"}));
+    EXPECT_EQ(languageFolders("de"),
+              (std::vector<std::string>{"languages/de/", "languages/de/sounds/"}));
     EXPECT_EQ(spokenLanguages().front(), kDefaultLanguage);
     for (const std::string& code : spokenLanguages()) {
         if (code == kDefaultLanguage) continue;
-        const std::string folder = std::string(SALON_SOURCE_DIR) + "/resources/" + languageFolders(code).front();
+        const std::string folder =
+            std::string(SALON_SOURCE_DIR) + "/resources/" + languageFolders(code).front();
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     }
 }
 
 // A small pack: two lines, of which German says one, and a picture that is no line.
 class LanguageFoldersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::remove_all(root);
-        for (const char* file : {"sounds/hello.mp3", "sounds/tool/speaking/1.mp3", "sounds/bye.mp3", "misc/hello.png",
-                                 "languages/de/sounds/hello.mp3", "languages/de/sounds/tool/speaking/1.mp3"}) {
+        for (const char* file :
+             {"sounds/hello.mp3", "sounds/tool/speaking/1.mp3", "sounds/bye.mp3", "misc/hello.png",
+              "languages/de/sounds/hello.mp3", "languages/de/sounds/tool/speaking/1.mp3"}) {
             std::filesystem::create_directories((root / file).parent_path());
             std::ofstream(root / file) << file;
         }
@@ -134,7 +157,8 @@ protected:
     }
     std::string keyOf(const std::string& name) { return files.find(name).key; }
 
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("salon-languages-" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("salon-languages-" + std::to_string(::getpid()));
     FileLookup files;
 };
 
@@ -162,7 +186,7 @@ TEST_F(LanguageFoldersTest, TheLanguagesLineComesFirstAndALineItLacksIsEnglish) 
 }
 
 class LanguageLaunchTest : public GameTest {
-protected:
+  protected:
     void TearDown() override {
         setLaunchOptions({});
         GameTest::TearDown();
@@ -212,7 +236,8 @@ TEST_F(LanguageLaunchTest, AFlagOfThePrivacyPanelSpeaksTheNextLineAndIsKeptForTh
     driver.advance(2.0);
     ASSERT_FALSE(watch.sounds().empty());
     EXPECT_EQ(watch.sounds().front(), "sounds/makeUp/speaking/start.mp3");
-    EXPECT_EQ(FileLookup::instance().find(watch.sounds().front()).key, "languages/de/sounds/makeUp/speaking/start.mp3");
+    EXPECT_EQ(FileLookup::instance().find(watch.sounds().front()).key,
+              "languages/de/sounds/makeUp/speaking/start.mp3");
 
     // The next launch, on the same data folder and the same Spanish locale, speaks German.
     Services::settings().flushIfDirty();
@@ -232,7 +257,8 @@ TEST_F(LanguageLaunchTest, TheCLocaleSpeaksEnglish) {
 }
 
 // The main menu's welcome and the make-up's hair chain, heard in one language.
-class MakeUpInEveryLanguage : public LanguageLaunchTest, public ::testing::WithParamInterface<std::string> {};
+class MakeUpInEveryLanguage : public LanguageLaunchTest,
+                              public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(MakeUpInEveryLanguage, TheFirstMinuteSpeaksFromTheLanguagesFiles) {
     const std::string code = GetParam();
@@ -259,7 +285,9 @@ TEST_P(MakeUpInEveryLanguage, TheFirstMinuteSpeaksFromTheLanguagesFiles) {
     const std::string folder = code == kDefaultLanguage ? "" : "languages/" + code + "/";
     for (const std::string& sound : heard) {
         const ResolvedFile file = FileLookup::instance().find(sound);
-        EXPECT_EQ(file.key, folder + (sound.find('/') == std::string::npos ? "sounds/" + sound : sound)) << sound;
+        EXPECT_EQ(file.key,
+                  folder + (sound.find('/') == std::string::npos ? "sounds/" + sound : sound))
+            << sound;
     }
     EXPECT_EQ(watch.overlaps(), "");
 
@@ -269,7 +297,8 @@ TEST_P(MakeUpInEveryLanguage, TheFirstMinuteSpeaksFromTheLanguagesFiles) {
     for (const AudioEvent& e : audio.events()) {
         if (e.kind == AudioEvent::Kind::DuckOn) {
             ++on;
-            EXPECT_DOUBLE_EQ(e.seconds, mp3Seconds(FileLookup::instance().find(e.path).fullPath)) << e.path;
+            EXPECT_DOUBLE_EQ(e.seconds, mp3Seconds(FileLookup::instance().find(e.path).fullPath))
+                << e.path;
             EXPECT_EQ(on, off + 1) << "a second duckOn before the duckOff at " << e.path;
         }
         if (e.kind == AudioEvent::Kind::DuckOff) ++off;

@@ -108,7 +108,8 @@ void add(Answerers& out, const std::string& name, const Node* node) {
 void addSoundButton(Answerers& out, Node* root) {
     std::function<void(Node*)> walk = [&](Node* n) {
         for (Node* child : n->getChildren()) {
-            if (dynamic_cast<MenuItemImage*>(child) && shown(child)) add(out, "sound button", child);
+            if (dynamic_cast<MenuItemImage*>(child) && shown(child))
+                add(out, "sound button", child);
             walk(child);
         }
     };
@@ -137,7 +138,9 @@ void addGrid(Answerers& out, Node* sceneRoot, int categories) {
     int thumb = 0;
     for (Node* child : grid->getChildren()) {
         if (!child->isVisible() || child->getName() == "panel") continue;
-        add(out, child->getName().empty() ? "thumbnail " + std::to_string(++thumb) : child->getName(), child);
+        add(out,
+            child->getName().empty() ? "thumbnail " + std::to_string(++thumb) : child->getName(),
+            child);
     }
 }
 
@@ -155,7 +158,8 @@ exitMenu* exitDialog(GameTest& t) {
     Node* layer = t.mainLayer();
     if (!layer) return nullptr;
     for (Node* child : layer->getChildren())
-        if (auto* dialog = dynamic_cast<exitMenu*>(child); dialog && dialog->isShown()) return dialog;
+        if (auto* dialog = dynamic_cast<exitMenu*>(child); dialog && dialog->isShown())
+            return dialog;
     return nullptr;
 }
 
@@ -173,7 +177,8 @@ Node* privacyCross(GameTest& t) {
     auto* panel = childOfType<zintaroPolicy>(t.mainLayer());
     if (!panel) return nullptr;
     for (Node* child : panel->getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(child); s && s->getPicturePath() == "privecypolicy/cross.png" && shown(s))
+        if (auto* s = dynamic_cast<Sprite*>(child);
+            s && s->getPicturePath() == "privecypolicy/cross.png" && shown(s))
             return s;
     return nullptr;
 }
@@ -191,7 +196,8 @@ const std::vector<Screen>& screens() {
              add(out, "yes", findNamed(dialog, "yes"));
              add(out, "no", findNamed(dialog, "no"));
          }},
-        {"more-apps screen", false, [](GameTest& t) { return childOfType<GamePlay>(t.mainLayer()) != nullptr; },
+        {"more-apps screen", false,
+         [](GameTest& t) { return childOfType<GamePlay>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              Node* screen = childOfType<GamePlay>(t.mainLayer());
              for (const char* name : {"crossbtn", "nextbtn", "backbtn"})
@@ -203,12 +209,14 @@ const std::vector<Screen>& screens() {
         {"level-complete popup", false, [](GameTest& t) { return popup(t) != nullptr; },
          [](GameTest& t, Answerers& out) {
              Node* p = popup(t);
-             for (const char* name : {"home", "replay", "moreGames"}) add(out, name, findNamed(p, name));
+             for (const char* name : {"home", "replay", "moreGames"})
+                 add(out, name, findNamed(p, name));
              if (Node* next = findNamed(p, "next"); shown(next)) add(out, "next", next);
          }},
         {"privacy panel", false, [](GameTest& t) { return privacyCross(t) != nullptr; },
          [](GameTest& t, Answerers& out) { add(out, "cross", privacyCross(t)); }},
-        {"main menu", false, [](GameTest& t) { return dynamic_cast<MainMenu*>(t.mainLayer()) != nullptr; },
+        {"main menu", false,
+         [](GameTest& t) { return dynamic_cast<MainMenu*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* menu = dynamic_cast<MainMenu*>(t.mainLayer());
              Node* root = t.node("mainMenu");
@@ -224,17 +232,24 @@ const std::vector<Screen>& screens() {
              add(out, "rate us", part(root, "rateUs"));
              addSoundButton(out, t.mainLayer());
          }},
-        {"selection", false, [](GameTest& t) { return dynamic_cast<GamePlaySceneSelection*>(t.mainLayer()) != nullptr; },
+        {"selection", false,
+         [](GameTest& t) {
+             return dynamic_cast<GamePlaySceneSelection*>(t.mainLayer()) != nullptr;
+         },
          [](GameTest& t, Answerers& out) {
              auto* selection = dynamic_cast<GamePlaySceneSelection*>(t.mainLayer());
              Node* root = t.node("selection");
              for (int n = 1; n <= GamePlaySceneSelection::kButtons; ++n)
-                 if (selection->isArmed(n)) add(out, "activity " + std::to_string(n), part(root, "select" + std::to_string(n)));
-             if (Node* promo = part(root, "apppromotionbtn"); shown(promo)) add(out, "app promotion", promo);
+                 if (selection->isArmed(n))
+                     add(out, "activity " + std::to_string(n),
+                         part(root, "select" + std::to_string(n)));
+             if (Node* promo = part(root, "apppromotionbtn"); shown(promo))
+                 add(out, "app promotion", promo);
              add(out, "home", t.node("homeButton"));
              addSoundButton(out, t.mainLayer());
          }},
-        {"make-up", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer()) != nullptr; },
+        {"make-up", true,
+         [](GameTest& t) { return dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer());
              Node* root = t.node("makeUp");
@@ -251,7 +266,8 @@ const std::vector<Screen>& screens() {
              addGrid(out, root, 4);
              addFrameButtons(out, t, true, false);
          }},
-        {"grooming", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneCleaning*>(t.mainLayer()) != nullptr; },
+        {"grooming", true,
+         [](GameTest& t) { return dynamic_cast<GamePlaySceneCleaning*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneCleaning*>(t.mainLayer());
              for (const grooming::GroomingStep& step : grooming::groomingSteps())
@@ -259,24 +275,32 @@ const std::vector<Screen>& screens() {
                      add(out, step.pressed, t.node(std::string("Level2/") + step.pressed));
              for (int i = 0; i < grooming::kNails; ++i)
                  if (s->isNailArmed(i) && !s->isNailHeld(i))
-                     add(out, "nail " + std::to_string(i + 1), t.node("Level2/working1/nail" + std::to_string(i + 1)));
+                     add(out, "nail " + std::to_string(i + 1),
+                         t.node("Level2/working1/nail" + std::to_string(i + 1)));
              addFrameButtons(out, t, true, false);
          }},
-        {"activity 3", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneLevel3*>(t.mainLayer()) != nullptr; },
+        {"activity 3", true,
+         [](GameTest& t) { return dynamic_cast<GamePlaySceneLevel3*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneLevel3*>(t.mainLayer());
              Node* root = t.node("scene");
              for (int k = 0; k < 4; ++k)
-                 if (s->isPlayArmed(k)) add(out, garden::kPlayButtons[k].button, part(findNamed(t.mainLayer(), "btns"), garden::kPlayButtons[k].button));
+                 if (s->isPlayArmed(k))
+                     add(out, garden::kPlayButtons[k].button,
+                         part(findNamed(t.mainLayer(), "btns"), garden::kPlayButtons[k].button));
              for (int i = 0; i < 6; ++i)
-                 if (s->isStepArmed(i)) add(out, garden::kPencils[i].pencil, part(root, garden::kPencils[i].pencil));
+                 if (s->isStepArmed(i))
+                     add(out, garden::kPencils[i].pencil, part(root, garden::kPencils[i].pencil));
              for (const garden::GardenStep& g : garden::kGardenSteps)
                  if (s->isStepArmed(g.flag)) add(out, g.tool, part(root, g.tool));
              for (int i = 0; i < 4; ++i)
-                 if (s->isFlowerArmed(i)) add(out, "flower " + std::to_string(i + 1), part(root, "dummyFlr" + std::to_string(i + 1)));
+                 if (s->isFlowerArmed(i))
+                     add(out, "flower " + std::to_string(i + 1),
+                         part(root, "dummyFlr" + std::to_string(i + 1)));
              addFrameButtons(out, t, true, false);
          }},
-        {"kitchen", true, [](GameTest& t) { return dynamic_cast<GamePlaySceneCake*>(t.mainLayer()) != nullptr; },
+        {"kitchen", true,
+         [](GameTest& t) { return dynamic_cast<GamePlaySceneCake*>(t.mainLayer()) != nullptr; },
          [](GameTest& t, Answerers& out) {
              auto* s = dynamic_cast<GamePlaySceneCake*>(t.mainLayer());
              Node* root = t.node("kitchen");
@@ -302,7 +326,7 @@ std::string describe(const Rect& r) {
 // --- The check ----------------------------------------------------------------------------
 
 class LayoutTest : public GameTest {
-protected:
+  protected:
     /// Looks at the screen the game shows now; `touch`, when given, is where a finger is
     /// going down: it must land on something that answers.
     void look(const Vec2* touch = nullptr) {
@@ -328,24 +352,29 @@ protected:
             if (area.isEmpty()) continue;
             if (area.size.width < kMinTouchSide || area.size.height < kMinTouchSide)
                 fault(where + ": " + a.name + " answers only within " + describe(area));
-            if (area.minX() < kScreen.minX() || area.minY() < kScreen.minY() || area.maxX() > kScreen.maxX() ||
-                area.maxY() > kScreen.maxY())
+            if (area.minX() < kScreen.minX() || area.minY() < kScreen.minY() ||
+                area.maxX() > kScreen.maxX() || area.maxY() > kScreen.maxY())
                 fault(where + ": " + a.name + " runs off the screen, " + describe(area));
             if (screen->underBanner && area.maxY() > kBannerY - kLeastGap)
-                fault(where + ": " + a.name + " comes within 24 units of the banner strip, " + describe(area));
+                fault(where + ": " + a.name + " comes within 24 units of the banner strip, " +
+                      describe(area));
         }
         for (std::size_t i = 0; i < answerers.size(); ++i)
             for (std::size_t j = i + 1; j < answerers.size(); ++j)
-                if (!areas[i].isEmpty() && !areas[j].isEmpty() && gapBetween(areas[i], areas[j]) < kLeastGap)
-                    fault(where + ": " + answerers[i].name + " " + describe(areas[i]) + " is less than 24 units from " +
-                          answerers[j].name + " " + describe(areas[j]));
+                if (!areas[i].isEmpty() && !areas[j].isEmpty() &&
+                    gapBetween(areas[i], areas[j]) < kLeastGap)
+                    fault(where + ": " + answerers[i].name + " " + describe(areas[i]) +
+                          " is less than 24 units from " + answerers[j].name + " " +
+                          describe(areas[j]));
         if (touch) {
             bool landed = false;
             for (const Rect& area : areas) landed = landed || area.containsPoint(*touch);
             if (!landed) {
                 std::ostringstream s;
-                s << where << ": the play touches (" << touch->x << ", " << touch->y << "), where nothing listed answers:";
-                for (std::size_t i = 0; i < answerers.size(); ++i) s << " " << answerers[i].name << " " << describe(areas[i]);
+                s << where << ": the play touches (" << touch->x << ", " << touch->y
+                  << "), where nothing listed answers:";
+                for (std::size_t i = 0; i < answerers.size(); ++i)
+                    s << " " << answerers[i].name << " " << describe(areas[i]);
                 fault(s.str());
             }
         }
@@ -378,8 +407,8 @@ TEST_F(LayoutTest, EveryStageOfTheWholeGameKeepsItsTargetsLargeApartAndOnScreen)
     launchToMainMenu();
     watchTouches();
     ASSERT_TRUE(playWholeGame(*this));
-    for (const char* screen : {"main menu", "selection", "make-up", "grooming", "activity 3", "kitchen",
-                               "level-complete popup"})
+    for (const char* screen : {"main menu", "selection", "make-up", "grooming", "activity 3",
+                               "kitchen", "level-complete popup"})
         EXPECT_TRUE(seen.count(screen)) << "no stage of the round was looked at on the " << screen;
 }
 

@@ -37,7 +37,7 @@ constexpr const char* kClick = "sounds/selection.mp3";
 constexpr Vec2 kActivityHome{910, 136};
 
 class LeavingSceneTest : public GameTest {
-protected:
+  protected:
     ActivityFrame* enterKitchen() {
         launchToMainMenu();
         leaveFor(&GamePlaySceneCake::scene);
@@ -110,7 +110,9 @@ struct MidSequence {
     Strings nextOwnSounds;
 };
 
-void PrintTo(const MidSequence& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MidSequence& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const Strings kSelectionSounds{kClick, "sounds/game-mode-choose.mp3"};
 const Strings kMainMenuSounds{kClick, "bg.mp3", "sounds/welcome.mp3"};
@@ -120,8 +122,10 @@ std::vector<MidSequence> midSequences() {
         // Home answers from 1 s after the scene was shown, when the intros have said their lines:
         // the make-up's moment is the comb waiting, its reminder to come.
         {"make-up, the comb's reminder to come", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
-         [](LeavingSceneTest& t) { t.driver.advance(7.0); }, "GamePlaySceneSelection", kSelectionSounds},
-        {"grooming, the soap's stage just done", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning",
+         [](LeavingSceneTest& t) { t.driver.advance(7.0); }, "GamePlaySceneSelection",
+         kSelectionSounds},
+        {"grooming, the soap's stage just done", &GamePlaySceneCleaning::scene,
+         "GamePlaySceneCleaning",
          [](LeavingSceneTest& t) {
              GroomingPlay play(t);
              play.intro();
@@ -131,15 +135,16 @@ std::vector<MidSequence> midSequences() {
              t.driver.advance(0.1);
          },
          "MainMenu", kMainMenuSounds},
-        {"activity 3, the first play button held, its fill's cheer to come", &GamePlaySceneLevel3::scene,
-         "GamePlaySceneLevel3",
+        {"activity 3, the first play button held, its fill's cheer to come",
+         &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
          [](LeavingSceneTest& t) {
              t.driver.advance(3.5);  // the intro arms the first button
              t.driver.touchDown(garden_play::centreOf(garden_play::sceneNode(t, "btns/btn1")));
              t.driver.advance(7.0);  // three seconds of its ten to go
          },
          "GamePlaySceneSelection", kSelectionSounds},
-        {"kitchen, the flour on its way into the bowl", &GamePlaySceneCake::scene, "GamePlaySceneCake",
+        {"kitchen, the flour on its way into the bowl", &GamePlaySceneCake::scene,
+         "GamePlaySceneCake",
          [](LeavingSceneTest& t) {
              KitchenPlay play(t);
              ASSERT_TRUE(play.waitForIntro());
@@ -150,8 +155,9 @@ std::vector<MidSequence> midSequences() {
     };
 }
 
-class LeavingMidSequence : public LeavingSceneTest, public ::testing::WithParamInterface<MidSequence> {
-protected:
+class LeavingMidSequence : public LeavingSceneTest,
+                           public ::testing::WithParamInterface<MidSequence> {
+  protected:
     void reachTheMoment() {
         const MidSequence& row = GetParam();
         launchToMainMenu();
@@ -176,7 +182,8 @@ protected:
 TEST_P(LeavingMidSequence, StayingTheSequenceGoesOnToASound) {
     reachTheMoment();
     driver.advance(kListenSeconds);
-    EXPECT_FALSE(strangers().empty()) << "the moment is in the middle of a sequence that still sounds";
+    EXPECT_FALSE(strangers().empty())
+        << "the moment is in the middle of a sequence that still sounds";
 }
 
 TEST_P(LeavingMidSequence, HomeThereLeavesNoSoundOfTheOldSceneInTheNext) {
@@ -191,7 +198,9 @@ TEST_P(LeavingMidSequence, HomeThereLeavesNoSoundOfTheOldSceneInTheNext) {
 INSTANTIATE_TEST_SUITE_P(Activities, LeavingMidSequence, ::testing::ValuesIn(midSequences()),
                          [](const ::testing::TestParamInfo<MidSequence>& info) {
                              std::string name = info.param.name;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
                              return name;
                          });
 

@@ -41,25 +41,99 @@ struct WayOut {
     const char* leadsTo;
 };
 
-void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const WayOut& w, std::ostream* os) {
+    *os << w.name;
+}
 
 const WayOut kWaysOut[] = {
-    {"MainMenuPlay", &MainMenu::scene, "MainMenu", false, "mainMenu/playBtn", {}, "GamePlaySceneSelection"},
-    {"SelectionHome", &GamePlaySceneSelection::scene, "GamePlaySceneSelection", false, "homeButton", {}, "MainMenu"},
-    {"MakeUpNext", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp", false, nullptr, {910, 328}, "GamePlaySceneCleaning"},
-    {"MakeUpHome", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp", false, nullptr, {910, 136}, "GamePlaySceneSelection"},
-    {"GroomingNext", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning", false, nullptr, {910, 328}, "GamePlaySceneLevel3"},
-    {"GroomingHome", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning", false, nullptr, {910, 136}, "MainMenu"},
-    {"Level3Next", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3", false, nullptr, {910, 328}, "GamePlaySceneCake"},
-    {"Level3Home", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3", false, nullptr, {910, 136}, "GamePlaySceneSelection"},
-    {"KitchenHome", &GamePlaySceneCake::scene, "GamePlaySceneCake", false, nullptr, {910, 136}, "GamePlaySceneSelection"},
-    {"PopupNext", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning", true, "next", {}, "GamePlaySceneLevel3"},
-    {"PopupHome", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3", true, "home", {}, "GamePlaySceneSelection"},
-    {"PopupReplay", &GamePlaySceneCake::scene, "GamePlaySceneCake", true, "replay", {}, "GamePlaySceneCake"},
+    {"MainMenuPlay",
+     &MainMenu::scene,
+     "MainMenu",
+     false,
+     "mainMenu/playBtn",
+     {},
+     "GamePlaySceneSelection"},
+    {"SelectionHome",
+     &GamePlaySceneSelection::scene,
+     "GamePlaySceneSelection",
+     false,
+     "homeButton",
+     {},
+     "MainMenu"},
+    {"MakeUpNext",
+     &GamePlaySceneMakeUp::scene,
+     "GamePlaySceneMakeUp",
+     false,
+     nullptr,
+     {910, 328},
+     "GamePlaySceneCleaning"},
+    {"MakeUpHome",
+     &GamePlaySceneMakeUp::scene,
+     "GamePlaySceneMakeUp",
+     false,
+     nullptr,
+     {910, 136},
+     "GamePlaySceneSelection"},
+    {"GroomingNext",
+     &GamePlaySceneCleaning::scene,
+     "GamePlaySceneCleaning",
+     false,
+     nullptr,
+     {910, 328},
+     "GamePlaySceneLevel3"},
+    {"GroomingHome",
+     &GamePlaySceneCleaning::scene,
+     "GamePlaySceneCleaning",
+     false,
+     nullptr,
+     {910, 136},
+     "MainMenu"},
+    {"Level3Next",
+     &GamePlaySceneLevel3::scene,
+     "GamePlaySceneLevel3",
+     false,
+     nullptr,
+     {910, 328},
+     "GamePlaySceneCake"},
+    {"Level3Home",
+     &GamePlaySceneLevel3::scene,
+     "GamePlaySceneLevel3",
+     false,
+     nullptr,
+     {910, 136},
+     "GamePlaySceneSelection"},
+    {"KitchenHome",
+     &GamePlaySceneCake::scene,
+     "GamePlaySceneCake",
+     false,
+     nullptr,
+     {910, 136},
+     "GamePlaySceneSelection"},
+    {"PopupNext",
+     &GamePlaySceneCleaning::scene,
+     "GamePlaySceneCleaning",
+     true,
+     "next",
+     {},
+     "GamePlaySceneLevel3"},
+    {"PopupHome",
+     &GamePlaySceneLevel3::scene,
+     "GamePlaySceneLevel3",
+     true,
+     "home",
+     {},
+     "GamePlaySceneSelection"},
+    {"PopupReplay",
+     &GamePlaySceneCake::scene,
+     "GamePlaySceneCake",
+     true,
+     "replay",
+     {},
+     "GamePlaySceneCake"},
 };
 
 class LeavingTouchTest : public GameTest, public ::testing::WithParamInterface<WayOut> {
-protected:
+  protected:
     /// Every scene shown, with how long it had been wholly shown when it was left.
     struct Visit {
         std::string scene;
@@ -145,17 +219,21 @@ TEST_P(LeavingTouchTest, ADoubleTapAtAnyGapLeavesNoSceneUnseen) {
         driver.tap(p);
         driver.advance(4.0);
         watch();
-        ASSERT_GE(visits.size(), 2u) << "gap " << gap << ": the first tap leads nowhere;" << describe();
+        ASSERT_GE(visits.size(), 2u)
+            << "gap " << gap << ": the first tap leads nowhere;" << describe();
         EXPECT_EQ(visits[1].scene, way.leadsTo) << "gap " << gap << ":" << describe();
         for (const Visit& v : visits)
             if (&v != &visits.front() && v.shownFor >= 0)
                 EXPECT_GE(v.shownFor, 1.0 - 1e-6)
-                    << "gap " << gap << ": " << v.scene << " was left after " << v.shownFor << " s;" << describe();
+                    << "gap " << gap << ": " << v.scene << " was left after " << v.shownFor << " s;"
+                    << describe();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, LeavingTouchTest, ::testing::ValuesIn(kWaysOut),
-                         [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class HeldFingerTest : public GameTest {};
 
@@ -175,7 +253,8 @@ TEST_F(HeldFingerTest, AFingerStillDownFromTheLastSceneIsNobodysAndHoldsTheWaysO
     events.dispatchTouch(TouchPhase::Began, 2, next);
     events.dispatchTouch(TouchPhase::Ended, 2, next);
     driver.advance(1.0);
-    EXPECT_EQ(sceneName(), "GamePlaySceneCleaning") << "a way out answered beside a finger from the last scene";
+    EXPECT_EQ(sceneName(), "GamePlaySceneCleaning")
+        << "a way out answered beside a finger from the last scene";
     // The old finger moves over the tools and lifts: nobody hears it.
     events.dispatchTouch(TouchPhase::Moved, 1, {300, 300});
     events.dispatchTouch(TouchPhase::Ended, 1, {300, 300});
@@ -193,9 +272,11 @@ TEST_F(HeldFingerTest, AWayOutAnswersFromOneSecondAfterTheSceneWasShown) {
     driver.advance(0.9);
     driver.tap({910, 328});
     driver.advance(1.0);
-    EXPECT_EQ(sceneName(), "GamePlaySceneMakeUp") << "next answered 0.9 s after the make-up was shown";
+    EXPECT_EQ(sceneName(), "GamePlaySceneMakeUp")
+        << "next answered 0.9 s after the make-up was shown";
     driver.tap({910, 328});
-    EXPECT_TRUE(settle("GamePlaySceneCleaning", 2.0)) << "next answers 2 s after the make-up was shown";
+    EXPECT_TRUE(settle("GamePlaySceneCleaning", 2.0))
+        << "next answers 2 s after the make-up was shown";
 }
 
 }  // namespace

@@ -20,13 +20,11 @@ namespace {
 using namespace engine;
 
 class LevelUpTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
     }
-
-
 
     /// Enters the activity made by `make` and has it finish at once: its popup opens.
     LevelUp* finish(Scene* (*make)()) {
@@ -94,7 +92,9 @@ struct ButtonCase {
     bool interstitial;  // the scene led to asks for one on entry
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelUpButtonTest : public LevelUpTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -111,16 +111,21 @@ TEST_P(LevelUpButtonTest, ButtonLeadsOnAndTheInterstitialFollowsHomeAndNext) {
     EXPECT_EQ(interstitialRequests(), GetParam().interstitial ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Popup, LevelUpButtonTest,
-    ::testing::Values(
-        ButtonCase{"CleaningHome", &GamePlaySceneCleaning::scene, "home", "GamePlaySceneSelection", true},
-        ButtonCase{"CleaningReplay", &GamePlaySceneCleaning::scene, "replay", "GamePlaySceneCleaning", false},
-        ButtonCase{"CleaningNext", &GamePlaySceneCleaning::scene, "next", "GamePlaySceneLevel3", true},
-        ButtonCase{"Level3Next", &GamePlaySceneLevel3::scene, "next", "GamePlaySceneCake", true},
-        ButtonCase{"KitchenReplay", &GamePlaySceneCake::scene, "replay", "GamePlaySceneCake", false},
-        ButtonCase{"KitchenHome", &GamePlaySceneCake::scene, "home", "GamePlaySceneSelection", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Popup, LevelUpButtonTest,
+                         ::testing::Values(ButtonCase{"CleaningHome", &GamePlaySceneCleaning::scene,
+                                                      "home", "GamePlaySceneSelection", true},
+                                           ButtonCase{"CleaningReplay",
+                                                      &GamePlaySceneCleaning::scene, "replay",
+                                                      "GamePlaySceneCleaning", false},
+                                           ButtonCase{"CleaningNext", &GamePlaySceneCleaning::scene,
+                                                      "next", "GamePlaySceneLevel3", true},
+                                           ButtonCase{"Level3Next", &GamePlaySceneLevel3::scene,
+                                                      "next", "GamePlaySceneCake", true},
+                                           ButtonCase{"KitchenReplay", &GamePlaySceneCake::scene,
+                                                      "replay", "GamePlaySceneCake", false},
+                                           ButtonCase{"KitchenHome", &GamePlaySceneCake::scene,
+                                                      "home", "GamePlaySceneSelection", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelUpTest, LastActivityHasNoNextButton) {
     LevelUp* popup = finish(&GamePlaySceneCake::scene);

@@ -20,23 +20,27 @@ using namespace engine;
 constexpr const char* kKnife = "sounds/tool/knife.mp3";
 
 class LoopWatchTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
     }
-    EffectId loop(const char* path) { return Services::audio().playEffect(path, true, 1.f, 0.f, 1.f); }
+    EffectId loop(const char* path) {
+        return Services::audio().playEffect(path, true, 1.f, 0.f, 1.f);
+    }
     /// The failures `run` reports, caught instead of failing this test.
     template <class Run>
     std::vector<std::string> failuresOf(Run run) {
         ::testing::TestPartResultArray results;
         {
             ::testing::ScopedFakeTestPartResultReporter catcher(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &results);
             run();
         }
         std::vector<std::string> messages;
-        for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+        for (int i = 0; i < results.size(); ++i)
+            messages.push_back(results.GetTestPartResult(i).message());
         return messages;
     }
     void toTheSelection() {
@@ -50,8 +54,11 @@ TEST_F(LoopWatchTest, ALoopCarriedOverASceneChangeFailsNamingItAndTheScenes) {
     driver.step();
     std::vector<std::string> failures = failuresOf([this] { toTheSelection(); });
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find(std::string(kKnife) + " (started in MainMenu"), std::string::npos) << failures[0];
-    EXPECT_NE(failures[0].find("after MainMenu gave way to GamePlaySceneSelection"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(std::string(kKnife) + " (started in MainMenu"), std::string::npos)
+        << failures[0];
+    EXPECT_NE(failures[0].find("after MainMenu gave way to GamePlaySceneSelection"),
+              std::string::npos)
+        << failures[0];
     Services::audio().stopEffect(knife);
 }
 
@@ -76,7 +83,9 @@ TEST_F(LoopWatchTest, ALoopStartedOnTopOfItselfFails) {
         driver.step();
     });
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find(std::string(kKnife) + " started again in MainMenu"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(std::string(kKnife) + " started again in MainMenu"),
+              std::string::npos)
+        << failures[0];
     EXPECT_EQ(loops.running(kKnife), 2);
     Services::audio().stopAllEffects();
     EXPECT_EQ(loops.running(), 0);
@@ -84,13 +93,16 @@ TEST_F(LoopWatchTest, ALoopStartedOnTopOfItselfFails) {
 
 TEST_F(LoopWatchTest, ALoopLeftAtAStepsEndFailsUnlessItIsAllowed) {
     loop(kKnife);
-    std::vector<std::string> failures = failuresOf([this] { loops.checkNoneLeft("when the cut is over"); });
+    std::vector<std::string> failures =
+        failuresOf([this] { loops.checkNoneLeft("when the cut is over"); });
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("still plays when the cut is over"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("still plays when the cut is over"), std::string::npos)
+        << failures[0];
     // One-shot sounds are not loops; an allowed loop may run to the scenario's end.
     Services::audio().playEffect("sounds/selection.mp3", false, 1.f, 0.f, 1.f);
     loops.allow({kKnife});
-    EXPECT_EQ(failuresOf([this] { loops.checkNoneLeft("at the scenario's end"); }), std::vector<std::string>{});
+    EXPECT_EQ(failuresOf([this] { loops.checkNoneLeft("at the scenario's end"); }),
+              std::vector<std::string>{});
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using Strings = std::vector<std::string>;
 constexpr const char* kStoreLink = "market://details?id=net.zorbeta.tavilomerix";
 
 class MainMenuTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         delete Promotion::s_instance;
@@ -39,7 +39,9 @@ protected:
         return reachMenu();
     }
     MainMenu* reachMenu() {
-        for (int frame = 0; frame < 200 && (sceneName() != "MainMenu" || director.isInTransition()); ++frame) driver.step();
+        for (int frame = 0; frame < 200 && (sceneName() != "MainMenu" || director.isInTransition());
+             ++frame)
+            driver.step();
         EXPECT_EQ(sceneName(), "MainMenu");
         EXPECT_FALSE(director.isInTransition());
         soundsStarted();
@@ -176,7 +178,7 @@ TEST_F(MainMenuTest, PlayOneSecondAfterTheFadeEndsTheMenuAtOnce) {
     EXPECT_TRUE(m->isBusy());
     EXPECT_FALSE(flag("firstLoad", true));
     EXPECT_EQ(director.eventDispatcher().listenerCount(), 0u);  // touches, keys, sound button
-    EXPECT_EQ(m->getNumberOfRunningActions(), 1u);             // only the wait for the switch
+    EXPECT_EQ(m->getNumberOfRunningActions(), 1u);              // only the wait for the switch
     auto* burst = dynamic_cast<ParticleSystem*>(node("mainMenu/playBtn/play/playexp"));
     ASSERT_NE(burst, nullptr);
     EXPECT_TRUE(burst->isActive());
@@ -219,7 +221,7 @@ TEST_F(MainMenuTest, MoreGamesWhileInvisibleOpensTheScreenAndTheMenuWaitsForIt) 
 TEST_F(MainMenuTest, PrivacyAnswersOnceItsButtonHasASizeAndTheMenuWaitsForThePanel) {
     MainMenu* m = enter();
     Services::settings().setBool("privacyload", true);  // left from an earlier panel
-    tap("mainMenu/privacybtn");                          // still scaled to 0
+    tap("mainMenu/privacybtn");                         // still scaled to 0
     EXPECT_FALSE(m->isBusy());
     driver.advance(1.0);  // the root's "ani" gives it its size
     ASSERT_FALSE(node("mainMenu/privacybtn")->getBoundingBox().isEmpty());
@@ -230,7 +232,7 @@ TEST_F(MainMenuTest, PrivacyAnswersOnceItsButtonHasASizeAndTheMenuWaitsForThePan
     EXPECT_FALSE(m->isPlayArmed() || m->isMoreGamesArmed() || m->isPrivacyArmed());
 
     driver.advance(3.0);
-    EXPECT_TRUE(m->isBusy());  // the panel is still open
+    EXPECT_TRUE(m->isBusy());    // the panel is still open
     driver.tap({890.f, 552.f});  // its cross
     ASSERT_TRUE(flag("privacyload"));
     driver.advance(2.0);
@@ -316,7 +318,8 @@ struct CancelledOn {
     const char* scene;
 };
 
-class CancelledTouchTest : public MainMenuTest, public ::testing::WithParamInterface<CancelledOn> {};
+class CancelledTouchTest : public MainMenuTest,
+                           public ::testing::WithParamInterface<CancelledOn> {};
 
 TEST_P(CancelledTouchTest, ACancelledTouchStopsTheFingerTrail) {
     enter();
@@ -327,8 +330,9 @@ TEST_P(CancelledTouchTest, ACancelledTouchStopsTheFingerTrail) {
         driver.advance(1.0);
     }
     // The menu's trail is its one particle child; the selection screen names its own.
-    ParticleSystem* trail = sceneName() == "MainMenu" ? overlays<ParticleSystem>().front()
-                                                      : dynamic_cast<ParticleSystem*>(node("trailParticle"));
+    ParticleSystem* trail = sceneName() == "MainMenu"
+                                ? overlays<ParticleSystem>().front()
+                                : dynamic_cast<ParticleSystem*>(node("trailParticle"));
     ASSERT_NE(trail, nullptr);
     driver.touchDown({100, 500});
     driver.touchMove({140, 470});

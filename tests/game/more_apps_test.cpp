@@ -38,12 +38,13 @@ std::string packFile(const std::string& path) {
 }
 
 class MoreAppsTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         delete Promotion::s_instance;
         Promotion::s_instance = nullptr;
-        FileLookup::instance().setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+        FileLookup::instance().setSearchPaths(
+            {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
         for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
         Root::shared();  // made before the screen's calls are counted
         Scene* scene = Scene::create();
@@ -66,10 +67,13 @@ protected:
             std::string n = std::to_string(i);
             std::string picture = "https://promo.test/pics/tile" + n + ".png";
             std::string link = i < int(links.size()) ? links[i] : "market://details?id=game." + n;
-            feed += "<game><name>Game " + n + "</name><image>" + picture + "</image><link>" + link + "</link></game>";
-            services->answers().respond(picture, 200, packFile("promo-sample/pics/tile" + std::to_string(i % 11) + ".png"));
+            feed += "<game><name>Game " + n + "</name><image>" + picture + "</image><link>" + link +
+                    "</link></game>";
+            services->answers().respond(
+                picture, 200, packFile("promo-sample/pics/tile" + std::to_string(i % 11) + ".png"));
         }
-        services->answers().respond("https://promo.test/mobileGameAd2.xml", 200, feed + "</moreGames>");
+        services->answers().respond("https://promo.test/mobileGameAd2.xml", 200,
+                                    feed + "</moreGames>");
     }
     /// Fetches the feed and its pictures as start-up does.
     void download() {
@@ -85,7 +89,9 @@ protected:
         driver.advance(1.0);
         return screen;
     }
-    Sprite* tile(int i) const { return dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i))); }
+    Sprite* tile(int i) const {
+        return dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+    }
     Strings hostCalls() {
         Strings out;
         for (const auto& c : services->host().takeCalls()) {
@@ -120,7 +126,9 @@ TEST_F(MoreAppsTest, TilesShowTheDownloadedPicturesAndOpenTheirLinks) {
     ASSERT_TRUE(screen->hasImages());
     for (int i = 0; i < GamePlay::kTileCount; ++i) {
         ASSERT_NE(tile(i), nullptr) << i;
-        EXPECT_EQ(tile(i)->getPicturePath(), dataDir() + "moregameName" + std::to_string(i) + ".jpg") << i;
+        EXPECT_EQ(tile(i)->getPicturePath(),
+                  dataDir() + "moregameName" + std::to_string(i) + ".jpg")
+            << i;
         EXPECT_NE(tile(i)->getTexture(), nullptr) << i;
     }
     driver.tap(kTopLeftTile);
@@ -226,7 +234,7 @@ TEST_F(MoreAppsTest, EmptyLinksReachTheOpenerOnlyFromTheFirstEightTiles) {
     driver.tap(kTopLeftTile);  // tile 0
     driver.tap(kNext);
     driver.advance(1.5);
-    driver.tap({670, 388});  // tile 8
+    driver.tap({670, 388});              // tile 8
     driver.tap(kSecondPageBottomRight);  // tile 10
     EXPECT_EQ(opened(), Strings{});
     const auto& refused = services->links().refusedLinks();
@@ -237,7 +245,8 @@ TEST_F(MoreAppsTest, EmptyLinksReachTheOpenerOnlyFromTheFirstEightTiles) {
 TEST_F(MoreAppsTest, TilesWithoutAPictureKeepThePlaceholder) {
     serveFeed(3);
     download();
-    Services::settings().setString("ImagePathmoregameName1.jpg", dataDir() + "notYetDownloaded.jpg");
+    Services::settings().setString("ImagePathmoregameName1.jpg",
+                                   dataDir() + "notYetDownloaded.jpg");
     open();
     EXPECT_EQ(tile(0)->getPicturePath(), dataDir() + "moregameName0.jpg");
     for (int i : {1, 3, 10}) {

@@ -15,9 +15,9 @@
 #include "activities/frame/activity_frame.h"
 #include "activities/kitchen/game_play_scene_cake.h"
 #include "activities/makeup/game_play_scene_make_up.h"
-#include "engine/core/sprite.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/services/services.h"
 #include "menus/game_play_scene_selection.h"
 #include "menus/main_menu.h"
@@ -33,7 +33,7 @@ namespace {
 using namespace engine;
 
 class OverlaysTest : public GameTest {
-public:
+  public:
     /// Launches to the main menu and waits until its intro has armed every button.
     void toArmedMainMenu() {
         launchToMainMenu();
@@ -62,7 +62,8 @@ public:
     /// scene change began.
     bool somethingReacted(const std::string& scene) {
         const std::vector<std::string> sounds = soundsStarted();
-        bool sound = std::find(sounds.begin(), sounds.end(), "sounds/selection.mp3") != sounds.end();
+        bool sound =
+            std::find(sounds.begin(), sounds.end(), "sounds/selection.mp3") != sounds.end();
         bool link = !services->links().takeOpened().empty() || ParentalGate::current() != nullptr;
         return sound || link || sceneName() != scene || director.isInTransition();
     }
@@ -90,7 +91,9 @@ struct OverlayRow {
     std::function<bool(OverlaysTest&)> pressed;
 };
 
-void PrintTo(const OverlayRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OverlayRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 /// A button that stays where it is.
 std::function<Vec2(OverlaysTest&)> spot(Vec2 at) {
@@ -144,7 +147,9 @@ std::vector<OverlayRow> overlayRows() {
          },
          // A pressed tile asks the parental gate for its link.
          1.0, spot(kMoreAppsTopLeftTile),
-         [](OverlaysTest& t) { return !t.services->links().opened().empty() || ParentalGate::current() != nullptr; }},
+         [](OverlaysTest& t) {
+             return !t.services->links().opened().empty() || ParentalGate::current() != nullptr;
+         }},
         {"more-apps screen closed beneath the dialog",
          [](OverlaysTest& t) {
              t.toArmedMainMenu();
@@ -172,8 +177,11 @@ std::vector<OverlayRow> overlayRows() {
              t.driver.advance(1.8);  // the celebration is over: its buttons answer
              return std::string("GamePlaySceneCake");
          },
-         1.0, spot({382, 88}),  // home, centred with replay (its lower left, clear of where "yes" comes)
-         [](OverlaysTest& t) { return t.sceneName() != "GamePlaySceneCake" || t.flag("showInterAd"); }},
+         1.0,
+         spot({382, 88}),  // home, centred with replay (its lower left, clear of where "yes" comes)
+         [](OverlaysTest& t) {
+             return t.sceneName() != "GamePlaySceneCake" || t.flag("showInterAd");
+         }},
         {"ad-loading overlay",
          [](OverlaysTest& t) {
              t.launchToMainMenu();
@@ -183,7 +191,9 @@ std::vector<OverlayRow> overlayRows() {
              return std::string("GamePlaySceneSelection");
          },
          0.7, spot({330, 400}),  // the first activity's button
-         [](OverlaysTest& t) { return t.sceneName() != "GamePlaySceneSelection" || t.director.isInTransition(); }},
+         [](OverlaysTest& t) {
+             return t.sceneName() != "GamePlaySceneSelection" || t.director.isInTransition();
+         }},
         {"decoration grid",
          [](OverlaysTest& t) {
              t.launchToMainMenu();
@@ -195,7 +205,9 @@ std::vector<OverlayRow> overlayRows() {
              return std::string("GamePlaySceneMakeUp");
          },
          1.0, &shownThumbnail,
-         [](OverlaysTest& t) { return !t.makeUpGrid()->gridPanel->isVisible(); }},  // a pick closes it
+         [](OverlaysTest& t) {
+             return !t.makeUpGrid()->gridPanel->isVisible();
+         }},  // a pick closes it
     };
 }
 
@@ -205,7 +217,8 @@ struct DialogSpots {
 };
 
 /// Opens the row's overlay, presses back and checks that the dialog is shown over it.
-void openWithDialog(OverlaysTest& t, const OverlayRow& row, std::string& scene, DialogSpots& spots) {
+void openWithDialog(OverlaysTest& t, const OverlayRow& row, std::string& scene,
+                    DialogSpots& spots) {
     scene = row.open(t);
     ASSERT_EQ(t.sceneName(), scene);
     exitMenu* dialog = t.dialog();
@@ -214,15 +227,18 @@ void openWithDialog(OverlaysTest& t, const OverlayRow& row, std::string& scene, 
     t.driver.advance(row.afterBack);
     ASSERT_TRUE(dialog->isShown());
     EXPECT_EQ(t.director.eventDispatcher().modals().top(), dialog) << "the dialog has the input";
-    EXPECT_GE(dialog->getDrawFloor(), ModalOverlays::kDrawLevel) << "the dialog draws over everything";
+    EXPECT_GE(dialog->getDrawFloor(), ModalOverlays::kDrawLevel)
+        << "the dialog draws over everything";
     spots = {t.dialogButton("yes"), t.dialogButton("no")};
     Seen yes = seenAt(t.director, spots.yes), no = seenAt(t.director, spots.no);
-    EXPECT_TRUE(yes.isPicture("dialogs/yes.png")) << "seen where \"yes\" answers: " << yes.describe();
+    EXPECT_TRUE(yes.isPicture("dialogs/yes.png"))
+        << "seen where \"yes\" answers: " << yes.describe();
     EXPECT_TRUE(no.isPicture("dialogs/no.png")) << "seen where \"no\" answers: " << no.describe();
     t.somethingReacted(scene);  // forget what the opening did
 }
 
-class ExitDialogOverOverlay : public OverlaysTest, public ::testing::WithParamInterface<OverlayRow> {};
+class ExitDialogOverOverlay : public OverlaysTest,
+                              public ::testing::WithParamInterface<OverlayRow> {};
 
 TEST_P(ExitDialogOverOverlay, YesEndsTheApp) {
     std::string scene;
@@ -277,7 +293,9 @@ TEST_P(ExitDialogOverOverlay, ATapBeneathReachesNothingWhileTheDialogShows) {
 INSTANTIATE_TEST_SUITE_P(Overlays, ExitDialogOverOverlay, ::testing::ValuesIn(overlayRows()),
                          [](const ::testing::TestParamInfo<OverlayRow>& info) {
                              std::string name = info.param.name;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
                              return name;
                          });
 
@@ -288,7 +306,8 @@ TEST_F(OverlaysTest, TheAdOverlayTakesEveryTouchAndTheInterstitialIsStillShown) 
     dynamic_cast<ActivityFrame*>(mainLayer())->levelComplete();
     driver.advance(1.8);
     driver.tap({410, 116});  // the popup's home, centred with replay (the kitchen has no next)
-    for (int i = driver.framesFor(1.0); i > 0 && (director.isInTransition() || sceneName() != "GamePlaySceneSelection"); --i)
+    for (int i = driver.framesFor(1.0);
+         i > 0 && (director.isInTransition() || sceneName() != "GamePlaySceneSelection"); --i)
         driver.step();
     ASSERT_EQ(sceneName(), "GamePlaySceneSelection");
     interstitialShown();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/random.h"
@@ -30,7 +31,6 @@
 #include "promotion/gate_question.h"
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
-#include "engine/assets/file_lookup.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/ways_out.h"
 
@@ -44,7 +44,7 @@ constexpr const char* kTileLink = "market://details?id=game.0";
 constexpr const char* kRateLink = "market://details?id=net.zorbeta.tavilomerix";
 
 class ParentalGateTest : public GameTest {
-public:
+  public:
     void SetUp() override {
         GameTest::SetUp();
         delete Promotion::s_instance;
@@ -69,7 +69,8 @@ public:
         setLinkGate(nullptr);
         Application::install(nullptr);
         services.reset();
-        services = std::make_unique<HeadlessServices>(dataDir(), FileLookup::instance().pathResolver());
+        services =
+            std::make_unique<HeadlessServices>(dataDir(), FileLookup::instance().pathResolver());
         director.addFrameHook(FramePhase::Start, [] { Services::pump(); });
         director.addFrameHook(FramePhase::End, [] { Services::frameEnded(); });
         prepareWaysOut(*this);
@@ -77,9 +78,11 @@ public:
     /// Fingers down together on these points, then all lifted.
     void press(const std::vector<Vec2>& points) {
         EventDispatcher& d = director.eventDispatcher();
-        for (std::size_t i = 0; i < points.size(); ++i) d.dispatchTouch(TouchPhase::Began, 900 + int(i), points[i]);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            d.dispatchTouch(TouchPhase::Began, 900 + int(i), points[i]);
         driver.step();
-        for (std::size_t i = 0; i < points.size(); ++i) d.dispatchTouch(TouchPhase::Ended, 900 + int(i), points[i]);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            d.dispatchTouch(TouchPhase::Ended, 900 + int(i), points[i]);
         driver.step();
     }
     /// Where the key of `digit` is.
@@ -102,7 +105,9 @@ public:
         return lockedNow() ? gateState().lockedFor : 0.0;
     }
     /// Runs the game on to `seconds` after the moment `since` of the driver's clock.
-    void runTo(double since, double seconds) { driver.advance(since + seconds - driver.virtualTime()); }
+    void runTo(double since, double seconds) {
+        driver.advance(since + seconds - driver.virtualTime());
+    }
     bool lockedNow() const { return gateState().shown && gateState().locked; }
     bool askingNow() const { return gateState().shown && !gateState().locked; }
 
@@ -144,7 +149,8 @@ const Beneath kBeneath[] = {
     },
     [](ParentalGateTest& t) {
         // A key lies over the play button: a tap through it would leave the menu.
-        return t.sceneName() + std::to_string(t.director.isInTransition()) + std::to_string(t.menu()->isPlayArmed());
+        return t.sceneName() + std::to_string(t.director.isInTransition()) +
+               std::to_string(t.menu()->isPlayArmed());
     },
     [](ParentalGateTest& t) {
         // The page lies under the whole gate, its cross beside it.
@@ -152,7 +158,8 @@ const Beneath kBeneath[] = {
         for (Node* n : t.mainLayer()->getChildren())
             for (Node* c : n->getChildren())
                 if (auto* w = dynamic_cast<WebView*>(c)) view = w;
-        return std::to_string(t.flag("privacyload")) + std::to_string(view ? view->scrollOffset() : -1.f);
+        return std::to_string(t.flag("privacyload")) +
+               std::to_string(view ? view->scrollOffset() : -1.f);
     },
 };
 
@@ -165,12 +172,18 @@ struct GateCase {
 
 std::string answerName(Answer a) {
     switch (a) {
-        case Answer::Right: return "Right";
-        case Answer::Wrong: return "Wrong";
-        case Answer::ThreeWrong: return "ThreeWrong";
-        case Answer::Cancel: return "Cancel";
-        case Answer::BackKey: return "BackKey";
-        case Answer::SeveralFingers: return "SeveralFingers";
+        case Answer::Right:
+            return "Right";
+        case Answer::Wrong:
+            return "Wrong";
+        case Answer::ThreeWrong:
+            return "ThreeWrong";
+        case Answer::Cancel:
+            return "Cancel";
+        case Answer::BackKey:
+            return "BackKey";
+        case Answer::SeveralFingers:
+            return "SeveralFingers";
     }
     return "";
 }
@@ -178,8 +191,8 @@ std::string answerName(Answer a) {
 std::vector<GateCase> allCases() {
     std::vector<GateCase> cases;
     for (int w = 0; w < int(waysOut().size()); ++w)
-        for (Answer a : {Answer::Right, Answer::Wrong, Answer::ThreeWrong, Answer::Cancel, Answer::BackKey,
-                         Answer::SeveralFingers})
+        for (Answer a : {Answer::Right, Answer::Wrong, Answer::ThreeWrong, Answer::Cancel,
+                         Answer::BackKey, Answer::SeveralFingers})
             cases.push_back({w, a});
     return cases;
 }
@@ -218,11 +231,19 @@ TEST_P(GateTable, TheLinkOpensOnlyOnTheRightAnswerAndNothingBeneathAnswers) {
         soundsStarted();
         const std::string digits = std::to_string(asked.answer);
         switch (answer) {
-            case Answer::Right: ASSERT_TRUE(answerGate(true)); break;
+            case Answer::Right:
+                ASSERT_TRUE(answerGate(true));
+                break;
             case Answer::Wrong:
-            case Answer::ThreeWrong: ASSERT_TRUE(answerGate(false)); break;
-            case Answer::Cancel: driver.tap({asked.cancel.midX(), asked.cancel.midY()}); break;
-            case Answer::BackKey: driver.key(KeyCode::Back); break;
+            case Answer::ThreeWrong:
+                ASSERT_TRUE(answerGate(false));
+                break;
+            case Answer::Cancel:
+                driver.tap({asked.cancel.midX(), asked.cancel.midY()});
+                break;
+            case Answer::BackKey:
+                driver.key(KeyCode::Back);
+                break;
             case Answer::SeveralFingers:
                 // The right digits with two fingers at once, then a whole hand over the pad and
                 // the cancel button: none of it is an answer.
@@ -292,7 +313,8 @@ TEST_F(ParentalGateTest, ShowsTheQuestionAndThePadInPicturesOverEverythingAndSay
     ASSERT_NE(row, nullptr);
     EXPECT_NE(row->getChildByName(std::to_string(q.first)), nullptr);
     EXPECT_NE(row->getChildByName(std::to_string(q.second)), nullptr);
-    for (const char* sign : {"plus", "equals", "slot0", "slot1"}) EXPECT_NE(row->getChildByName(sign), nullptr) << sign;
+    for (const char* sign : {"plus", "equals", "slot0", "slot1"})
+        EXPECT_NE(row->getChildByName(sign), nullptr) << sign;
     Node* pad = gate->getChildByName("pad");
     ASSERT_NE(pad, nullptr);
     for (char d : std::string("0123456789")) {
@@ -329,7 +351,8 @@ TEST_F(ParentalGateTest, TheGatesLineIsSpokenInTheGamesOneVoice) {
     bool welcomeStopped = false, lineSpoken = false;
     for (const AudioEvent& e : services->audio().takeEvents()) {
         if (e.kind == AudioEvent::Kind::EffectStop && e.id == welcome) welcomeStopped = !lineSpoken;
-        if (e.kind == AudioEvent::Kind::EffectPlay && e.path == ParentalGate::kVoiceLine) lineSpoken = e.found;
+        if (e.kind == AudioEvent::Kind::EffectPlay && e.path == ParentalGate::kVoiceLine)
+            lineSpoken = e.found;
     }
     EXPECT_TRUE(welcomeStopped) << "the welcome stops before the gate speaks";
     EXPECT_TRUE(lineSpoken);
@@ -436,15 +459,19 @@ TEST_F(ParentalGateTest, AStoredLockReachingFurtherThanItsLengthLastsItsLength) 
 
 TEST_F(ParentalGateTest, AWrongAnswerBetweenTwoCancelsStillCountsTowardsTheLock) {
     waysOut()[0].reach(*this);
-    for (Answer a : {Answer::Wrong, Answer::Cancel, Answer::Wrong, Answer::BackKey, Answer::SeveralFingers, Answer::Wrong}) {
+    for (Answer a : {Answer::Wrong, Answer::Cancel, Answer::Wrong, Answer::BackKey,
+                     Answer::SeveralFingers, Answer::Wrong}) {
         waysOut()[0].take(*this);
         ASSERT_TRUE(askingNow()) << answerName(a);
-        if (a == Answer::Wrong) ASSERT_TRUE(answerGate(false));
-        else if (a == Answer::Cancel) driver.tap({gateState().cancel.midX(), gateState().cancel.midY()});
+        if (a == Answer::Wrong)
+            ASSERT_TRUE(answerGate(false));
+        else if (a == Answer::Cancel)
+            driver.tap({gateState().cancel.midX(), gateState().cancel.midY()});
         else if (a == Answer::SeveralFingers) {
             press({key(1), key(2)});
             driver.key(KeyCode::Back);
-        } else driver.key(KeyCode::Back);
+        } else
+            driver.key(KeyCode::Back);
     }
     waysOut()[0].take(*this);
     EXPECT_TRUE(lockedNow());
@@ -456,7 +483,8 @@ struct OffCase {
     bool setting;
 };
 
-class GateOff : public ParentalGateTest, public ::testing::WithParamInterface<std::tuple<int, OffCase>> {};
+class GateOff : public ParentalGateTest,
+                public ::testing::WithParamInterface<std::tuple<int, OffCase>> {};
 
 TEST_P(GateOff, EveryWayOutOpensAtOnce) {
     const WayOut& way = waysOut()[std::get<0>(GetParam())];
@@ -472,13 +500,14 @@ TEST_P(GateOff, EveryWayOutOpensAtOnce) {
     EXPECT_EQ(opened(), Strings{way.link});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, GateOff,
-    ::testing::Combine(::testing::Range(0, 3), ::testing::Values(OffCase{"LaunchOption", false, true},
-                                                                 OffCase{"Setting", true, false})),
-    [](const auto& info) {
-        return std::string(waysOut()[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(WaysOut, GateOff,
+                         ::testing::Combine(::testing::Range(0, 3),
+                                            ::testing::Values(OffCase{"LaunchOption", false, true},
+                                                              OffCase{"Setting", true, false})),
+                         [](const auto& info) {
+                             return std::string(waysOut()[std::get<0>(info.param)].name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(ParentalGateTest, ALinkTheOpenerRefusesAsksNothing) {
     toMenu();

@@ -7,10 +7,10 @@
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/headless/headless_network.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/web_view.h"
-#include "engine/headless/headless_network.h"
 #include "menus/zintaro_policy.h"
 #include "shared/language.h"
 #include "tests/game/support/game_test.h"
@@ -21,10 +21,11 @@ namespace {
 using namespace engine;
 
 class PrivacyTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
-        FileLookup::instance().setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+        FileLookup::instance().setSearchPaths(
+            {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
         setLaunchOptions({"", "https://example.org/privacy-mobile.html"});
         Scene* scene = Scene::create();
         host = Layer::create();
@@ -87,7 +88,7 @@ TEST_F(PrivacyTest, CrossClosesOnceAndOtherTouchesPassThrough) {
 // The panel's page comes over the HTTP client: a canned one for these scenarios, answering
 // with the sample privacy page the player serves, or failing as without network.
 class PrivacyPageTest : public PrivacyTest {
-protected:
+  protected:
     void SetUp() override {
         PrivacyTest::SetUp();
         answers = std::make_shared<CannedAnswers>();
@@ -103,7 +104,8 @@ protected:
         PrivacyTest::TearDown();
     }
     static std::string samplePage() {
-        std::ifstream in(std::string(SALON_SOURCE_DIR) + "/resources/promo-sample/privacy-mobile.html");
+        std::ifstream in(std::string(SALON_SOURCE_DIR) +
+                         "/resources/promo-sample/privacy-mobile.html");
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::shared_ptr<CannedAnswers> answers;
@@ -163,7 +165,8 @@ TEST_F(PrivacyPageTest, ThePanelSpeaksTheChildsLanguage) {
     const struct {
         const char *code, *loading, *readAt, *address;
     } cases[] = {
-        {"en", "Loading the page...", "The privacy policy can be read at", "https://example.org/privacy-mobile.html"},
+        {"en", "Loading the page...", "The privacy policy can be read at",
+         "https://example.org/privacy-mobile.html"},
         {"es", "Cargando la página...", "La política de privacidad se puede leer en",
          "https://example.org/es/privacy-mobile.html"},
         {"fr", "Chargement de la page...", "La politique de confidentialité peut être lue sur",
@@ -201,8 +204,9 @@ TEST_F(PrivacyPageTest, AServerWithoutThePageInTheLanguageGivesTheEnglishOne) {
     WebView* view = webView();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->waitForPage());
-    EXPECT_EQ(view->loadedURLs(), (std::vector<std::string>{"https://example.org/de/privacy-mobile.html",
-                                                           "https://example.org/privacy-mobile.html"}));
+    EXPECT_EQ(view->loadedURLs(),
+              (std::vector<std::string>{"https://example.org/de/privacy-mobile.html",
+                                        "https://example.org/privacy-mobile.html"}));
     EXPECT_EQ(view->pageState(), WebView::PageState::Shown);
     salon::speakLanguage("en", FileLookup::instance());
 }
@@ -211,17 +215,22 @@ TEST(PrivacyAddressTest, TheLanguageIsAFolderInFrontOfThePage) {
     const struct {
         const char *configured, *code, *address;
     } cases[] = {
-        {"https://example.org/privacy-mobile.html", "fr", "https://example.org/fr/privacy-mobile.html"},
-        {"https://example.org/legal/privacy.html?app=1#top", "pt", "https://example.org/legal/pt/privacy.html?app=1#top"},
+        {"https://example.org/privacy-mobile.html", "fr",
+         "https://example.org/fr/privacy-mobile.html"},
+        {"https://example.org/legal/privacy.html?app=1#top", "pt",
+         "https://example.org/legal/pt/privacy.html?app=1#top"},
         {"https://example.org", "de", "https://example.org/de/"},
         {"https://example.org?x=1", "es", "https://example.org/es/?x=1"},
-        {"https://example.org/privacy-mobile.html", "en", "https://example.org/privacy-mobile.html"},
-        {"https://example.org/privacy-mobile.html", "it", "https://example.org/privacy-mobile.html"},
+        {"https://example.org/privacy-mobile.html", "en",
+         "https://example.org/privacy-mobile.html"},
+        {"https://example.org/privacy-mobile.html", "it",
+         "https://example.org/privacy-mobile.html"},
         {"", "de", "https://www.zorbeta.net/de/privacy-mobile.html"},
     };
     for (const auto& c : cases) {
         setLaunchOptions({"", c.configured});
-        EXPECT_EQ(zintaroPolicy::privacyAddress(c.code), c.address) << c.configured << " in " << c.code;
+        EXPECT_EQ(zintaroPolicy::privacyAddress(c.code), c.address)
+            << c.configured << " in " << c.code;
     }
     setLaunchOptions({});
 }
@@ -229,7 +238,8 @@ TEST(PrivacyAddressTest, TheLanguageIsAFolderInFrontOfThePage) {
 TEST_F(PrivacyTest, AFlagTappedSpeaksItsLanguageAndStoresIt) {
     salon::speakLanguage("en", FileLookup::instance());
     open();
-    for (const std::string& code : salon::spokenLanguages()) ASSERT_NE(panel->flagOf(code), nullptr) << code;
+    for (const std::string& code : salon::spokenLanguages())
+        ASSERT_NE(panel->flagOf(code), nullptr) << code;
     EXPECT_EQ(panel->flagOf("en")->getScale(), 1.f) << "the language spoken shows its flag whole";
     EXPECT_LT(panel->flagOf("fr")->getScale(), 1.f);
     const Size size = panel->flagOf("fr")->getContentSize();
@@ -237,7 +247,8 @@ TEST_F(PrivacyTest, AFlagTappedSpeaksItsLanguageAndStoresIt) {
     EXPECT_EQ(salon::currentLanguage(), "fr");
     EXPECT_EQ(text("language"), "fr");
     EXPECT_EQ(FileLookup::instance().searchPaths().front(), "languages/fr/");
-    EXPECT_EQ(FileLookup::instance().find("sounds/welcome.mp3").key, "languages/fr/sounds/welcome.mp3");
+    EXPECT_EQ(FileLookup::instance().find("sounds/welcome.mp3").key,
+              "languages/fr/sounds/welcome.mp3");
     EXPECT_EQ(webView()->getURL(), "https://example.org/fr/privacy-mobile.html");
     EXPECT_EQ(webView()->unavailableText(), "La politique de confidentialité peut être lue sur");
     EXPECT_EQ(panel->flagOf("fr")->getScale(), 1.f);

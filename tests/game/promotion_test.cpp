@@ -52,7 +52,9 @@ struct TagCase {
     Strings expected;
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const TagCase kTagCases[] = {
     {"NoSuchTag", "<root><link>K</link></root>", "name", {}},
@@ -63,7 +65,9 @@ const TagCase kTagCases[] = {
     {"OpeningTagWithoutItsEnd", "<name>A</name><name", "name", {"A"}},
     {"LongerTagNameWithTheSamePrefix", "<names>A</names><name>B</name>", "name", {"A", "B"}},
     {"SpacesAndLineBreaksKept", "<name>  A b\n\tc \r\n</name>", "name", {"  A b\n\tc \r\n"}},
-    {"EntitiesAndCdataNotDecoded", "<name>Tom &amp; Jerry<![CDATA[<x>]]></name>", "name",
+    {"EntitiesAndCdataNotDecoded",
+     "<name>Tom &amp; Jerry<![CDATA[<x>]]></name>",
+     "name",
      {"Tom &amp; Jerry<![CDATA[<x>]]>"}},
     {"EmptyElement", "<link></link><link>K</link>", "link", {"", "K"}},
     {"NestedSameTagStopsAtTheFirstClosing", "<name>a<name>b</name>c</name>", "name", {"a<name>b"}},
@@ -89,16 +93,17 @@ struct Game {
 std::string moreAppsFeed(const std::vector<Game>& games) {
     std::string feed = "<?xml version=\"1.0\"?>\n<games>\n<showAd>1</showAd>\n";
     for (const Game& g : games)
-        feed += "<game><name>" + g.name + "</name><image>" + g.image + "</image><link>" + g.link + "</link></game>\n";
+        feed += "<game><name>" + g.name + "</name><image>" + g.image + "</image><link>" + g.link +
+                "</link></game>\n";
     return feed + "</games>\n";
 }
 
-std::string bannerFeed(const Strings& names, const std::string& portrait, const std::string& landscape,
-                       const std::string& link) {
+std::string bannerFeed(const Strings& names, const std::string& portrait,
+                       const std::string& landscape, const std::string& link) {
     std::string feed = "<banner><showAd>1</showAd>";
     for (const std::string& n : names) feed += "<name>" + n + "</name>";
-    return feed + "<portrait>" + portrait + "</portrait><landscape>" + landscape + "</landscape><link>" + link +
-           "</link></banner>";
+    return feed + "<portrait>" + portrait + "</portrait><landscape>" + landscape +
+           "</landscape><link>" + link + "</link></banner>";
 }
 
 /// Bytes of a small PNG picture of one colour.
@@ -130,10 +135,12 @@ std::string fileText(const std::string& path) {
 /// put there (404 otherwise), counts the requests, and can hold a path's answers until
 /// released.
 class FeedServer {
-public:
+  public:
     FeedServer() {
         server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req.path, res); });
+        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            answer(req.path, res);
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the feed server could not bind");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -179,7 +186,7 @@ public:
         return it == hits_.end() ? 0 : it->second;
     }
 
-private:
+  private:
     struct Route {
         int status = 404;
         std::string body;
@@ -210,7 +217,7 @@ private:
 /// directory "downloads/" inside the test's own folder, so that anything written beside it
 /// shows. The promotion client is made afresh for each test.
 class FeedOverNetwork : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         delete Promotion::s_instance;
@@ -234,7 +241,9 @@ protected:
     }
 
     /// Where the settings live: in memory, unless a fixture wants them on disk.
-    virtual std::unique_ptr<SettingsStorage> makeStorage() { return std::make_unique<MemorySettingsStorage>(); }
+    virtual std::unique_ptr<SettingsStorage> makeStorage() {
+        return std::make_unique<MemorySettingsStorage>();
+    }
 
     /// Runs frames, waiting on the network between them, until `done` holds (five seconds
     /// of wall time at most).
@@ -254,14 +263,16 @@ protected:
     /// Files in the writable directory, sorted.
     Strings downloadedFiles() const {
         Strings names;
-        for (const auto& e : fs::directory_iterator(downloads)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(downloads))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
     /// Entries of the test folder around the writable directory.
     Strings besideDownloads() const {
         Strings names;
-        for (const auto& e : fs::directory_iterator(dataDir())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dataDir()))
+            names.push_back(e.path().filename().string());
         return names;
     }
     /// Keys of the settings store, sorted.
@@ -272,7 +283,8 @@ protected:
     }
     /// The more-apps screen over a running host layer, its first page in.
     GamePlay* openScreen() {
-        FileLookup::instance().setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+        FileLookup::instance().setSearchPaths(
+            {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
         Scene* scene = Scene::create();
         Layer* host = Layer::create();
         scene->addChild(host);
@@ -286,7 +298,8 @@ protected:
         std::vector<Game> out;
         for (int i = 0; i < count; ++i) {
             std::string n = std::to_string(i);
-            out.push_back({"Game " + n, server.url("/img/" + n + ".png"), "market://details?id=game." + n});
+            out.push_back(
+                {"Game " + n, server.url("/img/" + n + ".png"), "market://details?id=game." + n});
             server.serve("/img/" + n + ".png", "picture " + n);
         }
         return out;
@@ -298,11 +311,12 @@ protected:
     RecordingLinks* links = nullptr;
     std::unique_ptr<RealNetwork> net;
 
-private:
+  private:
 };
 
 TEST_F(FeedOverNetwork, BigBannerStoresTwoNamesTheLinkAndDownloadsBothPictures) {
-    server.serve("/mobileGameAd.xml", bannerFeed({"A", "B"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
+    server.serve("/mobileGameAd.xml",
+                 bannerFeed({"A", "B"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
     server.serve("/p.jpg", "portrait bytes");
     server.serve("/l.jpg", "landscape bytes");
     Promotion::shared()->callForLinks();
@@ -315,8 +329,8 @@ TEST_F(FeedOverNetwork, BigBannerStoresTwoNamesTheLinkAndDownloadsBothPictures) 
     EXPECT_EQ(fileText(downloads + "gameName1.jpg"), "landscape bytes");
     EXPECT_EQ(text("ImagePathgameName0.png"), downloads + "gameName0.jpg");
     EXPECT_EQ(text("ImagePathgameName1.png"), downloads + "gameName1.jpg");
-    for (const char* key : {"downloadBigBanner", "downloadComplete1gameName0", "downloadComplete1gameName1", "internetoff",
-                            "laodingImages"})
+    for (const char* key : {"downloadBigBanner", "downloadComplete1gameName0",
+                            "downloadComplete1gameName1", "internetoff", "laodingImages"})
         EXPECT_TRUE(flag(key)) << key;
     EXPECT_FALSE(flag("downloadmoreapps"));
     EXPECT_NE(text("rulesloadBiggerBannerResponce").find("<name>A</name>"), std::string::npos);
@@ -329,7 +343,8 @@ TEST_F(FeedOverNetwork, BigBannerStoresTwoNamesTheLinkAndDownloadsBothPictures) 
 
 TEST_F(FeedOverNetwork, BigBannerWithOneNameStoresNoSecondName) {
     Services::settings().setString("gameName1", "from an older feed");
-    server.serve("/mobileGameAd.xml", bannerFeed({"Only"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
+    server.serve("/mobileGameAd.xml",
+                 bannerFeed({"Only"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
     server.serve("/p.jpg", "p");
     server.serve("/l.jpg", "l");
     Promotion::shared()->callForLinks();
@@ -341,10 +356,14 @@ TEST_F(FeedOverNetwork, BigBannerWithOneNameStoresNoSecondName) {
 
 TEST_F(FeedOverNetwork, AttributesMissingClosingTagsAndVerbatimContents) {
     const std::string name0 = "\n  Pony &amp; Friends <![CDATA[2]]>  ";
-    std::string feed = "<games><game id=\"1\"><name kind=\"title\">" + name0 + "</name>"
-                       "<image size=\"big\">" + server.url("/img/0.png") + "</image>"
+    std::string feed = "<games><game id=\"1\"><name kind=\"title\">" + name0 +
+                       "</name>"
+                       "<image size=\"big\">" +
+                       server.url("/img/0.png") +
+                       "</image>"
                        "<link rel=\"store\"> market://details?id=pony </link></game>"
-                       "<game><name>Unclosed</name><image>" + server.url("/img/1.png") + "</image><link>broken";
+                       "<game><name>Unclosed</name><image>" +
+                       server.url("/img/1.png") + "</image><link>broken";
     server.serve("/img/0.png", "zero");
     server.serve("/img/1.png", "one");
     server.serve("/mobileGameAd2.xml", feed);
@@ -375,7 +394,8 @@ TEST_F(FeedOverNetwork, TwelveGamesStoreTwelveNamesAndLinksButElevenPictures) {
         std::string n = std::to_string(i);
         expected.push_back("moregameName" + n + ".jpg");
         EXPECT_EQ(fileText(downloads + "moregameName" + n + ".jpg"), "picture " + n);
-        EXPECT_EQ(text(("ImagePathmoregameName" + n + ".jpg").c_str()), downloads + "moregameName" + n + ".jpg");
+        EXPECT_EQ(text(("ImagePathmoregameName" + n + ".jpg").c_str()),
+                  downloads + "moregameName" + n + ".jpg");
         EXPECT_TRUE(flag(("downloadCompletemoregameName" + n).c_str())) << n;
     }
     std::sort(expected.begin(), expected.end());
@@ -407,14 +427,16 @@ TEST_F(FeedOverNetwork, SecondRequestInFlightIsSentAndBothAnswersAreUsed) {
     ASSERT_TRUE(runUntil([&] { return server.requests("/mobileGameAd2.xml") == 2; }));
     server.release("/mobileGameAd2.xml");
     ASSERT_TRUE(runUntil([&] { return finished() == 6; }));  // three pictures per answer
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(server.requests("/img/" + std::to_string(i) + ".png"), 2) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(server.requests("/img/" + std::to_string(i) + ".png"), 2) << i;
     EXPECT_TRUE(flag("downloadmoreapps"));
 }
 
 TEST_F(FeedOverNetwork, OverlappingBatchesReportToTheHandlersInstalledLast) {
     std::vector<Game> all = games(11);
     server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
-    server.serve("/mobileGameAd.xml", bannerFeed({"A", "B"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
+    server.serve("/mobileGameAd.xml",
+                 bannerFeed({"A", "B"}, server.url("/p.jpg"), server.url("/l.jpg"), "K"));
     server.serve("/p.jpg", "p");
     server.serve("/l.jpg", "l");
     for (int i = 0; i < 11; ++i) server.hold("/img/" + std::to_string(i) + ".png");
@@ -441,7 +463,8 @@ TEST_F(FeedOverNetwork, OverlappingBatchesReportToTheHandlersInstalledLast) {
 }
 
 TEST_F(FeedOverNetwork, ErrorHandlerActsForTheFirstAndSecondFinishedTaskOnly) {
-    Services::settings().setBool("downloadBigBanner", true);  // as a finished banner batch leaves it
+    Services::settings().setBool("downloadBigBanner",
+                                 true);  // as a finished banner batch leaves it
     std::vector<Game> failing;
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i);
@@ -450,7 +473,8 @@ TEST_F(FeedOverNetwork, ErrorHandlerActsForTheFirstAndSecondFinishedTaskOnly) {
     }
     server.serve("/mobileGameAd2.xml", moreAppsFeed(failing));
     Promotion::shared()->callforMoreApps();
-    ASSERT_TRUE(runUntil([&] { return server.requests("/gone/2") == 1 && server.requests("/gone/0") == 1; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return server.requests("/gone/2") == 1 && server.requests("/gone/0") == 1; }));
     const std::string feed = text("rulesloadMoreAppResponce");
 
     server.release("/gone/0");
@@ -486,7 +510,8 @@ TEST_F(FeedOverNetwork, FailedOrEmptyAnswerWritesNothingAndTheNextCallAsksAgain)
         int status;
         std::string body;
     };
-    const Case cases[] = {{"ServerError", 500, moreAppsFeed(games(1))}, {"EmptyBody", 200, ""},
+    const Case cases[] = {{"ServerError", 500, moreAppsFeed(games(1))},
+                          {"EmptyBody", 200, ""},
                           {"ZeroByteFirst", 200, std::string(1, '\0') + moreAppsFeed(games(1))}};
     int sent = 0;
     for (const Case& c : cases) {
@@ -501,7 +526,8 @@ TEST_F(FeedOverNetwork, FailedOrEmptyAnswerWritesNothingAndTheNextCallAsksAgain)
 }
 
 TEST_F(FeedOverNetwork, FeedLackingAListKeepsOnlyItsBody) {
-    const std::string feed = "<games><game><name>N</name><image>" + server.url("/img/0.png") + "</image></game></games>";
+    const std::string feed =
+        "<games><game><name>N</name><image>" + server.url("/img/0.png") + "</image></game></games>";
     server.serve("/mobileGameAd2.xml", feed);
     Promotion::shared()->callforMoreApps();
     ASSERT_TRUE(answered());
@@ -563,8 +589,9 @@ TEST_F(BadFeed, NamesAndAddressesNeverChooseWhereFilesGo) {
 
 TEST_F(BadFeed, ForeignLinksAreStoredAsReceivedAndRefusedWhenTapped) {
     // Tiles 0 to 4 of the screen's first page, each with a link a store link never is.
-    const Strings foreign = {"javascript:alert(1)", "intent://scan/#Intent;scheme=zxing;end", "file:///etc/passwd",
-                             "http://example.com/game", "market://details?id=a\nrm -rf /"};
+    const Strings foreign = {"javascript:alert(1)", "intent://scan/#Intent;scheme=zxing;end",
+                             "file:///etc/passwd", "http://example.com/game",
+                             "market://details?id=a\nrm -rf /"};
     const Vec2 places[] = {{290, 388}, {480, 388}, {670, 388}, {290, 192}, {480, 192}};
     std::vector<Game> all = games(5);
     const std::string png = pngBytes(downloads, 200);
@@ -574,7 +601,8 @@ TEST_F(BadFeed, ForeignLinksAreStoredAsReceivedAndRefusedWhenTapped) {
     }
     server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
     ASSERT_TRUE(fetchMoreApps(5));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(text(("moregamelinkget" + std::to_string(i)).c_str()), foreign[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(text(("moregamelinkget" + std::to_string(i)).c_str()), foreign[i]);
 
     openScreen();
     for (const Vec2& p : places) driver.tap(p);
@@ -598,7 +626,8 @@ TEST_F(BadFeed, PictureThatIsNotAPictureLeavesThePlaceholderOnItsTile) {
     auto* bad = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_1"));
     ASSERT_TRUE(good && bad);
     EXPECT_EQ(good->getPicturePath(), downloads + "moregameName0.jpg");
-    EXPECT_EQ(good->getContentSize(), Size(150, 150));  // the placeholder's box, the picture fitted in
+    EXPECT_EQ(good->getContentSize(),
+              Size(150, 150));  // the placeholder's box, the picture fitted in
     EXPECT_EQ(good->getTextureRect(), Rect(1, 0, 6, 6));
     EXPECT_EQ(bad->getPicturePath(), "promotion/moreapps/tile.png");
     EXPECT_NE(bad->getTexture(), nullptr);
@@ -608,7 +637,7 @@ TEST_F(BadFeed, PictureThatIsNotAPictureLeavesThePlaceholderOnItsTile) {
 
 /// The settings in a file beside the downloads: a second store opened on it is the next launch.
 class FeedOnDisk : public FeedOverNetwork {
-protected:
+  protected:
     std::string settingsDir() const { return dataDir() + "settings"; }
     std::unique_ptr<SettingsStorage> makeStorage() override {
         return std::make_unique<FileSettingsStorage>(settingsDir());
@@ -622,7 +651,8 @@ protected:
             Services::settings().setBool("downloadmoreapps", false);  // as every launch does
             expected += pictures[i];
             Promotion::shared()->callforMoreApps();
-            if (!runUntil([&] { return finished() >= expected && http->pendingCount() == 0; })) return false;
+            if (!runUntil([&] { return finished() >= expected && http->pendingCount() == 0; }))
+                return false;
         }
         return true;
     }
@@ -631,31 +661,44 @@ protected:
 struct HostileFeedCase {
     const char* name;
     std::function<Strings(const std::vector<Game>&)> feeds;  // from the 11 games served
-    std::vector<int> pictures;  // pictures each feed brings
-    bool bodyStored;            // the last feed's body is in the settings
-    int namesStored;            // names kept of the last feed (0 to this, none past it)
-    int linksStored;            // links likewise
-    int picturesStored;         // picture paths and files likewise
+    std::vector<int> pictures;                               // pictures each feed brings
+    bool bodyStored;     // the last feed's body is in the settings
+    int namesStored;     // names kept of the last feed (0 to this, none past it)
+    int linksStored;     // links likewise
+    int picturesStored;  // picture paths and files likewise
 };
 
-void PrintTo(const HostileFeedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileFeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<Game> withTexts(const std::vector<Game>& games, std::size_t count, std::size_t length) {
     std::vector<Game> out;
     for (std::size_t i = 0; i < count; ++i) {
         Game g = games[i % games.size()];
         g.name = "N" + std::to_string(i) + std::string(length - 1 - std::to_string(i).size(), 'n');
-        g.link = "market://details?id=" + std::to_string(i) + std::string(length - 20 - std::to_string(i).size(), 'a');
+        g.link = "market://details?id=" + std::to_string(i) +
+                 std::string(length - 20 - std::to_string(i).size(), 'a');
         out.push_back(g);
     }
     return out;
 }
 
 const HostileFeedCase kHostileFeeds[] = {
-    {"MegabyteOfSpaces", [](const auto& g) { return Strings{moreAppsFeed(g) + std::string(1 << 20, ' ')}; },
-     {11}, false, 11, 11, 11},
-    {"MegabyteOfPercentSigns", [](const auto& g) { return Strings{std::string(1 << 20, '%') + moreAppsFeed(g)}; },
-     {11}, false, 11, 11, 11},
+    {"MegabyteOfSpaces",
+     [](const auto& g) { return Strings{moreAppsFeed(g) + std::string(1 << 20, ' ')}; },
+     {11},
+     false,
+     11,
+     11,
+     11},
+    {"MegabyteOfPercentSigns",
+     [](const auto& g) { return Strings{std::string(1 << 20, '%') + moreAppsFeed(g)}; },
+     {11},
+     false,
+     11,
+     11,
+     11},
     // Each name wraps its link and a run of spaces: the link is found inside the name too.
     {"NamesWrappingTheirLinks",
      [](const auto& g) {
@@ -665,15 +708,37 @@ const HostileFeedCase kHostileFeeds[] = {
                      "</link></name><image>" + game.image + "</image></game>";
          return Strings{feed + "</games>"};
      },
-     {11}, false, 0, 11, 11},
+     {11},
+     false,
+     0,
+     11,
+     11},
     {"FourMebibytesOfSpaces",
-     [](const auto& g) { return Strings{moreAppsFeed(g) + std::string((4 << 20) - (64 << 10), ' ')}; }, {11}, false,
-     11, 11, 11},
+     [](const auto& g) {
+         return Strings{moreAppsFeed(g) + std::string((4 << 20) - (64 << 10), ' ')};
+     },
+     {11},
+     false,
+     11,
+     11,
+     11},
     // The most a feed can leave: a hundred games, each name and link as long as may be kept.
-    {"HundredGamesOfTheLongestTexts", [](const auto& g) { return Strings{moreAppsFeed(withTexts(g, 100, 1024))}; },
-     {11}, false, 100, 100, 11},
+    {"HundredGamesOfTheLongestTexts",
+     [](const auto& g) { return Strings{moreAppsFeed(withTexts(g, 100, 1024))}; },
+     {11},
+     false,
+     100,
+     100,
+     11},
     {"ShorterAfterLonger",
-     [](const auto& g) { return Strings{moreAppsFeed(g), moreAppsFeed({g[0], g[1]})}; }, {11, 2}, true, 2, 2, 2},
+     [](const auto& g) {
+         return Strings{moreAppsFeed(g), moreAppsFeed({g[0], g[1]})};
+     },
+     {11, 2},
+     true,
+     2,
+     2,
+     2},
 };
 
 class HostileFeed : public FeedOnDisk, public ::testing::WithParamInterface<HostileFeedCase> {};
@@ -690,7 +755,8 @@ TEST_P(HostileFeed, SettingsFileStaysReadableAndSmallAndTheUsersSettingsSurvive)
 
     const std::string file = settingsDir() + "/settings.txt";
     const auto size = fs::file_size(file);
-    EXPECT_LE(size, SettingsStore::kMaxFileBytes / 4) << "what a feed stores stays a fraction of the file's cap";
+    EXPECT_LE(size, SettingsStore::kMaxFileBytes / 4)
+        << "what a feed stores stays a fraction of the file's cap";
     EXPECT_EQ(size, settings.savedSize());
 
     SettingsStore next(std::make_unique<FileSettingsStorage>(settingsDir()));  // the next launch
@@ -726,7 +792,9 @@ struct HostilePictureCase {
     int served = 11;            // tiles given this picture; the rest get one that is not a picture
 };
 
-void PrintTo(const HostilePictureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostilePictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const HostilePictureCase kHostilePictures[] = {
     {"Tiny16", [] { return pngOfSize(16, 16); }, 16, 16},
@@ -737,13 +805,15 @@ const HostilePictureCase kHostilePictures[] = {
     {"BombOf30000Squared", [] { return bombPng(30000, 30000); }, 0, 0},
 };
 
-class HostilePicture : public FeedOverNetwork, public ::testing::WithParamInterface<HostilePictureCase> {
-protected:
+class HostilePicture : public FeedOverNetwork,
+                       public ::testing::WithParamInterface<HostilePictureCase> {
+  protected:
     /// Each tile's box on the screen's first page, in the screen's space.
     static std::vector<Rect> tileBoxes(GamePlay* screen) {
         std::vector<Rect> boxes;
         for (int i = 0; i < GamePlay::kTileCount; ++i)
-            boxes.push_back(screen->findByPath("moreApps/exitAd_" + std::to_string(i))->getBoundingBox());
+            boxes.push_back(
+                screen->findByPath("moreApps/exitAd_" + std::to_string(i))->getBoundingBox());
         return boxes;
     }
 };
@@ -754,7 +824,8 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
 
     std::vector<Game> all = games(11);
     const std::string png = c.png();
-    for (int i = 0; i < 11; ++i) server.serve("/img/" + std::to_string(i) + ".png", i < c.served ? png : "not a picture");
+    for (int i = 0; i < 11; ++i)
+        server.serve("/img/" + std::to_string(i) + ".png", i < c.served ? png : "not a picture");
     server.serve("/mobileGameAd2.xml", moreAppsFeed(all));
     ASSERT_TRUE(fetchMoreApps(11));
     for (int i = 0; i < c.served; ++i) {
@@ -770,7 +841,8 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
         EXPECT_EQ(info.height, c.keptHeight);
     }
     if (c.keptWidth == 0) {
-        EXPECT_TRUE(log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
+        EXPECT_TRUE(
+            log.contains("it is removed and its tile keeps its placeholder", LogLevel::Warning));
     }
 
     GamePlay* screen = openScreen();
@@ -778,7 +850,8 @@ TEST_P(HostilePicture, TilesKeepThePlaceholdersBoxAndOneTapOpensOneLink) {
     EXPECT_EQ(tileBoxes(screen), placeholders);
     long long pixels = 0;
     for (int i = 0; i < GamePlay::kTileCount; ++i) {
-        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        auto* tile =
+            dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
         ASSERT_TRUE(tile && tile->getTexture());
         const bool shown = i < c.served && c.keptWidth > 0;
         EXPECT_EQ(tile->getPicturePath() == "promotion/moreapps/tile.png", !shown) << i;
@@ -831,14 +904,16 @@ TEST_F(FeedOverNetwork, ShorterFeedLeavesNothingOfTheLongerOneOnTheScreen) {
     Services::settings().setBool("downloadmoreapps", false);  // as the next launch does
     server.serve("/mobileGameAd2.xml", moreAppsFeed({all[0], all[1]}));
     ASSERT_TRUE(fetchMoreApps(11 + 2));
-    EXPECT_TRUE(log.contains("the more-apps feed lists 2 games and 2 pictures; 36 names, links, picture paths and "
-                             "pictures an earlier feed left past them are cleared",
-                             LogLevel::Info));
+    EXPECT_TRUE(log.contains(
+        "the more-apps feed lists 2 games and 2 pictures; 36 names, links, picture paths and "
+        "pictures an earlier feed left past them are cleared",
+        LogLevel::Info));
     EXPECT_EQ(downloadedFiles(), (Strings{"moregameName0.jpg", "moregameName1.jpg"}));
 
     GamePlay* screen = openScreen();
     for (int i = 0; i < GamePlay::kTileCount; ++i) {
-        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        auto* tile =
+            dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->getPicturePath() == "promotion/moreapps/tile.png", i >= 2) << i;
     }
@@ -858,7 +933,8 @@ TEST_F(FeedOverNetwork, ShorterFeedLeavesNothingOfTheLongerOneOnTheScreen) {
     driver.tap(next->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
     driver.advance(1.5);
     tapShownTiles();
-    EXPECT_EQ(links->opened(), (Strings{"market://details?id=game.0", "market://details?id=game.1"}));
+    EXPECT_EQ(links->opened(),
+              (Strings{"market://details?id=game.0", "market://details?id=game.1"}));
 }
 
 // Should tiles ever overlap (a layout of the pack, a picture's box), a tap on both still
@@ -887,7 +963,8 @@ TEST_F(FeedOverNetwork, TapOnOverlappingTilesOpensOneLink) {
 // A picture over the bound that was on disk before pictures were bounded on arrival (an older
 // build downloaded it) is not decoded by the screen: its tile keeps the placeholder.
 TEST_F(FeedOverNetwork, PictureOverTheBoundLeftOnDiskKeepsThePlaceholder) {
-    const std::string big = downloads + "moregameName0.jpg", small = downloads + "moregameName1.jpg";
+    const std::string big = downloads + "moregameName0.jpg",
+                      small = downloads + "moregameName1.jpg";
     {
         std::ofstream(big, std::ios::binary) << pngOfSize(1024, 1024, true);
         std::ofstream(small, std::ios::binary) << pngOfSize(64, 64);
@@ -903,8 +980,9 @@ TEST_F(FeedOverNetwork, PictureOverTheBoundLeftOnDiskKeepsThePlaceholder) {
     EXPECT_EQ(tile0->getPicturePath(), "promotion/moreapps/tile.png");
     EXPECT_EQ(tile1->getPicturePath(), small);
     EXPECT_EQ(tile0->getContentSize(), tile1->getContentSize());
-    EXPECT_TRUE(log.contains("of 1024x1024 is larger than a tile shows (512x512); the placeholder stays",
-                             LogLevel::Warning));
+    EXPECT_TRUE(
+        log.contains("of 1024x1024 is larger than a tile shows (512x512); the placeholder stays",
+                     LogLevel::Warning));
 }
 
 // A picture whose header passes but whose pixels do not decode (cut short, its data damaged)
@@ -914,7 +992,8 @@ TEST_F(FeedOverNetwork, PictureWhoseContentDoesNotDecodeKeepsThePlaceholder) {
     cut.resize(cut.size() * 2 / 3);
     std::size_t data = damaged.find("IDAT");
     ASSERT_NE(data, std::string::npos);
-    for (std::size_t i = data + 4; i < data + 24 && i < damaged.size(); ++i) damaged[i] = char(damaged[i] ^ 0x5A);
+    for (std::size_t i = data + 4; i < data + 24 && i < damaged.size(); ++i)
+        damaged[i] = char(damaged[i] ^ 0x5A);
     const std::string paths[] = {downloads + "moregameName0.jpg", downloads + "moregameName1.jpg",
                                  downloads + "moregameName2.jpg"};
     {
@@ -924,10 +1003,12 @@ TEST_F(FeedOverNetwork, PictureWhoseContentDoesNotDecodeKeepsThePlaceholder) {
     }
     SettingsStore& settings = Services::settings();
     settings.setBool("downloadmoreapps", true);
-    for (int i = 0; i < 3; ++i) settings.setString("ImagePathmoregameName" + std::to_string(i) + ".jpg", paths[i]);
+    for (int i = 0; i < 3; ++i)
+        settings.setString("ImagePathmoregameName" + std::to_string(i) + ".jpg", paths[i]);
     GamePlay* screen = openScreen();
     for (int i = 0; i < 3; ++i) {
-        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        auto* tile =
+            dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
         ASSERT_TRUE(tile);
         EXPECT_EQ(tile->getPicturePath(), i < 2 ? "promotion/moreapps/tile.png" : paths[i]) << i;
         ASSERT_NE(tile->getTexture(), nullptr);
@@ -939,7 +1020,7 @@ TEST_F(FeedOverNetwork, PictureWhoseContentDoesNotDecodeKeepsThePlaceholder) {
 // --- Requests, as the canned client records them --------------------------------------------
 
 class FeedRequest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         delete Promotion::s_instance;
@@ -957,8 +1038,9 @@ TEST_F(FeedRequest, AddressTagAndTheFourSecondConnectTimeOutFromTheFirstRequest)
         const char* base;
         const char* expected;
     };
-    for (const Case& c : {Case{"", "https://promo.zorbeta.net/mobileGameAd2.xml"},
-                          Case{"http://127.0.0.1:8080/", "http://127.0.0.1:8080/mobileGameAd2.xml"}}) {
+    for (const Case& c :
+         {Case{"", "https://promo.zorbeta.net/mobileGameAd2.xml"},
+          Case{"http://127.0.0.1:8080/", "http://127.0.0.1:8080/mobileGameAd2.xml"}}) {
         SCOPED_TRACE(c.base);
         setLaunchOptions({c.base, ""});
         std::size_t before = sent().size();

@@ -28,9 +28,10 @@ constexpr const char* kComb = "sounds/makeUp/speaking/comb.mp3";
 constexpr double kFrame = 1.0 / 30;
 
 class ReminderTest : public GameTest {
-protected:
+  protected:
     /// Enters `make`'s scene and steps until `instruction` is first said; returns that time.
-    double enterUntilSaid(const std::function<Scene*()>& make, const char* className, const char* instruction) {
+    double enterUntilSaid(const std::function<Scene*()>& make, const char* className,
+                          const char* instruction) {
         launchToMainMenu();
         leaveFor(make);
         EXPECT_TRUE(settle(className, 2.0));
@@ -74,8 +75,10 @@ TEST_F(ReminderTest, TheCombIsNamedAgainAfter10sThenEvery20sThreeTimesAtMost) {
     Node* comb = node("makeUp/comb");
     ASSERT_NE(comb, nullptr);
     // The hand's picture points down: its fingertip is 44 units below where it stands.
-    const Vec2 fingertip = hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition()) - Vec2(0, 44);
-    EXPECT_TRUE(touchTarget(comb).containsPoint(fingertip)) << "the hand does not point at the comb";
+    const Vec2 fingertip =
+        hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition()) - Vec2(0, 44);
+    EXPECT_TRUE(touchTarget(comb).containsPoint(fingertip))
+        << "the hand does not point at the comb";
 }
 
 TEST_F(ReminderTest, ATouchStartsTheQuietTimeAgain) {
@@ -118,7 +121,8 @@ TEST_F(ReminderTest, NoReminderWhileTheToolIsHeld) {
     Node* comb = node("makeUp/comb");
     const Rect area = touchTarget(comb);
     driver.touchDown({area.midX(), area.midY()});
-    EXPECT_TRUE(timesSaid(kComb, armed, 15.0).empty()) << "a reminder while the comb is in the hand";
+    EXPECT_TRUE(timesSaid(kComb, armed, 15.0).empty())
+        << "a reminder while the comb is in the hand";
     driver.touchUp({area.midX(), area.midY()});
 }
 
@@ -129,9 +133,12 @@ struct FirstStep {
     const char* instruction;
 };
 
-void PrintTo(const FirstStep& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const FirstStep& f, std::ostream* os) {
+    *os << f.name;
+}
 
-class FirstStepReminderTest : public ReminderTest, public ::testing::WithParamInterface<FirstStep> {};
+class FirstStepReminderTest : public ReminderTest,
+                              public ::testing::WithParamInterface<FirstStep> {};
 
 TEST_P(FirstStepReminderTest, TheFirstInstructionComesAgainAfter10sWithTheHand) {
     const FirstStep& f = GetParam();
@@ -145,8 +152,10 @@ TEST_P(FirstStepReminderTest, TheFirstInstructionComesAgainAfter10sWithTheHand) 
 
 INSTANTIATE_TEST_SUITE_P(
     Activities, FirstStepReminderTest,
-    ::testing::Values(FirstStep{"Kitchen", &GamePlaySceneCake::scene, "GamePlaySceneCake", "sounds/level4/speaking/cake.mp3"},
-                      FirstStep{"MakeUp", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp", kComb}),
+    ::testing::Values(FirstStep{"Kitchen", &GamePlaySceneCake::scene, "GamePlaySceneCake",
+                                "sounds/level4/speaking/cake.mp3"},
+                      FirstStep{"MakeUp", &GamePlaySceneMakeUp::scene, "GamePlaySceneMakeUp",
+                                kComb}),
     [](const ::testing::TestParamInfo<FirstStep>& info) { return std::string(info.param.name); });
 
 // Steps with no instruction of their own (the grooming's magnifier button, activity 3's first
@@ -160,9 +169,12 @@ struct SilentStep {
     bool handShownByIntro;             ///< the intro itself shows the hand at the tool
 };
 
-void PrintTo(const SilentStep& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SilentStep& s, std::ostream* os) {
+    *os << s.name;
+}
 
-class SilentStepReminderTest : public ReminderTest, public ::testing::WithParamInterface<SilentStep> {};
+class SilentStepReminderTest : public ReminderTest,
+                               public ::testing::WithParamInterface<SilentStep> {};
 
 TEST_P(SilentStepReminderTest, TheHandAloneComesToTheToolAfter10s) {
     const SilentStep& s = GetParam();
@@ -177,20 +189,24 @@ TEST_P(SilentStepReminderTest, TheHandAloneComesToTheToolAfter10s) {
     soundsStarted();
     driver.advance(0.2);
     ASSERT_TRUE(hintHand()->isVisible());
-    EXPECT_TRUE(touchTarget(node(s.tool)).containsPoint(hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition()) - Vec2(0, 44)))
+    EXPECT_TRUE(
+        touchTarget(node(s.tool))
+            .containsPoint(hintHand()->getParent()->convertToWorldSpace(hintHand()->getPosition()) -
+                           Vec2(0, 44)))
         << "the hand does not point at " << s.tool;
-    for (const std::string& sound : soundsStarted()) ADD_FAILURE() << "a step without a line said " << sound;
+    for (const std::string& sound : soundsStarted())
+        ADD_FAILURE() << "a step without a line said " << sound;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Activities, SilentStepReminderTest,
     ::testing::Values(
         SilentStep{"Grooming", &GamePlaySceneCleaning::scene, "GamePlaySceneCleaning",
-                   [](Node* l) { return dynamic_cast<GamePlaySceneCleaning*>(l)->isStepArmed(0); }, "Level2/btn1",
-                   false},
+                   [](Node* l) { return dynamic_cast<GamePlaySceneCleaning*>(l)->isStepArmed(0); },
+                   "Level2/btn1", false},
         SilentStep{"Level3", &GamePlaySceneLevel3::scene, "GamePlaySceneLevel3",
-                   [](Node* l) { return dynamic_cast<GamePlaySceneLevel3*>(l)->isPlayArmed(0); }, "scene/btns/btn1",
-                   false}),
+                   [](Node* l) { return dynamic_cast<GamePlaySceneLevel3*>(l)->isPlayArmed(0); },
+                   "scene/btns/btn1", false}),
     [](const ::testing::TestParamInfo<SilentStep>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,7 +22,7 @@ using namespace engine;
 /// The make-up frame with one rub stage whose tool (20 x 20) rests at (100, 100) and whose
 /// target (100 x 100) stands at (400, 300), both below the scene root.
 class RubLayer : public ActivityFrame {
-public:
+  public:
     static Scene* scene() { return plainScene<RubLayer>(); }
     static RubLayer* create() { return createAutoreleased<RubLayer>(); }
     RubLayer() : ActivityFrame(Activity::MakeUp) {}
@@ -72,7 +72,7 @@ public:
 };
 
 class RubStageTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -97,7 +97,8 @@ TEST_F(RubStageTest, PickUpHoldsTheFrameDoesItsCuesAndPointsTheHint) {
     Node* mark = Node::create();
     mark->setName("pickUpMark");
     layer->target->getParent()->addChild(mark);
-    RubStageRow row{.pickUpFrame = 20, .onPickUp = {cue::hide("pickUpMark")}, .hintSpot = {469, 448}};
+    RubStageRow row{
+        .pickUpFrame = 20, .onPickUp = {cue::hide("pickUpMark")}, .hintSpot = {469, 448}};
     RubStage& stage = layer->stageOf(row);
     layer->rubPickUp(stage);
     EXPECT_FALSE(mark->isVisible());
@@ -122,7 +123,8 @@ TEST_F(RubStageTest, TwoHundredFiftyRubsFillTheBarAndTheNextFinishes) {
     EXPECT_TRUE(layer->held) << "a full bar finishes on the next counted rub";
     EXPECT_TRUE(layer->particle->isActive());
     EXPECT_FALSE(layer->hintShown());
-    EXPECT_EQ(soundsStarted(), std::vector<std::string>{"sounds/makeUp/combing.mp3"}) << "the loop sound starts once";
+    EXPECT_EQ(soundsStarted(), std::vector<std::string>{"sounds/makeUp/combing.mp3"})
+        << "the loop sound starts once";
     EXPECT_EQ(loops.running("sounds/makeUp/combing.mp3"), 1);
 
     rubOnTarget(stage, 1);
@@ -132,7 +134,8 @@ TEST_F(RubStageTest, TwoHundredFiftyRubsFillTheBarAndTheNextFinishes) {
     EXPECT_EQ(layer->fill(), 0.f);
     EXPECT_FALSE(layer->barShown());
     EXPECT_FALSE(layer->particle->isActive());
-    EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"sounds/completion.mp3", "sounds/tool/soap.mp3"}));
+    EXPECT_EQ(soundsStarted(),
+              (std::vector<std::string>{"sounds/completion.mp3", "sounds/tool/soap.mp3"}));
     EXPECT_TRUE(layer->armedSteps.empty());
     driver.advance(0.3);  // the tool's end: back in 0.2 s, then the next step armed
     EXPECT_EQ(layer->tool->getPosition(), (Vec2{100, 100}));
@@ -207,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, RubGiveUpTest,
                          ::testing::Values(GiveUpCase{"Lifted", false, false, false},
                                            GiveUpCase{"LiftedKeepingInBand", false, true, false},
                                            GiveUpCase{"TopBand", true, false, false},
-                                           GiveUpCase{"TopBandKeepingTheParticle", true, true, true}),
+                                           GiveUpCase{"TopBandKeepingTheParticle", true, true,
+                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The top band begins at y 544 exactly: a tool put there gives the drag up on the next move,
@@ -223,7 +227,8 @@ class RubTopBandTest : public RubStageTest, public ::testing::WithParamInterface
 TEST_P(RubTopBandTest, TheBandBeginsAtY544AndTheRubSoundStopsWhenTheDragIsGivenUpThere) {
     const BandEdge& edge = GetParam();
     const std::string rub = "sounds/tool/rub.mp3";
-    RubStageRow row{.loopSound = rub.c_str(), .givenUp = {cue::moveTo(100, 100, 0.2), cue::wait(0.2), cue::openGate()}};
+    RubStageRow row{.loopSound = rub.c_str(),
+                    .givenUp = {cue::moveTo(100, 100, 0.2), cue::wait(0.2), cue::openGate()}};
     RubStage& stage = layer->stageOf(row);
     layer->rubPickUp(stage);
     rubOnTarget(stage, 10);
@@ -238,7 +243,8 @@ TEST_P(RubTopBandTest, TheBandBeginsAtY544AndTheRubSoundStopsWhenTheDragIsGivenU
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, RubTopBandTest,
-                         ::testing::Values(BandEdge{"JustBelow", 543.5f, false}, BandEdge{"AtTheEdge", 544.f, true},
+                         ::testing::Values(BandEdge{"JustBelow", 543.5f, false},
+                                           BandEdge{"AtTheEdge", 544.f, true},
                                            BandEdge{"Above", 600.f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -21,10 +21,12 @@ std::string mainLayerOf(Scene* scene) {
     return "";
 }
 
-Scene* emptyScene() { return Scene::create(); }
+Scene* emptyScene() {
+    return Scene::create();
+}
 
 class SceneTableTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launch();  // the start hook registers the table
@@ -40,9 +42,12 @@ TEST_F(SceneTableTest, EveryDestinationBuildsItsScene) {
         Destination destination;
         const char* layer;
     } cases[] = {
-        {Destination::Selection, "GamePlaySceneSelection"}, {Destination::MainMenu, "MainMenu"},
-        {Destination::MakeUp, "GamePlaySceneMakeUp"},        {Destination::Cleaning, "GamePlaySceneCleaning"},
-        {Destination::Level3, "GamePlaySceneLevel3"},        {Destination::Cake, "GamePlaySceneCake"},
+        {Destination::Selection, "GamePlaySceneSelection"},
+        {Destination::MainMenu, "MainMenu"},
+        {Destination::MakeUp, "GamePlaySceneMakeUp"},
+        {Destination::Cleaning, "GamePlaySceneCleaning"},
+        {Destination::Level3, "GamePlaySceneLevel3"},
+        {Destination::Cake, "GamePlaySceneCake"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mainLayerOf(sceneFor(c.destination)), c.layer) << int(c.destination);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/scene_contract.h"
 #include "engine/assets/particle_system.h"
+#include "engine/assets/scene_contract.h"
 #include "engine/core/scene.h"
 #include "engine/services/services.h"
 #include "menus/game_play_scene_selection.h"
@@ -17,13 +17,11 @@ namespace {
 using namespace engine;
 
 class SelectionTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
     }
-
-
 
     /// Switches to a new selection screen and waits until its entry transition has ended.
     GamePlaySceneSelection* enterSelection() {
@@ -75,15 +73,18 @@ TEST_F(SelectionTest, SceneFilesHoldWhatTheScreenUses) {
     selection.nodes = {"apppromotionbtn", "select1", "select2", "select3", "select4"};
     for (int n = 1; n <= 7; ++n) selection.nodes.push_back("char" + std::to_string(n));
     std::vector<SceneContract> contracts{selection};
-    for (int n = 1; n <= 4; ++n) contracts.push_back(contract("Select" + std::to_string(n) + ".csb", {"blink"}));
-    for (int n = 1; n <= 7; ++n) contracts.push_back(contract("selecChar" + std::to_string(n) + ".csb", {"ani1"}));
+    for (int n = 1; n <= 4; ++n)
+        contracts.push_back(contract("Select" + std::to_string(n) + ".csb", {"blink"}));
+    for (int n = 1; n <= 7; ++n)
+        contracts.push_back(contract("selecChar" + std::to_string(n) + ".csb", {"ani1"}));
     for (const SceneContract& c : contracts) {
         SceneCheck check = checkSceneContract(c);
         EXPECT_TRUE(check.ok()) << check.message();
     }
 }
 
-class SelectionButtonTest : public SelectionTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+class SelectionButtonTest : public SelectionTest,
+                            public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(SelectionButtonTest, DeadForTheFirstSecondThenLeadsToItsActivity) {
     auto [n, activity] = GetParam();
@@ -101,10 +102,11 @@ TEST_P(SelectionButtonTest, DeadForTheFirstSecondThenLeadsToItsActivity) {
     EXPECT_TRUE(settle(activity, 1.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, SelectionButtonTest,
-                         ::testing::Values(std::pair{1, "GamePlaySceneMakeUp"}, std::pair{2, "GamePlaySceneCleaning"},
-                                           std::pair{3, "GamePlaySceneLevel3"}, std::pair{4, "GamePlaySceneCake"}),
-                         [](const auto& info) { return "Select" + std::to_string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SelectionButtonTest,
+    ::testing::Values(std::pair{1, "GamePlaySceneMakeUp"}, std::pair{2, "GamePlaySceneCleaning"},
+                      std::pair{3, "GamePlaySceneLevel3"}, std::pair{4, "GamePlaySceneCake"}),
+    [](const auto& info) { return "Select" + std::to_string(info.param.first); });
 
 TEST_F(SelectionTest, HiddenPromotionButtonOpensTheMoreAppsScreenAndHoldsTheButtons) {
     GamePlaySceneSelection* selection = enterSelection();
@@ -133,7 +135,8 @@ TEST_F(SelectionTest, ExitDialogShutsEveryTouchOut) {
     driver.advance(1.5);
     driver.key(KeyCode::Back);
     ASSERT_FALSE(flag("touchState", true));
-    for (Vec2 p : {button(1), button(4), centre("homeButton"), centre("selection/apppromotionbtn")}) driver.tap(p);
+    for (Vec2 p : {button(1), button(4), centre("homeButton"), centre("selection/apppromotionbtn")})
+        driver.tap(p);
     driver.advance(1.0);
     EXPECT_EQ(sceneName(), "GamePlaySceneSelection");
     EXPECT_EQ(moreAppsScreen(), nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "shared/music.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/menu.h"
@@ -11,6 +10,7 @@
 #include "engine/services/services.h"
 #include "promotion/load_ad.h"
 #include "promotion/root.h"
+#include "shared/music.h"
 #include "tests/game/support/game_test.h"
 
 namespace game::test {
@@ -23,18 +23,23 @@ using Launch = GameTest;
 TEST_F(Launch, EveryLaunchResetsItsFlagsAndHoldsTheGateUntilTheMainMenu) {
     // What a previous run may have left behind.
     SettingsStore& s = Services::settings();
-    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible", "status"}) s.setBool(key, true);
+    for (const char* key :
+         {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible", "status"})
+        s.setBool(key, true);
     s.setString("rulesMetaResponce", "<old feed>");
     s.setString("exitImagePath", "");
     s.setBool("touchState", false);
     launch();
     driver.step();  // the loading scene is shown at the end of this frame
     EXPECT_EQ(sceneName(), "Splash");
-    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath",
+                            "adImagePath", "newImagePath"})
         EXPECT_EQ(text(key), "NULL") << key;
-    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) EXPECT_FALSE(flag(key, true)) << key;
+    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
+        EXPECT_FALSE(flag(key, true)) << key;
     EXPECT_TRUE(flag("laodingImages"));
-    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
+    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete",
+                            "downloadThumbImageComplete", "status"})
         EXPECT_FALSE(flag(key, true)) << key;
     EXPECT_FALSE(flag("touchState", true));
 
@@ -62,17 +67,23 @@ TEST_F(Launch, ViewFrameRateAndSearchPathAreSetOnce) {
     EXPECT_FLOAT_EQ(float(director.getAnimationInterval()), 0.033333335f);
     EXPECT_FALSE(director.isDisplayStats());
     EXPECT_EQ(FileLookup::instance().searchPaths(),
-              (std::vector<std::string>{"Armatures/", "misc/", "scenes/", "sounds/", "starsPop/", "promotion/"}));
+              (std::vector<std::string>{"Armatures/", "misc/", "scenes/", "sounds/", "starsPop/",
+                                        "promotion/"}));
 }
 
 TEST_F(Launch, AsksForEightBitChannelsDepth24Stencil8AndNoMultisampling) {
     // Whatever the view held before, the launch leaves it the game's own request.
-    View::setGLContextAttrs({.redBits = 5, .greenBits = 6, .blueBits = 5, .alphaBits = 0, .depthBits = 16,
-                             .stencilBits = 0, .multisamplingCount = 4});
+    View::setGLContextAttrs({.redBits = 5,
+                             .greenBits = 6,
+                             .blueBits = 5,
+                             .alphaBits = 0,
+                             .depthBits = 16,
+                             .stencilBits = 0,
+                             .multisamplingCount = 4});
     launch();
     GLContextAttrs a = View::getGLContextAttrs();
-    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits,
-                                a.multisamplingCount}),
+    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits,
+                                a.stencilBits, a.multisamplingCount}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
 }
 
@@ -90,7 +101,7 @@ TEST_F(Launch, BackgroundKeepsTheSceneAndItsClock) {
 
 /// A layer with its own Music part, in a running scene, for the helper's tests.
 class SoundLayer : public Layer, public Music {
-public:
+  public:
     static SoundLayer* create() { return createAutoreleased<SoundLayer>(); }
     using Music::soundButton;
     using Music::soundEnabled;
@@ -98,11 +109,12 @@ public:
 
 /// The game's search path, for tests that build scenes without launching the game.
 void useGameSearchPath() {
-    FileLookup::instance().setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+    FileLookup::instance().setSearchPaths(
+        {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
 }
 
 class SoundTest : public GameTest {
-protected:
+  protected:
     SoundLayer* layerWithButton() {
         useGameSearchPath();
         Scene* scene = Scene::create();
@@ -132,14 +144,16 @@ TEST_F(SoundTest, ButtonTogglesAndTurningSoundOnRestartsTheMusic) {
     driver.tap({910, 180});  // off
     EXPECT_FALSE(flag("soundState", true));
     EXPECT_FLOAT_EQ(Services::audio().backgroundMusicVolume(), 0.f);
-    EXPECT_EQ(dynamic_cast<Sprite*>(layer->soundButton->getNormalImage())->getPicturePath(), "soundOff.png");
+    EXPECT_EQ(dynamic_cast<Sprite*>(layer->soundButton->getNormalImage())->getPicturePath(),
+              "soundOff.png");
     soundsStarted();
     driver.advance(0.5);
     driver.tap({910, 180});  // on again
     EXPECT_TRUE(flag("soundState"));
     EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"bg.mp3"}));
     EXPECT_TRUE(Services::audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(dynamic_cast<Sprite*>(layer->soundButton->getNormalImage())->getPicturePath(), "soundOn.png");
+    EXPECT_EQ(dynamic_cast<Sprite*>(layer->soundButton->getNormalImage())->getPicturePath(),
+              "soundOn.png");
 }
 
 TEST_F(SoundTest, ButtonWithTheGateClosedOnlyBounces) {
@@ -158,10 +172,10 @@ TEST_F(SoundTest, ButtonWithTheGateClosedOnlyBounces) {
 }
 
 class AdsTest : public GameTest {
-protected:
+  protected:
     /// A layer carrying the overlay, in a running scene.
     class Host : public Layer, public loadAd {
-    public:
+      public:
         static Host* create() { return createAutoreleased<Host>(); }
         using loadAd::overlayBackground;
         using loadAd::overlayBar;

@@ -25,17 +25,19 @@ constexpr float kRim = kMinTouchSide / 2 - 1;
 
 struct RimTap {
     const char* name;
-    const char* button;    ///< a node below the layer, or "sound" for the sound button
-    Vec2 towards;          ///< the rim: this direction from the button's centre, kRim far
-    const char* scene;     ///< the scene that runs a second later
-    bool soundOn;          ///< the sound setting after the tap
-    bool moreAppsOpen;     ///< the more-apps screen opened
+    const char* button;  ///< a node below the layer, or "sound" for the sound button
+    Vec2 towards;        ///< the rim: this direction from the button's centre, kRim far
+    const char* scene;   ///< the scene that runs a second later
+    bool soundOn;        ///< the sound setting after the tap
+    bool moreAppsOpen;   ///< the more-apps screen opened
 };
 
-void PrintTo(const RimTap& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RimTap& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RimsTest : public GameTest {
-protected:
+  protected:
     /// The centre of `button` in design space.
     Vec2 centreOf(const std::string& button) const {
         const Node* n = button == "sound" ? soundButton(mainLayer()) : node(button);

@@ -31,8 +31,8 @@ TEST(FramePacer, StallsAreCaughtUpWhenShortAndSkippedWhenLong) {
         int firstDue, secondDue;
     } cases[] = {
         {0.0, 10 * kInterval + 1e-9, 1, 10},  // a third of a second behind: every frame
-        {0.0, 2.0, 1, 1},                      // two seconds behind: one frame
-        {3.0, 3.0 + kInterval / 2, 1, 0},      // a late first look: one frame, then the pace
+        {0.0, 2.0, 1, 1},                     // two seconds behind: one frame
+        {3.0, 3.0 + kInterval / 2, 1, 0},     // a late first look: one frame, then the pace
         {3.0, 3.0 + kInterval + 1e-9, 1, 1},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ constexpr const char* kPromotedLink = "market://details?id=promoted.game";
 
 /// A gate that keeps the links it is asked about and opens one when told.
 class RecordingGate : public LinkGate {
-public:
+  public:
     void ask(const std::string& url, std::function<void()> open) override {
         asked.push_back(url);
         pending.push_back(std::move(open));
@@ -50,7 +50,7 @@ public:
 };
 
 class HostShellBehindTheGate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::string pics = std::string(SALON_SOURCE_DIR) + "/resources/promo-sample/pics/";
         std::filesystem::copy_file(pics + "bannerPortrait.png", dir.file("gameName0.jpg"));
@@ -68,7 +68,9 @@ protected:
     }
     void TearDown() override { setLinkGate(nullptr); }
 
-    void call(const char* method, int placement) { ASSERT_TRUE(bridge->callVoidInt(method, placement)) << method; }
+    void call(const char* method, int placement) {
+        ASSERT_TRUE(bridge->callVoidInt(method, placement)) << method;
+    }
     static Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
     Strings opened() { return services.links().takeOpened(); }
 
@@ -112,7 +114,8 @@ struct InterstitialPress {
     bool asks;  // the press is on the game's picture or its play button
 };
 
-class InterstitialGate : public HostShellBehindTheGate, public ::testing::WithParamInterface<InterstitialPress> {};
+class InterstitialGate : public HostShellBehindTheGate,
+                         public ::testing::WithParamInterface<InterstitialPress> {};
 
 TEST_P(InterstitialGate, ThePressClosesItAtOnceAndOnlyTheLinkWaits) {
     const InterstitialPress& press = GetParam();
@@ -131,11 +134,12 @@ TEST_P(InterstitialGate, ThePressClosesItAtOnceAndOnlyTheLinkWaits) {
     EXPECT_EQ(opened(), Strings{kPromotedLink});
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, InterstitialGate,
-                         ::testing::Values(InterstitialPress{"Picture", HostShell::kInterstitialPicture, true},
-                                           InterstitialPress{"Play", HostShell::kPlayButton, true},
-                                           InterstitialPress{"Close", HostShell::kCloseButton, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Presses, InterstitialGate,
+    ::testing::Values(InterstitialPress{"Picture", HostShell::kInterstitialPicture, true},
+                      InterstitialPress{"Play", HostShell::kPlayButton, true},
+                      InterstitialPress{"Close", HostShell::kCloseButton, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostShellBehindTheGate, NoInterstitialComesWhileTheGateAsks) {
     call("loadAd", 2);

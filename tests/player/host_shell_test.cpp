@@ -10,8 +10,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/file_lookup.h"
@@ -21,7 +21,6 @@
 #include "engine/core/ref.h"
 #include "engine/core/render_queue.h"
 #include "engine/core/scene.h"
-#include "engine/core/ref.h"
 #include "engine/headless/headless_services.h"
 #include "engine/services/frame_image.h"
 #include "engine/services/host_method_table.h"
@@ -39,10 +38,12 @@ using engine::Vec2;
 using Strings = std::vector<std::string>;
 
 /// The middle of a rectangle.
-Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
+Vec2 middle(const Rect& r) {
+    return {r.midX(), r.midY()};
+}
 
 class HostShellTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         shell = std::make_unique<HostShell>();
         bridge = shell->makeBridge();
@@ -63,7 +64,8 @@ public:
         return path;
     }
     /// What the promotion client leaves for the big-banner feed's game.
-    void bannerFeed(const std::string& name = "Pony Spa", const std::string& link = "market://details?id=pony") {
+    void bannerFeed(const std::string& name = "Pony Spa",
+                    const std::string& link = "market://details?id=pony") {
         settings().setString("gameName0", name);
         settings().setString("BiggBannerlinkget0", link);
         settings().setString("ImagePathgameName0.png", picture("gameName0.jpg", 240, 360));
@@ -73,9 +75,12 @@ public:
         const std::string n = std::to_string(i);
         settings().setString("moregameName" + n, name);
         settings().setString("moregamelinkget" + n, "market://details?id=game." + n);
-        settings().setString("ImagePathmoregameName" + n + ".jpg", picture("moregameName" + n + ".jpg"));
+        settings().setString("ImagePathmoregameName" + n + ".jpg",
+                             picture("moregameName" + n + ".jpg"));
     }
-    void call(const char* method, int placement) { EXPECT_TRUE(bridge->callVoidInt(method, placement)) << method; }
+    void call(const char* method, int placement) {
+        EXPECT_TRUE(bridge->callVoidInt(method, placement)) << method;
+    }
     engine::SettingsStore& settings() { return services->settings(); }
     Strings opened() { return services->links().takeOpened(); }
 
@@ -95,7 +100,8 @@ public:
     Strings picturePaths() const {
         Strings out;
         for (const DrawCommand& c : drawn())
-            if (c.kind == DrawCommand::Kind::TexturedQuad && c.texture) out.push_back(c.texture->path());
+            if (c.kind == DrawCommand::Kind::TexturedQuad && c.texture)
+                out.push_back(c.texture->path());
         return out;
     }
     bool drawsPicture(const std::string& path) const {
@@ -113,9 +119,11 @@ public:
 
 TEST_F(HostShellTest, TheIdIsTheGamesDefaultAndNothingIsKeptForIt) {
     EXPECT_EQ(bridge->callString("getUniqueID"), std::optional<std::string>("1234567890"));
-    EXPECT_EQ(HostShell().makeBridge()->callString("getUniqueID"), std::optional<std::string>("1234567890"))
+    EXPECT_EQ(HostShell().makeBridge()->callString("getUniqueID"),
+              std::optional<std::string>("1234567890"))
         << "the same on every launch and computer";
-    EXPECT_TRUE(std::filesystem::is_empty(base.scratch.path())) << "the shell keeps nothing in the data folder";
+    EXPECT_TRUE(std::filesystem::is_empty(base.scratch.path()))
+        << "the shell keeps nothing in the data folder";
 }
 
 TEST_F(HostShellTest, ABannerWithoutAFeedDrawsNothingAndLeavesTheStripToTheGame) {
@@ -138,7 +146,8 @@ TEST_F(HostShellTest, TheBannerShowsTheFeedsGameWithItsPictureAndNameAndOpensIts
     EXPECT_TRUE(drawsPicture("host/bannerCard.png"));
     for (const DrawCommand& c : drawn())
         for (const Vec2& corner : c.quad.corners)
-            EXPECT_TRUE(HostShell::kBannerStrip.containsPoint(corner)) << "the banner stays in its strip";
+            EXPECT_TRUE(HostShell::kBannerStrip.containsPoint(corner))
+                << "the banner stays in its strip";
 
     EXPECT_FALSE(shell->takePress({700, 300})) << "the game's own presses reach it";
     EXPECT_EQ(opened(), Strings{});
@@ -161,7 +170,8 @@ TEST_F(HostShellTest, ALongNameIsWrittenSmallerWithinItsPlaceOnTheCard) {
             if (c.kind != DrawCommand::Kind::Text) continue;
             EXPECT_EQ(c.text, name);
             for (const Vec2& corner : c.quad.corners)
-                EXPECT_TRUE(HostShell::kBannerName.containsPoint(corner)) << name << " stays in its place";
+                EXPECT_TRUE(HostShell::kBannerName.containsPoint(corner))
+                    << name << " stays in its place";
             sizes[k] = c.style.fontSize;
         }
         ++k;
@@ -222,16 +232,20 @@ TEST_F(HostShellTest, TheAdsKeepOffEveryOverlayAndPopupOfTheGame) {
     engine::ModalOverlays& modals = engine::Director::instance().eventDispatcher().modals();
     for (bool modal : {false, true}) {
         SCOPED_TRACE(modal ? "a modal overlay" : "a covering popup");
-        if (modal) modals.push(overlay);
-        else modals.cover(popup);
+        if (modal)
+            modals.push(overlay);
+        else
+            modals.cover(popup);
         EXPECT_FALSE(shell->bannerVisible());
         EXPECT_TRUE(drawn().empty()) << "nothing of the host over it";
         EXPECT_FALSE(shell->takePress(middle(HostShell::kBannerCard))) << "the press is the game's";
         call("loadAd", 2);
         call("showAd", 2);
         EXPECT_FALSE(shell->interstitialShown());
-        if (modal) modals.remove(overlay);
-        else modals.uncover(popup);
+        if (modal)
+            modals.remove(overlay);
+        else
+            modals.uncover(popup);
         EXPECT_TRUE(shell->bannerVisible());
     }
     EXPECT_TRUE(log.contains("a game's popup or panel is up; the interstitial is not shown"));
@@ -253,9 +267,12 @@ struct RefusedPicture {
     const char* logged;
 };
 
-void PrintTo(const RefusedPicture& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RefusedPicture& row, std::ostream* out) {
+    *out << row.name;
+}
 
-class HostShellRefusedPicture : public HostShellTest, public ::testing::WithParamInterface<RefusedPicture> {};
+class HostShellRefusedPicture : public HostShellTest,
+                                public ::testing::WithParamInterface<RefusedPicture> {};
 
 TEST_P(HostShellRefusedPicture, LeavesTheStripEmptyAndSaysWhy) {
     const std::string path = dir + "gameName0.jpg";
@@ -272,18 +289,22 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, HostShellRefusedPicture,
     ::testing::Values(
         RefusedPicture{"missing", [](HostShellTest&, const std::string&) {}, "is not there"},
-        RefusedPicture{"not a picture", [](HostShellTest&, const std::string& p) { std::ofstream(p) << "<html>"; },
+        RefusedPicture{"not a picture",
+                       [](HostShellTest&, const std::string& p) { std::ofstream(p) << "<html>"; },
                        "cannot be read"},
         RefusedPicture{"cut off",
                        [](HostShellTest& t, const std::string& p) {
                            t.picture("whole.png", 60, 60);
                            std::ifstream in(t.dir + "whole.png", std::ios::binary);
-                           std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                           std::string bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
                            std::ofstream(p, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
                        },
                        "is damaged"},
-        RefusedPicture{"too large", [](HostShellTest& t, const std::string&) { t.picture("gameName0.jpg", 600, 40); },
-                       "larger than a promoted picture is kept"}),
+        RefusedPicture{
+            "too large",
+            [](HostShellTest& t, const std::string&) { t.picture("gameName0.jpg", 600, 40); },
+            "larger than a promoted picture is kept"}),
     [](const ::testing::TestParamInfo<RefusedPicture>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -312,7 +333,8 @@ TEST_F(HostShellTest, TheInterstitialShowsAPromotedGameTakesEveryPressAndClosesW
     EXPECT_GE(HostShell::kCloseButton.size.width, 96.f);
     EXPECT_GE(HostShell::kCloseButton.size.height, 96.f);
     const Rect close = HostShell::kCloseButton;
-    EXPECT_TRUE(close.minX() >= 0 && close.minY() >= 0 && close.maxX() <= 960 && close.maxY() <= 640);
+    EXPECT_TRUE(close.minX() >= 0 && close.minY() >= 0 && close.maxX() <= 960 &&
+                close.maxY() <= 640);
 
     for (Vec2 p : {Vec2{20, 20}, Vec2{480, 600}, middle(HostShell::kBannerCard)}) {
         EXPECT_TRUE(shell->takePress(p)) << "nothing reaches the game beneath";
@@ -328,9 +350,10 @@ TEST_F(HostShellTest, TheInterstitialShowsAPromotedGameTakesEveryPressAndClosesW
 TEST_F(HostShellTest, ThePictureAndPlayOpenTheGamesLinkAndTheGamesComeInTurn) {
     moreAppsGame(0, "Cupcake Bakery");
     moreAppsGame(3, "Car Wash");
-    for (auto [press, name, link] : {std::tuple{middle(HostShell::kInterstitialPicture), "Cupcake Bakery", "game.0"},
-                                     std::tuple{middle(HostShell::kPlayButton), "Car Wash", "game.3"},
-                                     std::tuple{middle(HostShell::kPlayButton), "Cupcake Bakery", "game.0"}}) {
+    for (auto [press, name, link] :
+         {std::tuple{middle(HostShell::kInterstitialPicture), "Cupcake Bakery", "game.0"},
+          std::tuple{middle(HostShell::kPlayButton), "Car Wash", "game.3"},
+          std::tuple{middle(HostShell::kPlayButton), "Cupcake Bakery", "game.0"}}) {
         call("loadAd", 2);
         call("showAd", 2);
         ASSERT_TRUE(shell->interstitialShown());

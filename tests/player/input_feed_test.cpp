@@ -10,8 +10,9 @@ namespace {
 using Kind = FeedEvent::Kind;
 
 TEST(InputFeed, FingersAndTheFullscreenKeyOneFrameApart) {
-    std::istringstream in("wait 1\nfinger down 0 100 200\nfinger down 3 500 300  # a second finger\n"
-                          "finger move 0 120 220\nfinger up 3 500 300\nfullscreen\nfinger up 0 120 220\nclose\n");
+    std::istringstream in(
+        "wait 1\nfinger down 0 100 200\nfinger down 3 500 300  # a second finger\n"
+        "finger move 0 120 220\nfinger up 3 500 300\nfullscreen\nfinger up 0 120 220\nclose\n");
     std::vector<FeedEvent> events;
     std::string error;
     ASSERT_TRUE(parseInputFeed(in, events, error)) << error;
@@ -29,8 +30,9 @@ TEST(InputFeed, FingersAndTheFullscreenKeyOneFrameApart) {
 }
 
 TEST(InputFeed, BadFingerLinesNameTheirLine) {
-    for (const char* bad : {"finger down 0 1", "finger press 0 1 2", "finger down 10 1 2", "finger down -1 1 2",
-                            "finger up 0 1 2 3", "finger down x 1 2", "finger move 0 1e9 2"}) {
+    for (const char* bad :
+         {"finger down 0 1", "finger press 0 1 2", "finger down 10 1 2", "finger down -1 1 2",
+          "finger up 0 1 2 3", "finger down x 1 2", "finger move 0 1e9 2"}) {
         std::istringstream in(std::string("wait 1\n") + bad + "\n");
         std::vector<FeedEvent> events;
         std::string error;

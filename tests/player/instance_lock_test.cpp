@@ -56,7 +56,8 @@ TEST(InstanceLock, ASecondLaunchFindsTheLockHeldByTheFirst) {
         InstanceLock first = InstanceLock::take(dir.path());
         ASSERT_EQ(first.state(), InstanceLock::State::Held) << first.error();
         EXPECT_TRUE(std::filesystem::exists(dir.file("salon.lock")));
-        EXPECT_EQ(inChild([&] { return secondLaunch(dir.path() + "/", false); }), kHeldElsewhereByParent);
+        EXPECT_EQ(inChild([&] { return secondLaunch(dir.path() + "/", false); }),
+                  kHeldElsewhereByParent);
     }
     // The first ended: the next launch plays.
     EXPECT_EQ(inChild([&] { return secondLaunch(dir.path(), false); }), kHeld);
@@ -66,7 +67,8 @@ TEST(InstanceLock, TheSecondLaunchAsksTheFirstToShowItsWindowOnce) {
     ScratchDir dir;
     InstanceLock first = InstanceLock::take(dir.path());
     ASSERT_EQ(first.state(), InstanceLock::State::Held);
-    while (InstanceLock::showRequested()) {}
+    while (InstanceLock::showRequested()) {
+    }
     EXPECT_EQ(inChild([&] { return secondLaunch(dir.path(), true); }), kHeldElsewhereAndAsked);
     EXPECT_TRUE(waitForShowRequest()) << "the request did not arrive";
     EXPECT_FALSE(InstanceLock::showRequested()) << "one request is seen once";
@@ -109,9 +111,11 @@ TEST(InstanceLock, AFolderThatCannotHoldTheLockIsAnErrorNamingIt) {
 
 TEST(InstanceLock, TheLineSaysTheGameIsAlreadyOpen) {
     EXPECT_EQ(alreadyOpenMessage("/home/kim/.local/share/salon/", true),
-              "the game is already open with the data folder '/home/kim/.local/share/salon/'; its window is "
+              "the game is already open with the data folder '/home/kim/.local/share/salon/'; its "
+              "window is "
               "brought to the front");
-    EXPECT_EQ(alreadyOpenMessage("d/", false), "the game is already open with the data folder 'd/'");
+    EXPECT_EQ(alreadyOpenMessage("d/", false),
+              "the game is already open with the data folder 'd/'");
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ std::time_t christmasEve() {
     return std::mktime(&t);
 }
 
-TEST(PhotoAlbum, NamedByTheLocalTime) { EXPECT_EQ(photoFileName(christmasEve()), "salon-20261224-154501.png"); }
+TEST(PhotoAlbum, NamedByTheLocalTime) {
+    EXPECT_EQ(photoFileName(christmasEve()), "salon-20261224-154501.png");
+}
 
 TEST(PhotoAlbum, PhotosOfTheSameSecondNeverReplaceEachOther) {
     test::ScratchDir dir;
@@ -91,7 +93,8 @@ TEST(PhotoAlbum, AFileInTheWayOfTheFolderFailsClearly) {
     std::string error;
     EXPECT_EQ(keepPhoto(picture(1), dir.file("Pictures/Salon"), christmasEve(), error), "");
     EXPECT_NE(error.find("Pictures"), std::string::npos) << error;
-    EXPECT_EQ(keepPhoto(engine::FrameImage{}, dir.file("ok"), christmasEve(), error), "") << "an empty picture";
+    EXPECT_EQ(keepPhoto(engine::FrameImage{}, dir.file("ok"), christmasEve(), error), "")
+        << "an empty picture";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace salon::test {
 namespace {
 
 class PlayerCoreTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override { director.startAnimation(); }
     void TearDown() override {
         bridge.reset();
@@ -33,7 +33,8 @@ public:
         director.startAnimation();
     }
     void make(bool handheld = false) {
-        core = std::make_unique<PlayerCore>(CoreSetup{.dataDirectory = dir, .hostShell = true, .handheld = handheld});
+        core = std::make_unique<PlayerCore>(
+            CoreSetup{.dataDirectory = dir, .hostShell = true, .handheld = handheld});
         bridge = core->makeHostBridge();
         core->attach();
     }
@@ -91,7 +92,8 @@ TEST_F(PlayerCoreTest, AnInterstitialTakesPressesTheBackKeyAndWhatFollowsThem) {
     ASSERT_TRUE(bridge->callVoidInt("loadAd", 2));
     ASSERT_TRUE(bridge->callVoidInt("showAd", 2));
     EXPECT_TRUE(core->holdsFollowUps());
-    EXPECT_TRUE(core->takePress({150, 100})) << "on the board, beside its buttons: the ad's, doing nothing";
+    EXPECT_TRUE(core->takePress({150, 100}))
+        << "on the board, beside its buttons: the ad's, doing nothing";
     EXPECT_TRUE(core->hostShell()->interstitialShown());
     EXPECT_TRUE(core->takeBackKey(true)) << "the press is the ad's";
     EXPECT_TRUE(core->hostShell()->interstitialShown()) << "it closes on the release";
@@ -108,7 +110,8 @@ TEST_F(PlayerCoreTest, AHandheldHeldUprightShowsTheTurnPictureAndTakesEveryPress
     director.setOpenGLView(view.get());
     core->frameResized({390, 844});
     EXPECT_TRUE(core->portrait());
-    EXPECT_EQ(core->state()["window"], "window 390x844: portrait, the picture asks to turn the device");
+    EXPECT_EQ(core->state()["window"],
+              "window 390x844: portrait, the picture asks to turn the device");
     EXPECT_TRUE(core->takePress({480, 218}));
     EXPECT_TRUE(core->takeBackKey(true));
     EXPECT_TRUE(core->holdsFollowUps());
@@ -120,8 +123,10 @@ TEST_F(PlayerCoreTest, AHandheldHeldUprightShowsTheTurnPictureAndTakesEveryPress
     EXPECT_EQ(picture.texture->path(), "host/turnDevice.png");
     // Drawn over the stretched design area, it keeps its own proportions on the screen.
     const float onScreenW = (picture.quad.corners[1].x - picture.quad.corners[0].x) * 390.f / 960.f;
-    const float onScreenH = std::abs(picture.quad.corners[2].y - picture.quad.corners[1].y) * 844.f / 640.f;
-    EXPECT_NEAR(onScreenW / onScreenH, float(picture.texture->width()) / float(picture.texture->height()), 0.01f);
+    const float onScreenH =
+        std::abs(picture.quad.corners[2].y - picture.quad.corners[1].y) * 844.f / 640.f;
+    EXPECT_NEAR(onScreenW / onScreenH,
+                float(picture.texture->width()) / float(picture.texture->height()), 0.01f);
     core->frameResized({844, 390});
     EXPECT_FALSE(core->portrait()) << "turned: the game";
     EXPECT_FALSE(core->takePress({480, 218}));

@@ -8,10 +8,30 @@ namespace {
 TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     PlayerOptions o;
     std::string error;
-    ASSERT_TRUE(parsePlayerOptions({"--headless", "--script", "s.txt", "--report", "r.jsonl", "--resources", "res",
-                                    "--data", "d", "--promo-base", "http://127.0.0.1:8080", "--privacy-url",
-                                    "https://example.org/p.html", "--promo-sample", "--host-shell", "--size", "1280x720",
-                                    "--quit-after", "2.5", "--no-parental-gate", "--language", "pt_BR", "--seed", "4294967295"},
+    ASSERT_TRUE(parsePlayerOptions({"--headless",
+                                    "--script",
+                                    "s.txt",
+                                    "--report",
+                                    "r.jsonl",
+                                    "--resources",
+                                    "res",
+                                    "--data",
+                                    "d",
+                                    "--promo-base",
+                                    "http://127.0.0.1:8080",
+                                    "--privacy-url",
+                                    "https://example.org/p.html",
+                                    "--promo-sample",
+                                    "--host-shell",
+                                    "--size",
+                                    "1280x720",
+                                    "--quit-after",
+                                    "2.5",
+                                    "--no-parental-gate",
+                                    "--language",
+                                    "pt_BR",
+                                    "--seed",
+                                    "4294967295"},
                                    o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -34,10 +54,30 @@ TEST(PlayerOptions, EveryOptionIsReadAndTheUsageListsIt) {
     EXPECT_EQ(PlayerOptions{}.language, "") << "no --language: the stored setting, else the locale";
     EXPECT_TRUE(PlayerOptions{}.parentalGate) << "the gate is on unless the launch says otherwise";
     std::string usage = playerUsage();
-    for (const char* opt : {"--headless", "--script", "--report", "--resources", "--data", "--promo-base",
-                            "--promo-sample", "--host-shell", "--privacy-url", "--size", "--quit-after", "--input", "--fullscreen",
-                            "--help", "--no-parental-gate", "--seed", "--fit", "--language", "LANG", "$XDG_DATA_HOME/salon", "$XDG_STATE_HOME/salon", "$XDG_CONFIG_HOME/salon",
-                            "XDG_PICTURES_DIR/Salon", "F11"})
+    for (const char* opt : {"--headless",
+                            "--script",
+                            "--report",
+                            "--resources",
+                            "--data",
+                            "--promo-base",
+                            "--promo-sample",
+                            "--host-shell",
+                            "--privacy-url",
+                            "--size",
+                            "--quit-after",
+                            "--input",
+                            "--fullscreen",
+                            "--help",
+                            "--no-parental-gate",
+                            "--seed",
+                            "--fit",
+                            "--language",
+                            "LANG",
+                            "$XDG_DATA_HOME/salon",
+                            "$XDG_STATE_HOME/salon",
+                            "$XDG_CONFIG_HOME/salon",
+                            "XDG_PICTURES_DIR/Salon",
+                            "F11"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 
@@ -51,9 +91,11 @@ TEST(PlayerOptions, VersionAndVerboseAreReadAndListed) {
     EXPECT_TRUE(o.version);
     EXPECT_TRUE(o.verbose);
     std::string usage = playerUsage();
-    for (const char* text : {"--version", "--verbose", "salon.log.1", "1 MiB", "Removing the game leaves"})
+    for (const char* text :
+         {"--version", "--verbose", "salon.log.1", "1 MiB", "Removing the game leaves"})
         EXPECT_NE(usage.find(text), std::string::npos) << text;
-    EXPECT_EQ(usage.find("(see docs/runner.md)"), std::string::npos) << "a page the package does not install";
+    EXPECT_EQ(usage.find("(see docs/runner.md)"), std::string::npos)
+        << "a page the package does not install";
 }
 
 TEST(PlayerOptions, WindowRunsTakeTheFitTheSampleServerAndAFedReport) {
@@ -62,8 +104,8 @@ TEST(PlayerOptions, WindowRunsTakeTheFitTheSampleServerAndAFedReport) {
     ASSERT_TRUE(parsePlayerOptions({}, o, error)) << error;
     EXPECT_EQ(o.fit, FitMode::Whole) << "the game keeps its proportions unless told";
     EXPECT_FALSE(o.promoSample) << "no sample server unless asked for";
-    ASSERT_TRUE(parsePlayerOptions({"--fit", "exact", "--promo-sample", "--input", "f.txt", "--report", "r.jsonl"}, o,
-                                   error))
+    ASSERT_TRUE(parsePlayerOptions(
+        {"--fit", "exact", "--promo-sample", "--input", "f.txt", "--report", "r.jsonl"}, o, error))
         << error;
     EXPECT_EQ(o.fit, FitMode::Exact);
     EXPECT_TRUE(o.promoSample);
@@ -98,9 +140,12 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--script", "x.txt"}, "belong to --headless runs"},
         {{"--host-shell"}, "belong to --headless runs"},
         {{"--seed", "3"}, "belong to --headless runs"},
-        {{"--headless", "--seed", "-1"}, "--seed must be a whole number from 0 to 4294967295, not '-1'"},
-        {{"--headless", "--seed", "4294967296"}, "--seed must be a whole number from 0 to 4294967295, not '4294967296'"},
-        {{"--headless", "--seed", "7x"}, "--seed must be a whole number from 0 to 4294967295, not '7x'"},
+        {{"--headless", "--seed", "-1"},
+         "--seed must be a whole number from 0 to 4294967295, not '-1'"},
+        {{"--headless", "--seed", "4294967296"},
+         "--seed must be a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--headless", "--seed", "7x"},
+         "--seed must be a whole number from 0 to 4294967295, not '7x'"},
         {{"--headless", "--input", "x.txt"}, "--input belongs to desktop runs"},
         {{"--headless", "--fullscreen"}, "--fullscreen belongs to desktop runs"},
         {{"--language"}, "option --language needs a value"},
@@ -108,7 +153,8 @@ TEST(PlayerOptions, BadArgumentsSayWhatIsWrong) {
         {{"--fit"}, "option --fit needs a value"},
         {{"--report", "r.jsonl"}, "--report belongs to --headless runs and to --input feeds"},
         {{"--language", "C"}, "--language must be a language code such as de or pt_BR, not 'C'"},
-        {{"--language", "deutsch!"}, "--language must be a language code such as de or pt_BR, not 'deutsch!'"},
+        {{"--language", "deutsch!"},
+         "--language must be a language code such as de or pt_BR, not 'deutsch!'"},
     };
     for (const Case& c : cases) {
         PlayerOptions o;

@@ -37,12 +37,13 @@ int connectTo(int port) {
 std::string receiveAll(int fd, ssize_t& last) {
     std::string received;
     char buffer[4096];
-    while ((last = ::recv(fd, buffer, sizeof buffer, 0)) > 0) received.append(buffer, static_cast<std::size_t>(last));
+    while ((last = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        received.append(buffer, static_cast<std::size_t>(last));
     return received;
 }
 
 class PromoServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("promo-" + std::to_string(::getpid()));
         fs::create_directories(dir / "pics");
@@ -67,7 +68,8 @@ TEST_F(PromoServerTest, ServesItsFolderOnLoopbackWithItsOwnAddressInFeeds) {
     auto pic = client.Get("/pics/a.png");
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->body, std::string("\x89PNG@BASE@", 10)) << "pictures are served byte for byte";
-    for (const char* bad : {"/../secret.txt", "/pics/../../secret.txt", "/missing.xml", "/pics/%2e%2e/x"}) {
+    for (const char* bad :
+         {"/../secret.txt", "/pics/../../secret.txt", "/missing.xml", "/pics/%2e%2e/x"}) {
         auto r = client.Get(bad);
         ASSERT_TRUE(r) << bad;
         EXPECT_EQ(r->status, 404) << bad;
@@ -101,13 +103,15 @@ TEST_F(PromoServerTest, ClosesAnIdleConnectionAtOnce) {
     ASSERT_GE(fd, 0);
     timeval wait{2, 0};  // far above the close, far below the old keep-alive time
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    const std::string request = "GET /mobileGameAd.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
+    const std::string request =
+        "GET /mobileGameAd.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
     ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
     ssize_t n = 0;
     std::string received = receiveAll(fd, n);
     EXPECT_EQ(n, 0) << "the server kept the idle connection open past 2 s (errno " << errno << ")";
     EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << received;
-    EXPECT_NE(received.find("<image>" + server.baseUrl() + "/pics/a.png</image>"), std::string::npos);
+    EXPECT_NE(received.find("<image>" + server.baseUrl() + "/pics/a.png</image>"),
+              std::string::npos);
     ::close(fd);
 }
 
@@ -124,7 +128,8 @@ TEST_F(PromoServerTest, AnswersARequestThatComesLate) {
     timeval wait{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     const std::string request = "GET /pics/a.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
     ssize_t n = 0;
     std::string received = receiveAll(fd, n);
     EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u) << "answer: '" << received << "'";
@@ -137,7 +142,8 @@ TEST(PromoSampleServer, FiftyLaunchesGetEveryPicture) {
     const fs::path sample = fs::path(SALON_SOURCE_DIR) / "resources" / "promo-sample";
     std::vector<std::string> paths;
     for (const auto& entry : fs::recursive_directory_iterator(sample))
-        if (entry.is_regular_file()) paths.push_back("/" + fs::relative(entry.path(), sample).generic_string());
+        if (entry.is_regular_file())
+            paths.push_back("/" + fs::relative(entry.path(), sample).generic_string());
     ASSERT_GT(paths.size(), 10u) << "the sample server serves the feeds and their pictures";
     std::map<std::string, std::size_t> sizes;
     for (const std::string& p : paths) sizes[p] = fs::file_size(sample / p.substr(1));

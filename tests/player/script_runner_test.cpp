@@ -14,7 +14,7 @@ namespace salon {
 namespace {
 
 class ScriptRunnerTest : public engine::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = runSceneWithLayer();
@@ -41,10 +41,11 @@ protected:
 
 TEST_F(ScriptRunnerTest, InputCommandsReachTheSceneFrameByFrame) {
     uint64_t start = director.getFrameCount();
-    EXPECT_EQ(run("tap 10 20\n# a comment\n\ndown 30 30\nmove 40 40\nrub 50 50 60 60 3\nup 60 60\n"), 0)
+    EXPECT_EQ(
+        run("tap 10 20\n# a comment\n\ndown 30 30\nmove 40 40\nrub 50 50 60 60 3\nup 60 60\n"), 0)
         << errors.str();
-    EXPECT_EQ(touches, (std::vector<std::string>{"began 10", "ended", "began 30", "moved 40", "moved 50",
-                                                 "moved 60", "moved 50", "ended"}));
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 10", "ended", "began 30", "moved 40",
+                                                 "moved 50", "moved 60", "moved 50", "ended"}));
     EXPECT_EQ(director.getFrameCount() - start, 8u);  // one frame per phase
 }
 
@@ -56,8 +57,8 @@ TEST_F(ScriptRunnerTest, AMoveToWhereTheFingerAlreadyIsMakesNoEventAsOnARealScre
                   "rub 70 70 80 80 2\nup 80 80\n"),
               0)
         << errors.str();
-    EXPECT_EQ(touches, (std::vector<std::string>{"began 30", "moved 40", "moved 50", "moved 40", "ended",
-                                                 "began 70", "moved 80", "ended"}));
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 30", "moved 40", "moved 50", "moved 40",
+                                                 "ended", "began 70", "moved 80", "ended"}));
     EXPECT_EQ(director.getFrameCount() - start, 12u) << "a move on the spot still takes its frame";
 }
 
@@ -82,8 +83,10 @@ TEST_F(ScriptRunnerTest, AFingerPutDownOnTheHostsAdsIsTheirsUntilItIsLiftedAndSo
               0)
         << errors.str();
     EXPECT_EQ(host, (std::vector<std::string>{"press 10", "press 20", "press 30"}));
-    EXPECT_EQ(touches, (std::vector<std::string>{"began 200", "ended", "key"})) << "the game hears only its own";
-    EXPECT_EQ(director.getFrameCount() - start, 13u) << "the host's input takes the frames the game's would";
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 200", "ended", "key"}))
+        << "the game hears only its own";
+    EXPECT_EQ(director.getFrameCount() - start, 13u)
+        << "the host's input takes the frames the game's would";
 }
 
 TEST_F(ScriptRunnerTest, WaitAndDumpReportTheTimeAndScene) {
@@ -106,7 +109,8 @@ TEST_F(ScriptRunnerTest, BadLineStopsTheRunWithItsNumberAndCodeTwo) {
     EXPECT_NE(errors.str().find("line 1: move with no finger down"), std::string::npos);
     errors.str("");
     EXPECT_EQ(run("screenshot a.png\n"), 2);
-    EXPECT_NE(errors.str().find("line 1: screenshots need the offscreen renderer"), std::string::npos);
+    EXPECT_NE(errors.str().find("line 1: screenshots need the offscreen renderer"),
+              std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, BackgroundFreezesTheGameUntilForeground) {

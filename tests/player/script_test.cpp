@@ -19,13 +19,14 @@ TEST(Script, CommandsParseWithTheirArguments) {
         const char* text;
         ScriptCommand::Kind kind;
     };
-    for (const Case& c : {Case{"wait 3.5", ScriptCommand::Kind::Wait}, Case{"tap 1 2", ScriptCommand::Kind::Tap},
-                          Case{"down 1 2", ScriptCommand::Kind::Down}, Case{"move 1 2", ScriptCommand::Kind::Move},
-                          Case{"up 1 2", ScriptCommand::Kind::Up}, Case{"key back", ScriptCommand::Kind::Key},
-                          Case{"background", ScriptCommand::Kind::Background},
-                          Case{"foreground", ScriptCommand::Kind::Foreground},
-                          Case{"screenshot out/a.png", ScriptCommand::Kind::Screenshot},
-                          Case{"dump", ScriptCommand::Kind::Dump}}) {
+    for (const Case& c :
+         {Case{"wait 3.5", ScriptCommand::Kind::Wait}, Case{"tap 1 2", ScriptCommand::Kind::Tap},
+          Case{"down 1 2", ScriptCommand::Kind::Down}, Case{"move 1 2", ScriptCommand::Kind::Move},
+          Case{"up 1 2", ScriptCommand::Kind::Up}, Case{"key back", ScriptCommand::Kind::Key},
+          Case{"background", ScriptCommand::Kind::Background},
+          Case{"foreground", ScriptCommand::Kind::Foreground},
+          Case{"screenshot out/a.png", ScriptCommand::Kind::Screenshot},
+          Case{"dump", ScriptCommand::Kind::Dump}}) {
         ParsedLine line = parseScriptLine(c.text, 1);
         ASSERT_TRUE(line.ok() && line.command) << c.text << ": " << line.error;
         EXPECT_EQ(line.command->kind, c.kind) << c.text;
@@ -74,7 +75,8 @@ TEST(Script, BadLinesNameTheLineAndTheFault) {
         // Bytes of a binary file come back escaped, never raw to the terminal.
         {"\x1b[2J\x7f\xff", "line 4: unknown command '\\x1b[2J\\x7f\\xff'"},
         {"key \x07\\", "line 4: key: unknown key '\\x07\\x5c'"},
-        {"screenshot a\x1b]0;b.png", "line 4: screenshot: the file name 'a\\x1b]0;b.png' holds control bytes"},
+        {"screenshot a\x1b]0;b.png",
+         "line 4: screenshot: the file name 'a\\x1b]0;b.png' holds control bytes"},
     };
     for (const Case& c : cases) {
         ParsedLine p = parseScriptLine(c.text, 4);

@@ -58,7 +58,8 @@ TEST_F(StateReportTest, ServicePartsComeFromTheirSources) {
     EXPECT_EQ(report["settings"]["soundState"], true);
     EXPECT_EQ(report["urls"][0], "market://details?id=x");
     EXPECT_TRUE(report["nodes"].empty());
-    EXPECT_EQ(report["gate"], (nlohmann::json{{"shown", false}})) << "no gate source: nothing shown";
+    EXPECT_EQ(report["gate"], (nlohmann::json{{"shown", false}}))
+        << "no gate source: nothing shown";
 }
 
 TEST_F(StateReportTest, TheGateReportsItsQuestionWhatIsTypedAndWhereToTapEachKey) {

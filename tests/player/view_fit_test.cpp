@@ -23,8 +23,10 @@ TEST(ViewFit, EveryFrameGetsTheDesignAreaWholeAndCentredOrAsAsked) {
         {1920, 1280, FitMode::Whole, false, "window 1920x1280: game at 1920x1280 from 0,0"},
         {844, 390, FitMode::Whole, true, "window 844x390: game at 585x390 from 130,0"},
         {450, 800, FitMode::Whole, false, "window 450x800: game at 450x300 from 0,250"},
-        {390, 844, FitMode::Whole, true, "window 390x844: portrait, the picture asks to turn the device"},
-        {1280, 720, FitMode::Exact, false, "window 1280x720: game at 1280x720 from 0,0 (exact fit)"},
+        {390, 844, FitMode::Whole, true,
+         "window 390x844: portrait, the picture asks to turn the device"},
+        {1280, 720, FitMode::Exact, false,
+         "window 1280x720: game at 1280x720 from 0,0 (exact fit)"},
         {450, 800, FitMode::Exact, false, "window 450x800: game at 450x800 from 0,0 (exact fit)"},
     };
     for (const FitCase& c : cases) {
@@ -33,7 +35,8 @@ TEST(ViewFit, EveryFrameGetsTheDesignAreaWholeAndCentredOrAsAsked) {
         EXPECT_EQ(describeFit(fit), c.line);
         EXPECT_EQ(fit.portrait, c.handheld && c.height > c.width);
         if (c.mode == FitMode::Whole && !fit.portrait)
-            EXPECT_NEAR(fit.game.size.width / fit.game.size.height, 1.5f, 1e-4f) << "the proportions are kept";
+            EXPECT_NEAR(fit.game.size.width / fit.game.size.height, 1.5f, 1e-4f)
+                << "the proportions are kept";
     }
 }
 
@@ -43,10 +46,12 @@ TEST(ViewFit, TouchesMapThroughTheSameFit) {
     engine::RefPtr<engine::View> view(engine::View::create("fit"));
     engine::AutoreleasePool::instance().drain();  // the pointer above holds it alone
     for (FitMode mode : {FitMode::Whole, FitMode::Exact}) {
-        for (engine::Size frame : {engine::Size(1280, 720), engine::Size(450, 800), engine::Size(960, 640)}) {
+        for (engine::Size frame :
+             {engine::Size(1280, 720), engine::Size(450, 800), engine::Size(960, 640)}) {
             ViewFit fit = fitDesign(frame, mode, false);
             applyFit(fit, *view);
-            for (engine::Vec2 p : {engine::Vec2(0, 0), engine::Vec2(480, 320), engine::Vec2(960, 640), engine::Vec2(12, 600)}) {
+            for (engine::Vec2 p : {engine::Vec2(0, 0), engine::Vec2(480, 320),
+                                   engine::Vec2(960, 640), engine::Vec2(12, 600)}) {
                 engine::Vec2 back = view->frameToDesign(fit.designToFrame(p));
                 EXPECT_NEAR(back.x, p.x, 1e-3f);
                 EXPECT_NEAR(back.y, p.y, 1e-3f);
@@ -54,11 +59,13 @@ TEST(ViewFit, TouchesMapThroughTheSameFit) {
         }
     }
     ViewFit wide = fitDesign({1280, 720}, FitMode::Whole, false);
-    EXPECT_EQ(wide.designToFrame({0, 640}), engine::Vec2(100, 0)) << "the design area's top left corner";
+    EXPECT_EQ(wide.designToFrame({0, 640}), engine::Vec2(100, 0))
+        << "the design area's top left corner";
     applyFit(wide, *view);
     EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::ShowAll);
     applyFit(fitDesign({390, 844}, FitMode::Whole, true), *view);
-    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::ExactFit) << "the turn picture covers all";
+    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::ExactFit)
+        << "the turn picture covers all";
 }
 
 TEST(ViewFit, ModesByName) {
@@ -67,7 +74,8 @@ TEST(ViewFit, ModesByName) {
     EXPECT_EQ(mode, FitMode::Whole);
     EXPECT_TRUE(parseFitMode("exact", mode));
     EXPECT_EQ(mode, FitMode::Exact);
-    for (const char* bad : {"", "Exact", "stretch", "whole "}) EXPECT_FALSE(parseFitMode(bad, mode)) << bad;
+    for (const char* bad : {"", "Exact", "stretch", "whole "})
+        EXPECT_FALSE(parseFitMode(bad, mode)) << bad;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(WindowMemory, WhatIsSavedIsLoadedBack) {
     EXPECT_EQ(back, (WindowMemory{1280, 720, true, true}));
     ASSERT_TRUE(saveWindowMemory(path, {800, 600, false}, error)) << error;
     EXPECT_EQ(loadWindowMemory(path), (WindowMemory{800, 600, false, true}));
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
@@ -46,8 +47,8 @@ TEST(WindowMemory, BadLinesLeaveTheDefaults) {
     } cases[] = {
         {"width 1000\nheight 700\n", {1000, 700, false, true}},
         {"# a comment\n\nheight 700\nwidth 1000\nfullscreen 1\n", {1000, 700, true, true}},
-        {"width 1000\n", {960, 640, false, false}},                      // half a size is no size
-        {"width 10\nheight 700\n", {960, 640, false, false}},            // too small
+        {"width 1000\n", {960, 640, false, false}},            // half a size is no size
+        {"width 10\nheight 700\n", {960, 640, false, false}},  // too small
         {"width 99999999999999\nheight 700\n", {960, 640, false, false}},
         {"width 1000 px\nheight 700\n", {960, 640, false, false}},
         {"width abc\nheight 700\nfullscreen 2\n", {960, 640, false, false}},

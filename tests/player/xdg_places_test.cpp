@@ -52,7 +52,8 @@ TEST(XdgPlaces, WithoutHomeTheAccountsHomeIsUsed) {
         EXPECT_EQ(p.pictures, "/home/kim/Pictures/Salon/");
     }
     Env home{{"HOME", "/home/ana"}};
-    EXPECT_EQ(xdgPlaces(lookup(home), [] { return std::string("/home/kim"); }).data, "/home/ana/.local/share/salon/")
+    EXPECT_EQ(xdgPlaces(lookup(home), [] { return std::string("/home/kim"); }).data,
+              "/home/ana/.local/share/salon/")
         << "HOME outranks the account database";
 }
 
@@ -67,7 +68,10 @@ TEST(XdgPlaces, WithNeitherHomeThePlacesThatNeedOneAreUnknown) {
     // A relative account home counts as none.
     EXPECT_FALSE(xdgPlaces(lookup(Env{}), [] { return std::string("home/kim"); }).complete());
     // Every place named by its variable: no home is needed.
-    Env all{{"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_PICTURES_DIR", "/p"}};
+    Env all{{"XDG_DATA_HOME", "/d"},
+            {"XDG_STATE_HOME", "/s"},
+            {"XDG_CONFIG_HOME", "/c"},
+            {"XDG_PICTURES_DIR", "/p"}};
     XdgPlaces named = xdgPlaces(lookup(all), noAccount);
     EXPECT_TRUE(named.complete());
     EXPECT_EQ(named.data, "/d/salon/");
@@ -84,11 +88,13 @@ TEST(XdgPlaces, PicturesFolderFromUserDirs) {
         const char* file;
         const char* pictures;
     } cases[] = {
-        {"# made by xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/kim/Bilder"},
+        {"# made by "
+         "xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/kim/Bilder"},
         {"XDG_PICTURES_DIR=\"/srv/family photos\"\n", "/srv/family photos"},
-        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/kim/Pictures"},        // home itself: not set
-        {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", "/home/kim/Pictures"},   // not $HOME, not absolute
-        {"XDG_PICTURES_DIR=Pictures\n", "/home/kim/Pictures"},          // unquoted: not the format
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/kim/Pictures"},       // home itself: not set
+        {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", "/home/kim/Pictures"},  // not $HOME, not absolute
+        {"XDG_PICTURES_DIR=Pictures\n", "/home/kim/Pictures"},         // unquoted: not the format
         {"", "/home/kim/Pictures"},
     };
     for (const Case& c : cases) {

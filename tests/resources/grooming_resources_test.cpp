@@ -59,13 +59,18 @@ struct Activity {
     }
 };
 
-Vec2 centre(const Rect& r) { return {r.midX(), r.midY()}; }
+Vec2 centre(const Rect& r) {
+    return {r.midX(), r.midY()};
+}
 
-float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // --- Names the game looks up -----------------------------------------------------------------
 
-std::vector<std::string> numbered(const std::string& stem, int from, int to, const std::string& tail = "") {
+std::vector<std::string> numbered(const std::string& stem, int from, int to,
+                                  const std::string& tail = "") {
     std::vector<std::string> out;
     for (int i = from; i <= to; ++i) out.push_back(stem + std::to_string(i) + tail);
     return out;
@@ -80,41 +85,85 @@ std::vector<T> join(std::vector<T> a, const std::vector<T>& b) {
 const std::string kBody = "Char2/centreBone/bodyBone/dirtBone/";
 const std::string kLips = "Char2/centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust";
 const std::vector<int> kNailFrames = {810, 910, 1020, 1110, 1210, 1310, 1410, 1510, 1610};
-const std::vector<Vec2> kNailHintSpots = {{599, 299}, {589, 226}, {569, 175}, {526, 152}, {469, 136},
-                                          {415, 154}, {374, 191}, {350, 253}, {354, 298}};
+const std::vector<Vec2> kNailHintSpots = {{599, 299}, {589, 226}, {569, 175},
+                                          {526, 152}, {469, 136}, {415, 154},
+                                          {374, 191}, {350, 253}, {354, 298}};
 const Vec2 kNailRest(648, 92);
 
 std::vector<SceneContract> contracts() {
     SceneContract scene;
     scene.file = "Level2.csb";
-    scene.nodes = join(join(numbered("btn", 1, 11), numbered("btn", 1, 11, "/item")), numbered("jerm", 1, 3));
+    scene.nodes =
+        join(join(numbered("btn", 1, 11), numbered("btn", 1, 11, "/item")), numbered("jerm", 1, 3));
     scene.nodes = join(scene.nodes, numbered(kBody + "horseJerm", 1, 3));
-    scene.nodes = join(scene.nodes, join(numbered("working1/oldNail", 1, 9), numbered("working1/nail", 1, 9)));
-    scene.nodes = join(scene.nodes, std::vector<std::string>{
-        "bg", "Char1", "Char2", "working1", "magnifier", "screenWater", "toothBrush1", "toothBrush2", "paste", "earZoom",
-        "earZoom/earDust", "earDummy", "teethDummy", "earBud", "working1/oldSteel", "working1/newSteel",
-        "working1/nailRemover", "working1/hammer", "working1/footDust", "bar", "bar/inner", "dummy", "soap", "shower",
-        "dryer", "towel", "sponge", "shower/showerPart", "dryer/dryerPart", "soapPart", "dustPart", "brushPart",
-        kBody + "horseDust", kBody + "horseSoap", kBody + "horseDrops", kLips});
-    scene.animations = join(numbered("btn", 1, 11), std::vector<std::string>{
-        "gridIn", "magIn", "magMove1", "magMove2", "magMove3", "magOut", "horseIn", "pasteMove", "brush1", "zoomIn",
-        "budIn", "budBlink", "btnOut", "btnOut1"});
+    scene.nodes = join(scene.nodes,
+                       join(numbered("working1/oldNail", 1, 9), numbered("working1/nail", 1, 9)));
+    scene.nodes = join(scene.nodes, std::vector<std::string>{"bg",
+                                                             "Char1",
+                                                             "Char2",
+                                                             "working1",
+                                                             "magnifier",
+                                                             "screenWater",
+                                                             "toothBrush1",
+                                                             "toothBrush2",
+                                                             "paste",
+                                                             "earZoom",
+                                                             "earZoom/earDust",
+                                                             "earDummy",
+                                                             "teethDummy",
+                                                             "earBud",
+                                                             "working1/oldSteel",
+                                                             "working1/newSteel",
+                                                             "working1/nailRemover",
+                                                             "working1/hammer",
+                                                             "working1/footDust",
+                                                             "bar",
+                                                             "bar/inner",
+                                                             "dummy",
+                                                             "soap",
+                                                             "shower",
+                                                             "dryer",
+                                                             "towel",
+                                                             "sponge",
+                                                             "shower/showerPart",
+                                                             "dryer/dryerPart",
+                                                             "soapPart",
+                                                             "dustPart",
+                                                             "brushPart",
+                                                             kBody + "horseDust",
+                                                             kBody + "horseSoap",
+                                                             kBody + "horseDrops",
+                                                             kLips});
+    scene.animations =
+        join(numbered("btn", 1, 11),
+             std::vector<std::string>{"gridIn", "magIn", "magMove1", "magMove2", "magMove3",
+                                      "magOut", "horseIn", "pasteMove", "brush1", "zoomIn", "budIn",
+                                      "budBlink", "btnOut", "btnOut1"});
     scene.frames = {0, 390, 875, 930, 1095, 1320};
-    scene.types = {{"shower/showerPart", "particle"}, {"dryer/dryerPart", "particle"}, {"soapPart", "particle"},
-                   {"dustPart", "particle"}, {"brushPart", "particle"}};
+    scene.types = {{"shower/showerPart", "particle"},
+                   {"dryer/dryerPart", "particle"},
+                   {"soapPart", "particle"},
+                   {"dustPart", "particle"},
+                   {"brushPart", "particle"}};
 
     SceneContract hoof;
     hoof.file = "Level2Working1.csb";
-    hoof.nodes = join(join(numbered("oldNail", 1, 9), numbered("nail", 1, 9)),
-                      std::vector<std::string>{"oldSteel", "newSteel", "nailRemover", "hammer", "footDust"});
-    hoof.animations = join(join(numbered("nail", 1, 9), numbered("nailMove", 1, 9)), std::vector<std::string>{
-        "removerIn", "removerBlink", "nailMove", "steelOut", "steelIn", "steelBlink", "steelMove", "plateIn",
-        "hammerIn", "hammerBlink", "hammerMove"});
+    hoof.nodes =
+        join(join(numbered("oldNail", 1, 9), numbered("nail", 1, 9)),
+             std::vector<std::string>{"oldSteel", "newSteel", "nailRemover", "hammer", "footDust"});
+    hoof.animations =
+        join(join(numbered("nail", 1, 9), numbered("nailMove", 1, 9)),
+             std::vector<std::string>{"removerIn", "removerBlink", "nailMove", "steelOut",
+                                      "steelIn", "steelBlink", "steelMove", "plateIn", "hammerIn",
+                                      "hammerBlink", "hammerMove"});
     hoof.frames = kNailFrames;
 
-    SceneContract horse{"Level2Char2.csb", {"centreBone/bodyBone/dirtBone/horseDust",
-                                            "centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust"},
-                        {"breathing", "ani1", "jug"}, {0}, {}};
+    SceneContract horse{"Level2Char2.csb",
+                        {"centreBone/bodyBone/dirtBone/horseDust",
+                         "centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust"},
+                        {"breathing", "ani1", "jug"},
+                        {0},
+                        {}};
     SceneContract girl{"Level2Char1.csb", {}, {"breathing", "ani1", "ani2"}, {0}, {}};
     SceneContract bg{"Level2Bg.csb", {}, {"ani"}, {0}, {}};
     return {scene, hoof, horse, girl, bg};
@@ -129,12 +178,13 @@ TEST_F(GroomingResources, EveryNodeAnimationAndFrameTheActivityNamesIsThere) {
 
 TEST_F(GroomingResources, EverySoundAndParticleFileTheActivityNamesResolves) {
     std::vector<std::string> names = {
-        "sounds/tool/startCare.mp3", "sounds/tool/magnifier.mp3", "sounds/tool/rub.mp3", "sounds/tool/shower.mp3",
-        "sounds/tool/dryer.mp3", "sounds/tool/teeth-brush.mp3", "sounds/tool/towel.mp3", "sounds/tool/soap.mp3",
-        "sounds/tool/showers.mp3", "sounds/tool/dry.mp3", "sounds/tool/brushss.mp3", "sounds/tool/flor.mp3",
-        "sounds/tool/jug.mp3", "sounds/tool/drag.mp3", "sounds/tool/wrench.mp3", "sounds/selection.mp3",
-        "sounds/completion.mp3", "sounds/star-particles-2.mp3", "particles/DressUpEnd.plist",
-        "particles/moveParticle.plist", "hand-XS.png"};
+        "sounds/tool/startCare.mp3",  "sounds/tool/magnifier.mp3",    "sounds/tool/rub.mp3",
+        "sounds/tool/shower.mp3",     "sounds/tool/dryer.mp3",        "sounds/tool/teeth-brush.mp3",
+        "sounds/tool/towel.mp3",      "sounds/tool/soap.mp3",         "sounds/tool/showers.mp3",
+        "sounds/tool/dry.mp3",        "sounds/tool/brushss.mp3",      "sounds/tool/flor.mp3",
+        "sounds/tool/jug.mp3",        "sounds/tool/drag.mp3",         "sounds/tool/wrench.mp3",
+        "sounds/selection.mp3",       "sounds/completion.mp3",        "sounds/star-particles-2.mp3",
+        "particles/DressUpEnd.plist", "particles/moveParticle.plist", "hand-XS.png"};
     names = join(names, numbered("sounds/expressions/", 0, 8, ".mp3"));
     ResourceCheck check = checkResourcesResolve(files, names);
     EXPECT_TRUE(check.ok()) << check.message();
@@ -144,7 +194,8 @@ TEST_F(GroomingResources, TheToolParticlesRunUntilTheGameStopsThemAndFade) {
     // The game restarts each of them when the tool first touches its target and stops it when
     // the finger lifts or the stage ends, so each must emit for as long as it is left running.
     Activity a;
-    for (const char* path : {"shower/showerPart", "dryer/dryerPart", "soapPart", "dustPart", "brushPart"}) {
+    for (const char* path :
+         {"shower/showerPart", "dryer/dryerPart", "soapPart", "dustPart", "brushPart"}) {
         auto* system = dynamic_cast<ParticleSystem*>(a.node(path));
         ASSERT_NE(system, nullptr) << path;
         ASSERT_TRUE(system->isLoaded()) << path;
@@ -164,10 +215,13 @@ struct Layer {
 };
 
 const Layer kLayers[] = {
-    {"Char2/centreBone/bodyBone/dirtBone/horseDust", 255}, {"Char2/centreBone/bodyBone/dirtBone/horseSoap", 0},
+    {"Char2/centreBone/bodyBone/dirtBone/horseDust", 255},
+    {"Char2/centreBone/bodyBone/dirtBone/horseSoap", 0},
     {"Char2/centreBone/bodyBone/dirtBone/horseDrops", 0},
     {"Char2/centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust", 255},
-    {"earZoom/earDust", 255}, {"working1/footDust", 255}, {"screenWater", 255},
+    {"earZoom/earDust", 255},
+    {"working1/footDust", 255},
+    {"screenWater", 255},
 };
 
 TEST_F(GroomingResources, TheLayersTheGameFadesStartAtTheOpacityItCountsFrom) {
@@ -205,10 +259,17 @@ struct Target {
 // The hand hangs above its spot, pointing down: the thing it points at lies within its box,
 // just under the spot.
 const Target kTargets[] = {
-    {"magIn", "magnifier", {645, 175}},    {"magMove1", "jerm1", {398, 250}},    {"magMove2", "jerm2", {495, 300}},
-    {"magMove3", "jerm3", {595, 270}},     {"", "dummy", {500, 290}},           {"horseIn", "paste", {245, 153}},
-    {"horseIn", "teethDummy", {306, 265}}, {"horseIn", "screenWater", {306, 270}}, {"budBlink", "earDummy", {442, 350}},
-    {"", "working1/hoof", {492, 276}},     {"", "working1/oldSteel", {490, 163}},
+    {"magIn", "magnifier", {645, 175}},
+    {"magMove1", "jerm1", {398, 250}},
+    {"magMove2", "jerm2", {495, 300}},
+    {"magMove3", "jerm3", {595, 270}},
+    {"", "dummy", {500, 290}},
+    {"horseIn", "paste", {245, 153}},
+    {"horseIn", "teethDummy", {306, 265}},
+    {"horseIn", "screenWater", {306, 270}},
+    {"budBlink", "earDummy", {442, 350}},
+    {"", "working1/hoof", {492, 276}},
+    {"", "working1/oldSteel", {490, 163}},
 };
 
 TEST_F(GroomingResources, WhatTheHandPointsAtLiesUnderItsSpot) {
@@ -219,8 +280,10 @@ TEST_F(GroomingResources, WhatTheHandPointsAtLiesUnderItsSpot) {
         ASSERT_NE(n, nullptr) << t.path;
         Rect box = worldBox(n);
         Vec2 finger(t.spot.x, t.spot.y - 40);
-        EXPECT_TRUE(box.containsPoint(finger)) << t.path << " " << describe(box) << " misses the hand's tip";
-        EXPECT_TRUE(inside(box, Rect(-200, -200, 1360, 1040)) && kPlayArea.intersectsRect(box)) << t.path;
+        EXPECT_TRUE(box.containsPoint(finger))
+            << t.path << " " << describe(box) << " misses the hand's tip";
+        EXPECT_TRUE(inside(box, Rect(-200, -200, 1360, 1040)) && kPlayArea.intersectsRect(box))
+            << t.path;
     }
 }
 
@@ -249,7 +312,8 @@ TEST_F(GroomingResources, EachFadedLayerLiesWhereItsToolRubs) {
         Node* target = a.node(c.target);
         ASSERT_TRUE(layer && target) << c.layer;
         Rect l = worldBox(layer), t = worldBox(target);
-        EXPECT_TRUE(l.intersectsRect(t)) << c.layer << " " << describe(l) << " is off " << c.target << " " << describe(t);
+        EXPECT_TRUE(l.intersectsRect(t))
+            << c.layer << " " << describe(l) << " is off " << c.target << " " << describe(t);
         EXPECT_TRUE(kPlayArea.intersectsRect(l)) << c.layer;
     }
 }
@@ -281,11 +345,13 @@ TEST_F(GroomingResources, EachPauseFrameHoldsItsToolReadyAtItsRest) {
             Node* n = a.node(path);
             ASSERT_NE(n, nullptr) << path;
             EXPECT_TRUE(shown(n)) << path << " is not shown at frame " << p.frame;
-            EXPECT_TRUE(inside(worldBox(n), kPlayArea)) << path << " " << describe(worldBox(n)) << " at " << p.frame;
+            EXPECT_TRUE(inside(worldBox(n), kPlayArea))
+                << path << " " << describe(worldBox(n)) << " at " << p.frame;
         }
         Node* tool = a.node(p.tool);
         ASSERT_NE(tool, nullptr);
-        EXPECT_LT(distance(centre(worldBox(tool)), p.rest), 6.f) << p.tool << " at frame " << p.frame;
+        EXPECT_LT(distance(centre(worldBox(tool)), p.rest), 6.f)
+            << p.tool << " at frame " << p.frame;
     }
 }
 
@@ -295,14 +361,16 @@ TEST_F(GroomingResources, ThePauseFramesHideWhatBelongsToOtherSteps) {
         int frame;
         const char* path;
     };
-    const Gone gone[] = {{390, "magnifier"}, {875, "btn2"}, {930, "magnifier"}, {1320, "earBud"},
-                         {1320, "earZoom"}, {1320, "btn5"}, {1320, "btn6"}, {1320, "btn7"}, {1320, "paste"}};
+    const Gone gone[] = {{390, "magnifier"}, {875, "btn2"},     {930, "magnifier"},
+                         {1320, "earBud"},   {1320, "earZoom"}, {1320, "btn5"},
+                         {1320, "btn6"},     {1320, "btn7"},    {1320, "paste"}};
     Activity a;
     for (const Gone& g : gone) {
         a.scene.at(g.frame);
         Node* n = a.node(g.path);
         ASSERT_NE(n, nullptr) << g.path;
-        EXPECT_TRUE(!shown(n) || !kScreen.intersectsRect(worldBox(n))) << g.path << " is on screen at " << g.frame;
+        EXPECT_TRUE(!shown(n) || !kScreen.intersectsRect(worldBox(n)))
+            << g.path << " is on screen at " << g.frame;
     }
 }
 
@@ -317,8 +385,10 @@ TEST_F(GroomingResources, EachNailWaitsOnItsDishWithItsHoleUnderTheHand) {
         Node* hole = a.node("working1/oldNail" + n);
         ASSERT_TRUE(nail && hole) << n;
         EXPECT_TRUE(shown(nail)) << "nail" << n << " at its frame";
-        EXPECT_TRUE(worldBox(nail).containsPoint(kNailRest)) << "nail" << n << " " << describe(worldBox(nail));
-        EXPECT_TRUE(worldBox(hole).containsPoint({kNailHintSpots[i].x, kNailHintSpots[i].y - 40})) << "oldNail" << n;
+        EXPECT_TRUE(worldBox(nail).containsPoint(kNailRest))
+            << "nail" << n << " " << describe(worldBox(nail));
+        EXPECT_TRUE(worldBox(hole).containsPoint({kNailHintSpots[i].x, kNailHintSpots[i].y - 40}))
+            << "oldNail" << n;
         EXPECT_TRUE(shown(a.node("working1/newSteel"))) << "the new shoe is on at nail " << n;
         EXPECT_FALSE(shown(a.node("working1/oldSteel"))) << "the old shoe is gone at nail " << n;
         for (int j = 0; j < 9; ++j) {
@@ -326,7 +396,8 @@ TEST_F(GroomingResources, EachNailWaitsOnItsDishWithItsHoleUnderTheHand) {
             Node* other = a.node("working1/nail" + std::to_string(j + 1));
             if (j < i) {
                 Node* otherHole = a.node("working1/oldNail" + std::to_string(j + 1));
-                EXPECT_TRUE(worldBox(other).intersectsRect(worldBox(otherHole))) << "nail" << j + 1 << " left its hole";
+                EXPECT_TRUE(worldBox(other).intersectsRect(worldBox(otherHole)))
+                    << "nail" << j + 1 << " left its hole";
             } else {
                 EXPECT_FALSE(shown(other) && worldBox(other).intersectsRect(worldBox(nail)))
                     << "nail" << j + 1 << " lies over nail" << n;
@@ -335,7 +406,8 @@ TEST_F(GroomingResources, EachNailWaitsOnItsDishWithItsHoleUnderTheHand) {
         // Only its own hole finishes a nail: the next hole is apart from it.
         if (i + 1 < 9) {
             Node* next = a.node("working1/oldNail" + std::to_string(i + 2));
-            EXPECT_FALSE(worldBox(hole).intersectsRect(worldBox(next))) << "holes " << n << " and " << i + 2;
+            EXPECT_FALSE(worldBox(hole).intersectsRect(worldBox(next)))
+                << "holes " << n << " and " << i + 2;
         }
     }
 }
@@ -343,7 +415,8 @@ TEST_F(GroomingResources, EachNailWaitsOnItsDishWithItsHoleUnderTheHand) {
 TEST_F(GroomingResources, EveryNailMoveEndsWithTheNailInItsHole) {
     Activity a;
     for (int i = 1; i <= 9; ++i) {
-        a.hoof->gotoFrameAndPause(a.hoof->getAnimationInfo("nailMove" + std::to_string(i))->endFrame);
+        a.hoof->gotoFrameAndPause(
+            a.hoof->getAnimationInfo("nailMove" + std::to_string(i))->endFrame);
         Node* nail = a.node("working1/nail" + std::to_string(i));
         Node* hole = a.node("working1/oldNail" + std::to_string(i));
         EXPECT_TRUE(worldBox(nail).intersectsRect(worldBox(hole))) << i;
@@ -352,7 +425,8 @@ TEST_F(GroomingResources, EveryNailMoveEndsWithTheNailInItsHole) {
     for (int i = 1; i <= 9; ++i) {
         auto* nail = dynamic_cast<Sprite*>(a.node("working1/nail" + std::to_string(i)));
         ASSERT_NE(nail, nullptr);
-        EXPECT_NE(nail->getPicturePath().find("nailHead"), std::string::npos) << "nail" << i << " not driven home";
+        EXPECT_NE(nail->getPicturePath().find("nailHead"), std::string::npos)
+            << "nail" << i << " not driven home";
     }
 }
 
@@ -368,21 +442,41 @@ struct Timing {
 // The fixed waits of the game's sequences after it starts each animation (hint loops: any
 // length that reads as a gentle loop).
 const Timing kTimings[] = {
-    {"Level2.csb", "gridIn", 0.4, 2.0},       {"Level2.csb", "magIn", 0.4, 2.0},     {"Level2.csb", "magMove1", 0.3, 1.0},
-    {"Level2.csb", "magMove2", 0.3, 1.0},     {"Level2.csb", "magMove3", 0.3, 1.0},  {"Level2.csb", "magOut", 0.3, 2.0},
-    {"Level2.csb", "btnOut", 0.4, 2.0},       {"Level2.csb", "horseIn", 0.4, 2.0},   {"Level2.csb", "pasteMove", 0.5, 3.5},
-    {"Level2.csb", "zoomIn", 0.3, 2.0},       {"Level2.csb", "budIn", 0.3, 2.0},     {"Level2.csb", "btnOut1", 0.4, 1.0},
-    {"Level2.csb", "btn1", 0.5, 3.0},         {"Level2.csb", "brush1", 0.5, 3.0},    {"Level2.csb", "budBlink", 0.5, 3.0},
-    {"Level2Working1.csb", "removerIn", 0.4, 2.0},   {"Level2Working1.csb", "nailMove", 5.0, 14.0},
-    {"Level2Working1.csb", "steelOut", 0.4, 1.4},    {"Level2Working1.csb", "steelIn", 0.4, 2.0},
-    {"Level2Working1.csb", "steelMove", 0.4, 1.4},   {"Level2Working1.csb", "plateIn", 0.4, 2.0},
-    {"Level2Working1.csb", "nailMove1", 0.3, 1.5},   {"Level2Working1.csb", "nailMove9", 0.3, 1.5},
-    {"Level2Working1.csb", "hammerIn", 0.4, 2.0},    {"Level2Working1.csb", "hammerMove", 6.0, 11.0},
-    {"Level2Working1.csb", "removerBlink", 0.4, 3.0}, {"Level2Working1.csb", "steelBlink", 0.4, 3.0},
-    {"Level2Working1.csb", "hammerBlink", 0.4, 3.0}, {"Level2Working1.csb", "nail1", 0.4, 3.0},
-    {"Level2Char2.csb", "breathing", 1.0, 3.5},      {"Level2Char2.csb", "ani1", 1.0, 3.0},
-    {"Level2Char2.csb", "jug", 1.0, 2.0},            {"Level2Char1.csb", "breathing", 1.0, 3.5},
-    {"Level2Char1.csb", "ani1", 1.0, 3.5},           {"Level2Char1.csb", "ani2", 1.0, 3.0},
+    {"Level2.csb", "gridIn", 0.4, 2.0},
+    {"Level2.csb", "magIn", 0.4, 2.0},
+    {"Level2.csb", "magMove1", 0.3, 1.0},
+    {"Level2.csb", "magMove2", 0.3, 1.0},
+    {"Level2.csb", "magMove3", 0.3, 1.0},
+    {"Level2.csb", "magOut", 0.3, 2.0},
+    {"Level2.csb", "btnOut", 0.4, 2.0},
+    {"Level2.csb", "horseIn", 0.4, 2.0},
+    {"Level2.csb", "pasteMove", 0.5, 3.5},
+    {"Level2.csb", "zoomIn", 0.3, 2.0},
+    {"Level2.csb", "budIn", 0.3, 2.0},
+    {"Level2.csb", "btnOut1", 0.4, 1.0},
+    {"Level2.csb", "btn1", 0.5, 3.0},
+    {"Level2.csb", "brush1", 0.5, 3.0},
+    {"Level2.csb", "budBlink", 0.5, 3.0},
+    {"Level2Working1.csb", "removerIn", 0.4, 2.0},
+    {"Level2Working1.csb", "nailMove", 5.0, 14.0},
+    {"Level2Working1.csb", "steelOut", 0.4, 1.4},
+    {"Level2Working1.csb", "steelIn", 0.4, 2.0},
+    {"Level2Working1.csb", "steelMove", 0.4, 1.4},
+    {"Level2Working1.csb", "plateIn", 0.4, 2.0},
+    {"Level2Working1.csb", "nailMove1", 0.3, 1.5},
+    {"Level2Working1.csb", "nailMove9", 0.3, 1.5},
+    {"Level2Working1.csb", "hammerIn", 0.4, 2.0},
+    {"Level2Working1.csb", "hammerMove", 6.0, 11.0},
+    {"Level2Working1.csb", "removerBlink", 0.4, 3.0},
+    {"Level2Working1.csb", "steelBlink", 0.4, 3.0},
+    {"Level2Working1.csb", "hammerBlink", 0.4, 3.0},
+    {"Level2Working1.csb", "nail1", 0.4, 3.0},
+    {"Level2Char2.csb", "breathing", 1.0, 3.5},
+    {"Level2Char2.csb", "ani1", 1.0, 3.0},
+    {"Level2Char2.csb", "jug", 1.0, 2.0},
+    {"Level2Char1.csb", "breathing", 1.0, 3.5},
+    {"Level2Char1.csb", "ani1", 1.0, 3.5},
+    {"Level2Char1.csb", "ani2", 1.0, 3.0},
     {"Level2Bg.csb", "ani", 2.0, 20.0},
 };
 
@@ -398,11 +492,13 @@ TEST_F(GroomingResources, AnimationsFitTheWaitsOfTheGame) {
 }
 
 TEST_F(GroomingResources, EveryAnimationVisiblyMovesSomething) {
-    for (const char* file : {"Level2.csb", "Level2Working1.csb", "Level2Char1.csb", "Level2Char2.csb", "Level2Bg.csb"}) {
+    for (const char* file : {"Level2.csb", "Level2Working1.csb", "Level2Char1.csb",
+                             "Level2Char2.csb", "Level2Bg.csb"}) {
         Opened o = open(file);
         if (std::string(file) == "Level2Working1.csb") o.root->setVisible(true);
         for (const std::string& name : o.timeline->getAnimationNames()) {
-            EXPECT_GT(distinctLooks(o, name), 2) << file << " " << name << " barely changes what is seen";
+            EXPECT_GT(distinctLooks(o, name), 2)
+                << file << " " << name << " barely changes what is seen";
         }
     }
 }
@@ -413,14 +509,18 @@ TEST_F(GroomingResources, HintLoopsCloseOnThemselves) {
         std::vector<std::string> names;
     };
     const Loop loops[] = {
-        {"Level2.csb", join(numbered("btn", 1, 11), std::vector<std::string>{"brush1", "budBlink"})},
-        {"Level2Working1.csb", join(numbered("nail", 1, 9), std::vector<std::string>{"removerBlink", "steelBlink", "hammerBlink"})},
+        {"Level2.csb",
+         join(numbered("btn", 1, 11), std::vector<std::string>{"brush1", "budBlink"})},
+        {"Level2Working1.csb",
+         join(numbered("nail", 1, 9),
+              std::vector<std::string>{"removerBlink", "steelBlink", "hammerBlink"})},
         {"Level2Bg.csb", {"ani"}},
     };
     for (const Loop& l : loops) {
         Opened o = open(l.file);
         for (const std::string& name : l.names) {
-            EXPECT_TRUE(joinsWithoutJump(o, name, name)) << l.file << ": " << name << " jumps when it wraps";
+            EXPECT_TRUE(joinsWithoutJump(o, name, name))
+                << l.file << ": " << name << " jumps when it wraps";
         }
     }
 }

@@ -26,7 +26,9 @@
 
 namespace engine {
 // Readable test parameters in the test runner's messages.
-void PrintTo(const SceneContract& contract, std::ostream* out) { *out << contract.file; }
+void PrintTo(const SceneContract& contract, std::ostream* out) {
+    *out << contract.file;
+}
 }  // namespace engine
 
 namespace engine::test {
@@ -58,14 +60,16 @@ std::vector<SceneContract> menuContracts() {
     selection.frames = {0};
     contracts.push_back(selection);
     // Each button's own timeline: paused on frame 0, then "blink" looping.
-    for (int n = 1; n <= 4; ++n) contracts.push_back({numbered("Select", n, ".csb"), {}, {"blink"}, {0}, {}});
+    for (int n = 1; n <= 4; ++n)
+        contracts.push_back({numbered("Select", n, ".csb"), {}, {"blink"}, {0}, {}});
     // Each character's timeline: "ani1" played once in the idle loop.
-    for (int n = 1; n <= 7; ++n) contracts.push_back({numbered("selecChar", n, ".csb"), {}, {"ani1"}, {}, {}});
+    for (int n = 1; n <= 7; ++n)
+        contracts.push_back({numbered("selecChar", n, ".csb"), {}, {"ani1"}, {}, {}});
     // The popup: its buttons, the ribbon pair under "popup", the particle systems it restarts.
     SceneContract popup;
     popup.file = "levelUpMenu.csb";
-    popup.nodes = {"home", "replay", "next", "moreGames", "popup", "popup/Text", "popup/Text1",
-                   "heart0", "heart1", "star"};
+    popup.nodes = {"home",       "replay",      "next",   "moreGames", "popup",
+                   "popup/Text", "popup/Text1", "heart0", "heart1",    "star"};
     popup.animations = {"ToyRewardGiven", "TextAni"};
     popup.types = {{"heart0", "particle"}, {"heart1", "particle"}, {"star", "particle"}};
     contracts.push_back(popup);
@@ -87,7 +91,8 @@ TEST_P(MenuSceneFile, EveryPictureAndParticleItNamesIsInThePack) {
         Node* n = open.back();
         open.pop_back();
         if (auto* sprite = dynamic_cast<Sprite*>(n)) names.push_back(sprite->getPicturePath());
-        if (auto* particles = dynamic_cast<ParticleSystem*>(n)) names.push_back(particles->getFilePath());
+        if (auto* particles = dynamic_cast<ParticleSystem*>(n))
+            names.push_back(particles->getFilePath());
         for (Node* child : n->getChildren()) open.push_back(child);
     }
     ResourceCheck check = checkResourcesResolve(files, names);
@@ -103,13 +108,14 @@ using MenuResources = PackTest;
 
 TEST_F(MenuResources, SoundsAndPicturesTheScreensNameAreInThePack) {
     ResourceCheck check = checkResourcesResolve(
-        files, {// selection: the intro's voice, every button's pop; its home button and top strip
-                "sounds/game-mode-choose.mp3", "sounds/selection.mp3", "home.png", "black.png",
-                // popup: falling sparkles at the start, the cheer when the stars burst
-                "sounds/when-sparkles-drop.mp3", "sounds/congratulation.mp3",
-                // activity frame: the end of an activity, the kitchen's last burst, the camera
-                "sounds/star-particles-2.mp3", "sounds/completion.mp3", "sounds/camera.mp3",
-                "particles/DressUpEnd.plist", "particles/explosion.plist", "particles/tinyExp.plist"});
+        files,
+        {// selection: the intro's voice, every button's pop; its home button and top strip
+         "sounds/game-mode-choose.mp3", "sounds/selection.mp3", "home.png", "black.png",
+         // popup: falling sparkles at the start, the cheer when the stars burst
+         "sounds/when-sparkles-drop.mp3", "sounds/congratulation.mp3",
+         // activity frame: the end of an activity, the kitchen's last burst, the camera
+         "sounds/star-particles-2.mp3", "sounds/completion.mp3", "sounds/camera.mp3",
+         "particles/DressUpEnd.plist", "particles/explosion.plist", "particles/tinyExp.plist"});
     EXPECT_TRUE(check.ok()) << check.message();
 }
 
@@ -120,7 +126,9 @@ struct ParticleCase {
     bool burst;  // true: a burst that ends by itself; false: a trail that emits until stopped
 };
 
-void PrintTo(const ParticleCase& c, std::ostream* out) { *out << c.file; }
+void PrintTo(const ParticleCase& c, std::ostream* out) {
+    *out << c.file;
+}
 
 class MenuParticles : public PackTest, public ::testing::WithParamInterface<ParticleCase> {};
 
@@ -183,10 +191,11 @@ std::vector<Pose> poseOf(Node* root) {
     while (!open.empty()) {
         auto [n, path] = open.back();
         open.pop_back();
-        pose.push_back({path, n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getOpacity(),
-                        n->isVisible()});
+        pose.push_back({path, n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(),
+                        n->getOpacity(), n->isVisible()});
         for (Node* child : n->getChildren())
-            open.push_back({child, path.empty() ? child->getName() : path + "/" + child->getName()});
+            open.push_back(
+                {child, path.empty() ? child->getName() : path + "/" + child->getName()});
     }
     return pose;
 }
@@ -200,15 +209,18 @@ std::string differences(const std::vector<Pose>& a, const std::vector<Pose>& b) 
         const Pose& q = b[i];
         const std::string name = p.path.empty() ? "(root)" : p.path;
         if (!near(p.position.x, q.position.x, 0.05f) || !near(p.position.y, q.position.y, 0.05f))
-            out << name << ": position (" << p.position.x << ", " << p.position.y << ") vs (" << q.position.x
-                << ", " << q.position.y << ")\n";
+            out << name << ": position (" << p.position.x << ", " << p.position.y << ") vs ("
+                << q.position.x << ", " << q.position.y << ")\n";
         if (!near(p.scaleX, q.scaleX, 0.002f) || !near(p.scaleY, q.scaleY, 0.002f))
-            out << name << ": scale (" << p.scaleX << ", " << p.scaleY << ") vs (" << q.scaleX << ", " << q.scaleY
-                << ")\n";
+            out << name << ": scale (" << p.scaleX << ", " << p.scaleY << ") vs (" << q.scaleX
+                << ", " << q.scaleY << ")\n";
         float turn = std::fmod(std::fabs(p.rotation - q.rotation), 360.f);
-        if (std::min(turn, 360.f - turn) > 0.05f) out << name << ": rotation " << p.rotation << " vs " << q.rotation << "\n";
-        if (std::abs(p.opacity - q.opacity) > 1) out << name << ": opacity " << p.opacity << " vs " << q.opacity << "\n";
-        if (p.visible != q.visible) out << name << ": visible " << p.visible << " vs " << q.visible << "\n";
+        if (std::min(turn, 360.f - turn) > 0.05f)
+            out << name << ": rotation " << p.rotation << " vs " << q.rotation << "\n";
+        if (std::abs(p.opacity - q.opacity) > 1)
+            out << name << ": opacity " << p.opacity << " vs " << q.opacity << "\n";
+        if (p.visible != q.visible)
+            out << name << ": visible " << p.visible << " vs " << q.visible << "\n";
     }
     return out.str();
 }
@@ -234,9 +246,13 @@ struct AnimationCase {
     std::string animation;
 };
 
-std::string caseName(const AnimationCase& c) { return testName(c.file + "_" + c.animation); }
+std::string caseName(const AnimationCase& c) {
+    return testName(c.file + "_" + c.animation);
+}
 
-void PrintTo(const AnimationCase& c, std::ostream* out) { *out << c.file << " " << c.animation; }
+void PrintTo(const AnimationCase& c, std::ostream* out) {
+    *out << c.file << " " << c.animation;
+}
 
 // Played once and held: a greeting must start and end in the pose the file is built in, so a
 // character neither jumps when its greeting starts nor stays frozen mid-wave after it.
@@ -247,10 +263,10 @@ TEST_P(MenuGreeting, StartsAndEndsAtRest) {
     std::optional<AnimationInfo> info = animationOf(c.file, c.animation);
     ASSERT_TRUE(info) << c.file << " has no " << c.animation;
     std::vector<Pose> rest = poseAt(c.file, -1);
-    EXPECT_EQ(differences(rest, poseAt(c.file, info->startFrame)), "") << c.file << " jumps when " << c.animation
-                                                                       << " starts";
-    EXPECT_EQ(differences(rest, poseAt(c.file, info->endFrame)), "") << c.file << " does not come back to rest after "
-                                                                     << c.animation;
+    EXPECT_EQ(differences(rest, poseAt(c.file, info->startFrame)), "")
+        << c.file << " jumps when " << c.animation << " starts";
+    EXPECT_EQ(differences(rest, poseAt(c.file, info->endFrame)), "")
+        << c.file << " does not come back to rest after " << c.animation;
 }
 
 std::vector<AnimationCase> greetings() {
@@ -287,7 +303,8 @@ TEST_F(MenuResources, PopupLoopPicksUpWhereTheCelebrationEnds) {
     std::optional<AnimationInfo> celebration = animationOf("levelUpMenu.csb", "ToyRewardGiven");
     std::optional<AnimationInfo> loop = animationOf("levelUpMenu.csb", "TextAni");
     ASSERT_TRUE(celebration && loop);
-    EXPECT_EQ(differences(poseAt("levelUpMenu.csb", celebration->endFrame), poseAt("levelUpMenu.csb", loop->startFrame)),
+    EXPECT_EQ(differences(poseAt("levelUpMenu.csb", celebration->endFrame),
+                          poseAt("levelUpMenu.csb", loop->startFrame)),
               "");
 }
 
@@ -319,7 +336,8 @@ std::vector<TimingCase> timings() {
     // The popup's buttons work, and "TextAni" replaces the celebration, 0.33 + 0.15 + 1.0 s
     // after it starts. Character 3 greets in both halves of the idle loop, 3.333 s apart.
     std::vector<TimingCase> cases{{{"levelUpMenu.csb", "ToyRewardGiven"}, 1.48}};
-    for (int n = 1; n <= 7; ++n) cases.push_back({{numbered("selecChar", n, ".csb"), "ani1"}, 3.333});
+    for (int n = 1; n <= 7; ++n)
+        cases.push_back({{numbered("selecChar", n, ".csb"), "ani1"}, 3.333});
     return cases;
 }
 
@@ -336,7 +354,9 @@ struct OwnedState {
     int opacity = -1;
 };
 
-void PrintTo(const OwnedState& s, std::ostream* out) { *out << s.file << " " << s.path; }
+void PrintTo(const OwnedState& s, std::ostream* out) {
+    *out << s.file << " " << s.path;
+}
 
 class MenuOwnedState : public PackTest, public ::testing::WithParamInterface<OwnedState> {};
 
@@ -370,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
         // hidden and shrunk to nothing when the popup is built
         OwnedState{"levelUpMenu.csb", "moreGames", false, 0.f},
         // after the last activity: the crown ribbon instead of the stars, and no next button
-        OwnedState{"levelUpMenu.csb", "popup/Text", false}, OwnedState{"levelUpMenu.csb", "popup/Text1", true},
+        OwnedState{"levelUpMenu.csb", "popup/Text", false},
+        OwnedState{"levelUpMenu.csb", "popup/Text1", true},
         OwnedState{"levelUpMenu.csb", "next", false}),
     [](const auto& info) { return testName(info.param.file + "_" + info.param.path); });
 
@@ -383,13 +404,14 @@ Rect boxOfPicture(const std::string& picture, Vec2 at) {
 }
 
 bool inside(const Rect& inner, const Rect& outer) {
-    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
-           inner.maxY() <= outer.maxY();
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() &&
+           inner.minY() >= outer.minY() && inner.maxY() <= outer.maxY();
 }
 
 std::string describe(const Rect& r) {
     std::ostringstream out;
-    out << "[" << r.minX() << ", " << r.minY() << ", " << r.size.width << " x " << r.size.height << "]";
+    out << "[" << r.minX() << ", " << r.minY() << ", " << r.size.width << " x " << r.size.height
+        << "]";
     return out.str();
 }
 
@@ -399,9 +421,11 @@ TEST_F(MenuResources, SelectionButtonsAreBigSeparateAndClearOfTheScreensOwnButto
     ASSERT_EQ(root->getNodeToParentTransform().tx, 0.f);
     ASSERT_EQ(root->getNodeToParentTransform().ty, 0.f);
     ASSERT_EQ(root->getScaleX(), 1.f);
-    const Rect playArea(0, 0, 860, 544);  // below the banner's strip, left of the top buttons' column
-    const std::vector<std::pair<std::string, Rect>> others{{"home", boxOfPicture("home.png", {470, 35})},
-                                                           {"sound", boxOfPicture("soundOn.png", {540, 35})}};
+    const Rect playArea(0, 0, 860,
+                        544);  // below the banner's strip, left of the top buttons' column
+    const std::vector<std::pair<std::string, Rect>> others{
+        {"home", boxOfPicture("home.png", {470, 35})},
+        {"sound", boxOfPicture("soundOn.png", {540, 35})}};
     std::vector<Rect> buttons;
     for (int n = 1; n <= 4; ++n) {
         Node* button = root->findByPath(numbered("select", n));
@@ -413,7 +437,8 @@ TEST_F(MenuResources, SelectionButtonsAreBigSeparateAndClearOfTheScreensOwnButto
         for (const auto& [name, other] : others)
             EXPECT_FALSE(box.intersectsRect(other)) << "select" << n << " overlaps " << name;
         for (std::size_t i = 0; i < buttons.size(); ++i)
-            EXPECT_FALSE(box.intersectsRect(buttons[i])) << "select" << n << " overlaps select" << i + 1;
+            EXPECT_FALSE(box.intersectsRect(buttons[i]))
+                << "select" << n << " overlaps select" << i + 1;
         buttons.push_back(box);
     }
     // Hidden, but a tap on its place must reach it.
@@ -446,7 +471,8 @@ TEST_F(MenuResources, PopupButtonsAreOnScreenWhereTheGameTestsThem) {
         EXPECT_TRUE(button->isVisible()) << name;
         EXPECT_GE(box.size.width, 60.f) << name << " " << describe(box);
         EXPECT_TRUE(inside(box, screen)) << name << " " << describe(box);
-        for (const auto& [other, otherBox] : seen) EXPECT_FALSE(box.intersectsRect(otherBox)) << name << " overlaps " << other;
+        for (const auto& [other, otherBox] : seen)
+            EXPECT_FALSE(box.intersectsRect(otherBox)) << name << " overlaps " << other;
         seen.push_back({name, box});
     }
 }

@@ -53,7 +53,8 @@ std::vector<std::string> overlappingPairs(const std::vector<std::pair<std::strin
     std::vector<std::string> out;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
-            if (overlaps(boxes[i].second, boxes[j].second)) out.push_back(boxes[i].first + "/" + boxes[j].first);
+            if (overlaps(boxes[i].second, boxes[j].second))
+                out.push_back(boxes[i].first + "/" + boxes[j].first);
     return out;
 }
 
@@ -63,7 +64,8 @@ struct Picture {
     std::string error;
     /// Alpha at (x, y) in design units of the picture, y up from its bottom edge.
     int alphaAt(float x, float y) const {
-        int px = std::clamp(int(x), 0, image.width - 1), py = std::clamp(image.height - 1 - int(y), 0, image.height - 1);
+        int px = std::clamp(int(x), 0, image.width - 1),
+            py = std::clamp(image.height - 1 - int(y), 0, image.height - 1);
         return image.rgba[(std::size_t(py) * image.width + px) * 4 + 3];
     }
 };
@@ -76,7 +78,8 @@ Picture decode(const FileLookup& files, const std::string& name) {
         return p;
     }
     PngDecoder png;
-    p.ok = png.decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()), bytes.bytes.size(), p.image, p.error);
+    p.ok = png.decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()), bytes.bytes.size(),
+                      p.image, p.error);
     if (!p.ok) p.error = name + ": " + p.error;
     return p;
 }
@@ -91,8 +94,9 @@ std::vector<std::string> tileNames() {
 
 std::vector<SceneContract> contracts() {
     std::vector<SceneContract> all;
-    auto add = [&all](std::string file, std::vector<std::string> nodes, std::vector<std::string> animations,
-                      std::vector<int> frames, std::vector<std::pair<std::string, std::string>> types = {}) {
+    auto add = [&all](std::string file, std::vector<std::string> nodes,
+                      std::vector<std::string> animations, std::vector<int> frames,
+                      std::vector<std::pair<std::string, std::string>> types = {}) {
         SceneContract c;
         c.file = std::move(file);
         c.nodes = std::move(nodes);
@@ -105,9 +109,11 @@ std::vector<SceneContract> contracts() {
     add("exitMenu.csb", {"text", "text/yes", "text/no"}, {"exitIn", "exitOut"}, {0});
     add("Armatures/black.csb", {}, {}, {});
     add("mainMenu.csb",
-        {"playBtn", "playBtn/play", "playBtn/play/playexp", "moreGames", "title", "rateUs", "privacybtn", "char1", "char2"},
+        {"playBtn", "playBtn/play", "playBtn/play/playexp", "moreGames", "title", "rateUs",
+         "privacybtn", "char1", "char2"},
         {"ani"}, {0}, {{"playBtn/play/playexp", "particle"}});
-    add("MainplayBtn.csb", {"play", "play/playexp"}, {"inComing", "ani", "outGoing"}, {0}, {{"play/playexp", "particle"}});
+    add("MainplayBtn.csb", {"play", "play/playexp"}, {"inComing", "ani", "outGoing"}, {0},
+        {{"play/playexp", "particle"}});
     add("MainmoreFun.csb", {}, {"inComing", "ani"}, {0});
     add("Maintitle.csb", {}, {"inComing", "ani", "touchani"}, {0});
     add("Mainrateus.csb", {}, {"inComing", "ani"}, {0});
@@ -120,7 +126,8 @@ std::vector<SceneContract> contracts() {
         screen.push_back(t);
         tiles.push_back({t, "sprite"});  // the downloaded picture is set on each tile
     }
-    add("promotion/moreappPromotionland.csb", screen, {"showScreen", "nextScreen", "Empty"}, {0}, tiles);
+    add("promotion/moreappPromotionland.csb", screen, {"showScreen", "nextScreen", "Empty"}, {0},
+        tiles);
     return all;
 }
 
@@ -133,11 +140,13 @@ TEST_F(SpineResources, EveryNodeAnimationAndFrameTheScreensNameIsThere) {
 
 TEST_F(SpineResources, EveryPictureSoundAndParticleFileTheScreensNameResolves) {
     ResourceCheck check = checkResourcesResolve(
-        files, {"promotion/Adloading/bg.png", "promotion/Adloading/strip.png", "promotion/Adloading/bar.png",
-                "privecypolicy/backPenal.png", "privecypolicy/white.png", "privecypolicy/cross.png",
-                "particles/moveParticle.plist", "sounds/welcome.mp3", "welcome.mp3", "sounds/selection.mp3", "bg.mp3",
-                "black.png", "Armatures/black.csb", "promo-sample/mobileGameAd.xml", "promo-sample/mobileGameAd2.xml",
-                "promo-sample/privacy-mobile.html"});
+        files,
+        {"promotion/Adloading/bg.png", "promotion/Adloading/strip.png",
+         "promotion/Adloading/bar.png", "privecypolicy/backPenal.png", "privecypolicy/white.png",
+         "privecypolicy/cross.png", "particles/moveParticle.plist", "sounds/welcome.mp3",
+         "welcome.mp3", "sounds/selection.mp3", "bg.mp3", "black.png", "Armatures/black.csb",
+         "promo-sample/mobileGameAd.xml", "promo-sample/mobileGameAd2.xml",
+         "promo-sample/privacy-mobile.html"});
     EXPECT_TRUE(check.ok()) << check.message();
 }
 
@@ -155,17 +164,28 @@ struct Timing {
 // leaves 4.0 s between "ani1" and "ani2"; keeps the menu busy 0.5 s after the rate-us dialog
 // moves; opens touches 1.5 s after "exitOut" and 0.5 s after the more-games "Empty".
 const Timing kTimings[] = {
-    {"promotion/loadingSc.csb", "loadingAni", 1.0, 3.0}, {"promotion/loadingSc.csb", "Empty", 0.2, 0.5},
-    {"MainplayBtn.csb", "inComing", 0.3, 2.0},            {"MainplayBtn.csb", "ani", 1.0, 8.0},
-    {"MainplayBtn.csb", "outGoing", 0.2, 1.5},            {"MainmoreFun.csb", "inComing", 0.3, 2.0},
-    {"MainmoreFun.csb", "ani", 1.0, 8.0},                 {"Mainrateus.csb", "inComing", 0.3, 2.0},
-    {"Mainrateus.csb", "ani", 1.0, 8.0},                  {"Maintitle.csb", "inComing", 0.3, 2.0},
-    {"Maintitle.csb", "ani", 1.0, 8.0},                   {"Maintitle.csb", "touchani", 0.3, 2.0},
-    {"mainChar1.csb", "ani1", 1.0, 4.0},                  {"mainChar1.csb", "ani2", 1.0, 4.0},
-    {"mainChar2.csb", "ani1", 1.0, 4.0},                  {"mainChar2.csb", "ani2", 1.0, 4.0},
-    {"mainMenu.csb", "ani", 1.0, 8.0},                    {"rateusland.csb", "rateusShow", 0.2, 0.5},
-    {"rateusland.csb", "rateusout", 0.2, 0.5},            {"exitMenu.csb", "exitIn", 0.2, 1.0},
-    {"exitMenu.csb", "exitOut", 0.2, 1.5},                {"promotion/moreappPromotionland.csb", "showScreen", 0.2, 1.0},
+    {"promotion/loadingSc.csb", "loadingAni", 1.0, 3.0},
+    {"promotion/loadingSc.csb", "Empty", 0.2, 0.5},
+    {"MainplayBtn.csb", "inComing", 0.3, 2.0},
+    {"MainplayBtn.csb", "ani", 1.0, 8.0},
+    {"MainplayBtn.csb", "outGoing", 0.2, 1.5},
+    {"MainmoreFun.csb", "inComing", 0.3, 2.0},
+    {"MainmoreFun.csb", "ani", 1.0, 8.0},
+    {"Mainrateus.csb", "inComing", 0.3, 2.0},
+    {"Mainrateus.csb", "ani", 1.0, 8.0},
+    {"Maintitle.csb", "inComing", 0.3, 2.0},
+    {"Maintitle.csb", "ani", 1.0, 8.0},
+    {"Maintitle.csb", "touchani", 0.3, 2.0},
+    {"mainChar1.csb", "ani1", 1.0, 4.0},
+    {"mainChar1.csb", "ani2", 1.0, 4.0},
+    {"mainChar2.csb", "ani1", 1.0, 4.0},
+    {"mainChar2.csb", "ani2", 1.0, 4.0},
+    {"mainMenu.csb", "ani", 1.0, 8.0},
+    {"rateusland.csb", "rateusShow", 0.2, 0.5},
+    {"rateusland.csb", "rateusout", 0.2, 0.5},
+    {"exitMenu.csb", "exitIn", 0.2, 1.0},
+    {"exitMenu.csb", "exitOut", 0.2, 1.5},
+    {"promotion/moreappPromotionland.csb", "showScreen", 0.2, 1.0},
     {"promotion/moreappPromotionland.csb", "nextScreen", 0.2, 1.0},
     {"promotion/moreappPromotionland.csb", "Empty", 0.2, 0.5},
 };
@@ -185,7 +205,8 @@ TEST_F(SpineResources, EveryAnimationVisiblyMovesSomething) {
     for (const Timing& t : kTimings) {
         Opened o = open(t.file);
         ASSERT_NE(o.info(t.animation), nullptr) << t.file << " " << t.animation;
-        EXPECT_GT(distinctLooks(o, t.animation), 2) << t.file << " " << t.animation << " barely changes what is seen";
+        EXPECT_GT(distinctLooks(o, t.animation), 2)
+            << t.file << " " << t.animation << " barely changes what is seen";
     }
 }
 
@@ -198,18 +219,28 @@ struct Joint {
 // Loops the game plays over and over close on themselves; an animation the game plays right
 // after another starts where the other ended, so nothing jumps.
 const Joint kJoints[] = {
-    {"MainplayBtn.csb", "ani", "ani"},       {"MainmoreFun.csb", "ani", "ani"},   {"Mainrateus.csb", "ani", "ani"},
-    {"Maintitle.csb", "ani", "ani"},         {"mainMenu.csb", "ani", "ani"},      {"MainplayBtn.csb", "inComing", "ani"},
-    {"MainmoreFun.csb", "inComing", "ani"},  {"Mainrateus.csb", "inComing", "ani"}, {"Maintitle.csb", "inComing", "ani"},
-    {"mainChar1.csb", "ani1", "ani2"},       {"mainChar1.csb", "ani2", "ani1"},   {"mainChar2.csb", "ani1", "ani2"},
-    {"mainChar2.csb", "ani2", "ani1"},       {"promotion/loadingSc.csb", "loadingAni", "Empty"},
+    {"MainplayBtn.csb", "ani", "ani"},
+    {"MainmoreFun.csb", "ani", "ani"},
+    {"Mainrateus.csb", "ani", "ani"},
+    {"Maintitle.csb", "ani", "ani"},
+    {"mainMenu.csb", "ani", "ani"},
+    {"MainplayBtn.csb", "inComing", "ani"},
+    {"MainmoreFun.csb", "inComing", "ani"},
+    {"Mainrateus.csb", "inComing", "ani"},
+    {"Maintitle.csb", "inComing", "ani"},
+    {"mainChar1.csb", "ani1", "ani2"},
+    {"mainChar1.csb", "ani2", "ani1"},
+    {"mainChar2.csb", "ani1", "ani2"},
+    {"mainChar2.csb", "ani2", "ani1"},
+    {"promotion/loadingSc.csb", "loadingAni", "Empty"},
     {"promotion/moreappPromotionland.csb", "showScreen", "nextScreen"},
 };
 
 TEST_F(SpineResources, LoopsCloseAndFollowingAnimationsJoinWithoutAJump) {
     for (const Joint& j : kJoints) {
         Opened o = open(j.file);
-        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to)) << j.file << ": the end of " << j.from << " and the start of " << j.to;
+        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to))
+            << j.file << ": the end of " << j.from << " and the start of " << j.to;
     }
 }
 
@@ -222,9 +253,13 @@ struct Menu {
     std::map<std::string, Timeline*> parts;
     Menu() {
         menu.at(0);
-        for (const auto& [path, file] : std::vector<std::pair<std::string, std::string>>{
-                 {"playBtn", "MainplayBtn.csb"}, {"moreGames", "MainmoreFun.csb"}, {"title", "Maintitle.csb"},
-                 {"rateUs", "Mainrateus.csb"}, {"char1", "mainChar1.csb"}, {"char2", "mainChar2.csb"}}) {
+        for (const auto& [path, file] :
+             std::vector<std::pair<std::string, std::string>>{{"playBtn", "MainplayBtn.csb"},
+                                                              {"moreGames", "MainmoreFun.csb"},
+                                                              {"title", "Maintitle.csb"},
+                                                              {"rateUs", "Mainrateus.csb"},
+                                                              {"char1", "mainChar1.csb"},
+                                                              {"char2", "mainChar2.csb"}}) {
             parts[path] = runOn(menu, path, file);
             if (parts[path]) parts[path]->gotoFrameAndPause(0);
         }
@@ -254,11 +289,13 @@ TEST_F(SpineResources, TheMenuBringsBackTheButtonsItsBuildHides) {
     ASSERT_NE(m.menu.node("moreGames"), nullptr);
     EXPECT_FALSE(shown(m.menu.node("privacybtn")));
     m.afterIntro();
-    for (const char* path : {"privacybtn", "moreGames", "rateUs", "title", "playBtn", "playBtn/play", "char1", "char2"}) {
+    for (const char* path : {"privacybtn", "moreGames", "rateUs", "title", "playBtn",
+                             "playBtn/play", "char1", "char2"}) {
         Node* n = m.menu.node(path);
         ASSERT_NE(n, nullptr) << path;
         EXPECT_TRUE(shown(n)) << path << " is not in view after the intro";
-        EXPECT_TRUE(inside(worldBox(n), kScreen)) << path << " " << describe(worldBox(n)) << " leaves the screen";
+        EXPECT_TRUE(inside(worldBox(n), kScreen))
+            << path << " " << describe(worldBox(n)) << " leaves the screen";
     }
 }
 
@@ -281,7 +318,8 @@ TEST_F(SpineResources, TheMenuButtonsCanBeTappedOneAtATime) {
             if (round == 0 && std::string(path) == "privacybtn") continue;
             all.push_back({path, worldBox(m.menu.node(path))});
         }
-        EXPECT_EQ(overlappingPairs(all), std::vector<std::string>{}) << (round ? "after the intro" : "at frame 0");
+        EXPECT_EQ(overlappingPairs(all), std::vector<std::string>{})
+            << (round ? "after the intro" : "at frame 0");
     }
 }
 
@@ -295,7 +333,8 @@ TEST_F(SpineResources, TheTrailFollowsForeverAndThePlayBurstStopsByItself) {
     Opened playButton = open("MainplayBtn.csb");
     auto* burst = dynamic_cast<ParticleSystem*>(playButton.node("play/playexp"));
     ASSERT_NE(burst, nullptr);
-    for (const Emitter& e : {Emitter{"particles/moveParticle.plist", true}, Emitter{burst->getFilePath(), false}}) {
+    for (const Emitter& e :
+         {Emitter{"particles/moveParticle.plist", true}, Emitter{burst->getFilePath(), false}}) {
         RefPtr<ParticleSystem> system(ParticleSystem::create(e.file));
         ASSERT_TRUE(system->isLoaded()) << e.file;
         const ParticleConfig& c = system->getConfig();
@@ -304,9 +343,11 @@ TEST_F(SpineResources, TheTrailFollowsForeverAndThePlayBurstStopsByItself) {
         if (!e.forever) {
             EXPECT_LE(c.duration, 1.0) << e.file;
         }
-        EXPECT_LT(c.endColor[3] + c.endColorVar[3], 0.05f) << e.file << ": particles should fade out";
+        EXPECT_LT(c.endColor[3] + c.endColorVar[3], 0.05f)
+            << e.file << ": particles should fade out";
         std::string slash = e.file.substr(0, e.file.rfind('/') + 1);
-        EXPECT_TRUE(files.exists(slash + c.textureFile) || files.exists(c.textureFile)) << e.file << ": " << c.textureFile;
+        EXPECT_TRUE(files.exists(slash + c.textureFile) || files.exists(c.textureFile))
+            << e.file << ": " << c.textureFile;
     }
 }
 
@@ -314,42 +355,46 @@ TEST_F(SpineResources, TheTrailFollowsForeverAndThePlayBurstStopsByItself) {
 
 struct DialogPose {
     const char* file;
-    const char* root;                  // node the buttons hang from ("" for the file's root)
-    int frame;                         // -1: the last frame of `animation`
+    const char* root;  // node the buttons hang from ("" for the file's root)
+    int frame;         // -1: the last frame of `animation`
     const char* animation;
-    bool answerable;                   // the buttons are shown, on screen and apart
+    bool answerable;  // the buttons are shown, on screen and apart
 };
 
 // The exit dialog hit-tests "yes" and "no" whether it is shown or not, so when hidden they
 // must be off the screen; the rate-us dialog's answers are armed only while it is shown but
 // must not be seen before.
 const DialogPose kDialogPoses[] = {
-    {"exitMenu.csb", "text", 0, nullptr, false},
-    {"exitMenu.csb", "text", -1, "exitIn", true},
-    {"exitMenu.csb", "text", -1, "exitOut", false},
-    {"rateusland.csb", "", 0, nullptr, false},
-    {"rateusland.csb", "", -1, "rateusShow", true},
-    {"rateusland.csb", "", -1, "rateusout", false},
+    {"exitMenu.csb", "text", 0, nullptr, false},    {"exitMenu.csb", "text", -1, "exitIn", true},
+    {"exitMenu.csb", "text", -1, "exitOut", false}, {"rateusland.csb", "", 0, nullptr, false},
+    {"rateusland.csb", "", -1, "rateusShow", true}, {"rateusland.csb", "", -1, "rateusout", false},
 };
 
 TEST_F(SpineResources, DialogButtonsAreThereOnlyWhileTheDialogIsShown) {
     for (const DialogPose& p : kDialogPoses) {
         Opened o = openCentred(p.file);
-        if (p.animation) o.atEnd(p.animation);
-        else o.at(p.frame);
-        std::string pose = std::string(p.file) + (p.animation ? std::string(" after ") + p.animation : " at frame 0");
+        if (p.animation)
+            o.atEnd(p.animation);
+        else
+            o.at(p.frame);
+        std::string pose = std::string(p.file) +
+                           (p.animation ? std::string(" after ") + p.animation : " at frame 0");
         std::string base = *p.root ? std::string(p.root) + "/" : "";
         Rect yes = worldBox(o.node(base + "yes")), no = worldBox(o.node(base + "no"));
         if (p.answerable) {
-            for (const char* b : {"yes", "no"}) EXPECT_TRUE(shown(o.node(base + b))) << pose << ": " << b;
+            for (const char* b : {"yes", "no"})
+                EXPECT_TRUE(shown(o.node(base + b))) << pose << ": " << b;
             EXPECT_TRUE(inside(yes, kScreen)) << pose << ": yes " << describe(yes);
             EXPECT_TRUE(inside(no, kScreen)) << pose << ": no " << describe(no);
-            EXPECT_FALSE(overlaps(yes, no)) << pose << ": a tap on one answer would also hit the other";
+            EXPECT_FALSE(overlaps(yes, no))
+                << pose << ": a tap on one answer would also hit the other";
         } else if (std::string(p.file) == "exitMenu.csb") {
-            EXPECT_FALSE(overlaps(yes, kScreen)) << pose << ": yes " << describe(yes) << " can be hit";
+            EXPECT_FALSE(overlaps(yes, kScreen))
+                << pose << ": yes " << describe(yes) << " can be hit";
             EXPECT_FALSE(overlaps(no, kScreen)) << pose << ": no " << describe(no) << " can be hit";
         } else {
-            for (const char* b : {"yes", "no"}) EXPECT_FALSE(shown(o.node(base + b))) << pose << ": " << b;
+            for (const char* b : {"yes", "no"})
+                EXPECT_FALSE(shown(o.node(base + b))) << pose << ": " << b;
         }
     }
 }
@@ -402,10 +447,12 @@ TEST_F(SpineResources, EachMoreGamesPageShowsItsOwnTilesApartAndOnScreen) {
             tiles.push_back(i);
             everShown.insert(i);
             boxes.push_back({tile->getName(), worldBox(tile)});
-            EXPECT_TRUE(inside(worldBox(tile), kScreen)) << page.animation << ": " << tile->getName();
+            EXPECT_TRUE(inside(worldBox(tile), kScreen))
+                << page.animation << ": " << tile->getName();
         }
         EXPECT_EQ(tiles, page.tiles) << page.animation;
-        const std::pair<const char*, bool> buttons[] = {{"nextbtn", page.next}, {"backbtn", page.back}, {"crossbtn", page.close}};
+        const std::pair<const char*, bool> buttons[] = {
+            {"nextbtn", page.next}, {"backbtn", page.back}, {"crossbtn", page.close}};
         for (const auto& [name, wanted] : buttons) {
             Node* b = o.node(name);
             EXPECT_EQ(shown(b), wanted) << page.animation << ": " << name;
@@ -448,40 +495,44 @@ TEST_F(SpineResources, TheAdOverlayFillsTheScreenAndItsBarLiesOnItsStrip) {
     EXPECT_EQ(bar.image.width, strip.image.width);
     EXPECT_EQ(bar.image.height, strip.image.height);
     EXPECT_GT(bar.image.width, 4 * bar.image.height);
-    Rect placed(480 - strip.image.width / 2.f, 102.4f - strip.image.height / 2.f, float(strip.image.width),
-                float(strip.image.height));
+    Rect placed(480 - strip.image.width / 2.f, 102.4f - strip.image.height / 2.f,
+                float(strip.image.width), float(strip.image.height));
     EXPECT_TRUE(inside(placed, kScreen)) << describe(placed);
 }
 
 TEST_F(SpineResources, ThePrivacyPanelFramesTheWebViewAndItsCrossIsOnScreen) {
     // The panel lies at (480, 320) over the web view (800 x 400 centred at (475.26, 304.47));
-    // the white page under both; the cross at (890, 552) on the panel's top-right corner, scaled to 0.72.
+    // the white page under both; the cross at (890, 552) on the panel's top-right corner, scaled to
+    // 0.72.
     Picture panel = decode(files, "privecypolicy/backPenal.png");
     Picture white = decode(files, "privecypolicy/white.png");
     Picture cross = decode(files, "privecypolicy/cross.png");
     for (const Picture* p : {&panel, &white, &cross}) ASSERT_TRUE(p->ok) << p->error;
     const Rect web(475.26f - 400, 304.47f - 200, 800, 400);
     auto inPanel = [&](float x, float y) {
-        return panel.alphaAt(x - (480 - panel.image.width / 2.f), y - (320 - panel.image.height / 2.f));
+        return panel.alphaAt(x - (480 - panel.image.width / 2.f),
+                             y - (320 - panel.image.height / 2.f));
     };
     auto inWhite = [&](float x, float y) {
-        return white.alphaAt(x - (480 - white.image.width / 2.f), y - (320 - white.image.height / 2.f));
+        return white.alphaAt(x - (480 - white.image.width / 2.f),
+                             y - (320 - white.image.height / 2.f));
     };
-    Rect whiteBox(480 - white.image.width / 2.f, 320 - white.image.height / 2.f, float(white.image.width),
-                  float(white.image.height));
+    Rect whiteBox(480 - white.image.width / 2.f, 320 - white.image.height / 2.f,
+                  float(white.image.width), float(white.image.height));
     EXPECT_TRUE(inside(web, whiteBox)) << "white page " << describe(whiteBox);
     for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f}) {
         for (float fy : {0.03f, 0.5f, 0.97f}) {
             float x = web.minX() + web.size.width * fx, y = web.minY() + web.size.height * fy;
-            EXPECT_EQ(inPanel(x, y), 0) << "the panel covers the page at (" << x << ", " << y << ")";
+            EXPECT_EQ(inPanel(x, y), 0)
+                << "the panel covers the page at (" << x << ", " << y << ")";
             EXPECT_EQ(inWhite(x, y), 255) << "no white page at (" << x << ", " << y << ")";
         }
     }
     // The frame around the window is there.
     EXPECT_EQ(inPanel(web.minX() - 12, web.midY()), 255);
     EXPECT_EQ(inPanel(web.maxX() + 12, web.midY()), 255);
-    Rect crossBox(890.f - cross.image.width * 0.36f, 552.f - cross.image.height * 0.36f, cross.image.width * 0.72f,
-                  cross.image.height * 0.72f);
+    Rect crossBox(890.f - cross.image.width * 0.36f, 552.f - cross.image.height * 0.36f,
+                  cross.image.width * 0.72f, cross.image.height * 0.72f);
     EXPECT_TRUE(inside(crossBox, kScreen)) << "cross " << describe(crossBox);
     EXPECT_FALSE(overlaps(crossBox, web)) << "the cross lies over the page";
 }
@@ -522,7 +573,8 @@ std::string readText(const FileLookup& files, const std::string& name) {
 TEST_F(SpineResources, TheBigBannerSampleFeedReadsAsTheClientReadsIt) {
     std::string feed = readText(files, "promo-sample/mobileGameAd.xml");
     std::vector<std::string> names = elements(feed, "name"), portraits = elements(feed, "portrait"),
-                             landscapes = elements(feed, "landscape"), links = elements(feed, "link");
+                             landscapes = elements(feed, "landscape"),
+                             links = elements(feed, "link");
     // The client stores the first two names and the first link, and downloads the first
     // portrait and the first landscape.
     EXPECT_EQ(names, (std::vector<std::string>{"Pony Spa", "Cake Bakery"}));
@@ -566,9 +618,11 @@ TEST_F(SpineResources, TheMoreAppsSampleFeedFillsEveryTileWithAPictureOfTheTileS
 TEST_F(SpineResources, ThePrivacyPageIsAPlainPageOfItsOwn) {
     std::string page = readText(files, "promo-sample/privacy-mobile.html");
     EXPECT_NE(page.find("<html"), std::string::npos);
-    EXPECT_NE(page.find("name=\"viewport\""), std::string::npos) << "the page must fit a phone's web view";
+    EXPECT_NE(page.find("name=\"viewport\""), std::string::npos)
+        << "the page must fit a phone's web view";
     for (const char* outside : {"<script", "<iframe", "http://", "https://"})
-        EXPECT_EQ(page.find(outside), std::string::npos) << "the page loads nothing else: " << outside;
+        EXPECT_EQ(page.find(outside), std::string::npos)
+            << "the page loads nothing else: " << outside;
 }
 
 }  // namespace

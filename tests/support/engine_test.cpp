@@ -11,7 +11,9 @@ LogRecorder::LogRecorder() {
     });
 }
 
-LogRecorder::~LogRecorder() { setLogObserver(previous_); }
+LogRecorder::~LogRecorder() {
+    setLogObserver(previous_);
+}
 
 bool LogRecorder::contains(const std::string& text, LogLevel atLeast) const {
     for (std::size_t i = 0; i < lines.size(); ++i)

@@ -18,19 +18,19 @@ namespace engine::test {
 
 /// Collects the log lines written while it lives.
 class LogRecorder {
-public:
+  public:
     LogRecorder();
     ~LogRecorder();
     bool contains(const std::string& text, LogLevel atLeast = LogLevel::Debug) const;
     std::vector<std::string> lines;
     std::vector<LogLevel> levels;
 
-private:
+  private:
     LogObserver previous_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     /// Makes a scene with one layer, runs it and steps one frame so both are running.

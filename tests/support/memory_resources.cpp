@@ -13,7 +13,8 @@ MemoryResources::MemoryResources() {
         if (it == files_.end()) {
             out.error = "no file '" + name + "'";
         } else if (it->second.size() > maxBytes) {
-            out.error = "'" + name + "' is " + std::to_string(it->second.size()) + " bytes, over the limit";
+            out.error =
+                "'" + name + "' is " + std::to_string(it->second.size()) + " bytes, over the limit";
         } else {
             out.ok = true;
             out.bytes = it->second;

@@ -9,13 +9,13 @@
 namespace engine::test {
 
 class MemoryResources {
-public:
+  public:
     MemoryResources();
     ~MemoryResources();
     /// Adds or replaces the file `name`.
     void put(const std::string& name, const std::string& content) { files_[name] = content; }
 
-private:
+  private:
     std::map<std::string, std::string> files_;
     ResourceReaderFn previous_;
 };

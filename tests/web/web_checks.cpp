@@ -3,8 +3,8 @@
 // the network rules (status, size caps with and without a declared length, time-outs, a body
 // cut short, refused addresses and destinations, abandoned requests), downloads into the
 // writable folder, the link opener's addresses, the key table, and pages read by the browser's
-// HTML parser into the web view's text blocks (the same blocks gumbo gives on the desktop). Results go to
-// window.salonChecks = {done, passed, failures}.
+// HTML parser into the web view's text blocks (the same blocks gumbo gives on the desktop). Results
+// go to window.salonChecks = {done, passed, failures}.
 
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
@@ -32,10 +32,14 @@ std::vector<std::string> gFailures;
 int gPassed = 0;
 
 void expect(bool ok, const std::string& what) {
-    if (ok) ++gPassed;
-    else gFailures.push_back(what);
+    if (ok)
+        ++gPassed;
+    else
+        gFailures.push_back(what);
 }
 
+// The JavaScript bodies are not C++: the formatter leaves them alone.
+// clang-format off
 EM_JS(int, opened_link_count, (), { return window.openedLinks.length; });
 EM_JS(int, last_link_is, (const char* url), {
     var links = window.openedLinks;
@@ -47,6 +51,7 @@ EM_JS(int, links_in_new_tabs, (), {
 EM_JS(void, report_checks, (int passed, const char* failures), {
     window.salonChecks = {done: true, passed: passed, failures: JSON.parse(UTF8ToString(failures))};
 });
+// clang-format on
 
 // One request with its own client and limits, and what must come of it.
 struct RequestCase {
@@ -75,7 +80,8 @@ std::unique_ptr<WebHttpClient> gAbandoned;
 bool gAbandonedRan = false;
 double gStarted = 0;
 
-HttpLimits limits(std::chrono::milliseconds connect, std::chrono::milliseconds total, std::size_t cap) {
+HttpLimits limits(std::chrono::milliseconds connect, std::chrono::milliseconds total,
+                  std::size_t cap) {
     HttpLimits l;
     l.connectTimeout = connect;
     l.requestTimeout = total;
@@ -85,19 +91,26 @@ HttpLimits limits(std::chrono::milliseconds connect, std::chrono::milliseconds t
 
 void startRequests(const std::string& base) {
     const HttpLimits normal;
-    gRequests.push_back({"feed", base + "/promo/mobileGameAd.xml", normal, TransferError::None, 200});
-    gRequests.push_back({"missing file", base + "/promo/no-such-feed.xml", normal, TransferError::HttpStatus, 404});
-    gRequests.push_back({"declared length over the cap", base + "/promo/mobileGameAd.xml", limits(10s, 30s, 64),
-                         TransferError::TooLarge});
-    gRequests.push_back({"streamed body over the cap", base + "/test/chunked", limits(10s, 30s, 10000),
-                         TransferError::TooLarge});
-    gRequests.push_back({"streamed body under the cap", base + "/test/chunked", limits(10s, 30s, 200000),
-                         TransferError::None, 200});
-    gRequests.push_back({"connect time-out", base + "/test/slow", limits(300ms, 30s, 1000), TransferError::Timeout});
-    gRequests.push_back({"whole time-out", base + "/test/slow", limits(10s, 400ms, 1000), TransferError::Timeout});
-    gRequests.push_back({"body cut short", base + "/test/truncated", normal, TransferError::Truncated});
-    gRequests.push_back({"ftp address", "ftp://127.0.0.1/feed.xml", normal, TransferError::InvalidRequest});
-    gRequests.push_back({"address with a space", base + "/promo/a b.xml", normal, TransferError::InvalidRequest});
+    gRequests.push_back(
+        {"feed", base + "/promo/mobileGameAd.xml", normal, TransferError::None, 200});
+    gRequests.push_back(
+        {"missing file", base + "/promo/no-such-feed.xml", normal, TransferError::HttpStatus, 404});
+    gRequests.push_back({"declared length over the cap", base + "/promo/mobileGameAd.xml",
+                         limits(10s, 30s, 64), TransferError::TooLarge});
+    gRequests.push_back({"streamed body over the cap", base + "/test/chunked",
+                         limits(10s, 30s, 10000), TransferError::TooLarge});
+    gRequests.push_back({"streamed body under the cap", base + "/test/chunked",
+                         limits(10s, 30s, 200000), TransferError::None, 200});
+    gRequests.push_back({"connect time-out", base + "/test/slow", limits(300ms, 30s, 1000),
+                         TransferError::Timeout});
+    gRequests.push_back(
+        {"whole time-out", base + "/test/slow", limits(10s, 400ms, 1000), TransferError::Timeout});
+    gRequests.push_back(
+        {"body cut short", base + "/test/truncated", normal, TransferError::Truncated});
+    gRequests.push_back(
+        {"ftp address", "ftp://127.0.0.1/feed.xml", normal, TransferError::InvalidRequest});
+    gRequests.push_back(
+        {"address with a space", base + "/promo/a b.xml", normal, TransferError::InvalidRequest});
     for (RequestCase& c : gRequests) {
         c.client = std::make_unique<WebHttpClient>(c.limits);
         HttpRequest r;
@@ -110,7 +123,8 @@ void startRequests(const std::string& base) {
     }
     // A request abandoned by shutdown never reports.
     gAbandoned = std::make_unique<WebHttpClient>();
-    gAbandoned->send({base + "/test/slow", "abandoned", [](const HttpResponse&) { gAbandonedRan = true; }});
+    gAbandoned->send(
+        {base + "/test/slow", "abandoned", [](const HttpResponse&) { gAbandonedRan = true; }});
     gAbandoned->shutdown();
     expect(gAbandoned->pendingCount() == 0, "shutdown left requests pending");
 }
@@ -123,18 +137,20 @@ void startDownloads(const std::string& base) {
     }
     DownloadLimits l;
     l.allowedDirectory = "/data/";
-    gDownloads.push_back({"picture", base + "/promo/pics/tile0.png", "/data/tile0.png", TransferError::None});
-    gDownloads.push_back({"missing picture keeps the old file", base + "/promo/pics/none.png", "/data/kept.png",
-                          TransferError::HttpStatus});
+    gDownloads.push_back(
+        {"picture", base + "/promo/pics/tile0.png", "/data/tile0.png", TransferError::None});
+    gDownloads.push_back({"missing picture keeps the old file", base + "/promo/pics/none.png",
+                          "/data/kept.png", TransferError::HttpStatus});
     gDownloads.push_back({"destination outside the writable folder", base + "/promo/pics/tile0.png",
                           "/tmp/tile0.png", TransferError::InvalidRequest});
-    gDownloads.push_back({"destination with ..", base + "/promo/pics/tile0.png", "/data/../tile0.png",
-                          TransferError::InvalidRequest});
+    gDownloads.push_back({"destination with ..", base + "/promo/pics/tile0.png",
+                          "/data/../tile0.png", TransferError::InvalidRequest});
     for (DownloadCase& c : gDownloads) {
         c.downloader = std::make_shared<WebDownloader>(l);
         DownloadCase* self = &c;
         c.downloader->setSuccessHandler([self](const DownloadTask&) { self->succeeded = true; });
-        c.downloader->setErrorHandler([self](const DownloadTask&, const DownloadError& e) { self->got = e; });
+        c.downloader->setErrorHandler(
+            [self](const DownloadTask&, const DownloadError& e) { self->got = e; });
         c.downloader->start({c.path, c.destination, c.name});
     }
 }
@@ -143,8 +159,11 @@ void startDownloads(const std::string& base) {
 std::string describe(const std::vector<TextBlock>& blocks) {
     std::string out;
     for (const TextBlock& b : blocks) {
-        const char* kind = b.kind == TextBlock::Kind::Heading ? "h" : b.kind == TextBlock::Kind::ListItem ? "li" : "p";
-        out += std::string(kind) + " " + std::to_string(b.level) + " " + b.marker + "|" + b.plainText() + "\n";
+        const char* kind = b.kind == TextBlock::Kind::Heading    ? "h"
+                           : b.kind == TextBlock::Kind::ListItem ? "li"
+                                                                 : "p";
+        out += std::string(kind) + " " + std::to_string(b.level) + " " + b.marker + "|" +
+               b.plainText() + "\n";
     }
     return out;
 }
@@ -154,9 +173,11 @@ void checkPageText() {
         const char* html;
         const char* blocks;
     } cases[] = {
-        {"<!DOCTYPE html><html><head><title>Privacy</title><style>h1{color:red}</style></head><body>"
+        {"<!DOCTYPE "
+         "html><html><head><title>Privacy</title><style>h1{color:red}</style></head><body>"
          "<h1>Privacy</h1><p>We keep\n   nothing.</p><h2>Lists</h2>"
-         "<ul><li>one</li><li>two <b>bold</b></li></ul><ol><li>first</li><li>second</li></ol></body></html>",
+         "<ul><li>one</li><li>two "
+         "<b>bold</b></li></ul><ol><li>first</li><li>second</li></ol></body></html>",
          "h 1 |Privacy\np 0 |We keep nothing.\nh 2 |Lists\nli 1 •|one\nli 1 •|two bold\n"
          "li 1 1.|first\nli 1 2.|second\n"},
         {"<head><title>T</title><script>var a = '<p>no</p>';</script></head>"
@@ -175,10 +196,12 @@ void checkPageText() {
         std::string got = describe(htmlToTextBlocks(c.html));
         expect(got == c.blocks, std::string("page text of '") + c.html + "': got '" + got + "'");
     }
-    std::vector<TextBlock> linked =
-        htmlToTextBlocks("<p>Read <a href=\"/terms.html\">our terms</a>, or <a>no target</a> here.</p>");
-    std::vector<TextRun> runs{{"Read ", ""}, {"our terms", "/terms.html"}, {", or no target here.", ""}};
-    expect(linked.size() == 1 && linked[0].runs == runs, "page text: links keep their address per run");
+    std::vector<TextBlock> linked = htmlToTextBlocks(
+        "<p>Read <a href=\"/terms.html\">our terms</a>, or <a>no target</a> here.</p>");
+    std::vector<TextRun> runs{
+        {"Read ", ""}, {"our terms", "/terms.html"}, {", or no target here.", ""}};
+    expect(linked.size() == 1 && linked[0].runs == runs,
+           "page text: links keep their address per run");
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<div>";
     expect(describe(htmlToTextBlocks(deep + "deep")) == "p 0 |deep\n", "page text: deep nesting");
@@ -195,19 +218,17 @@ void checkLinksAndKeys() {
         const char* link;
         bool opens;
     } const opens[] = {
-        {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},
-        {"http://example.com/", false},
-        {"https://example.com/a b", false},
-        {"https://example.com/page", true},
-        {"market://details?id=net.zorbeta.salon", true},
+        {"javascript:alert(1)", false},     {"file:///etc/passwd", false},
+        {"http://example.com/", false},     {"https://example.com/a b", false},
+        {"https://example.com/page", true}, {"market://details?id=net.zorbeta.salon", true},
         {"market://search?q=salon", false},
     };
     for (const auto& o : opens) {
         int before = opened_link_count();
         bool opened = links.open(o.link);
         int after = opened_link_count();
-        expect(opened == o.opens && (after - before == (o.opens ? 1 : 0)), std::string("opening ") + o.link);
+        expect(opened == o.opens && (after - before == (o.opens ? 1 : 0)),
+               std::string("opening ") + o.link);
     }
     expect(last_link_is("https://play.google.com/store/apps/details?id=net.zorbeta.salon") != 0,
            "a store link opens the store's web page");
@@ -216,10 +237,12 @@ void checkLinksAndKeys() {
     struct {
         const char* key;
         KeyCode code;
-    } const keys[] = {{"Escape", KeyCode::Back}, {"Backspace", KeyCode::Backspace}, {"BrowserBack", KeyCode::Back},
-                      {"Enter", KeyCode::Enter}, {" ", KeyCode::Space}, {"ArrowLeft", KeyCode::Left},
-                      {"a", KeyCode::Other}, {"", KeyCode::Other}};
-    for (const auto& k : keys) expect(webKeyFor(k.key) == k.code, std::string("key '") + k.key + "'");
+    } const keys[] = {{"Escape", KeyCode::Back},      {"Backspace", KeyCode::Backspace},
+                      {"BrowserBack", KeyCode::Back}, {"Enter", KeyCode::Enter},
+                      {" ", KeyCode::Space},          {"ArrowLeft", KeyCode::Left},
+                      {"a", KeyCode::Other},          {"", KeyCode::Other}};
+    for (const auto& k : keys)
+        expect(webKeyFor(k.key) == k.code, std::string("key '") + k.key + "'");
 }
 
 bool allDone() {
@@ -236,20 +259,26 @@ void finish() {
             expect(false, c.name + ": no answer");
             continue;
         }
-        bool ok = c.got->error == c.want && (c.wantStatus < 0 || c.got->statusCode == c.wantStatus) &&
+        bool ok = c.got->error == c.want &&
+                  (c.wantStatus < 0 || c.got->statusCode == c.wantStatus) &&
                   c.got->succeeded == (c.want == TransferError::None);
         expect(ok, c.name + ": got " + transferErrorName(c.got->error) + " status " +
                        std::to_string(c.got->statusCode) + " (" + c.got->errorMessage + "), want " +
                        transferErrorName(c.want));
     }
     const RequestCase& feed = gRequests.front();
-    expect(feed.got && feed.got->textUpToFirstZero().find("<bigBanner>") != std::string::npos, "feed body");
+    expect(feed.got && feed.got->textUpToFirstZero().find("<bigBanner>") != std::string::npos,
+           "feed body");
     for (const DownloadCase& c : gDownloads) {
-        TransferError got = c.succeeded ? TransferError::None : c.got ? c.got->error : TransferError::Other;
-        expect(got == c.want, c.name + ": got " + transferErrorName(got) + (c.got ? " (" + c.got->message + ")" : ""));
+        TransferError got = c.succeeded ? TransferError::None
+                            : c.got     ? c.got->error
+                                        : TransferError::Other;
+        expect(got == c.want, c.name + ": got " + transferErrorName(got) +
+                                  (c.got ? " (" + c.got->message + ")" : ""));
     }
     struct stat st {};
-    expect(::stat("/data/tile0.png", &st) == 0 && st.st_size > 100, "the downloaded picture is in place");
+    expect(::stat("/data/tile0.png", &st) == 0 && st.st_size > 100,
+           "the downloaded picture is in place");
     std::ifstream kept("/data/kept.png", std::ios::binary);
     std::stringstream keptText;
     keptText << kept.rdbuf();
@@ -260,9 +289,12 @@ void finish() {
     for (std::size_t i = 0; i < gFailures.size(); ++i) {
         std::string escaped;
         for (char ch : gFailures[i]) {
-            if (ch == '"' || ch == '\\') escaped += std::string("\\") + ch;
-            else if (static_cast<unsigned char>(ch) < 0x20) escaped += ch == '\n' ? "\\n" : "?";  // JSON has no raw controls
-            else escaped += ch;
+            if (ch == '"' || ch == '\\')
+                escaped += std::string("\\") + ch;
+            else if (static_cast<unsigned char>(ch) < 0x20)
+                escaped += ch == '\n' ? "\\n" : "?";  // JSON has no raw controls
+            else
+                escaped += ch;
         }
         failures += (i ? ",\"" : "\"") + escaped + "\"";
     }

@@ -75,12 +75,14 @@ TEST(DecodePoolTest, TheDestructorFinishesEveryQueuedJob) {
             }));
     }
     EXPECT_EQ(done, 40);
-    for (auto& f : results) EXPECT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    for (auto& f : results)
+        EXPECT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
 TEST(DecodePoolTest, AJobThatThrowsGivesAFailureSayingWhyAndTheWorkerGoesOn) {
     DecodePool pool(1);
-    std::future<DecodedPixels> bad = pool.run([]() -> DecodedPixels { throw std::runtime_error("out of memory"); });
+    std::future<DecodedPixels> bad =
+        pool.run([]() -> DecodedPixels { throw std::runtime_error("out of memory"); });
     std::future<DecodedPixels> odd = pool.run([]() -> DecodedPixels { throw 42; });
     std::future<DecodedPixels> good = pool.run([] { return pixelsOf(3); });
     DecodedPixels b = bad.get(), o = odd.get();
@@ -94,9 +96,9 @@ TEST(DecodePoolTest, AJobThatThrowsGivesAFailureSayingWhyAndTheWorkerGoesOn) {
 TEST(DecodePoolTest, ATextureWhoseDecodeThrowsFailsWithTheReason) {
     LogRecorder log;
     DecodePool pool(1);
-    RefPtr<Texture> t(Texture::createLazy("misc/huge.png", 2, 2, [](std::vector<uint8_t>&, std::string&) -> bool {
-        throw std::bad_alloc();
-    }));
+    RefPtr<Texture> t(Texture::createLazy(
+        "misc/huge.png", 2, 2,
+        [](std::vector<uint8_t>&, std::string&) -> bool { throw std::bad_alloc(); }));
     ASSERT_TRUE(t->startDecoding(pool));
     EXPECT_FALSE(t->startDecoding(pool));  // already on its way
     EXPECT_FALSE(t->ensurePixels());
@@ -117,12 +119,13 @@ TEST(DecodePoolTest, ATextureNeededBeforeAnyWorkerStartedItsDecodeDecodesOnTheMa
     });
     auto runs = std::make_shared<std::atomic<int>>(0);
     auto ranOn = std::make_shared<std::thread::id>();
-    RefPtr<Texture> t(Texture::createLazy("misc/next.png", 1, 1, [runs, ranOn](std::vector<uint8_t>& rgba, std::string&) {
-        ++*runs;
-        *ranOn = std::this_thread::get_id();
-        rgba = {9, 8, 7, 255};
-        return true;
-    }));
+    RefPtr<Texture> t(Texture::createLazy("misc/next.png", 1, 1,
+                                          [runs, ranOn](std::vector<uint8_t>& rgba, std::string&) {
+                                              ++*runs;
+                                              *ranOn = std::this_thread::get_id();
+                                              rgba = {9, 8, 7, 255};
+                                              return true;
+                                          }));
     ASSERT_TRUE(t->startDecoding(pool));
     ASSERT_TRUE(t->ensurePixels());  // does not wait for the gate
     EXPECT_EQ(*ranOn, std::this_thread::get_id());

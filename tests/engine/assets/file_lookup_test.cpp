@@ -15,7 +15,7 @@ namespace {
 // root/ is the resource tree, outside/ a sibling the lookup must never reach, data/ the
 // writable directory.
 class FileLookupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setLogToStderr(false);
         tree.write("root/misc/twice.png", "misc");
@@ -49,15 +49,15 @@ struct Hit {
 
 TEST_F(FileLookupTest, NamesResolveThroughTheSearchPathFirstHitWinning) {
     const Hit hits[] = {
-        {"twice.png", "misc/twice.png"},                 // "misc" comes before "sounds"
-        {"only.mp3", "sounds/only.mp3"},                 // bare name in a later folder
-        {"tool/x.mp3", "sounds/tool/x.mp3"},             // folders relative to a search folder
-        {"sounds/tool/x.mp3", "sounds/tool/x.mp3"},      // folders relative to the root
+        {"twice.png", "misc/twice.png"},             // "misc" comes before "sounds"
+        {"only.mp3", "sounds/only.mp3"},             // bare name in a later folder
+        {"tool/x.mp3", "sounds/tool/x.mp3"},         // folders relative to a search folder
+        {"sounds/tool/x.mp3", "sounds/tool/x.mp3"},  // folders relative to the root
         {"Armatures/black.csb", "Armatures/black.csb"},
-        {"top.txt", "top.txt"},                          // the root comes last
-        {"./misc//twice.png", "misc/twice.png"},         // "." and doubled separators
-        {"folder.png", "sounds/folder.png"},             // a folder of that name is no hit
-        {"inner.mp3", "misc/inner.mp3"},                 // a link that stays inside is fine
+        {"top.txt", "top.txt"},                   // the root comes last
+        {"./misc//twice.png", "misc/twice.png"},  // "." and doubled separators
+        {"folder.png", "sounds/folder.png"},      // a folder of that name is no hit
+        {"inner.mp3", "misc/inner.mp3"},          // a link that stays inside is fine
         {"name with space.mp3", "name with space.mp3"},
     };
     for (const Hit& hit : hits) {
@@ -101,7 +101,7 @@ TEST_F(FileLookupTest, NamesThatWouldLeaveTheRootAreRefusedAndLogged) {
         "/etc/passwd",
         tree.at("outside/secret.txt"),
         tree.at("root/../outside/secret.txt"),
-        "escape.txt",        // a link inside the root that points out of it
+        "escape.txt",  // a link inside the root that points out of it
         "misc/escape.txt",
         "",
         "./",
@@ -136,8 +136,9 @@ TEST_F(FileLookupTest, AMissingFileIsReportedWithWhereItWasLookedForOnce) {
     EXPECT_NE(r.error.find(tree.at("root")), std::string::npos) << r.error;
     (void)files.resolve(name);
     (void)files.fullPathFor(name);
-    long logged = std::count_if(log.lines.begin(), log.lines.end(),
-                                [&](const std::string& l) { return l.find(name) != std::string::npos; });
+    long logged = std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
+        return l.find(name) != std::string::npos;
+    });
     EXPECT_EQ(logged, 1);
 }
 
@@ -150,7 +151,8 @@ TEST_F(FileLookupTest, SilentQueriesLogNothing) {
 }
 
 TEST_F(FileLookupTest, SearchFoldersThatLeaveTheRootAreRefused) {
-    for (std::string folder : {std::string("../outside"), std::string("/etc"), tree.at("outside")}) {
+    for (std::string folder :
+         {std::string("../outside"), std::string("/etc"), tree.at("outside")}) {
         EXPECT_FALSE(files.addSearchPath(folder)) << folder;
     }
     EXPECT_EQ(files.searchPaths().size(), 6u);
@@ -220,8 +222,10 @@ struct DirectoryCase {
 };
 
 TEST_F(FileLookupTest, DirectorySettingsAreAbsoluteAndEndWithASeparator) {
-    const DirectoryCase cases[] = {
-        {"data", "data/"}, {"data/", "data/"}, {"data//sub/./", "data/sub/"}, {"root/../data", "data/"}};
+    const DirectoryCase cases[] = {{"data", "data/"},
+                                   {"data/", "data/"},
+                                   {"data//sub/./", "data/sub/"},
+                                   {"root/../data", "data/"}};
     for (const DirectoryCase& c : cases) {
         files.setWritableDirectory(tree.at(c.given));
         EXPECT_EQ(files.writableDirectory(), tree.at(c.expected)) << c.given;
@@ -236,7 +240,8 @@ TEST_F(FileLookupTest, DirectorySettingsAreAbsoluteAndEndWithASeparator) {
 
 TEST_F(FileLookupTest, WritablePathsStayInsideTheWritableDirectory) {
     EXPECT_EQ(files.writablePath("GalleryImageName.png"), tree.at("data/GalleryImageName.png"));
-    EXPECT_EQ(files.writablePath("cache/moregameName3.jpg"), tree.at("data/cache/moregameName3.jpg"));
+    EXPECT_EQ(files.writablePath("cache/moregameName3.jpg"),
+              tree.at("data/cache/moregameName3.jpg"));
     EXPECT_EQ(files.writablePath(tree.at("data/gameName1.jpg")), tree.at("data/gameName1.jpg"));
     for (std::string bad : {std::string("../x.png"), std::string("a/../../x.png"), std::string(""),
                             std::string("/tmp/x.png"), tree.at("root/x.png"), std::string("./")}) {

@@ -15,7 +15,8 @@ namespace {
 std::string plist(const std::string& body) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>)" + body + "</dict></plist>";
+<plist version="1.0"><dict>)" +
+           body + "</dict></plist>";
 }
 
 const std::string kSparkle = plist(R"(
@@ -35,7 +36,7 @@ const std::string kSparkle = plist(R"(
 )");
 
 class ParticleTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         seedRandom(7);
@@ -111,7 +112,8 @@ TEST_F(ParticleTest, ParticleCountOutsideTheLimitIsClampedWithALine) {
         ParticleConfig config;
         std::string error, warning;
         ASSERT_TRUE(ParticleSystem::parseConfig(
-            plist(std::string("<key>maxParticles</key><real>") + c.asked + "</real>"), config, error, &warning))
+            plist(std::string("<key>maxParticles</key><real>") + c.asked + "</real>"), config,
+            error, &warning))
             << error;
         EXPECT_EQ(config.maxParticles, c.used);
         EXPECT_EQ(!warning.empty(), c.said) << warning;
@@ -120,8 +122,9 @@ TEST_F(ParticleTest, ParticleCountOutsideTheLimitIsClampedWithALine) {
     ParticleSystem* p = ParticleSystem::create("greedy.plist");
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isLoaded());
-    EXPECT_TRUE(log.contains("particle file 'greedy.plist': maxParticles 2e+09 is not from 0 to 5000; 5000 are used",
-                             LogLevel::Warning));
+    EXPECT_TRUE(log.contains(
+        "particle file 'greedy.plist': maxParticles 2e+09 is not from 0 to 5000; 5000 are used",
+        LogLevel::Warning));
 }
 
 // A lifespan of 1e-66 s asks for 5000 / 1e-66 emissions a second, and every particle is born

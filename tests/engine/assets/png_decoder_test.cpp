@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,9 @@
 namespace engine::test {
 namespace {
 
-const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytesOf(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 using Rgba = std::array<int, 4>;
 
@@ -31,7 +33,9 @@ struct FormatCase {
     std::vector<uint8_t> paletteAlpha = {};
 };
 
-int greyAt(int x, int y) { return (x * 40 + y * 25) % 256; }
+int greyAt(int x, int y) {
+    return (x * 40 + y * 25) % 256;
+}
 
 // Packs sub-byte samples into a row: `bits` per sample, most significant first.
 void packSamples(std::vector<uint8_t>& row, const std::vector<int>& samples, int bits) {
@@ -47,23 +51,48 @@ void packSamples(std::vector<uint8_t>& row, const std::vector<int>& samples, int
 }
 
 std::vector<FormatCase> formatCases() {
-    auto rgbaAt = [](int x, int y) { return Rgba{x * 30 + 5, y * 40 + 9, (x * y * 7) % 256, 255 - x * 10}; };
+    auto rgbaAt = [](int x, int y) {
+        return Rgba{x * 30 + 5, y * 40 + 9, (x * y * 7) % 256, 255 - x * 10};
+    };
     std::vector<FormatCase> cases = {
         {"rgba8", 6, 8, false,
-         [=](auto& row, int x, int y) { for (int c : rgbaAt(x, y)) row.push_back(uint8_t(c)); }, rgbaAt},
-        {"rgba8 interlaced", 6, 8, true,
-         [=](auto& row, int x, int y) { for (int c : rgbaAt(x, y)) row.push_back(uint8_t(c)); }, rgbaAt},
-        {"rgb8", 2, 8, false,
-         [=](auto& row, int x, int y) { for (int i = 0; i < 3; ++i) row.push_back(uint8_t(rgbaAt(x, y)[i])); },
-         [=](int x, int y) { Rgba p = rgbaAt(x, y); p[3] = 255; return p; }},
-        {"rgba16", 6, 16, false,
-         [=](auto& row, int x, int y) { for (int c : rgbaAt(x, y)) row.insert(row.end(), {uint8_t(c), uint8_t(c)}); },
+         [=](auto& row, int x, int y) {
+             for (int c : rgbaAt(x, y)) row.push_back(uint8_t(c));
+         },
          rgbaAt},
-        {"grey8", 0, 8, false, [](auto& row, int x, int y) { row.push_back(uint8_t(greyAt(x, y))); },
-         [](int x, int y) { int g = greyAt(x, y); return Rgba{g, g, g, 255}; }},
+        {"rgba8 interlaced", 6, 8, true,
+         [=](auto& row, int x, int y) {
+             for (int c : rgbaAt(x, y)) row.push_back(uint8_t(c));
+         },
+         rgbaAt},
+        {"rgb8", 2, 8, false,
+         [=](auto& row, int x, int y) {
+             for (int i = 0; i < 3; ++i) row.push_back(uint8_t(rgbaAt(x, y)[i]));
+         },
+         [=](int x, int y) {
+             Rgba p = rgbaAt(x, y);
+             p[3] = 255;
+             return p;
+         }},
+        {"rgba16", 6, 16, false,
+         [=](auto& row, int x, int y) {
+             for (int c : rgbaAt(x, y)) row.insert(row.end(), {uint8_t(c), uint8_t(c)});
+         },
+         rgbaAt},
+        {"grey8", 0, 8, false,
+         [](auto& row, int x, int y) { row.push_back(uint8_t(greyAt(x, y))); },
+         [](int x, int y) {
+             int g = greyAt(x, y);
+             return Rgba{g, g, g, 255};
+         }},
         {"grey+alpha8", 4, 8, false,
-         [](auto& row, int x, int y) { row.insert(row.end(), {uint8_t(greyAt(x, y)), uint8_t(100 + x)}); },
-         [](int x, int y) { int g = greyAt(x, y); return Rgba{g, g, g, 100 + x}; }},
+         [](auto& row, int x, int y) {
+             row.insert(row.end(), {uint8_t(greyAt(x, y)), uint8_t(100 + x)});
+         },
+         [](int x, int y) {
+             int g = greyAt(x, y);
+             return Rgba{g, g, g, 100 + x};
+         }},
     };
     return cases;
 }
@@ -92,7 +121,9 @@ void expectPixels(const DecodedImage& image, const std::function<Rgba(int, int)>
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             for (int ch = 0; ch < 4; ++ch)
-                ASSERT_LE(std::abs(image.rgba[std::size_t((y * kW + x) * 4 + ch)] - expected(x, y)[ch]), 1)
+                ASSERT_LE(
+                    std::abs(image.rgba[std::size_t((y * kW + x) * 4 + ch)] - expected(x, y)[ch]),
+                    1)
                     << what << " pixel (" << x << ", " << y << ") channel " << ch;
 }
 
@@ -102,7 +133,8 @@ TEST(PngDecoder, EveryColourTypeAndDepthDecodesToTheSameRgba) {
         std::string file = encode(c);
         DecodedImage image;
         std::string error;
-        ASSERT_TRUE(png.decode(bytesOf(file), file.size(), image, error)) << c.name << ": " << error;
+        ASSERT_TRUE(png.decode(bytesOf(file), file.size(), image, error))
+            << c.name << ": " << error;
         expectPixels(image, c.expected, c.name);
     }
 }
@@ -127,10 +159,14 @@ TEST(PngDecoder, PalettesWithTransparencyAndSubByteSamplesDecode) {
     DecodedImage image;
     std::string error;
     ASSERT_TRUE(PngDecoder().decode(bytesOf(file), file.size(), image, error)) << error;
-    expectPixels(image, [&](int x, int y) {
-        int i = (x + y) % 4;
-        return Rgba{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], i < 3 ? alpha[i] : 255};
-    }, "palette 2-bit");
+    expectPixels(
+        image,
+        [&](int x, int y) {
+            int i = (x + y) % 4;
+            return Rgba{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2],
+                        i < 3 ? alpha[i] : 255};
+        },
+        "palette 2-bit");
 
     // A 1-bit grey picture: a checker board of black and white.
     PngShape bits;
@@ -145,15 +181,21 @@ TEST(PngDecoder, PalettesWithTransparencyAndSubByteSamplesDecode) {
     }
     file = writePng(bits);
     ASSERT_TRUE(PngDecoder().decode(bytesOf(file), file.size(), image, error)) << error;
-    expectPixels(image, [](int x, int y) { int v = (x + y) % 2 ? 255 : 0; return Rgba{v, v, v, 255}; },
-                 "grey 1-bit");
+    expectPixels(
+        image,
+        [](int x, int y) {
+            int v = (x + y) % 2 ? 255 : 0;
+            return Rgba{v, v, v, 255};
+        },
+        "grey 1-bit");
 }
 
 TEST(PngDecoder, TheHeaderAloneGivesTheSize) {
     std::string file = writeRgbaPng(123, 45, patternRgba(123, 45));
     ImageInfo info;
     std::string error;
-    ASSERT_TRUE(PngDecoder().readInfo(bytesOf(file), PngDecoder::kHeaderSize, info, error)) << error;
+    ASSERT_TRUE(PngDecoder().readInfo(bytesOf(file), PngDecoder::kHeaderSize, info, error))
+        << error;
     EXPECT_EQ(info.width, 123);
     EXPECT_EQ(info.height, 45);
 }
@@ -215,15 +257,17 @@ TEST(PngDecoder, ThePackDecodesToTheSamePixelsWithoutItsChecksums) {
     // pack gives the same pixels both ways.
     PngDecoder png;
     int pictures = 0;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(SALON_SOURCE_DIR) + "/resources")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(SALON_SOURCE_DIR) + "/resources")) {
         if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         DecodedImage checked, trusted;
         std::string error;
-        ASSERT_TRUE(png.decode(bytesOf(file), file.size(), checked, error)) << entry.path() << ": " << error;
-        ASSERT_TRUE(png.decodeTrusted(bytesOf(file), file.size(), trusted, error)) << entry.path() << ": " << error;
+        ASSERT_TRUE(png.decode(bytesOf(file), file.size(), checked, error))
+            << entry.path() << ": " << error;
+        ASSERT_TRUE(png.decodeTrusted(bytesOf(file), file.size(), trusted, error))
+            << entry.path() << ": " << error;
         EXPECT_EQ(trusted.width, checked.width) << entry.path();
         EXPECT_EQ(trusted.height, checked.height) << entry.path();
         EXPECT_TRUE(trusted.rgba == checked.rgba) << entry.path();
@@ -246,7 +290,8 @@ TEST(PngDecoder, ABadChecksumIsRefusedUnlessThePictureIsTrusted) {
         std::string error;
         EXPECT_FALSE(png.decode(bytesOf(damaged), damaged.size(), image, error)) << "byte " << at;
         EXPECT_FALSE(error.empty());
-        ASSERT_TRUE(png.decodeTrusted(bytesOf(damaged), damaged.size(), image, error)) << "byte " << at << ": " << error;
+        ASSERT_TRUE(png.decodeTrusted(bytesOf(damaged), damaged.size(), image, error))
+            << "byte " << at << ": " << error;
         EXPECT_EQ(image.rgba, pixels) << "byte " << at;
     }
 }
@@ -274,7 +319,8 @@ TEST(PngDecoder, CorruptedBytesGiveAPictureOrAnErrorNeverGarbageSizes) {
     const std::vector<uint8_t> pixels = patternRgba(8, 8);
     const std::string comment = "Comment\0drawn for the decoder's tests";
     const std::string file = withChunkAfterHeader(writeRgbaPng(8, 8, pixels), "tEXt", comment);
-    const std::size_t commentData = 33 + 8;  // after the signature, IHDR, and the comment's length and type
+    const std::size_t commentData =
+        33 + 8;  // after the signature, IHDR, and the comment's length and type
     const std::size_t commentEnd = commentData + comment.size() + 4;  // its CRC included
     PngDecoder png;
     {
@@ -295,12 +341,15 @@ TEST(PngDecoder, CorruptedBytesGiveAPictureOrAnErrorNeverGarbageSizes) {
                 ++pictures;
                 EXPECT_EQ(image.width, 8) << "byte " << at;
                 EXPECT_EQ(image.height, 8) << "byte " << at;
-                EXPECT_EQ(image.rgba.size(), std::size_t(image.width) * std::size_t(image.height) * 4);
+                EXPECT_EQ(image.rgba.size(),
+                          std::size_t(image.width) * std::size_t(image.height) * 4);
                 if (inComment) {
-                    EXPECT_EQ(image.rgba, pixels) << "a damaged comment changed the picture (byte " << at << ")";
+                    EXPECT_EQ(image.rgba, pixels)
+                        << "a damaged comment changed the picture (byte " << at << ")";
                 }
             } else {
-                EXPECT_FALSE(inComment) << "a damaged comment refused the picture (byte " << at << "): " << error;
+                EXPECT_FALSE(inComment)
+                    << "a damaged comment refused the picture (byte " << at << "): " << error;
                 EXPECT_FALSE(error.empty());
                 EXPECT_TRUE(image.rgba.empty());
                 ++refused;

@@ -16,7 +16,8 @@ TEST(ResourceContract, NamesEveryResourceThatDoesNotResolve) {
     files.setResourceRoot(tree.path());
     files.setSearchPaths({"misc", "sounds"});
 
-    ResourceCheck good = checkResourcesResolve(files, {"soundOn.png", "sounds/selection.mp3", "selection.mp3"});
+    ResourceCheck good =
+        checkResourcesResolve(files, {"soundOn.png", "sounds/selection.mp3", "selection.mp3"});
     EXPECT_TRUE(good.ok()) << good.message();
     EXPECT_EQ(good.message(), "");
     EXPECT_EQ(good.checked, 3u);
@@ -29,7 +30,8 @@ TEST(ResourceContract, NamesEveryResourceThatDoesNotResolve) {
     EXPECT_EQ(bad.refused, (std::vector<std::string>{"../misc/soundOn.png"}));
     std::string message = bad.message();
     EXPECT_NE(message.find("4 of 5"), std::string::npos) << message;
-    for (const char* name : {"'soundOff.png'", "'sounds/bg.mp3'", "'home.png'", "'../misc/soundOn.png'"})
+    for (const char* name :
+         {"'soundOff.png'", "'sounds/bg.mp3'", "'home.png'", "'../misc/soundOn.png'"})
         EXPECT_NE(message.find(name), std::string::npos) << name << " not in " << message;
     EXPECT_EQ(message.find("'soundOn.png'"), std::string::npos) << message;
     EXPECT_TRUE(log.lines.empty());  // the check reports; it does not log
@@ -46,10 +48,12 @@ TEST(ResourceContract, ResourceListsSkipCommentsAndBlanks) {
         {"# only a comment\n\n   \n", {}},
         {"bg.mp3", {"bg.mp3"}},
         {"bg.mp3\r\nhome.png\r\n", {"bg.mp3", "home.png"}},
-        {"  sounds/level4/speaking/cut vegetables.mp3  \n#x.png\n", {"sounds/level4/speaking/cut vegetables.mp3"}},
+        {"  sounds/level4/speaking/cut vegetables.mp3  \n#x.png\n",
+         {"sounds/level4/speaking/cut vegetables.mp3"}},
         {"a\n\n\tb\n", {"a", "b"}},
     };
-    for (const ListCase& c : cases) EXPECT_EQ(parseResourceList(c.text), c.names) << '"' << c.text << '"';
+    for (const ListCase& c : cases)
+        EXPECT_EQ(parseResourceList(c.text), c.names) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 const std::string kPack = std::string(SALON_SOURCE_DIR) + "/resources/";
 
 // The folders the game puts on the search path at start-up, in its order.
-const std::vector<std::string> kGameSearchPath = {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"};
+const std::vector<std::string> kGameSearchPath = {"Armatures", "misc",     "scenes",
+                                                  "sounds",    "starsPop", "promotion"};
 
 std::vector<std::string> packFiles(const std::string& extension) {
     std::vector<std::string> out;
@@ -40,7 +41,7 @@ std::vector<std::string> packFiles(const std::string& extension) {
 }
 
 class ResourcePackTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         files.setResourceRoot(kPack);
@@ -53,14 +54,31 @@ protected:
 
 TEST_F(ResourcePackTest, TheSharedPiecesResolveThroughTheGameSearchPath) {
     ResourceCheck check = checkResourcesResolve(files, {
-        "soundOn.png", "soundOff.png", "home.png", "next.png", "camera.png", "moreGames.png",
-        "hand-XS.png", "black.png", "bg.mp3", "sounds/selection.mp3", "sounds/camera.mp3",
-        "sounds/completion.mp3", "sounds/star-particles-2.mp3", "star-particles-2.mp3",
-        "sounds/expressions/0.mp3", "sounds/expressions/1.mp3", "sounds/expressions/2.mp3",
-        "sounds/expressions/3.mp3", "sounds/expressions/4.mp3", "sounds/expressions/5.mp3",
-        "sounds/expressions/6.mp3", "sounds/expressions/7.mp3", "sounds/expressions/8.mp3",
-        "Armatures/black.csb",
-    });
+                                                           "soundOn.png",
+                                                           "soundOff.png",
+                                                           "home.png",
+                                                           "next.png",
+                                                           "camera.png",
+                                                           "moreGames.png",
+                                                           "hand-XS.png",
+                                                           "black.png",
+                                                           "bg.mp3",
+                                                           "sounds/selection.mp3",
+                                                           "sounds/camera.mp3",
+                                                           "sounds/completion.mp3",
+                                                           "sounds/star-particles-2.mp3",
+                                                           "star-particles-2.mp3",
+                                                           "sounds/expressions/0.mp3",
+                                                           "sounds/expressions/1.mp3",
+                                                           "sounds/expressions/2.mp3",
+                                                           "sounds/expressions/3.mp3",
+                                                           "sounds/expressions/4.mp3",
+                                                           "sounds/expressions/5.mp3",
+                                                           "sounds/expressions/6.mp3",
+                                                           "sounds/expressions/7.mp3",
+                                                           "sounds/expressions/8.mp3",
+                                                           "Armatures/black.csb",
+                                                       });
     EXPECT_TRUE(check.ok()) << check.message();
 }
 
@@ -68,13 +86,15 @@ TEST_F(ResourcePackTest, TheSharedPiecesResolveThroughTheGameSearchPath) {
 // (72), so neighbours never meet. The more-games picture is the main menu's round button.
 TEST_F(ResourcePackTest, ColumnButtonsAreSeventyTwoUnitsAcrossAndMoreGamesNinety) {
     PngDecoder png;
-    for (const char* name : {"soundOn.png", "soundOff.png", "home.png", "next.png", "camera.png", "moreGames.png"}) {
+    for (const char* name :
+         {"soundOn.png", "soundOff.png", "home.png", "next.png", "camera.png", "moreGames.png"}) {
         const int side = std::string(name) == "moreGames.png" ? 90 : 72;
         ResourceBytes file = read(name);
         ASSERT_TRUE(file.ok) << file.error;
         ImageInfo info;
         std::string error;
-        ASSERT_TRUE(png.readInfo(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size(), info, error))
+        ASSERT_TRUE(png.readInfo(reinterpret_cast<const uint8_t*>(file.bytes.data()),
+                                 file.bytes.size(), info, error))
             << name << ": " << error;
         EXPECT_EQ(info.width, side) << name;
         EXPECT_EQ(info.height, side) << name;
@@ -133,19 +153,23 @@ TEST_F(ResourcePackTest, EverySceneFileLoadsAndFindsItsPictures) {
     std::vector<std::string> scenes = packFiles(".csb");
     // The listing holds at least the scene file of every screen and overlay of the game, so a
     // listing of the wrong folder or none at all cannot pass.
-    for (const char* screen : {"promotion/loadingSc.csb", "scenes/mainMenu.csb", "scenes/Selection.csb",
-                               "scenes/makeUp.csb", "scenes/Level2.csb", "scenes/level3.csb", "scenes/level4.csb",
-                               "scenes/levelUpMenu.csb", "scenes/exitMenu.csb", "scenes/rateusland.csb",
-                               "promotion/moreappPromotionland.csb"}) {
-        EXPECT_TRUE(std::find(scenes.begin(), scenes.end(), screen) != scenes.end()) << screen << " is not listed";
+    for (const char* screen :
+         {"promotion/loadingSc.csb", "scenes/mainMenu.csb", "scenes/Selection.csb",
+          "scenes/makeUp.csb", "scenes/Level2.csb", "scenes/level3.csb", "scenes/level4.csb",
+          "scenes/levelUpMenu.csb", "scenes/exitMenu.csb", "scenes/rateusland.csb",
+          "promotion/moreappPromotionland.csb"}) {
+        EXPECT_TRUE(std::find(scenes.begin(), scenes.end(), screen) != scenes.end())
+            << screen << " is not listed";
     }
     for (const std::string& name : scenes) {
         SceneLoadResult r = SceneFile::loadNodeChecked(name);
         EXPECT_TRUE(r.ok) << name << ": " << r.error;
-        std::function<void(Node*, const std::string&)> visit = [&](Node* n, const std::string& path) {
+        std::function<void(Node*, const std::string&)> visit = [&](Node* n,
+                                                                   const std::string& path) {
             if (auto* s = dynamic_cast<Sprite*>(n)) {
-                EXPECT_NE(s->getTexture(), nullptr) << name << ": " << path << " shows the missing picture '"
-                                                    << s->getPicturePath() << "'";
+                EXPECT_NE(s->getTexture(), nullptr)
+                    << name << ": " << path << " shows the missing picture '" << s->getPicturePath()
+                    << "'";
             }
             for (Node* child : n->getChildren()) visit(child, path + "/" + child->getName());
         };

@@ -15,7 +15,7 @@ namespace engine::test {
 namespace {
 
 class SceneFileTest : public EngineTest {
-protected:
+  protected:
     MemoryResources files;
 };
 
@@ -93,16 +93,16 @@ TEST_F(SceneFileTest, PausingOnAFrameAppliesEveryTrackInterpolated) {
     Node* btn = root->getChildByName("btn1");
 
     timeline->gotoFrameAndPause(30);
-    EXPECT_FLOAT_EQ(btn->getPositionX(), 250.f);      // linear half way
-    EXPECT_EQ(btn->getOpacity(), 128);                 // cubic in-out is at 0.5 half way
+    EXPECT_FLOAT_EQ(btn->getPositionX(), 250.f);  // linear half way
+    EXPECT_EQ(btn->getOpacity(), 128);            // cubic in-out is at 0.5 half way
     EXPECT_FALSE(root->findByPath("btn1/item")->isVisible());
-    EXPECT_FLOAT_EQ(btn->getRotation(), 0.f);          // before its first keyframe: the first value
+    EXPECT_FLOAT_EQ(btn->getRotation(), 0.f);  // before its first keyframe: the first value
 
     timeline->gotoFrameAndPause(15);
     EXPECT_EQ(btn->getOpacity(), std::lround(255 * ease(Easing::CubicInOut, 0.25)));
 
     timeline->gotoFrameAndPause(130);
-    EXPECT_FLOAT_EQ(btn->getPositionX(), 400.f);       // after the last keyframe: the last value
+    EXPECT_FLOAT_EQ(btn->getPositionX(), 400.f);  // after the last keyframe: the last value
     EXPECT_TRUE(root->findByPath("btn1/item")->isVisible());
     EXPECT_FLOAT_EQ(btn->getRotation(), 30.f);
 
@@ -179,17 +179,22 @@ TEST_F(SceneFileTest, DamagedFilesGiveAnEmptyNodeAndAMessageNamingTheFile) {
     const BrokenCase cases[] = {
         {"bad json", R"({"root": {"name": "a",)", "not valid JSON"},
         {"not an object", "[1, 2]", "needs an object with \"root\""},
-        {"wrong type", R"({"root": {"position": "left"}})", "\"position\" must be an array of two numbers"},
-        {"opacity range", R"({"root": {"opacity": 300}})", "\"opacity\" must be a whole number from 0 to 255"},
+        {"wrong type", R"({"root": {"position": "left"}})",
+         "\"position\" must be an array of two numbers"},
+        {"opacity range", R"({"root": {"opacity": 300}})",
+         "\"opacity\" must be a whole number from 0 to 255"},
         {"unknown type", R"({"root": {"type": "spline"}})", "unknown node type \"spline\""},
         {"unknown key", R"({"root": {"colour": [1, 2, 3]}})", "unknown key \"colour\""},
         {"children not array", R"({"root": {"children": {}}})", "\"children\" must be an array"},
         {"overflow", R"({"root": {"rotation": 1e999}})", "number overflow"},
-        {"bad easing", R"({"root": {}, "timeline": {"tracks": [{"node": "", "property": "rotation", "keys": [{"frame": 0, "value": 1, "ease": "wobble"}]}]}})",
+        {"bad easing",
+         R"({"root": {}, "timeline": {"tracks": [{"node": "", "property": "rotation", "keys": [{"frame": 0, "value": 1, "ease": "wobble"}]}]}})",
          "unknown easing \"wobble\""},
-        {"keys out of order", R"({"root": {}, "timeline": {"tracks": [{"property": "rotation", "keys": [{"frame": 5, "value": 1}, {"frame": 2, "value": 1}]}]}})",
+        {"keys out of order",
+         R"({"root": {}, "timeline": {"tracks": [{"property": "rotation", "keys": [{"frame": 5, "value": 1}, {"frame": 2, "value": 1}]}]}})",
          "increasing frame order"},
-        {"animation backwards", R"({"root": {}, "timeline": {"animations": [{"name": "x", "start": 9, "end": 3}]}})",
+        {"animation backwards",
+         R"({"root": {}, "timeline": {"animations": [{"name": "x", "start": 9, "end": 3}]}})",
          "\"end\" is before \"start\""},
         {"file node without file", R"({"root": {"type": "file"}})", "needs a \"file\""},
     };
@@ -207,15 +212,18 @@ TEST_F(SceneFileTest, DamagedFilesGiveAnEmptyNodeAndAMessageNamingTheFile) {
 }
 
 TEST_F(SceneFileTest, CycleThroughNestedFilesIsCaught) {
-    files.put("a.csb", R"({"root": {"children": [{"type": "file", "name": "b", "file": "b.csb"}]}})");
-    files.put("b.csb", R"({"root": {"children": [{"type": "file", "name": "a", "file": "a.csb"}]}})");
+    files.put("a.csb",
+              R"({"root": {"children": [{"type": "file", "name": "b", "file": "b.csb"}]}})");
+    files.put("b.csb",
+              R"({"root": {"children": [{"type": "file", "name": "a", "file": "a.csb"}]}})");
     SceneLoadResult r = SceneFile::loadNodeChecked("a.csb");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("cycle: a.csb -> b.csb -> a.csb"), std::string::npos) << r.error;
 }
 
 TEST_F(SceneFileTest, HugeAndMissingFilesAreRefused) {
-    std::string huge = R"({"root": {"comment": ")" + std::string(SceneFile::kMaxFileBytes + 10, 'x') + R"("}})";
+    std::string huge =
+        R"({"root": {"comment": ")" + std::string(SceneFile::kMaxFileBytes + 10, 'x') + R"("}})";
     files.put("huge.csb", huge);
     SceneLoadResult r = SceneFile::loadNodeChecked("huge.csb");
     EXPECT_FALSE(r.ok);
@@ -246,8 +254,8 @@ TEST_F(SceneFileTest, FanOutThroughNestedFilesEndsWithAMessage) {
     auto fanOut = [](const std::string& child, int copies) {
         std::string text = R"({"root": {"children": [)";
         for (int i = 0; i < copies; ++i)
-            text += std::string(i ? "," : "") + R"({"type": "file", "name": "n)" + std::to_string(i) +
-                    R"(", "file": ")" + child + R"("})";
+            text += std::string(i ? "," : "") + R"({"type": "file", "name": "n)" +
+                    std::to_string(i) + R"(", "file": ")" + child + R"("})";
         return text + "]}}";
     };
     files.put("top.csb", fanOut("middle.csb", 300));
@@ -258,7 +266,8 @@ TEST_F(SceneFileTest, FanOutThroughNestedFilesEndsWithAMessage) {
     EXPECT_FALSE(r.ok);
     ASSERT_NE(r.node, nullptr);
     EXPECT_EQ(r.node->getChildrenCount(), 0u);
-    EXPECT_NE(r.error.find("top.csb: more than 20000 nodes once its nested files are expanded"), std::string::npos)
+    EXPECT_NE(r.error.find("top.csb: more than 20000 nodes once its nested files are expanded"),
+              std::string::npos)
         << r.error;
     EXPECT_TRUE(log.contains("more than 20000 nodes", LogLevel::Error));
 

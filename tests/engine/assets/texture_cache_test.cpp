@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/assets/decode_pool.h"
 #include "engine/assets/png_decoder.h"
@@ -20,13 +20,15 @@ namespace {
 
 // Counts how often a picture is fully decoded, to tell header reads from decodes.
 class CountingDecoder : public ImageDecoder {
-public:
+  public:
     std::size_t headerSize() const override { return png.headerSize(); }
-    bool readInfo(const uint8_t* data, std::size_t size, ImageInfo& info, std::string& error) const override {
+    bool readInfo(const uint8_t* data, std::size_t size, ImageInfo& info,
+                  std::string& error) const override {
         ++infoReads;
         return png.readInfo(data, size, info, error);
     }
-    bool decode(const uint8_t* data, std::size_t size, DecodedImage& image, std::string& error) const override {
+    bool decode(const uint8_t* data, std::size_t size, DecodedImage& image,
+                std::string& error) const override {
         ++decodes;
         return png.decode(data, size, image, error);
     }
@@ -36,7 +38,7 @@ public:
 };
 
 class TextureCacheTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         tree.write("root/misc/pic.png", writeRgbaPng(12, 7, patternRgba(12, 7)));
@@ -59,7 +61,8 @@ protected:
         EngineTest::TearDown();
     }
     std::string unique(const std::string& base) const {
-        return base + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        return base + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".png";
     }
 
     TempTree tree;
@@ -161,8 +164,9 @@ TEST_F(TextureCacheTest, MissingAndRefusedNamesGiveNull) {
     EXPECT_EQ(cache->textureForPath(tree.at("outside/secret.png")), nullptr);
     EXPECT_EQ(cache->textureForPath(""), nullptr);
     EXPECT_EQ(cache->textureCount(), 0u);
-    long lines = std::count_if(log.lines.begin(), log.lines.end(),
-                               [&](const std::string& l) { return l.find(missing) != std::string::npos; });
+    long lines = std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
+        return l.find(missing) != std::string::npos;
+    });
     EXPECT_EQ(lines, 1);
 }
 
@@ -280,7 +284,8 @@ TEST_F(TextureCacheTest, ATextureGoneBeforeItsBackgroundDecodeFinishesLeavesNoth
     // Several pictures queued on one worker; the cache and the pool's results let go of them
     // at once, most while their decode is still queued or running.
     for (int i = 0; i < 20; ++i) {
-        tree.write("root/misc/many" + std::to_string(i) + ".png", writeRgbaPng(64, 64, patternRgba(64, 64)));
+        tree.write("root/misc/many" + std::to_string(i) + ".png",
+                   writeRgbaPng(64, 64, patternRgba(64, 64)));
         ASSERT_NE(cache->textureForPath("many" + std::to_string(i) + ".png"), nullptr);
     }
     cache->removeAllTextures();

@@ -16,7 +16,7 @@ namespace engine::test {
 namespace {
 
 class ActionsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = runSceneWithLayer();
@@ -39,8 +39,9 @@ TEST_F(ActionsTest, ChainOfWaitsFiresOnTheFrameWhereItsTotalIsReached) {
     // 3.0 s + 0.5 s at 1/30 s per frame: 3.5 s is reached on frame 105, not 106 or later.
     std::vector<int> firedAt;
     int frame = 0;
-    node->runAction(Sequence::create({DelayTime::create(3.0), CallFunc::create([&] { firedAt.push_back(frame); }),
-                                      DelayTime::create(0.5), CallFunc::create([&] { firedAt.push_back(frame); })}));
+    node->runAction(Sequence::create(
+        {DelayTime::create(3.0), CallFunc::create([&] { firedAt.push_back(frame); }),
+         DelayTime::create(0.5), CallFunc::create([&] { firedAt.push_back(frame); })}));
     for (frame = 1; frame <= 120; ++frame) driver.step();
     ASSERT_EQ(firedAt.size(), 2u);
     EXPECT_EQ(firedAt[0], 90);
@@ -75,21 +76,25 @@ TEST_F(ActionsTest, EveryStepOfAChainStartsWithTheTimeTheOneBeforeLeftOver) {
         {"seven waits of 0.25 s",
          [&](std::vector<int>& at, const int& frame) {
              std::vector<FiniteTimeAction*> steps;
-             for (int i = 0; i < 7; ++i) steps.insert(steps.end(), {DelayTime::create(0.25), mark(at, frame)});
+             for (int i = 0; i < 7; ++i)
+                 steps.insert(steps.end(), {DelayTime::create(0.25), mark(at, frame)});
              return Sequence::create(steps);
          },
          {8, 15, 23, 30, 38, 45, 53}},
         {"moves and waits of odd lengths",
          [&](std::vector<int>& at, const int& frame) {
-             return Sequence::create({MoveBy::create(0.11, {1, 0}), mark(at, frame), DelayTime::create(0.52),
-                                      mark(at, frame), FadeTo::create(0.4, 10), mark(at, frame),
+             return Sequence::create({MoveBy::create(0.11, {1, 0}), mark(at, frame),
+                                      DelayTime::create(0.52), mark(at, frame),
+                                      FadeTo::create(0.4, 10), mark(at, frame),
                                       DelayTime::create(1.333), mark(at, frame)});
          },
          {4, 19, 31, 71}},
         {"chains inside a chain",
          [&](std::vector<int>& at, const int& frame) {
-             return Sequence::create({Sequence::create({DelayTime::create(0.25), mark(at, frame), DelayTime::create(0.3)}),
-                                      mark(at, frame), Sequence::create({DelayTime::create(0.35), mark(at, frame)}),
+             return Sequence::create({Sequence::create({DelayTime::create(0.25), mark(at, frame),
+                                                        DelayTime::create(0.3)}),
+                                      mark(at, frame),
+                                      Sequence::create({DelayTime::create(0.35), mark(at, frame)}),
                                       DelayTime::create(0.2), mark(at, frame)});
          },
          {8, 17, 27, 33}},
@@ -109,8 +114,8 @@ TEST_F(ActionsTest, EveryStepOfAChainStartsWithTheTimeTheOneBeforeLeftOver) {
 TEST_F(ActionsTest, ConsecutiveCallbacksRunInOneFrame) {
     std::vector<uint64_t> frames;
     auto record = [&] { frames.push_back(director.getFrameCount()); };
-    node->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create(record), CallFunc::create(record),
-                                      CallFunc::create(record)}));
+    node->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create(record),
+                                      CallFunc::create(record), CallFunc::create(record)}));
     driver.advance(0.5);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0], frames[1]);
@@ -120,8 +125,9 @@ TEST_F(ActionsTest, ConsecutiveCallbacksRunInOneFrame) {
 TEST_F(ActionsTest, RepeatForeverKeepsItsPeriodOverAHundredCycles) {
     const double cycle = 6.666;
     std::vector<uint64_t> frames;
-    node->runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(cycle), CallFunc::create([&] { frames.push_back(director.getFrameCount()); })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(cycle),
+                          CallFunc::create([&] { frames.push_back(director.getFrameCount()); })})));
     uint64_t start = director.getFrameCount();
     driver.advance(cycle * 100 + 1.0);
     ASSERT_GE(frames.size(), 100u);
@@ -137,7 +143,8 @@ TEST_F(ActionsTest, ActionsWaitUntilTheirNodeRuns) {
     Node* loose = Node::create();
     RefPtr<Node> keep(loose);
     bool fired = false;
-    loose->runAction(Sequence::create({DelayTime::create(0.2), CallFunc::create([&] { fired = true; })}));
+    loose->runAction(
+        Sequence::create({DelayTime::create(0.2), CallFunc::create([&] { fired = true; })}));
     driver.advance(1.0);
     EXPECT_FALSE(fired);
     layer->addChild(loose);
@@ -173,7 +180,8 @@ TEST_F(ActionsTest, MoveByThereAndBackForeverReturnsToTheStart) {
 
 TEST_F(ActionsTest, RepeatRunsItsActionNTimes) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })}), 4));
+    node->runAction(Repeat::create(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })}), 4));
     driver.advance(0.35);
     EXPECT_EQ(calls, 3);
     driver.advance(1.0);
@@ -193,8 +201,9 @@ TEST_F(ActionsTest, EasedSequenceRunsEveryCallbackOnce) {
 }
 
 TEST(Easing, CurvesStartAtZeroAndEndAtOne) {
-    for (Easing e : {Easing::Linear, Easing::CubicInOut, Easing::ExponentialInOut, Easing::BounceInOut,
-                     Easing::SineInOut, Easing::BackInOut, Easing::QuadInOut}) {
+    for (Easing e :
+         {Easing::Linear, Easing::CubicInOut, Easing::ExponentialInOut, Easing::BounceInOut,
+          Easing::SineInOut, Easing::BackInOut, Easing::QuadInOut}) {
         EXPECT_DOUBLE_EQ(ease(e, 0.0), 0.0) << easingName(e);
         EXPECT_DOUBLE_EQ(ease(e, 1.0), 1.0) << easingName(e);
         EXPECT_NEAR(ease(e, 0.5), 0.5, 0.01) << easingName(e);  // in-out curves pass the middle
@@ -211,8 +220,9 @@ TEST(Easing, CurvesStartAtZeroAndEndAtOne) {
 
 TEST_F(ActionsTest, StoppingAllActionsFromInsideACallbackIsSafe) {
     int after = 0;
-    node->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { node->stopAllActions(); }),
-                                      CallFunc::create([&] { ++after; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { node->stopAllActions(); }),
+                          CallFunc::create([&] { ++after; })}));
     node->runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([&] { ++after; })}));
     driver.advance(1.0);
     EXPECT_EQ(after, 0);
@@ -221,7 +231,8 @@ TEST_F(ActionsTest, StoppingAllActionsFromInsideACallbackIsSafe) {
 
 TEST_F(ActionsTest, ACallbackMayRemoveItsOwnNode) {
     RefPtr<Node> watch(node);
-    node->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { node->removeFromParent(); }),
+    node->runAction(Sequence::create({DelayTime::create(0.1),
+                                      CallFunc::create([&] { node->removeFromParent(); }),
                                       DelayTime::create(0.1)}));
     driver.advance(0.5);
     EXPECT_EQ(node->getParent(), nullptr);
@@ -250,9 +261,10 @@ TEST_F(ActionsTest, StoppingALayerLeavesItsChildrenRunning) {
 
 TEST_F(ActionsTest, BadInputIsLoggedAndHarmless) {
     int calls = 0;
-    node->runAction(Sequence::create({DelayTime::create(-1.0), CallFunc::create([&] { ++calls; }),
-                                      DelayTime::create(std::nan("")), nullptr, CallFunc::create(nullptr),
-                                      CallFunc::create([&] { ++calls; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(-1.0), CallFunc::create([&] { ++calls; }),
+                          DelayTime::create(std::nan("")), nullptr, CallFunc::create(nullptr),
+                          CallFunc::create([&] { ++calls; })}));
     EXPECT_EQ(node->runAction(nullptr), nullptr);
     RepeatForever* empty = RepeatForever::create(nullptr);
     node->runAction(empty);

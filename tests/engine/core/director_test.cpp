@@ -20,7 +20,7 @@ namespace {
 
 /// A layer that writes its lifecycle calls into a shared journal.
 class JournalLayer : public Layer {
-public:
+  public:
     static JournalLayer* create(std::vector<std::string>* journal, const std::string& name) {
         auto* layer = new JournalLayer();
         layer->init();
@@ -43,7 +43,7 @@ public:
     }
     ~JournalLayer() override { journal_->push_back(getName() + ".destroyed"); }
 
-private:
+  private:
     std::vector<std::string>* journal_ = nullptr;
 };
 
@@ -55,13 +55,16 @@ Scene* sceneWith(Layer* layer) {
 
 int countTouchBegans(Director& director, Node* node, int* counter) {
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [counter](Touch*, Event*) { ++*counter; return true; };
+    l->onTouchBegan = [counter](Touch*, Event*) {
+        ++*counter;
+        return true;
+    };
     director.eventDispatcher().addEventListenerWithSceneGraphPriority(l, node);
     return 0;
 }
 
 class DirectorTest : public EngineTest {
-protected:
+  protected:
     std::vector<std::string> journal;  // outlives the scenes torn down in TearDown
 };
 
@@ -108,7 +111,8 @@ TEST_F(DirectorTest, TheSceneShownTimeIsTheEndOfTheFrameItsFadeFinished) {
     director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
     driver.step();
     const double frame = director.getAnimationInterval();
-    EXPECT_NEAR(director.getSceneShownTime(), frame, 1e-9) << "the first scene: the end of its first frame";
+    EXPECT_NEAR(director.getSceneShownTime(), frame, 1e-9)
+        << "the first scene: the end of its first frame";
     driver.step(10);
     director.replaceScene(sceneWith(JournalLayer::create(&journal, "b")));
     driver.step();
@@ -138,9 +142,9 @@ TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
         driver.step();
         alphas.push_back(overlayAlpha());
     }
-    EXPECT_GT(alphas[6], alphas[2]);    // darkening
-    EXPECT_LT(alphas[12], alphas[8]);   // brightening
-    EXPECT_EQ(alphas.back(), 0);        // done
+    EXPECT_GT(alphas[6], alphas[2]);   // darkening
+    EXPECT_LT(alphas[12], alphas[8]);  // brightening
+    EXPECT_EQ(alphas.back(), 0);       // done
 }
 
 TEST_F(DirectorTest, SecondReplacementDuringAFadeFinishesTheFirst) {
@@ -151,8 +155,9 @@ TEST_F(DirectorTest, SecondReplacementDuringAFadeFinishesTheFirst) {
     director.replaceScene(sceneWith(JournalLayer::create(&journal, "c")));
     driver.step();
     driver.advance(0.6);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.entered", "b.enter", "a.exit", "a.destroyed",
-                                                 "b.entered", "c.enter", "b.exit", "b.destroyed", "c.entered"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.entered", "b.enter", "a.exit",
+                                                 "a.destroyed", "b.entered", "c.enter", "b.exit",
+                                                 "b.destroyed", "c.entered"}));
 }
 
 TEST_F(DirectorTest, StoppedFrameLoopFreezesActionsAndRestartContinues) {
@@ -172,8 +177,8 @@ TEST_F(DirectorTest, EndTearsDownTheSceneAndStopsTheLoop) {
     director.runWithScene(sceneWith(JournalLayer::create(&journal, "a")));
     driver.step();
     int calls = 0;
-    director.getRunningScene()->runAction(
-        RepeatForever::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })})));
+    director.getRunningScene()->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })})));
     director.end();
     driver.advance(1.0);
     EXPECT_TRUE(director.hasEnded());
@@ -251,7 +256,7 @@ TEST_F(DirectorTest, TimerThatSchedulesTimersWhileItRuns) {
 // A backend that keeps copies of its own: records what it was asked to upload ahead, and
 // what it drew.
 class UploadingBackend : public RenderBackend {
-public:
+  public:
     void beginFrame() override {}
     void draw(const DrawCommand& c) override {
         if (c.texture) drawn.push_back(c.texture->path());
@@ -268,7 +273,8 @@ public:
 };
 
 Texture* pictureOf(const std::string& path, int width, int height) {
-    return Texture::createWithPixels(path, width, height, std::vector<uint8_t>(std::size_t(width * height * 4), 255));
+    return Texture::createWithPixels(path, width, height,
+                                     std::vector<uint8_t>(std::size_t(width * height * 4), 255));
 }
 
 TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudget) {
@@ -284,8 +290,10 @@ TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudge
 
     Layer* b = Layer::create();
     for (int i = 0; i < 10; ++i)
-        b->addChild(Sprite::createWithTexture(pictureOf("new" + std::to_string(i) + ".png", 512, 512)));
-    b->addChild(Sprite::createWithTexture(pictureOf("huge.png", 2048, 2048)));  // 16 MiB: never ahead
+        b->addChild(
+            Sprite::createWithTexture(pictureOf("new" + std::to_string(i) + ".png", 512, 512)));
+    b->addChild(
+        Sprite::createWithTexture(pictureOf("huge.png", 2048, 2048)));  // 16 MiB: never ahead
     director.replaceScene(sceneWith(b));
     driver.step();  // the fade starts: its first frame already sends one budget's worth
     EXPECT_EQ(backend.ahead.size(), 6u);
@@ -296,7 +304,8 @@ TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudge
         backend.drawn.clear();
         driver.step();
         aheadAfterFrame.push_back(backend.ahead.size());
-        bool drawsNew = std::find(backend.drawn.begin(), backend.drawn.end(), "new0.png") != backend.drawn.end();
+        bool drawsNew = std::find(backend.drawn.begin(), backend.drawn.end(), "new0.png") !=
+                        backend.drawn.end();
         if (drawsNew && !newSceneDrawn) aheadWhenFirstDrawn = backend.ahead.size();
         newSceneDrawn = newSceneDrawn || drawsNew;
     }

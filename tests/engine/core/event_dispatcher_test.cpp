@@ -13,7 +13,7 @@ namespace engine::test {
 namespace {
 
 class EventsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = runSceneWithLayer();
@@ -21,7 +21,8 @@ protected:
     EventDispatcher& dispatcher() { return director.eventDispatcher(); }
 
     /// A one-by-one listener on a new child of the layer at `z` that records its calls.
-    EventListenerTouchOneByOne* addRecorder(const std::string& name, int z, bool claims, bool swallows) {
+    EventListenerTouchOneByOne* addRecorder(const std::string& name, int z, bool claims,
+                                            bool swallows) {
         Node* node = Node::create();
         layer->addChild(node, z, name);
         auto* l = EventListenerTouchOneByOne::create();
@@ -37,9 +38,15 @@ protected:
     }
     void addAllAtOnce() {
         auto* l = EventListenerTouchAllAtOnce::create();
-        l->onTouchesBegan = [this](const std::vector<Touch*>&, Event*) { calls.push_back("all.began"); };
-        l->onTouchesMoved = [this](const std::vector<Touch*>&, Event*) { calls.push_back("all.moved"); };
-        l->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { calls.push_back("all.ended"); };
+        l->onTouchesBegan = [this](const std::vector<Touch*>&, Event*) {
+            calls.push_back("all.began");
+        };
+        l->onTouchesMoved = [this](const std::vector<Touch*>&, Event*) {
+            calls.push_back("all.moved");
+        };
+        l->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) {
+            calls.push_back("all.ended");
+        };
         dispatcher().addEventListenerWithSceneGraphPriority(l, layer);
     }
     using Calls = std::vector<std::string>;
@@ -54,9 +61,11 @@ TEST_F(EventsTest, AFingerDownFromBeforeATimeIsKnownUntilItIsUp) {
     driver.step(3);
     const double later = director.getTotalTime();
     dispatcher().dispatchTouch(TouchPhase::Began, 2, {20, 20});
-    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(before, 2)) << "finger 1 went down at that time, not before";
+    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(before, 2))
+        << "finger 1 went down at that time, not before";
     EXPECT_TRUE(dispatcher().isFingerDownFromBefore(later, 2)) << "finger 1 is down from before";
-    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(later, 1)) << "the finger asked about is left out";
+    EXPECT_FALSE(dispatcher().isFingerDownFromBefore(later, 1))
+        << "the finger asked about is left out";
     dispatcher().dispatchTouch(TouchPhase::Ended, 1, {10, 10});
     EXPECT_FALSE(dispatcher().isFingerDownFromBefore(later, 2));
     dispatcher().dispatchTouch(TouchPhase::Ended, 2, {20, 20});
@@ -88,8 +97,8 @@ TEST_F(EventsTest, UnclaimedTouchGoesDownAndToAllAtOnceListeners) {
     driver.touchMove({20, 20});
     driver.touchUp({20, 20});
     // Only the claimer gets moves and the end; a non-swallowing claim still reaches all-at-once.
-    EXPECT_EQ(calls, (Calls{"high.began", "low.began", "all.began", "low.moved", "all.moved", "low.ended",
-                            "all.ended"}));
+    EXPECT_EQ(calls, (Calls{"high.began", "low.began", "all.began", "low.moved", "all.moved",
+                            "low.ended", "all.ended"}));
 }
 
 TEST_F(EventsTest, OrderFollowsFixedPriorityThenGlobalZThenDrawOrder) {
@@ -147,7 +156,8 @@ TEST_F(EventsTest, ListenerOfANodeNeverAddedStaysSilentAndSaysSo) {
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*, Event*) { return ++began > 0; };
     dispatcher().addEventListenerWithSceneGraphPriority(l, loose);
-    dispatcher().addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne::create(), nullptr);
+    dispatcher().addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne::create(),
+                                                        nullptr);
     driver.tap({1, 1});
     EXPECT_EQ(began, 0);
     EXPECT_TRUE(log.contains("'loose' that is not running"));
@@ -186,7 +196,9 @@ TEST_F(EventsTest, KeyboardSeesBackAndBackspaceAsDistinctReleases) {
 TEST_F(EventsTest, AccelerationAndContactListenersAreServed) {
     int readings = 0;
     dispatcher().addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([&](Acceleration* a, Event*) { readings += a->x > 0 ? 1 : 0; }), layer);
+        EventListenerAcceleration::create(
+            [&](Acceleration* a, Event*) { readings += a->x > 0 ? 1 : 0; }),
+        layer);
     driver.accelerate({0.5, 0, 0, 0});
     EXPECT_EQ(readings, 1);
 

@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 class LogFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/salon-log-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -66,7 +66,7 @@ TEST_F(LogFileTest, AFullFileMovesAsideAndTheNewOneStartsEmpty) {
     EXPECT_EQ(sizeOf(path), 100);
 
     // The next time round the older file is replaced, never a third one kept.
-    logInfo("second round marker");                                 // 27 bytes
+    logInfo("second round marker");                                // 27 bytes
     for (int i = 0; i < 10485; ++i) logInfo("%s", kLine.c_str());  // the last one goes over
     EXPECT_EQ(sizeOf(path + ".1"), 100 + 27 + 10484 * 100);
     EXPECT_NE(read(path + ".1").find("second round marker"), std::string::npos);

@@ -16,7 +16,7 @@ using Calls = std::vector<std::string>;
 /// A scene with a listening node "under" (a scene button) and an overlay node holding a
 /// listening child "button", each recording what it hears.
 class ModalOverlaysTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = runSceneWithLayer();
@@ -46,8 +46,10 @@ protected:
     EventListenerKeyboard* addKeys(const std::string& name, Node* node) {
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [this, name](KeyCode, Event*) { calls.push_back(name + ".key"); };
-        if (node) dispatcher().addEventListenerWithSceneGraphPriority(keys, node);
-        else dispatcher().addEventListenerWithFixedPriority(keys, 3);
+        if (node)
+            dispatcher().addEventListenerWithSceneGraphPriority(keys, node);
+        else
+            dispatcher().addEventListenerWithFixedPriority(keys, 3);
         return keys;
     }
 
@@ -60,7 +62,9 @@ protected:
 
 TEST_F(ModalOverlaysTest, ATouchDownUnderAnOverlayReachesOnlyItsTreeInEveryPhase) {
     auto* all = EventListenerTouchAllAtOnce::create();
-    all->onTouchesBegan = [this](const std::vector<Touch*>&, Event*) { calls.push_back("all.began"); };
+    all->onTouchesBegan = [this](const std::vector<Touch*>&, Event*) {
+        calls.push_back("all.began");
+    };
     dispatcher().addEventListenerWithSceneGraphPriority(all, layer);
 
     modals().push(overlay);
@@ -73,7 +77,8 @@ TEST_F(ModalOverlaysTest, ATouchDownUnderAnOverlayReachesOnlyItsTreeInEveryPhase
 
     calls.clear();
     driver.tap({10, 10});
-    EXPECT_EQ(calls, (Calls{"under.began", "under.ended"})) << "without the overlay the scene answers again";
+    EXPECT_EQ(calls, (Calls{"under.began", "under.ended"}))
+        << "without the overlay the scene answers again";
 }
 
 TEST_F(ModalOverlaysTest, AnOverlayWithoutListenersSwallowsEveryTouch) {
@@ -151,7 +156,7 @@ TEST_F(ModalOverlaysTest, CleanupOrDeathTakesAnOverlayOffTheStack) {
 
 /// A node that queues one square whose red channel names it.
 class Marker : public Node {
-public:
+  public:
     static Marker* create(uint8_t id) {
         auto* m = new Marker();
         m->id = id;
@@ -187,7 +192,8 @@ TEST_F(ModalOverlaysTest, AnOverlaysSubtreeDrawsOverHigherGlobalZAndBelowOrder) 
     root->visit(q, AffineTransform::identity(), 255);
     Journal j;
     q.flush(j);
-    EXPECT_EQ(j.ids, (std::vector<int>{4, 3, 1, 2})) << "the whole subtree, its own order kept, over the popup";
+    EXPECT_EQ(j.ids, (std::vector<int>{4, 3, 1, 2}))
+        << "the whole subtree, its own order kept, over the popup";
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
         n->setAnchorPoint(c.anchor);
         n->setScale(c.scaleX, c.scaleY);
         n->setRotation(c.rotation);
-        SCOPED_TRACE(testing::Message() << "anchor " << c.anchor.x << "," << c.anchor.y << " scale " << c.scaleX
-                                        << "," << c.scaleY << " rotation " << c.rotation);
+        SCOPED_TRACE(testing::Message()
+                     << "anchor " << c.anchor.x << "," << c.anchor.y << " scale " << c.scaleX << ","
+                     << c.scaleY << " rotation " << c.rotation);
         expectRect(n->getBoundingBox(), c.expected.minX(), c.expected.minY(), c.expected.size.width,
                    c.expected.size.height);
     }
@@ -194,7 +195,7 @@ TEST_F(NodeTest, OpacityCascadesAndInvisibleSubtreesDrawNothing) {
 
 /// A node that queues one coloured square, so draw order can be read off the queue.
 class Marker : public Node {
-public:
+  public:
     static Marker* create(uint8_t id) {
         auto* m = new Marker();
         m->id = id;
@@ -249,7 +250,8 @@ TEST_F(NodeTest, MissingPictureGivesAnEmptySprite) {
 
 TEST_F(NodeTest, SpriteShowsItsTextureAndFollowsAReplacement) {
     Texture* small = Texture::createWithPixels("a.png", 2, 3, std::vector<uint8_t>(2 * 3 * 4, 255));
-    Texture* big = Texture::createWithPixels("b.png", 40, 20, std::vector<uint8_t>(40 * 20 * 4, 255));
+    Texture* big =
+        Texture::createWithPixels("b.png", 40, 20, std::vector<uint8_t>(40 * 20 * 4, 255));
     Sprite* s = Sprite::createWithTexture(small);
     s->setPosition(100, 100);
     EXPECT_EQ(s->getContentSize(), Size(2, 3));
@@ -263,7 +265,8 @@ TEST_F(NodeTest, SpriteShowsItsTextureAndFollowsAReplacement) {
 }
 
 TEST_F(NodeTest, ProgressBarShowsItsPercentageFromTheMidpoint) {
-    Texture* t = Texture::createWithPixels("bar.png", 200, 20, std::vector<uint8_t>(200 * 20 * 4, 255));
+    Texture* t =
+        Texture::createWithPixels("bar.png", 200, 20, std::vector<uint8_t>(200 * 20 * 4, 255));
     ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(t));
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});

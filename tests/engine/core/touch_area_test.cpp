@@ -9,7 +9,7 @@ namespace engine::test {
 namespace {
 
 class TouchAreaTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = runSceneWithLayer();

@@ -36,11 +36,9 @@ struct OpacityCase {
 
 TEST_F(DrawingTest, TranslucentSpriteBlendsWithWhatIsBelow) {
     const OpacityCase cases[] = {
-        {255, 255, {0, 0, 255, 255}},
-        {128, 255, {127, 0, 128, 255}},
+        {255, 255, {0, 0, 255, 255}},   {128, 255, {127, 0, 128, 255}},
         {255, 128, {127, 0, 128, 255}},  // opacity cascades from the parent
-        {128, 128, {191, 0, 64, 255}},
-        {0, 255, {255, 0, 0, 255}},
+        {128, 128, {191, 0, 64, 255}},  {0, 255, {255, 0, 0, 255}},
     };
     for (const OpacityCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "own " << int(c.own) << " parent " << int(c.parent));
@@ -50,7 +48,8 @@ TEST_F(DrawingTest, TranslucentSpriteBlendsWithWhatIsBelow) {
         holder->setOpacity(c.parent);
         scene->addChild(holder);
         addSprite(holder, solidTexture(100, 100, kBlue), {300, 300})->setOpacity(c.own);
-        EXPECT_TRUE(near(pixelAt(renderFrame(), {300, 300}), c.expected)) << testing::PrintToString(pixelAt(renderFrame(), {300, 300}));
+        EXPECT_TRUE(near(pixelAt(renderFrame(), {300, 300}), c.expected))
+            << testing::PrintToString(pixelAt(renderFrame(), {300, 300}));
         director.reset();
     }
 }
@@ -66,7 +65,8 @@ TEST_F(DrawingTest, TranslucentTexelsBlendWithTheirOwnAlphaTimesOpacity) {
 TEST_F(DrawingTest, TintMultipliesTheTextureColour) {
     Scene* scene = runScene();
     addSprite(scene, solidTexture(40, 40, kWhite), {100, 100})->setColor({128, 255, 0});
-    addSprite(scene, solidTexture(40, 40, {200, 200, 200, 255}), {300, 100})->setColor({255, 128, 0});
+    addSprite(scene, solidTexture(40, 40, {200, 200, 200, 255}), {300, 100})
+        ->setColor({255, 128, 0});
     FrameImage frame = renderFrame();
     EXPECT_TRUE(near(pixelAt(frame, {100, 100}), {128, 255, 0, 255}));
     EXPECT_TRUE(near(pixelAt(frame, {300, 100}), {200, 100, 0, 255}));
@@ -104,7 +104,8 @@ TEST_F(DrawingTest, QuarterTurnCoversTheTurnedArea) {
             p[2] = x < 100 ? 0 : 255;
             p[3] = 255;
         }
-    Sprite* s = addSprite(scene, Texture::createWithPixels("halves", 200, 40, std::move(px)), {480, 320});
+    Sprite* s =
+        addSprite(scene, Texture::createWithPixels("halves", 200, 40, std::move(px)), {480, 320});
     s->setRotation(90);
     FrameImage frame = renderFrame(960, 640);
 
@@ -113,23 +114,26 @@ TEST_F(DrawingTest, QuarterTurnCoversTheTurnedArea) {
         Color4B expected;
     };
     const Probe probes[] = {
-        {{480, 415}, kRed},    {{462, 330}, kRed},  {{497, 225}, kBlue}, {{480, 310}, kBlue},
-        {{480, 425}, kBlack},  {{480, 215}, kBlack},  // beyond the ends
-        {{455, 320}, kBlack},  {{505, 320}, kBlack},  // beside it
-        {{560, 320}, kBlack},  {{400, 320}, kBlack},  // where the unturned sprite would be
+        {{480, 415}, kRed},   {{462, 330}, kRed},   {{497, 225}, kBlue},
+        {{480, 310}, kBlue},  {{480, 425}, kBlack}, {{480, 215}, kBlack},  // beyond the ends
+        {{455, 320}, kBlack}, {{505, 320}, kBlack},                        // beside it
+        {{560, 320}, kBlack}, {{400, 320}, kBlack},  // where the unturned sprite would be
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(near(pixelAt(frame, p.at), p.expected))
-            << "at (" << p.at.x << ", " << p.at.y << "): " << testing::PrintToString(pixelAt(frame, p.at));
+            << "at (" << p.at.x << ", " << p.at.y
+            << "): " << testing::PrintToString(pixelAt(frame, p.at));
 }
 
 TEST_F(DrawingTest, ProgressBarShowsOnlyItsFilledPart) {
     Scene* scene = runScene();
-    ProgressTimer* across = ProgressTimer::create(Sprite::createWithTexture(solidTexture(200, 100, kGreen)));
+    ProgressTimer* across =
+        ProgressTimer::create(Sprite::createWithTexture(solidTexture(200, 100, kGreen)));
     across->setPosition(300, 400);
     across->setPercentage(50);  // grows from the left
     scene->addChild(across);
-    ProgressTimer* up = ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 200, kBlue)));
+    ProgressTimer* up =
+        ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 200, kBlue)));
     up->setPosition(700, 300);
     up->setMidpoint({0.5f, 0});
     up->setBarChangeRate({0, 1});
@@ -215,7 +219,12 @@ TEST_F(DrawingTest, DesignSpaceFillsTheTargetThroughTheView) {
     const MappingCase cases[] = {
         {"no view, half size", false, {}, ResolutionPolicy::ExactFit, 480, 320},
         {"no view, wide", false, {}, ResolutionPolicy::ExactFit, 400, 100},
-        {"view frame smaller than the target", true, {480, 320}, ResolutionPolicy::ExactFit, 960, 640},
+        {"view frame smaller than the target",
+         true,
+         {480, 320},
+         ResolutionPolicy::ExactFit,
+         960,
+         640},
         {"view frame of another shape", true, {1000, 500}, ResolutionPolicy::ExactFit, 200, 300},
     };
     for (const MappingCase& c : cases) {
@@ -270,7 +279,8 @@ TEST_F(DrawingTest, ShowAllViewKeepsTheBarsClear) {
 TEST_F(DrawingTest, SmoothScalingBlendsNeighbouringTexels) {
     Scene* scene = runScene();
     const uint8_t halves[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red | blue
-    Sprite* s = addSprite(scene, Texture::createWithPixels("halves", 2, 1, {halves, halves + 8}), {480, 320});
+    Sprite* s = addSprite(scene, Texture::createWithPixels("halves", 2, 1, {halves, halves + 8}),
+                          {480, 320});
     s->setScale(200, 100);  // x 280 to 680; the texel centres fall at 380 and 580
     for (bool smooth : {false, true}) {
         SCOPED_TRACE(smooth ? "smooth" : "blocky");
@@ -283,8 +293,10 @@ TEST_F(DrawingTest, SmoothScalingBlendsNeighbouringTexels) {
             Color4B c = colorAt(frame, x, 320);
             if (c.r > 40 && c.b > 40) ++mixed;
         }
-        EXPECT_TRUE(near(colorAt(frame, 300, 320), kRed)) << testing::PrintToString(colorAt(frame, 300, 320));
-        EXPECT_TRUE(near(colorAt(frame, 660, 320), kBlue)) << testing::PrintToString(colorAt(frame, 660, 320));
+        EXPECT_TRUE(near(colorAt(frame, 300, 320), kRed))
+            << testing::PrintToString(colorAt(frame, 300, 320));
+        EXPECT_TRUE(near(colorAt(frame, 660, 320), kBlue))
+            << testing::PrintToString(colorAt(frame, 660, 320));
         if (smooth)
             EXPECT_GT(mixed, 50);
         else
@@ -306,8 +318,8 @@ TEST_F(SdlTest, ScaledOnceAFrameIsTheDesignSizeDrawingMagnified) {
     Sprite* back = Sprite::createWithTexture(solidTexture(960, 640, {253, 226, 228, 255}));
     back->setPosition({480, 320});
     scene->addChild(back);
-    Sprite* quarters = Sprite::createWithTexture(
-        quarterTexture(64, {255, 111, 145, 255}, {255, 199, 95, 255}, {77, 212, 172, 255}, {91, 141, 239, 255}));
+    Sprite* quarters = Sprite::createWithTexture(quarterTexture(
+        64, {255, 111, 145, 255}, {255, 199, 95, 255}, {77, 212, 172, 255}, {91, 141, 239, 255}));
     quarters->setPosition({300, 300});
     quarters->setRotation(30.f);
     quarters->setScale(2.5f);
@@ -330,9 +342,11 @@ TEST_F(SdlTest, ScaledOnceAFrameIsTheDesignSizeDrawingMagnified) {
         for (int x = 0; x < 960; ++x)
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
-                    if (!near(colorAt(big, 2 * x + dx, 2 * y + dy), colorAt(small, x, y), 0)) ++differing;
+                    if (!near(colorAt(big, 2 * x + dx, 2 * y + dy), colorAt(small, x, y), 0))
+                        ++differing;
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(large.renderer()->stats().drawCalls, design.renderer()->stats().drawCalls + 1);  // the copy
+    EXPECT_EQ(large.renderer()->stats().drawCalls,
+              design.renderer()->stats().drawCalls + 1);  // the copy
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ const Color4B kHalfBlue{0, 0, 255, 128};
 const Color4B kBlack{0, 0, 0, 255};
 
 class FastPathsTest : public SdlTest {
-protected:
+  protected:
     void TearDown() override {
         SdlRenderer::setFastPathsByDefault(fastBefore_);
         SdlTest::TearDown();
@@ -35,8 +35,8 @@ protected:
         SdlRenderer::setFastPathsByDefault(fastBefore_);
         return t;
     }
-    Sprite* show(Scene* scene, Texture* texture, Vec2 at, float scale = 1.f, float turn = 0.f, uint8_t opacity = 255,
-                 Color3B tint = {255, 255, 255}) {
+    Sprite* show(Scene* scene, Texture* texture, Vec2 at, float scale = 1.f, float turn = 0.f,
+                 uint8_t opacity = 255, Color3B tint = {255, 255, 255}) {
         Sprite* s = Sprite::createWithTexture(texture);
         s->setPosition(at);
         s->setScale(scale);
@@ -62,12 +62,13 @@ protected:
     /// A texture that can decode its pixels again, counting the decodes.
     Texture* reloadable(const std::string& path, int w, int h, uint8_t alpha = 255) {
         auto decodes = decodes_;
-        return Texture::createWithPixels(path, w, h, gradient(w, h, alpha),
-                                         [w, h, alpha, decodes](std::vector<uint8_t>& rgba, std::string&) {
-                                             ++*decodes;
-                                             rgba = gradient(w, h, alpha);
-                                             return true;
-                                         });
+        return Texture::createWithPixels(
+            path, w, h, gradient(w, h, alpha),
+            [w, h, alpha, decodes](std::vector<uint8_t>& rgba, std::string&) {
+                ++*decodes;
+                rgba = gradient(w, h, alpha);
+                return true;
+            });
     }
     std::shared_ptr<int> decodes_ = std::make_shared<int>(0);
     bool fastBefore_ = SdlRenderer::fastPathsByDefault();
@@ -85,20 +86,21 @@ long differing(const FrameImage& a, const FrameImage& b) {
 TEST_F(FastPathsTest, FastAndOldDrawingGiveTheSamePicture) {
     struct Case {
         const char* name;
-        bool background;      // a full-screen opaque picture first
+        bool background;        // a full-screen opaque picture first
         float backgroundScale;  // 1: exactly the screen
     };
-    for (const Case& c : {Case{"no background", false, 1.f}, Case{"full-screen opaque background", true, 1.f},
-                          Case{"background smaller than the screen", true, 0.9f}}) {
+    for (const Case& c :
+         {Case{"no background", false, 1.f}, Case{"full-screen opaque background", true, 1.f},
+          Case{"background smaller than the screen", true, 0.9f}}) {
         SCOPED_TRACE(c.name);
         Scene* scene = runScene();
         if (c.background) show(scene, reloadable("bg", 960, 640), {480, 320}, c.backgroundScale);
-        show(scene, reloadable("opaque", 64, 48), {150, 150});                           // replaces
-        show(scene, reloadable("faded", 64, 48), {300, 150}, 1.f, 0.f, 140);             // blends
+        show(scene, reloadable("opaque", 64, 48), {150, 150});                // replaces
+        show(scene, reloadable("faded", 64, 48), {300, 150}, 1.f, 0.f, 140);  // blends
         show(scene, reloadable("tinted", 64, 48), {450, 150}, 1.5f, 0.f, 255, {255, 120, 60});
-        show(scene, reloadable("turned", 64, 48), {600, 300}, 1.2f, 30.f);               // triangles
-        show(scene, reloadable("translucent", 64, 48, 128), {750, 300});                 // blends
-        show(scene, solidTexture(40, 40, kHalfBlue), {160, 170});                        // over the opaque
+        show(scene, reloadable("turned", 64, 48), {600, 300}, 1.2f, 30.f);  // triangles
+        show(scene, reloadable("translucent", 64, 48, 128), {750, 300});    // blends
+        show(scene, solidTexture(40, 40, kHalfBlue), {160, 170});           // over the opaque
         auto fast = target(true), old = target(false);
         fast->renderFrame(director);
         old->renderFrame(director);
@@ -107,7 +109,8 @@ TEST_F(FastPathsTest, FastAndOldDrawingGiveTheSamePicture) {
         EXPECT_EQ(differing(a, b), 0);
         const SdlRenderer::Stats& s = fast->renderer()->stats();
         EXPECT_EQ(s.clearsSkipped, c.background && c.backgroundScale == 1.f ? 1u : 0u);
-        EXPECT_GE(s.opaqueDraws, c.background ? 3u : 2u);  // the opaque, the tinted (and the background)
+        EXPECT_GE(s.opaqueDraws,
+                  c.background ? 3u : 2u);  // the opaque, the tinted (and the background)
         EXPECT_EQ(old->renderer()->stats().opaqueDraws, 0u);
         EXPECT_EQ(old->renderer()->stats().clearsSkipped, 0u);
         EXPECT_TRUE(fast->renderer()->fastPaths());
@@ -189,15 +192,16 @@ TEST_F(FastPathsTest, AnUploadedPictureIsHeldOnceAndDecodedAgainWhenTheRendererL
 TEST_F(FastPathsTest, APictureThatCannotBeDecodedAgainAfterALossIsSkippedAndNamed) {
     Scene* scene = runScene();
     auto fail = std::make_shared<bool>(false);
-    Texture* t = Texture::createWithPixels("misc/gone.png", 8, 8, gradient(8, 8),
-                                           [fail](std::vector<uint8_t>& rgba, std::string& error) {
-                                               if (*fail) {
-                                                   error = "picture 'misc/gone.png': the file went away";
-                                                   return false;
-                                               }
-                                               rgba = gradient(8, 8);
-                                               return true;
-                                           });
+    Texture* t =
+        Texture::createWithPixels("misc/gone.png", 8, 8, gradient(8, 8),
+                                  [fail](std::vector<uint8_t>& rgba, std::string& error) {
+                                      if (*fail) {
+                                          error = "picture 'misc/gone.png': the file went away";
+                                          return false;
+                                      }
+                                      rgba = gradient(8, 8);
+                                      return true;
+                                  });
     show(scene, t, {100, 100});
     auto fast = target(true);
     fast->renderFrame(director);

@@ -31,7 +31,7 @@ struct KeyRecord {
 };
 
 class InputTest : public SdlTest {
-protected:
+  protected:
     void SetUp() override {
         SdlTest::SetUp();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -64,7 +64,9 @@ protected:
         SdlTest::TearDown();
     }
 
-    void record(TouchPhase phase, Touch* t) { touches.push_back({phase, t->getId(), t->getLocation()}); }
+    void record(TouchPhase phase, Touch* t) {
+        touches.push_back({phase, t->getId(), t->getLocation()});
+    }
 
     void button(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT) {
         SDL_Event e{};
@@ -165,7 +167,8 @@ struct PointCase {
 TEST_F(InputTest, WindowPositionsMapToDesignPoints) {
     // The window is half the design size: one window unit is two design units, y turned up.
     const PointCase cases[] = {
-        {0, 0, {0, 640}}, {240, 160, {480, 320}}, {480, 320, {960, 0}}, {120, 240, {240, 160}}, {479, 1, {958, 638}},
+        {0, 0, {0, 640}},       {240, 160, {480, 320}}, {480, 320, {960, 0}},
+        {120, 240, {240, 160}}, {479, 1, {958, 638}},
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -186,7 +189,8 @@ TEST_F(InputTest, PressMoveReleaseMakeOneTouch) {
     button(SDL_MOUSEBUTTONUP, 131, 141);
     input.pollEvents();
     ASSERT_EQ(touches.size(), 4u);
-    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended};
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
+                                 TouchPhase::Ended};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(touches[i].phase, phases[i]);
         EXPECT_EQ(touches[i].id, touches[0].id);
@@ -216,8 +220,9 @@ TEST_F(InputTest, EveryFingerIsATouchOfItsOwnInDesignSpace) {
     EXPECT_EQ(input.pollEvents(), 5);
     ASSERT_EQ(touches.size(), 7u);
     const TouchRecord expected[] = {
-        {TouchPhase::Began, 0, {240, 320}}, {TouchPhase::Began, 1, {720, 480}}, {TouchPhase::Moved, 1, {480, 320}},
-        {TouchPhase::Moved, 0, {0, 0}},     {TouchPhase::Ended, 0, {0, 0}},     {TouchPhase::Moved, 1, {960, 640}},
+        {TouchPhase::Began, 0, {240, 320}}, {TouchPhase::Began, 1, {720, 480}},
+        {TouchPhase::Moved, 1, {480, 320}}, {TouchPhase::Moved, 0, {0, 0}},
+        {TouchPhase::Ended, 0, {0, 0}},     {TouchPhase::Moved, 1, {960, 640}},
         {TouchPhase::Ended, 1, {960, 640}},
     };
     const int ids[] = {touches[0].id, touches[1].id};
@@ -263,7 +268,7 @@ TEST_F(InputTest, MouseAndFingersTogetherKeepTheirOwnTouches) {
     motion(110, 100);
     finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
     button(SDL_MOUSEBUTTONUP, 120, 100);
-    finger(SDL_FINGERUP, 3, 0.5f, 0.5f);     // up twice: the second is nobody's
+    finger(SDL_FINGERUP, 3, 0.5f, 0.5f);      // up twice: the second is nobody's
     finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f);  // never went down
     EXPECT_EQ(input.pollEvents(), 5);
     ASSERT_EQ(touches.size(), 5u);
@@ -327,8 +332,12 @@ struct KeyCase {
 
 TEST_F(InputTest, KeysArriveAsEngineCodes) {
     const KeyCase cases[] = {
-        {SDLK_ESCAPE, KeyCode::Back}, {SDLK_AC_BACK, KeyCode::Back}, {SDLK_BACKSPACE, KeyCode::Backspace},
-        {SDLK_RETURN, KeyCode::Enter}, {SDLK_SPACE, KeyCode::Space}, {SDLK_LEFT, KeyCode::Left},
+        {SDLK_ESCAPE, KeyCode::Back},
+        {SDLK_AC_BACK, KeyCode::Back},
+        {SDLK_BACKSPACE, KeyCode::Backspace},
+        {SDLK_RETURN, KeyCode::Enter},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_LEFT, KeyCode::Left},
         {SDLK_a, KeyCode::Other},
     };
     for (const KeyCase& c : cases) {
@@ -369,7 +378,7 @@ TEST_F(InputTest, LeavingTheWindowDuringAPressCancelsTheTouch) {
         button(SDL_MOUSEBUTTONDOWN, 100, 100);
         motion(120, 100);
         windowEvent(leaving);
-        motion(140, 100);                   // no longer part of a touch
+        motion(140, 100);                     // no longer part of a touch
         button(SDL_MOUSEBUTTONUP, 140, 100);  // nor is its release
         windowEvent(SDL_WINDOWEVENT_RESTORED);
         input.pollEvents();
@@ -441,7 +450,8 @@ TEST_F(InputTest, F11AndAltEnterAreTheFullscreenShortcut) {
         e.type = c.type;
         e.key.keysym.sym = c.key;
         e.key.keysym.mod = c.mod;
-        EXPECT_EQ(SdlWindow::isFullscreenShortcut(e), c.shortcut) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        EXPECT_EQ(SdlWindow::isFullscreenShortcut(e), c.shortcut)
+            << SDL_GetKeyName(c.key) << " mod " << c.mod;
     }
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;
@@ -455,8 +465,9 @@ TEST_F(InputTest, TheWindowFillsTheScreenAndComesBackWithItsIcon) {
     EXPECT_TRUE(window->setFullscreen(true)) << "asking twice is fine";
     EXPECT_TRUE(window->setFullscreen(false));
     EXPECT_FALSE(window->isFullscreen());
-    EXPECT_TRUE(window->setIconFromFile(std::string(SALON_SOURCE_DIR) +
-                                        "/install/icons/hicolor/64x64/apps/net.zorbeta.tavilomerix.png"));
+    EXPECT_TRUE(
+        window->setIconFromFile(std::string(SALON_SOURCE_DIR) +
+                                "/install/icons/hicolor/64x64/apps/net.zorbeta.tavilomerix.png"));
     EXPECT_FALSE(window->setIconFromFile("/nonexistent/icon.png"));
     EXPECT_TRUE(log.contains("no icon from '/nonexistent/icon.png'", LogLevel::Warning));
 }

@@ -19,24 +19,27 @@ namespace {
 namespace fs = std::filesystem;
 
 class OffscreenTest : public SdlTest {
-protected:
+  protected:
     void SetUp() override {
         SdlTest::SetUp();
-        dir = fs::path(outputDir()) / (std::string("offscreen_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::path(outputDir()) / (std::string("offscreen_") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
     void showSomething() {
         Scene* scene = runScene();
         scene->addChild(LayerColor::create({40, 90, 160, 255}));
-        Sprite* s = Sprite::createWithTexture(quarterTexture(8, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                                             {255, 255, 0, 128}));
+        Sprite* s = Sprite::createWithTexture(quarterTexture(8, {255, 0, 0, 255}, {0, 255, 0, 255},
+                                                             {0, 0, 255, 255}, {255, 255, 0, 128}));
         s->setPosition(300, 200);
         s->setScale(20);
         s->setRotation(20);
@@ -56,7 +59,8 @@ TEST_F(OffscreenTest, RefusedSizesGiveAHarmlessTarget) {
         SdlOffscreen target(size.width, size.height);
         EXPECT_FALSE(target.isValid());
         EXPECT_EQ(target.renderer(), nullptr);
-        EXPECT_TRUE(local.contains(std::to_string(size.width) + "x" + std::to_string(size.height), LogLevel::Error));
+        EXPECT_TRUE(local.contains(std::to_string(size.width) + "x" + std::to_string(size.height),
+                                   LogLevel::Error));
         EXPECT_FALSE(target.renderFrame(director));
         EXPECT_TRUE(!target.readPixels().isValid());
         EXPECT_FALSE(target.savePng((dir / "never.png").string()));
@@ -121,7 +125,8 @@ TEST_F(OffscreenTest, TheGamesPictureLeavesTheShellsOverlayOut) {
     });
     SdlOffscreen screen(32, 16);
     ASSERT_TRUE(screen.renderFrame(director));
-    EXPECT_TRUE(near(colorAt(screen.readPixels(), 10, 10), {0, 255, 0, 255})) << "what the player shows";
+    EXPECT_TRUE(near(colorAt(screen.readPixels(), 10, 10), {0, 255, 0, 255}))
+        << "what the player shows";
     FrameReader reader = makeOffscreenFrameReader(director, 32, 16);
     FrameImage image;
     ASSERT_TRUE(reader(image));

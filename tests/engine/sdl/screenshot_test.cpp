@@ -22,7 +22,7 @@ struct Placed {
 };
 
 class ScreenshotTest : public SdlTest {
-protected:
+  protected:
     // Builds the sprites under the running scene in the order given and returns the order the
     // reference draws them in: by global z, then local z, then order of addition.
     std::vector<RefSprite> build(const std::vector<Placed>& placed) {
@@ -43,7 +43,8 @@ protected:
         std::vector<std::size_t> order(placed.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            if (placed[a].globalZ != placed[b].globalZ) return placed[a].globalZ < placed[b].globalZ;
+            if (placed[a].globalZ != placed[b].globalZ)
+                return placed[a].globalZ < placed[b].globalZ;
             return placed[a].localZ < placed[b].localZ;
         });
         std::vector<RefSprite> sorted;
@@ -52,14 +53,16 @@ protected:
     }
 };
 
-const Color4B kRed{230, 40, 40, 255}, kGreen{40, 200, 80, 255}, kBlue{40, 80, 230, 255}, kYellow{250, 210, 40, 255};
+const Color4B kRed{230, 40, 40, 255}, kGreen{40, 200, 80, 255}, kBlue{40, 80, 230, 255},
+    kYellow{250, 210, 40, 255};
 const Color4B kClear{0, 0, 0, 255};
 
 TEST_F(ScreenshotTest, SceneMatchesIndependentRasterisationAtEverySize) {
     RefPtr<Texture> background = solidTexture(4, 4, {180, 200, 220, 255});
     RefPtr<Texture> quarters = quarterTexture(16, kRed, kGreen, kBlue, kYellow);
     // Half-transparent and fully transparent quarters show what lies below.
-    RefPtr<Texture> seeThrough = quarterTexture(8, {255, 255, 255, 255}, {255, 0, 255, 128}, {0, 0, 0, 0}, kGreen);
+    RefPtr<Texture> seeThrough =
+        quarterTexture(8, {255, 255, 255, 255}, {255, 0, 255, 128}, {0, 0, 0, 0}, kGreen);
     RefPtr<Texture> bar = solidTexture(12, 6, {220, 30, 60, 255});
 
     auto sprite = [](Texture* t, Vec2 pos) {
@@ -164,7 +167,8 @@ TEST_F(ScreenshotTest, SceneMatchesIndependentRasterisationAtEverySize) {
         std::vector<bool> stable;
         FrameImage expected = referencePicture(expectedOrder, t.width, t.height, kClear, &stable);
 
-        std::string name = outputDir() + "/scene_" + std::to_string(t.width) + "x" + std::to_string(t.height);
+        std::string name =
+            outputDir() + "/scene_" + std::to_string(t.width) + "x" + std::to_string(t.height);
         std::string error;
         EXPECT_TRUE(writePngFile(name + "_render.png", actual, error)) << error;
         EXPECT_TRUE(writePngFile(name + "_reference.png", expected, error)) << error;

@@ -16,7 +16,7 @@ namespace engine::test {
 namespace {
 
 class TextTest : public SdlTest {
-protected:
+  protected:
     void SetUp() override {
         SdlTest::SetUp();
         if (SdlFonts::findDefaultFont().empty()) GTEST_SKIP() << "no DejaVu Sans on this machine";
@@ -68,7 +68,8 @@ TEST_F(TextTest, OpenFontsMeasureLabelsByTheirGlyphs) {
         EXPECT_GT(w.width, 2.f * i.width);
         EXPECT_EQ(w.height, i.height);
         style.fontSize = 60;
-        EXPECT_NEAR(Label::measure("WWWW", style).width, 2.f * w.width, 0.03f * 2.f * w.width);  // hinting
+        EXPECT_NEAR(Label::measure("WWWW", style).width, 2.f * w.width,
+                    0.03f * 2.f * w.width);  // hinting
         EXPECT_GT(Label::measure("W\nW", style).height, 1.8f * Label::measure("W", style).height);
         Label* label = Label::create("WWWW", 30);
         EXPECT_EQ(label->getContentSize(), w);
@@ -84,7 +85,8 @@ struct LabelPose {
 
 TEST_F(TextTest, LabelIsDrawnInsideItsBoxAndFillsIt) {
     SdlOffscreen target(960, 640);  // opens the fonts before the label is measured
-    for (LabelPose pose : {LabelPose{"plain", 1, 0}, LabelPose{"doubled", 2, 0}, LabelPose{"standing", 1, 90}}) {
+    for (LabelPose pose :
+         {LabelPose{"plain", 1, 0}, LabelPose{"doubled", 2, 0}, LabelPose{"standing", 1, 90}}) {
         SCOPED_TRACE(pose.what);
         Scene* scene = runScene();
         Label* label = Label::create("Hello", 48);
@@ -103,7 +105,8 @@ TEST_F(TextTest, LabelIsDrawnInsideItsBoxAndFillsIt) {
         EXPECT_LE(ink.maxY, box.maxY + 1);
         float boxW = box.maxX - box.minX, boxH = box.maxY - box.minY;
         float along = std::max(boxW, boxH), across = std::min(boxW, boxH);
-        float inkAlong = float(std::max(ink.width(), ink.height())), inkAcross = float(std::min(ink.width(), ink.height()));
+        float inkAlong = float(std::max(ink.width(), ink.height())),
+              inkAcross = float(std::min(ink.width(), ink.height()));
         EXPECT_GT(inkAlong, 0.8f * along);
         EXPECT_GT(inkAcross, 0.5f * across);
         EXPECT_EQ(boxW > boxH, ink.width() > ink.height());

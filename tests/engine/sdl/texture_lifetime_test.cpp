@@ -52,10 +52,11 @@ TEST_F(TextureLifetimeTest, UploadedAheadOnlyWhenReadyAndThenDrawnWithoutUploadi
         std::vector<std::shared_ptr<DecodeJob>> jobs;
         void submit(std::shared_ptr<DecodeJob> job) override { jobs.push_back(std::move(job)); }
     } later;  // holds the decode: it has not finished
-    RefPtr<Texture> waiting(Texture::createLazy("waiting.png", 8, 8, [](std::vector<uint8_t>& rgba, std::string&) {
-        rgba.assign(8 * 8 * 4, 255);
-        return true;
-    }));
+    RefPtr<Texture> waiting(
+        Texture::createLazy("waiting.png", 8, 8, [](std::vector<uint8_t>& rgba, std::string&) {
+            rgba.assign(8 * 8 * 4, 255);
+            return true;
+        }));
     ASSERT_TRUE(waiting->startDecoding(later));
     SdlOffscreen target(480, 320);
     SdlRenderer& renderer = *target.renderer();
@@ -118,8 +119,8 @@ TEST_F(TextureLifetimeTest, TextureDyingInTheMiddleOfAFrameIsDrawnFirst) {
         DrawCommand c;
         RenderQueue queue;
         AffineTransform turned{0.8f, 0.6f, -0.6f, 0.8f, 100, 100};
-        queue.addTexture(solidTexture(20, 20, kRed), Rect(0, 0, 20, 20), {100, 100}, turned, {255, 255, 255, 255},
-                         {-50, -50});
+        queue.addTexture(solidTexture(20, 20, kRed), Rect(0, 0, 20, 20), {100, 100}, turned,
+                         {255, 255, 255, 255}, {-50, -50});
         c = queue.commands().front();
         queue.clear();
         AutoreleasePool::instance().drain();
@@ -140,7 +141,8 @@ TEST_F(TextureLifetimeTest, TextureDyingInTheMiddleOfAFrameIsDrawnFirst) {
 
 TEST_F(TextureLifetimeTest, TextureWithoutPixelsIsSkippedAndNamed) {
     Scene* scene = runScene();
-    Texture* broken = Texture::createLazy("pictures/broken.png", 20, 20, [](std::vector<uint8_t>&, std::string&) { return false; });
+    Texture* broken = Texture::createLazy(
+        "pictures/broken.png", 20, 20, [](std::vector<uint8_t>&, std::string&) { return false; });
     showAt(scene, broken, {100, 100});
     showAt(scene, solidTexture(20, 20, kRed), {300, 100});
     SdlOffscreen target(480, 320);

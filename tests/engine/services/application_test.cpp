@@ -14,7 +14,7 @@ struct Counters {
 };
 
 class TestApplication : public Application {
-public:
+  public:
     TestApplication(Counters& counters, bool launchResult = true)
         : counters_(counters), launchResult_(launchResult) {}
     ~TestApplication() override { ++counters_.destroyed; }
@@ -29,13 +29,13 @@ public:
         return attrs;
     }
 
-private:
+  private:
     Counters& counters_;
     bool launchResult_;
 };
 
 class ApplicationTest : public test::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         Application::install(nullptr);
         View::setGLContextAttrs({});

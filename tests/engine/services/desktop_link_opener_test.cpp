@@ -13,7 +13,7 @@ namespace {
 
 // The opener under test, its door made public (the game reaches it through openLinkOutOfGame).
 class DesktopLinkOpener : public engine::DesktopLinkOpener {
-public:
+  public:
     using engine::DesktopLinkOpener::DesktopLinkOpener;
     using LinkOpener::open;
 };
@@ -21,13 +21,12 @@ public:
 // A stand-in for xdg-open that writes its argument count and arguments to a file, one per
 // line, so the test sees exactly what the opener passed.
 class DesktopLinkOpenerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         script = dir.file("fake-open");
-        ASSERT_TRUE(test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" +
-                                                dir.file("args.tmp") + "\"\nmv \"" +
-                                                dir.file("args.tmp") + "\" \"" +
-                                                dir.file("args") + "\"\n"));
+        ASSERT_TRUE(test::writeFile(
+            script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + dir.file("args.tmp") +
+                        "\"\nmv \"" + dir.file("args.tmp") + "\" \"" + dir.file("args") + "\"\n"));
         ASSERT_EQ(chmod(script.c_str(), 0755), 0);
     }
     // The opener does not wait for the program; poll for its output (bounded).
@@ -43,8 +42,7 @@ protected:
 
 TEST_F(DesktopLinkOpenerTest, LinkArrivesAsOneUnchangedArgumentWithoutAShell) {
     DesktopLinkOpener opener(script);
-    const std::string link =
-        "https://maker.test/a?b=1&c=$(touch%20x);d='e'*";
+    const std::string link = "https://maker.test/a?b=1&c=$(touch%20x);d='e'*";
     ASSERT_TRUE(opener.open(link));
     EXPECT_EQ(waitForArgs(), "1\n" + link + "\n");
 }
@@ -63,7 +61,8 @@ TEST_F(DesktopLinkOpenerTest, StoreLinkOpensTheStoresWebPage) {
     DesktopLinkOpener opener(script);
     EXPECT_FALSE(opener.open("market://search?q=salon"));
     ASSERT_TRUE(opener.open("market://details?id=net.zorbeta.tavilomerix"));
-    EXPECT_EQ(waitForArgs(), "1\nhttps://play.google.com/store/apps/details?id=net.zorbeta.tavilomerix\n");
+    EXPECT_EQ(waitForArgs(),
+              "1\nhttps://play.google.com/store/apps/details?id=net.zorbeta.tavilomerix\n");
 }
 
 TEST(BrowserAddress, OneMappingForEveryPlatformWithoutAStore) {
@@ -71,7 +70,8 @@ TEST(BrowserAddress, OneMappingForEveryPlatformWithoutAStore) {
         const char* link;
         const char* address;
     } const cases[] = {
-        {"market://details?id=net.zorbeta.salon", "https://play.google.com/store/apps/details?id=net.zorbeta.salon"},
+        {"market://details?id=net.zorbeta.salon",
+         "https://play.google.com/store/apps/details?id=net.zorbeta.salon"},
         {"MARKET://Details?id=game.0", "https://play.google.com/store/apps/details?id=game.0"},
         {"market://search?q=salon", ""},
         {"market://details", ""},

@@ -14,7 +14,7 @@ struct Seen {
 };
 
 class DownloaderHandlersTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     std::shared_ptr<CannedAnswers> answers = std::make_shared<CannedAnswers>();
     CannedDownloader downloader{answers};
@@ -120,14 +120,17 @@ struct TaskCheckCase {
     const char* problemPart;  // empty: accepted
 };
 
-void PrintTo(const TaskCheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TaskCheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DownloadTaskCheck : public ::testing::TestWithParam<TaskCheckCase> {};
 
 TEST_P(DownloadTaskCheck, AcceptsOnlySafeTasks) {
     DownloadLimits limits;
     limits.allowedDirectory = "/data/app";
-    std::string problem = Downloader::checkTask({GetParam().url, GetParam().destination, ""}, limits);
+    std::string problem =
+        Downloader::checkTask({GetParam().url, GetParam().destination, ""}, limits);
     if (std::string(GetParam().problemPart).empty()) {
         EXPECT_EQ(problem, "");
     } else {

@@ -25,8 +25,8 @@ TEST(HostSignature, ParsesTheSupportedForms) {
 }
 
 TEST(HostSignature, RejectsMalformedAndUnsupportedForms) {
-    for (const char* bad : {"", "I)V", "(I", "(I)", "(V)V", "(J)V", "(I)VV", "(Ljava/lang/Object;)V",
-                            "(Ljava/lang/String)V"}) {
+    for (const char* bad : {"", "I)V", "(I", "(I)", "(V)V", "(J)V", "(I)VV",
+                            "(Ljava/lang/Object;)V", "(Ljava/lang/String)V"}) {
         EXPECT_FALSE(parseHostSignature(bad)) << bad;
     }
 }

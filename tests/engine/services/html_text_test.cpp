@@ -29,7 +29,8 @@ TEST(HtmlText, HeadingsParagraphsAndListsInReadingOrder) {
     expectBlocks(
         "<!DOCTYPE html><html><head><title>Privacy</title><style>h1{color:red}</style></head><body>"
         "<h1>Privacy</h1><p>We keep\n   nothing.</p><h2>Lists</h2>"
-        "<ul><li>one</li><li>two <b>bold</b></li></ul><ol><li>first</li><li>second</li></ol></body></html>",
+        "<ul><li>one</li><li>two "
+        "<b>bold</b></li></ul><ol><li>first</li><li>second</li></ol></body></html>",
         {{Kind::Heading, 1, "", "Privacy"},
          {Kind::Paragraph, 0, "", "We keep nothing."},
          {Kind::Heading, 2, "", "Lists"},
@@ -41,34 +42,40 @@ TEST(HtmlText, HeadingsParagraphsAndListsInReadingOrder) {
 
 TEST(HtmlText, WhatIsNotReadIsLeftOut) {
     // Scripts, styles, the head, forms' controls and comments carry no readable text.
-    expectBlocks("<head><title>T</title><script>var a = '<p>no</p>';</script></head>"
-                 "<body><!-- hidden --><noscript>x</noscript><p>shown</p><button>Press</button>"
-                 "<template><p>later</p></template></body>",
-                 {{Kind::Paragraph, 0, "", "shown"}});
+    expectBlocks(
+        "<head><title>T</title><script>var a = '<p>no</p>';</script></head>"
+        "<body><!-- hidden --><noscript>x</noscript><p>shown</p><button>Press</button>"
+        "<template><p>later</p></template></body>",
+        {{Kind::Paragraph, 0, "", "shown"}});
 }
 
 TEST(HtmlText, WhiteSpaceCollapsesAndEntitiesDecode) {
-    expectBlocks("<p>  a&amp;b \t\n c&nbsp;d &lt;e&gt; caf&eacute; </p><p>   </p><p>x<br>y</p>",
-                 {{Kind::Paragraph, 0, "", "a&b c\u00a0d <e> caf\u00e9"}, {Kind::Paragraph, 0, "", "x y"}});
+    expectBlocks(
+        "<p>  a&amp;b \t\n c&nbsp;d &lt;e&gt; caf&eacute; </p><p>   </p><p>x<br>y</p>",
+        {{Kind::Paragraph, 0, "", "a&b c\u00a0d <e> caf\u00e9"}, {Kind::Paragraph, 0, "", "x y"}});
 }
 
 TEST(HtmlText, NestedListsAndBlocksInsideItems) {
     expectBlocks("<ul><li><p>outer</p><ul><li>inner</li></ul></li><li>next</li></ul>",
-                 {{Kind::ListItem, 1, "•", "outer"}, {Kind::ListItem, 2, "•", "inner"}, {Kind::ListItem, 1, "•", "next"}});
+                 {{Kind::ListItem, 1, "•", "outer"},
+                  {Kind::ListItem, 2, "•", "inner"},
+                  {Kind::ListItem, 1, "•", "next"}});
 }
 
 TEST(HtmlText, LinksKeepTheirAddressPerRun) {
-    std::vector<TextBlock> blocks =
-        htmlToTextBlocks("<p>Read <a href=\"/terms.html\">our terms</a>, or <a>no target</a> here.</p>");
+    std::vector<TextBlock> blocks = htmlToTextBlocks(
+        "<p>Read <a href=\"/terms.html\">our terms</a>, or <a>no target</a> here.</p>");
     ASSERT_EQ(blocks.size(), 1u);
     // A link without href is plain text and joins the plain text around it.
-    std::vector<TextRun> expected{{"Read ", ""}, {"our terms", "/terms.html"}, {", or no target here.", ""}};
+    std::vector<TextRun> expected{
+        {"Read ", ""}, {"our terms", "/terms.html"}, {", or no target here.", ""}};
     EXPECT_EQ(blocks[0].runs, expected);
 }
 
 TEST(HtmlText, TextThatIsNotHtmlAndBrokenMarkup) {
     expectBlocks("just words", {{Kind::Paragraph, 0, "", "just words"}});
-    expectBlocks("<p>unclosed <b>bold<li>item", {{Kind::Paragraph, 0, "", "unclosed bold"}, {Kind::ListItem, 1, "•", "item"}});
+    expectBlocks("<p>unclosed <b>bold<li>item",
+                 {{Kind::Paragraph, 0, "", "unclosed bold"}, {Kind::ListItem, 1, "•", "item"}});
     EXPECT_TRUE(htmlToTextBlocks("").empty());
     EXPECT_TRUE(htmlToTextBlocks(std::string("\0\0<p>\0", 6)).size() <= 1u);
 }
@@ -129,7 +136,8 @@ TEST(HtmlText, PastItsLimitsAPageKeepsTheTextWithin) {
     std::string all;
     for (const TextBlock& b : page.blocks) all += b.plainText() + " ";
     EXPECT_NE(all.find("level8"), std::string::npos);
-    EXPECT_NE(all.find("level9level10"), std::string::npos) << "deeper levels join the deepest kept: " << all;
+    EXPECT_NE(all.find("level9level10"), std::string::npos)
+        << "deeper levels join the deepest kept: " << all;
     EXPECT_NE(all.find("level19"), std::string::npos);
 
     // Past the text that is kept, the rest of the text; a cut tag at the end of the bytes

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 class CannedHttpClientTest : public ::testing::Test {
-protected:
+  protected:
     CannedHttpClient client;
     std::vector<HttpResponse> responses;
     void get(const std::string& url, const std::string& tag = "Get Response") {
@@ -44,7 +44,9 @@ struct FailureCase {
     TransferError expected;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CannedHttpFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -67,11 +69,12 @@ TEST_P(CannedHttpFailure, IsReportedAsAFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CannedHttpFailure,
-    ::testing::Values(FailureCase{"NotFound", 404, TransferError::None, TransferError::HttpStatus},
-                      FailureCase{"ServerError", 500, TransferError::None, TransferError::HttpStatus},
-                      FailureCase{"Redirect", 302, TransferError::None, TransferError::HttpStatus},
-                      FailureCase{"Timeout", 0, TransferError::Timeout, TransferError::Timeout},
-                      FailureCase{"Truncated", 0, TransferError::Truncated, TransferError::Truncated}),
+    ::testing::Values(
+        FailureCase{"NotFound", 404, TransferError::None, TransferError::HttpStatus},
+        FailureCase{"ServerError", 500, TransferError::None, TransferError::HttpStatus},
+        FailureCase{"Redirect", 302, TransferError::None, TransferError::HttpStatus},
+        FailureCase{"Timeout", 0, TransferError::Timeout, TransferError::Timeout},
+        FailureCase{"Truncated", 0, TransferError::Truncated, TransferError::Truncated}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CannedHttpClientTest, AddressWithoutAnAnswerFailsToConnect) {
@@ -137,7 +140,9 @@ struct UrlCase {
     bool fetchable;
 };
 
-void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FetchableUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -151,8 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UrlCase{"Https", "https://promo.test/mobileGameAd.xml", true},
                       UrlCase{"HttpWithPort", "http://127.0.0.1:8080/a", true},
                       UrlCase{"MixedCaseScheme", "HtTpS://promo.test/", true},
-                      UrlCase{"Empty", "", false},
-                      UrlCase{"File", "file:///etc/passwd", false},
+                      UrlCase{"Empty", "", false}, UrlCase{"File", "file:///etc/passwd", false},
                       UrlCase{"Ftp", "ftp://promo.test/a", false},
                       UrlCase{"SchemeOnly", "https://", false},
                       UrlCase{"PortWithoutHost", "http://:80/", false},

@@ -10,7 +10,7 @@ namespace {
 // The recorder with its door made public: these tests are about the opener's own checks (the
 // game reaches it through openLinkOutOfGame).
 class OpenableLinks : public RecordingLinks {
-public:
+  public:
     using LinkOpener::open;
 };
 
@@ -22,7 +22,9 @@ struct LinkCase {
     const char* reasonPart;  // for refused links
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LinkOpenerCases : public ::testing::TestWithParam<LinkCase> {};
 
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"MarketDetails", "market://details?id=net.zorbeta.tavilomerix", false, true, ""},
         LinkCase{"MarketUpperCaseScheme", "MARKET://details?id=x", false, true, ""},
         LinkCase{"Https", "https://play.google.com/store/apps/details?id=x&hl=en", false, true, ""},
-        LinkCase{"HttpsWithPortAndFragment", "https://maker.test:8443/privacy-mobile.html#top", false, true, ""},
+        LinkCase{"HttpsWithPortAndFragment", "https://maker.test:8443/privacy-mobile.html#top",
+                 false, true, ""},
         LinkCase{"HttpWhenAllowed", "http://maker.test/", true, true, ""},
         LinkCase{"HttpByDefault", "http://maker.test/", false, false, "http"},
         LinkCase{"FileUrl", "file:///etc/passwd", false, false, "'file'"},
@@ -69,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"UserInfo", "https://maker.test@evil.test/", false, false, "user information"},
         LinkCase{"NoHost", "https:///path", false, false, "no host"},
         LinkCase{"BadPort", "https://maker.test:80a/", false, false, "port"},
-        LinkCase{"PortAboveRange", "https://maker.test:65536/", false, false, "between 1 and 65535"},
-        LinkCase{"PortFarAboveRange", "https://maker.test:99999/", false, false, "between 1 and 65535"},
+        LinkCase{"PortAboveRange", "https://maker.test:65536/", false, false,
+                 "between 1 and 65535"},
+        LinkCase{"PortFarAboveRange", "https://maker.test:99999/", false, false,
+                 "between 1 and 65535"},
         LinkCase{"PortZero", "https://maker.test:0/", false, false, "between 1 and 65535"},
         LinkCase{"HighestPort", "https://maker.test:65535/", false, true, ""},
         LinkCase{"HostDot", "https://./", false, false, "host is not a name"},

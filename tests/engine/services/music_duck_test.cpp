@@ -26,7 +26,7 @@ TEST(MusicDuckTest, TheMusicGoesDownTenDecibelsQuicklyAndComesBackGently) {
     EXPECT_FLOAT_EQ(duck.gain(), 1.f);  // nothing has faded yet
     duck.advance(kFrame);
     EXPECT_LT(duck.gain(), 1.f);
-    EXPECT_GT(duck.gain(), MusicDuck::duckedGain());  // a fade, not a jump
+    EXPECT_GT(duck.gain(), MusicDuck::duckedGain());   // a fade, not a jump
     for (int i = 0; i < 4; ++i) duck.advance(kFrame);  // 0.167 s: past the 0.15 s fade down
     EXPECT_FLOAT_EQ(duck.gain(), MusicDuck::duckedGain());
     int frames = 5;
@@ -69,7 +69,7 @@ TEST(MusicDuckTest, LinesKeepItDownUntilTheLastIsOverAndAPausedLineWaits) {
 
 // The recorder with real voice lines of the pack, so that it reads their lengths.
 class RecordedDuckTest : public ::testing::Test {
-protected:
+  protected:
     const std::string pack = std::string(SALON_SOURCE_DIR) + "/resources/";
     std::map<std::string, std::string> files = {
         {"sounds/welcome.mp3", pack + "sounds/welcome.mp3"},
@@ -84,14 +84,16 @@ protected:
     /// The kinds of the events since the last call, with the frame they came in.
     std::vector<std::string> take() {
         std::vector<std::string> out;
-        for (const AudioEvent& e : audio.takeEvents()) out.push_back(audioEventKindName(e.kind) + (" " + e.path));
+        for (const AudioEvent& e : audio.takeEvents())
+            out.push_back(audioEventKindName(e.kind) + (" " + e.path));
         return out;
     }
     /// Runs frames until the recorder reports something; the frames run (-1: none came in `most`).
     int framesUntilEvent(int most) {
         for (int i = 1; i <= most; ++i) {
             audio.advance(kFrame);
-            if (!audio.events().empty() && audio.events().back().kind == AudioEvent::Kind::DuckOff) return i;
+            if (!audio.events().empty() && audio.events().back().kind == AudioEvent::Kind::DuckOff)
+                return i;
         }
         return -1;
     }
@@ -133,7 +135,8 @@ TEST_F(RecordedDuckTest, EffectsLeaveTheMusicAlone) {
     audio.playEffect("sounds/camera.mp3", false, 1.f, 0.f, 1.f);
     audio.playEffect("sounds/welcome.mp3", false, 1.f, 0.f, 1.f);  // a line played as an effect
     for (int i = 0; i < 10; ++i) audio.advance(kFrame);
-    EXPECT_EQ(take(), (std::vector<std::string>{"effectPlay sounds/camera.mp3", "effectPlay sounds/welcome.mp3"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"effectPlay sounds/camera.mp3",
+                                                "effectPlay sounds/welcome.mp3"}));
     EXPECT_FALSE(audio.isMusicDucked());
     EXPECT_FLOAT_EQ(audio.musicDuckGain(), 1.f);
 }
@@ -143,17 +146,19 @@ TEST_F(RecordedDuckTest, OneDuckOverLinesThatMeetAndItEndsWithTheirStop) {
     for (int i = 0; i < 6; ++i) audio.advance(kFrame);
     const EffectId comb = audio.playVoice("sounds/makeUp/speaking/comb.mp3");
     audio.stopEffect(welcome);
-    EXPECT_EQ(take(), (std::vector<std::string>{"effectPlay sounds/welcome.mp3", "duckOn sounds/welcome.mp3",
-                                                "effectPlay sounds/makeUp/speaking/comb.mp3",
-                                                "effectStop sounds/welcome.mp3"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{
+                  "effectPlay sounds/welcome.mp3", "duckOn sounds/welcome.mp3",
+                  "effectPlay sounds/makeUp/speaking/comb.mp3", "effectStop sounds/welcome.mp3"}));
     EXPECT_TRUE(audio.isMusicDucked());
     audio.stopEffect(comb);
     EXPECT_EQ(take(), (std::vector<std::string>{"effectStop sounds/makeUp/speaking/comb.mp3",
                                                 "duckOff sounds/makeUp/speaking/comb.mp3"}));
     audio.playVoice("sounds/welcome.mp3");
     audio.stopAllEffects();
-    EXPECT_EQ(take(), (std::vector<std::string>{"effectPlay sounds/welcome.mp3", "duckOn sounds/welcome.mp3",
-                                                "effectStopAll ", "duckOff sounds/welcome.mp3"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"effectPlay sounds/welcome.mp3",
+                                                "duckOn sounds/welcome.mp3", "effectStopAll ",
+                                                "duckOff sounds/welcome.mp3"}));
 }
 
 TEST_F(RecordedDuckTest, APausedLineHoldsTheDuckAndAMissingLineMakesNone) {

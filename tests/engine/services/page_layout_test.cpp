@@ -12,7 +12,9 @@ Size fixedWidth(const std::string& text, const TextStyle& style) {
     return {float(points) * 10.f * style.fontSize / 18.f, 20.f * style.fontSize / 18.f};
 }
 
-TextBlock paragraph(std::vector<TextRun> runs) { return {TextBlock::Kind::Paragraph, 0, "", std::move(runs)}; }
+TextBlock paragraph(std::vector<TextRun> runs) {
+    return {TextBlock::Kind::Paragraph, 0, "", std::move(runs)};
+}
 
 std::vector<std::string> texts(const PageLayout& page) {
     std::vector<std::string> out;
@@ -21,7 +23,8 @@ std::vector<std::string> texts(const PageLayout& page) {
 }
 
 TEST(PageLayout, WordsWrapAtSpacesWithinTheWidth) {
-    PageLayout page = layoutPage({paragraph({{"aaa bbb ccc dddd e", ""}})}, 80.f, PageStyle{}, fixedWidth);
+    PageLayout page =
+        layoutPage({paragraph({{"aaa bbb ccc dddd e", ""}})}, 80.f, PageStyle{}, fixedWidth);
     EXPECT_EQ(texts(page), (std::vector<std::string>{"aaa bbb", "ccc dddd", "e"}));
     for (const PageSegment& s : page.segments) EXPECT_LE(s.box.maxX(), 80.f) << s.text;
     EXPECT_FLOAT_EQ(page.segments[1].box.minY(), 20.f);
@@ -30,7 +33,8 @@ TEST(PageLayout, WordsWrapAtSpacesWithinTheWidth) {
 }
 
 TEST(PageLayout, AWordWiderThanTheLineBreaksWhereItFits) {
-    PageLayout page = layoutPage({paragraph({{"x abcdefghij", ""}})}, 40.f, PageStyle{}, fixedWidth);
+    PageLayout page =
+        layoutPage({paragraph({{"x abcdefghij", ""}})}, 40.f, PageStyle{}, fixedWidth);
     EXPECT_EQ(texts(page), (std::vector<std::string>{"x", "abcd", "efgh", "ij"}));
     // Even a line too narrow for one letter takes one letter per line, so layout ends.
     page = layoutPage({paragraph({{"\u00e9\u00e9", ""}})}, 1.f, PageStyle{}, fixedWidth);
@@ -38,11 +42,11 @@ TEST(PageLayout, AWordWiderThanTheLineBreaksWhereItFits) {
 }
 
 TEST(PageLayout, LinksAreSegmentsOfTheirOwnPlacedAfterTheTextBeforeThem) {
-    PageLayout page = layoutPage({paragraph({{"see ", ""}, {"the terms", "/t"}, {" now", ""}})}, 500.f, PageStyle{},
-                                 fixedWidth);
+    PageLayout page = layoutPage({paragraph({{"see ", ""}, {"the terms", "/t"}, {" now", ""}})},
+                                 500.f, PageStyle{}, fixedWidth);
     ASSERT_EQ(texts(page), (std::vector<std::string>{"see", "the terms", "now"}));
     EXPECT_EQ(page.segments[1].href, "/t");
-    EXPECT_FLOAT_EQ(page.segments[1].box.minX(), 40.f);   // after "see "
+    EXPECT_FLOAT_EQ(page.segments[1].box.minX(), 40.f);  // after "see "
     EXPECT_FLOAT_EQ(page.segments[1].box.size.width, 90.f);
     EXPECT_FLOAT_EQ(page.segments[2].box.minX(), 140.f);  // after "see the terms "
     EXPECT_EQ(page.segments[1].style.color, PageStyle{}.link);
@@ -61,7 +65,8 @@ TEST(PageLayout, HeadingsAreLargerAndListItemsHangFromTheirMarker) {
     EXPECT_EQ(page.segments[0].style.color, style.headings[0]);
     EXPECT_EQ(page.segments[2].style.fontSize, style.headingSizes[1]);
     EXPECT_EQ(page.segments[1].style.fontSize, style.bodySize);
-    EXPECT_GT(page.segments[2].box.minY(), page.segments[1].box.maxY());  // a gap before the heading
+    EXPECT_GT(page.segments[2].box.minY(),
+              page.segments[1].box.maxY());  // a gap before the heading
     const PageSegment& marker = page.segments[3];
     EXPECT_LT(marker.box.minX(), style.indent);
     EXPECT_FLOAT_EQ(page.segments[4].box.minX(), style.indent);
@@ -71,7 +76,8 @@ TEST(PageLayout, HeadingsAreLargerAndListItemsHangFromTheirMarker) {
 
 TEST(PageLayout, NothingToLayOut) {
     EXPECT_TRUE(layoutPage({}, 100.f, PageStyle{}, fixedWidth).segments.empty());
-    EXPECT_FLOAT_EQ(layoutPage({paragraph({})}, 100.f, PageStyle{}, fixedWidth).segments.size(), 0.f);
+    EXPECT_FLOAT_EQ(layoutPage({paragraph({})}, 100.f, PageStyle{}, fixedWidth).segments.size(),
+                    0.f);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ namespace {
 using Write = std::function<bool()>;
 
 struct WrittenFile {
-    const char* name;      // the file the game writes in the folder
-    const char* suffix;    // of its temporary names
+    const char* name;    // the file the game writes in the folder
+    const char* suffix;  // of its temporary names
     // Readies the writer (a store opens, a task starts) and gives the write to run.
     std::function<Write(const std::string& dir, const std::string& file)> prepare;
     const char* expectedStart;  // what the written file begins with
@@ -61,7 +61,8 @@ const WrittenFile kWrittenFiles[] = {
          auto downloader = std::make_shared<CannedDownloader>(answers);
          auto done = std::make_shared<int>(0);
          downloader->setSuccessHandler([done](const DownloadTask&) { *done = 1; });
-         downloader->setErrorHandler([done](const DownloadTask&, const DownloadError&) { *done = -1; });
+         downloader->setErrorHandler(
+             [done](const DownloadTask&, const DownloadError&) { *done = -1; });
          downloader->start({"https://promo.test/0.jpg", file, "0"});
          return [downloader, done] {
              downloader->pump();
@@ -80,7 +81,7 @@ const WrittenFile kWrittenFiles[] = {
 };
 
 class PlantedLink : public ::testing::TestWithParam<WrittenFile> {
-protected:
+  protected:
     test::TempDir dir, elsewhere;
 };
 
@@ -108,17 +109,20 @@ TEST_P(PlantedLink, IsRefusedAndWhatItPointsAtStaysAsItWas) {
     }
     EXPECT_EQ(test::readFile(file).rfind(c.expectedStart, 0), 0u) << "the file itself was written";
     EXPECT_FALSE(isLink(file));
-    EXPECT_EQ(log.count(LogLevel::Warning, "refused to write through the link at '" + planted[1] + "'"), 1);
+    EXPECT_EQ(
+        log.count(LogLevel::Warning, "refused to write through the link at '" + planted[1] + "'"),
+        1);
     // Nothing else is left in the folder: the two links and the file.
     EXPECT_EQ(dir.list().size(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PlantedLink, ::testing::ValuesIn(kWrittenFiles), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, PlantedLink, ::testing::ValuesIn(kWrittenFiles),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 // Past a link at its first name, a writer takes a name of its own with a serial number; a
 // name that is taken is never opened again.
@@ -126,7 +130,8 @@ TEST(CreateBeside, TakesANameOfItsOwnPastALink) {
     test::TempDir dir, elsewhere;
     const std::string file = dir.file("settings.txt");
     ASSERT_TRUE(test::writeFile(elsewhere.file("target"), "kept"));
-    ASSERT_EQ(::symlink(elsewhere.file("target").c_str(), temporaryNameFor(file, ".tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.file("target").c_str(), temporaryNameFor(file, ".tmp").c_str()),
+              0);
     std::string temp;
     FILE* f = createBeside(posixFileOperations(), file, ".tmp", temp);
     ASSERT_NE(f, nullptr) << "another name of its own is taken";
@@ -135,7 +140,8 @@ TEST(CreateBeside, TakesANameOfItsOwnPastALink) {
     EXPECT_EQ(temp.rfind(temporaryNameFor(file, ".tmp") + "-", 0), 0u) << temp;
     EXPECT_EQ(test::readFile(elsewhere.file("target")), "kept");
     errno = 0;
-    EXPECT_EQ(posixFileOperations().create(temp), nullptr) << "an existing file is never opened again";
+    EXPECT_EQ(posixFileOperations().create(temp), nullptr)
+        << "an existing file is never opened again";
     EXPECT_EQ(errno, EEXIST);
 }
 

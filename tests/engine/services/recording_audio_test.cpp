@@ -11,7 +11,7 @@ namespace {
 
 // Resolves a fixed set of names, as the assets module's search path would.
 class RecordingAudioTest : public ::testing::Test {
-protected:
+  protected:
     std::map<std::string, std::string> files = {
         {"bg.mp3", "/res/sounds/bg.mp3"},
         {"sounds/camera.mp3", "/res/sounds/camera.mp3"},

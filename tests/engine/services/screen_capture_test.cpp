@@ -31,7 +31,7 @@ Color4B pixel(const FrameImage& image, int x, int y) {
 
 // A backend that draws nothing and counts frames, to see when the capture runs.
 class CountingBackend : public RenderBackend {
-public:
+  public:
     void beginFrame() override {}
     void draw(const DrawCommand&) override {}
     void endFrame() override { ++frames; }
@@ -39,7 +39,7 @@ public:
 };
 
 class ScreenCaptureTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         Layer* layer = runSceneWithLayer();
@@ -114,7 +114,8 @@ TEST_F(ScreenCaptureTest, WithARendererTheCaptureFollowsTheDraw) {
     CountingBackend backend;
     director.setRenderBackend(&backend);
     int framesDrawnAtCallback = -1;
-    captureScreen([&](bool, const std::string&) { framesDrawnAtCallback = backend.frames; }, "shot.png");
+    captureScreen([&](bool, const std::string&) { framesDrawnAtCallback = backend.frames; },
+                  "shot.png");
     driver.step();
     EXPECT_EQ(framesDrawnAtCallback, 1);
     director.setRenderBackend(nullptr);

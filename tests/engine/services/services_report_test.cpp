@@ -12,14 +12,16 @@ TEST(ServicesReport, SettingsKeepTheirTypes) {
     store.setBool("soundState", false);
     store.setInt("levelCount", 3);
     store.setString("gameName0", "Pony");
-    EXPECT_EQ(settingsToJson(store),
-              nlohmann::json::parse(R"({"soundState": false, "levelCount": 3, "gameName0": "Pony"})"));
+    EXPECT_EQ(
+        settingsToJson(store),
+        nlohmann::json::parse(R"({"soundState": false, "levelCount": 3, "gameName0": "Pony"})"));
 }
 
 TEST(ServicesReport, NonUtf8SettingDumpsWithReplacement) {
     SettingsStore store(std::make_unique<MemorySettingsStorage>());
     store.setString("raw", std::string("\xff<a>", 4));
-    std::string text = settingsToJson(store).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text =
+        settingsToJson(store).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     EXPECT_NE(text.find("<a>"), std::string::npos);
 }
 

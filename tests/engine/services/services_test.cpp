@@ -13,7 +13,7 @@ namespace {
 
 // Each test starts from nothing installed and leaves nothing installed.
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Services::uninstall(); }
     void TearDown() override { Services::uninstall(); }
     test::TempDir dir;
@@ -31,7 +31,8 @@ TEST_F(ServicesTest, WithNothingInstalledEveryServiceAnswersHarmlessly) {
 
     HttpResponse response;
     response.succeeded = true;
-    Services::http().send({"http://promo.test/a", "t", [&](const HttpResponse& r) { response = r; }});
+    Services::http().send(
+        {"http://promo.test/a", "t", [&](const HttpResponse& r) { response = r; }});
     DownloadError failure;
     auto downloader = Services::createDownloader();
     downloader->setErrorHandler([&](const DownloadTask&, const DownloadError& e) { failure = e; });
@@ -73,9 +74,8 @@ TEST_F(ServicesTest, PumpDeliversHttpAndEveryLiveDownloader) {
     services.answers().respond("http://promo.test/feed", 200, "<a>1</a>");
     services.answers().respond("http://promo.test/p.jpg", 200, "jpeg");
     int delivered = 0;
-    Services::http().send({"http://promo.test/feed", "t", [&](const HttpResponse& r) {
-                               delivered += r.succeeded;
-                           }});
+    Services::http().send(
+        {"http://promo.test/feed", "t", [&](const HttpResponse& r) { delivered += r.succeeded; }});
     auto first = Services::createDownloader();
     auto second = Services::createDownloader();
     first->setSuccessHandler([&](const DownloadTask&) { ++delivered; });

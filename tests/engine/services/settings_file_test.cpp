@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     std::string dataDir() const { return dir.path() + "/data"; }
     std::unique_ptr<SettingsStore> open() {
@@ -75,13 +75,18 @@ TEST_F(SettingsFileTest, UnwritableDirectoryFailsTheFlushWithoutLosingValues) {
 // the rename (here at once, as on going to the background and at exit).
 // The temporary file is the program's own: its name carries the process id.
 const std::string kTemp = "settings.txt.tmp-" + std::to_string(::getpid());
-const std::vector<std::string> kReplaceFile = {
-    "create " + kTemp, "write " + kTemp, "write " + kTemp, "flush " + kTemp,
-    "sync " + kTemp,   "close " + kTemp, "rename " + kTemp + " settings.txt"};
+const std::vector<std::string> kReplaceFile = {"create " + kTemp,
+                                               "write " + kTemp,
+                                               "write " + kTemp,
+                                               "flush " + kTemp,
+                                               "sync " + kTemp,
+                                               "close " + kTemp,
+                                               "rename " + kTemp + " settings.txt"};
 
 TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectoryAfterIt) {
     RecordingFileOperations files;
-    SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
+    SettingsStore store(
+        std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
     store.setInt("levelCount", 3);
     ASSERT_TRUE(store.flushIfDirty());
     std::vector<std::string> expected = kReplaceFile;
@@ -95,7 +100,8 @@ TEST_F(SettingsFileTest, SaveSyncsTheTemporaryFileBeforeTheRenameAndTheDirectory
 // waiting); the first frame without changes syncs the directory, and so does a flush.
 TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
     RecordingFileOperations files;
-    SettingsStore store(std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
+    SettingsStore store(
+        std::make_unique<FileSettingsStorage>(dataDir(), FileSettingsStorage::kFileName, files));
     const std::vector<std::string> directorySync = {"sync-directory data"}, nothing = {};
     struct Frame {
         int levelCount;  // 0: the frame changes nothing
@@ -104,10 +110,7 @@ TEST_F(SettingsFileTest, EachFrameEndSyncsTheDiskAtMostOnce) {
     } frames[] = {
         {3, kReplaceFile, 3},  // in place before its directory is synced
         {4, kReplaceFile, 4},  // saved at once, the directory still waiting
-        {5, kReplaceFile, 5},
-        {0, directorySync, 5},
-        {0, nothing, 5},
-        {6, kReplaceFile, 6},
+        {5, kReplaceFile, 5}, {0, directorySync, 5}, {0, nothing, 5}, {6, kReplaceFile, 6},
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE("frame setting levelCount to " + std::to_string(f.levelCount));
@@ -167,8 +170,10 @@ TEST_F(SettingsFileTest, TruncatedFileAtAnyLengthLoadsDefaultsAndKeepsABackup) {
 // saved again: it is kept aside as a damaged one, the child's small values carried over, and
 // the game goes on saving.
 TEST_F(SettingsFileTest, AFileOverTheStoresCapIsKeptAsideWithTheValuesThatFit) {
-    detail::SettingsMap values{{"soundState", false}, {"levelCount", 3}, {"gameName0", std::string("Pony")}};
-    for (int i = 0; i < 20; ++i) values.emplace("feed" + std::to_string(i), std::string(60000, 'x'));
+    detail::SettingsMap values{
+        {"soundState", false}, {"levelCount", 3}, {"gameName0", std::string("Pony")}};
+    for (int i = 0; i < 20; ++i)
+        values.emplace("feed" + std::to_string(i), std::string(60000, 'x'));
     const std::string big = detail::encodeSettings(values);
     ASSERT_GT(big.size(), 1048576u);
     ASSERT_TRUE(::mkdir(dataDir().c_str(), 0755) == 0 && test::writeFile(names.path(), big));
@@ -301,10 +306,8 @@ std::string stageName(const ::testing::TestParamInfo<SettingsWriteStage>& info) 
 INSTANTIATE_TEST_SUITE_P(EveryStage, SettingsCrashTest,
                          ::testing::Values(SettingsWriteStage::TempOpened,
                                            SettingsWriteStage::HalfWritten,
-                                           SettingsWriteStage::Written,
-                                           SettingsWriteStage::Flushed,
-                                           SettingsWriteStage::Synced,
-                                           SettingsWriteStage::Renamed),
+                                           SettingsWriteStage::Written, SettingsWriteStage::Flushed,
+                                           SettingsWriteStage::Synced, SettingsWriteStage::Renamed),
                          stageName);
 
 }  // namespace

@@ -28,7 +28,9 @@ struct RoundTripCase {
     SettingValue value;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsFormatRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -45,18 +47,17 @@ TEST_P(SettingsFormatRoundTrip, ValueComesBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsFormatRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"EmptyString", "empty", std::string()},
-        RoundTripCase{"Spaces", "spaced", std::string("  two  spaces  ")},
-        RoundTripCase{"Percent", "pct", std::string("100% and %41 literally")},
-        RoundTripCase{"Newlines", "feed", std::string("<name>\nA\r\n</name>\n")},
-        RoundTripCase{"ZeroByte", "zero", std::string("ab\0cd", 5)},
-        RoundTripCase{"NonAscii", "utf8", std::string("caf\xc3\xa9 \xff\xfe")},
-        RoundTripCase{"LooksLikeEndLine", "trap", std::string("\nend 0 00000000\n")},
-        RoundTripCase{"KeyWithSpaceAndNewline", "a key\nwith", 7},
-        RoundTripCase{"IntMin", "min", INT_MIN},
-        RoundTripCase{"IntMax", "max", INT_MAX},
-        RoundTripCase{"BoolTrue", "t", true}),
+    ::testing::Values(RoundTripCase{"EmptyString", "empty", std::string()},
+                      RoundTripCase{"Spaces", "spaced", std::string("  two  spaces  ")},
+                      RoundTripCase{"Percent", "pct", std::string("100% and %41 literally")},
+                      RoundTripCase{"Newlines", "feed", std::string("<name>\nA\r\n</name>\n")},
+                      RoundTripCase{"ZeroByte", "zero", std::string("ab\0cd", 5)},
+                      RoundTripCase{"NonAscii", "utf8", std::string("caf\xc3\xa9 \xff\xfe")},
+                      RoundTripCase{"LooksLikeEndLine", "trap", std::string("\nend 0 00000000\n")},
+                      RoundTripCase{"KeyWithSpaceAndNewline", "a key\nwith", 7},
+                      RoundTripCase{"IntMin", "min", INT_MIN},
+                      RoundTripCase{"IntMax", "max", INT_MAX},
+                      RoundTripCase{"BoolTrue", "t", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFormat, EmptyStoreRoundTrips) {
@@ -108,7 +109,9 @@ struct BadFileCase {
     const char* errorPart;
 };
 
-void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsFormatBadFile : public ::testing::TestWithParam<BadFileCase> {};
 
@@ -146,9 +149,15 @@ TEST(SettingsFormat, RandomDamageNeverCrashesAndOnlyCanonicalTextIsAccepted) {
         for (int e = 0; e < edits; ++e) {
             std::size_t at = rng() % (damaged.size() + 1);
             switch (rng() % 3) {
-                case 0: if (at < damaged.size()) damaged[at] = static_cast<char>(rng()); break;
-                case 1: damaged.insert(at, 1, static_cast<char>(rng())); break;
-                default: if (at < damaged.size()) damaged.erase(at, 1 + rng() % 8); break;
+                case 0:
+                    if (at < damaged.size()) damaged[at] = static_cast<char>(rng());
+                    break;
+                case 1:
+                    damaged.insert(at, 1, static_cast<char>(rng()));
+                    break;
+                default:
+                    if (at < damaged.size()) damaged.erase(at, 1 + rng() % 8);
+                    break;
             }
         }
         DecodedSettings out = decodeSettings(damaged);

@@ -9,8 +9,9 @@ namespace engine {
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
-    std::shared_ptr<MemorySettingsStorage::State> disk = std::make_shared<MemorySettingsStorage::State>();
+  protected:
+    std::shared_ptr<MemorySettingsStorage::State> disk =
+        std::make_shared<MemorySettingsStorage::State>();
     std::unique_ptr<SettingsStore> open() {
         return std::make_unique<SettingsStore>(std::make_unique<MemorySettingsStorage>(disk));
     }
@@ -140,8 +141,7 @@ TEST_F(SettingsStoreTest, EntriesListEveryKeySortedWithItsType) {
     store->setString("b", "x");
     store->setInt("c", 3);
     store->setBool("a", true);
-    std::vector<SettingsEntry> expected = {
-        {"a", true}, {"b", std::string("x")}, {"c", 3}};
+    std::vector<SettingsEntry> expected = {{"a", true}, {"b", std::string("x")}, {"c", 3}};
     EXPECT_EQ(store->entries(), expected);
     EXPECT_EQ(store->entries()[1].type(), SettingType::String);
 }

@@ -15,14 +15,15 @@ constexpr const char* kPage = "https://maker.test/docs/privacy-mobile.html";
 
 // A page longer than the 800 by 400 view: a heading, a link and enough list items to scroll.
 std::string longPage() {
-    std::string html = "<html><head><title>t</title></head><body><h1>Privacy in our game</h1>"
-                       "<p>Read <a href=\"terms.html\">our terms</a> first.</p><ul>";
+    std::string html =
+        "<html><head><title>t</title></head><body><h1>Privacy in our game</h1>"
+        "<p>Read <a href=\"terms.html\">our terms</a> first.</p><ul>";
     for (int i = 0; i < 30; ++i) html += "<li>Item number " + std::to_string(i) + "</li>";
     return html + "</ul><p>The last line.</p></body></html>";
 }
 
 class WebViewTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         answers = std::make_shared<CannedAnswers>();
@@ -91,7 +92,8 @@ TEST_F(WebViewTest, LoadsWebPagesOverTheHttpClientAndRecordsEveryAddress) {
 TEST_F(WebViewTest, RefusesAddressesThatAreNotWebPages) {
     RefPtr<WebView> view = WebView::create();
     view->loadURL("https://maker.test/a");
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "https://maker.test/\nx"}) {
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "", "https://maker.test/\nx"}) {
         EXPECT_FALSE(view->loadURL(bad)) << bad;
     }
     EXPECT_EQ(view->getURL(), "https://maker.test/a");
@@ -140,11 +142,13 @@ TEST_F(WebViewTest, WithoutNetworkItSaysWhereThePageCanBeRead) {
     EXPECT_EQ(view->pageState(), WebView::PageState::Unavailable);
     EXPECT_TRUE(showsText("The privacy policy can be read at"));
     EXPECT_TRUE(showsText(kPage));
-    EXPECT_TRUE(log.contains("could not be fetched", LogLevel::Warning) && log.contains("no route"));
+    EXPECT_TRUE(log.contains("could not be fetched", LogLevel::Warning) &&
+                log.contains("no route"));
 }
 
 TEST_F(WebViewTest, AnErrorStatusOrAPageWithoutTextIsUnavailableToo) {
-    for (auto [status, body] : {std::pair<long, std::string>{404, "<p>Not found</p>"}, {200, "<html><head></head></html>"}}) {
+    for (auto [status, body] : {std::pair<long, std::string>{404, "<p>Not found</p>"},
+                                {200, "<html><head></head></html>"}}) {
         answers->respond(kPage, status, body);
         WebView* view = openView();
         Services::pump();
@@ -168,8 +172,8 @@ std::string repeated(const std::string& piece, int times) {
 struct HostilePage {
     const char* name;
     std::string html;
-    const char* text;       // a block of the page shown, or the line saying where it can be read
-    const char* logged;     // a warning the reading leaves
+    const char* text;    // a block of the page shown, or the line saying where it can be read
+    const char* logged;  // a warning the reading leaves
     HtmlLimits limits = {};
 };
 
@@ -179,27 +183,35 @@ std::vector<HostilePage> hostilePages() {
     noTime.maxTime = std::chrono::milliseconds(0);
     noMemory.maxParserBytes = 4096;
     return {
-        {"400000NestedBold", intro + repeated("<b>", 400000) + "deep", "Our privacy policy", "shown in part"},
-        {"200000NestedBold", repeated("<b>", 200000) + "bold words", "bold words", "nested deeper than 256"},
-        {"40000NestedDivs", repeated("<div>", 40000) + "deep words", "deep words", "nested deeper than 256"},
-        {"100000NestedTableCells", intro + repeated("<table><tr><td>", 100000) + "cell", "Our privacy policy",
+        {"400000NestedBold", intro + repeated("<b>", 400000) + "deep", "Our privacy policy",
          "shown in part"},
-        {"4000NestedTables", repeated("<table><tr><td>", 4000) + "cell words", "cell words", "nested deeper"},
-        {"NestedListsAndSpans", repeated("<ul><li><span>", 30000) + "item words", "item words", "nested deeper"},
-        {"NestedSpansWithScripts", repeated("<span><script>x()</script>", 3000) + "words", "words", "nested deeper"},
+        {"200000NestedBold", repeated("<b>", 200000) + "bold words", "bold words",
+         "nested deeper than 256"},
+        {"40000NestedDivs", repeated("<div>", 40000) + "deep words", "deep words",
+         "nested deeper than 256"},
+        {"100000NestedTableCells", intro + repeated("<table><tr><td>", 100000) + "cell",
+         "Our privacy policy", "shown in part"},
+        {"4000NestedTables", repeated("<table><tr><td>", 4000) + "cell words", "cell words",
+         "nested deeper"},
+        {"NestedListsAndSpans", repeated("<ul><li><span>", 30000) + "item words", "item words",
+         "nested deeper"},
+        {"NestedSpansWithScripts", repeated("<span><script>x()</script>", 3000) + "words", "words",
+         "nested deeper"},
         {"4MiBOfText", intro + repeated("<p>Words and words.</p>", 150000), "Our privacy policy",
          "longer than 1048576 bytes"},
-        {"ParserOutOfTime", intro + repeated("<p>Words.</p>", 2000), "The privacy policy can be read at",
-         "took longer than 0 ms", noTime},
-        {"ParserOutOfMemory", intro + repeated("<p>Words.</p>", 2000), "The privacy policy can be read at",
-         "needed more than 4096 bytes", noMemory},
+        {"ParserOutOfTime", intro + repeated("<p>Words.</p>", 2000),
+         "The privacy policy can be read at", "took longer than 0 ms", noTime},
+        {"ParserOutOfMemory", intro + repeated("<p>Words.</p>", 2000),
+         "The privacy policy can be read at", "needed more than 4096 bytes", noMemory},
     };
 }
 
-void PrintTo(const HostilePage& page, std::ostream* os) { *os << page.name; }
+void PrintTo(const HostilePage& page, std::ostream* os) {
+    *os << page.name;
+}
 
 class HostilePageTest : public WebViewTest, public ::testing::WithParamInterface<HostilePage> {
-protected:
+  protected:
     void TearDown() override {
         WebView::setPageLimits(HtmlLimits{});
         WebViewTest::TearDown();
@@ -341,7 +353,7 @@ TEST_F(WebViewTest, InvisibleOrEmptyViewDrawsNothing) {
 
 // Stands for a platform's browser engine: records what it was asked to show.
 class RecordingPresenter : public WebViewPresenter {
-public:
+  public:
     struct Shown {
         const WebView* view;
         std::string url;
@@ -426,7 +438,9 @@ TEST(ResolveLink, RelativeAndAbsoluteLinks) {
         {"a:b/c", "a:b/c"},
         {"x/y:z", "https://maker.test/docs/x/y:z"},
     };
-    for (const Case& c : cases) EXPECT_EQ(resolveLink("https://maker.test/docs/privacy.html#top", c.href), c.expected) << c.href;
+    for (const Case& c : cases)
+        EXPECT_EQ(resolveLink("https://maker.test/docs/privacy.html#top", c.href), c.expected)
+            << c.href;
     EXPECT_EQ(resolveLink("https://maker.test", "a.html"), "https://maker.test/a.html");
 }
 

@@ -33,17 +33,19 @@ struct FaultCase {
     bool savesFail;  // whether saving fails while the fault lasts
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DiskFault : public GameTest, public ::testing::WithParamInterface<FaultCase> {
-public:
+  public:
     std::string dir() const { return dataDir().substr(0, dataDir().size() - 1); }
     std::string settingsPath() const { return dataDir() + engine::FileSettingsStorage::kFileName; }
     std::string movedAside() const { return dir() + ".aside"; }
     rlimit savedLimit{};
     void (*savedHandler)(int) = nullptr;
 
-protected:
+  protected:
     void TearDown() override {
         ::chmod(dir().c_str(), 0755);
         GameTest::TearDown();
@@ -60,8 +62,11 @@ const FaultCase kFaults[] = {
     {"ReadOnlyDirectory",
      [](DiskFault& t, std::string& whyNot) {
          if (!permissionsBind()) {
-             whyNot = "running as root, which ignores directory permissions (faults_ReadOnlyDirectory_as_nobody "
-                      "runs this case as nobody; DirectoryReplacedByAFile makes the directory unwritable instead)";
+             whyNot =
+                 "running as root, which ignores directory permissions "
+                 "(faults_ReadOnlyDirectory_as_nobody "
+                 "runs this case as nobody; DirectoryReplacedByAFile makes the directory "
+                 "unwritable instead)";
              return false;
          }
          return ::chmod(t.dir().c_str(), 0555) == 0;
@@ -93,8 +98,7 @@ const FaultCase kFaults[] = {
          ::signal(SIGXFSZ, t.savedHandler);
      },
      true},
-    {"SettingsFileDeleted",
-     [](DiskFault& t, std::string&) { return fs::remove(t.settingsPath()); },
+    {"SettingsFileDeleted", [](DiskFault& t, std::string&) { return fs::remove(t.settingsPath()); },
      [](DiskFault&) {}, false},
 };
 
@@ -112,7 +116,8 @@ TEST_P(DiskFault, GamePlaysOnAndKeepsWhatWasFlushed) {
     }
     bool played = playWholeGame(*this);
     SettingsOnDisk during = settingsInMemory();
-    std::optional<SettingsOnDisk> onDiskDuring = GetParam().savesFail ? std::nullopt : settingsOnDisk(dir());
+    std::optional<SettingsOnDisk> onDiskDuring =
+        GetParam().savesFail ? std::nullopt : settingsOnDisk(dir());
     GetParam().lift(*this);
     ASSERT_TRUE(played);
     // A round changes settings (the hand pointer, the interstitial flag), so there was
@@ -130,7 +135,8 @@ TEST_P(DiskFault, GamePlaysOnAndKeepsWhatWasFlushed) {
     driver.step();
     EXPECT_EQ(settingsOnDisk(dir()), settingsInMemory());
     for (const auto& entry : fs::directory_iterator(dataDir()))
-        EXPECT_EQ(entry.path().filename().string().find("settings.txt.tmp"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("settings.txt.tmp"), std::string::npos)
+            << entry.path();
     ASSERT_TRUE(playWholeGame(*this));
     driver.step();
     EXPECT_EQ(settingsOnDisk(dir()), settingsInMemory());

@@ -45,12 +45,14 @@ struct NetworkCase {
     Misbehaviour how;
 };
 
-void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NetworkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 /// The whole game with the real curl backends, its settings in a file and its downloads in
 /// the test's writable directory.
 class PromotionServerRun : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         delete Promotion::s_instance;
@@ -115,7 +117,8 @@ protected:
     std::unique_ptr<RealNetwork> net;
 };
 
-class NetworkFault : public PromotionServerRun, public ::testing::WithParamInterface<NetworkCase> {};
+class NetworkFault : public PromotionServerRun,
+                     public ::testing::WithParamInterface<NetworkCase> {};
 
 const NetworkCase kCases[] = {{"ServerDown", Misbehaviour::Down},
                               {"SlowPastTheTimeOut", Misbehaviour::Slow},
@@ -126,7 +129,8 @@ TEST_P(NetworkFault, GamePlaysOnAndTheMoreAppsScreenStillWorks) {
     std::string base = how == Misbehaviour::Down ? FaultServer::downAddress() : server.base();
     setLaunchOptions({base, ""});
     if (how == Misbehaviour::Slow) {
-        server.serve("/mobileGameAd2.xml", "<game><name>Late</name><image>x</image><link>y</link></game>");
+        server.serve("/mobileGameAd2.xml",
+                     "<game><name>Late</name><image>x</image><link>y</link></game>");
         server.delayAnswers(4 * kRequestTimeout);
     }
     if (how == Misbehaviour::Garbage) {
@@ -134,11 +138,13 @@ TEST_P(NetworkFault, GamePlaysOnAndTheMoreAppsScreenStillWorks) {
         // noise too.
         std::string feed = noise(3000, 1);
         for (int i = 0; i < 11; ++i)
-            feed += "<name>" + noise(20, 10 + i) + "</name><image>" + server.url("/junk/" + std::to_string(i)) +
-                    "</image><link>" + noise(30, 40 + i) + "</link>" + noise(100, 70 + i);
+            feed += "<name>" + noise(20, 10 + i) + "</name><image>" +
+                    server.url("/junk/" + std::to_string(i)) + "</image><link>" +
+                    noise(30, 40 + i) + "</link>" + noise(100, 70 + i);
         server.serve("/mobileGameAd2.xml", feed);
         server.serve("/mobileGameAd.xml", noise(5000, 2));
-        for (int i = 0; i < 11; ++i) server.serve("/junk/" + std::to_string(i), noise(2000, 100 + i));
+        for (int i = 0; i < 11; ++i)
+            server.serve("/junk/" + std::to_string(i), noise(2000, 100 + i));
     }
 
     launchToMainMenu();
@@ -183,7 +189,9 @@ struct WorstFeedCase {
     std::function<void(FaultServer&)> serve;
 };
 
-void PrintTo(const WorstFeedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WorstFeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 /// The feeds of 11 games and a banner, `around` wrapped around each feed's text, and every
 /// picture answered with `picture`.
@@ -195,8 +203,9 @@ void serveFeeds(FaultServer& s, const std::string& around, const std::string& pi
                  "</image><link>market://details?id=game." + n + "</link></game>";
         s.serve("/pic/" + n + ".png", picture);
     }
-    const std::string banner = "<banner><name>A</name><name>B</name><portrait>" + s.url("/pic/p.png") +
-                               "</portrait><landscape>" + s.url("/pic/l.png") +
+    const std::string banner = "<banner><name>A</name><name>B</name><portrait>" +
+                               s.url("/pic/p.png") + "</portrait><landscape>" +
+                               s.url("/pic/l.png") +
                                "</landscape><link>market://details?id=a</link></banner>";
     s.serve("/pic/p.png", picture);
     s.serve("/pic/l.png", picture);
@@ -205,10 +214,13 @@ void serveFeeds(FaultServer& s, const std::string& around, const std::string& pi
 }
 
 /// Just under the 4 MiB a response may bring, in two halves around the feed.
-std::string nearlyFourMebibytesOf(char c) { return std::string((2 << 20) - (32 << 10), c); }
+std::string nearlyFourMebibytesOf(char c) {
+    return std::string((2 << 20) - (32 << 10), c);
+}
 
 const WorstFeedCase kWorstFeeds[] = {
-    {"FourMebibytesOfSpaces", [](FaultServer& s) { serveFeeds(s, nearlyFourMebibytesOf(' '), pngOfSize(64, 64)); }},
+    {"FourMebibytesOfSpaces",
+     [](FaultServer& s) { serveFeeds(s, nearlyFourMebibytesOf(' '), pngOfSize(64, 64)); }},
     {"FourMebibytesOfPercentSigns",
      [](FaultServer& s) { serveFeeds(s, nearlyFourMebibytesOf('%'), pngOfSize(64, 64)); }},
     // Every name wraps its game's link and a third of a megabyte of spaces.
@@ -218,8 +230,9 @@ const WorstFeedCase kWorstFeeds[] = {
          std::string games = "<games>";
          for (int i = 0; i < 11; ++i) {
              const std::string n = std::to_string(i);
-             games += "<game><name>Game " + n + std::string(340 << 10, ' ') + "<link>market://details?id=game." + n +
-                      "</link></name><image>" + s.url("/pic/" + n + ".png") + "</image></game>";
+             games += "<game><name>Game " + n + std::string(340 << 10, ' ') +
+                      "<link>market://details?id=game." + n + "</link></name><image>" +
+                      s.url("/pic/" + n + ".png") + "</image></game>";
          }
          s.serve("/mobileGameAd2.xml", games + "</games>");
      }},
@@ -229,7 +242,8 @@ const WorstFeedCase kWorstFeeds[] = {
          std::string games = "<games>";
          for (int i = 0; i < 10000; ++i) {
              const std::string n = std::to_string(i);
-             games += "<game><name>Game " + n + "</name><image>" + s.url("/pic/" + std::to_string(i % 11) + ".png") +
+             games += "<game><name>Game " + n + "</name><image>" +
+                      s.url("/pic/" + std::to_string(i % 11) + ".png") +
                       "</image><link>market://details?id=game." + n + "</link></game>";
          }
          s.serve("/mobileGameAd2.xml", games + "</games>");
@@ -243,14 +257,17 @@ const WorstFeedCase kWorstFeeds[] = {
          for (int i = 0; i < 100; ++i) {
              const std::string n = std::to_string(i);
              games += "<game><name>N" + n + std::string(1023 - n.size(), 'n') + "</name><image>" +
-                      s.url("/pic/" + std::to_string(i % 11) + ".png") + "</image><link>market://details?id=" + n +
-                      std::string(1004 - n.size(), 'a') + "</link></game>";
+                      s.url("/pic/" + std::to_string(i % 11) + ".png") +
+                      "</image><link>market://details?id=" + n + std::string(1004 - n.size(), 'a') +
+                      "</link></game>";
          }
          s.serve("/mobileGameAd2.xml", games + "</games>");
      }},
     // 13 pictures of 4096 by 4096 pixels in a few kilobytes each.
-    {"PicturesOf4096Squared", [](FaultServer& s) { serveFeeds(s, "", pngOfSize(4096, 4096, true)); }},
-    {"HeadersClaiming30000Squared", [](FaultServer& s) { serveFeeds(s, "", bombPng(30000, 30000)); }},
+    {"PicturesOf4096Squared",
+     [](FaultServer& s) { serveFeeds(s, "", pngOfSize(4096, 4096, true)); }},
+    {"HeadersClaiming30000Squared",
+     [](FaultServer& s) { serveFeeds(s, "", bombPng(30000, 30000)); }},
     {"IconsOf512Squared", [](FaultServer& s) { serveFeeds(s, "", pngOfSize(512, 512)); }},
 };
 
@@ -287,7 +304,8 @@ TEST_P(WorstFeed, SettingsFileAndPicturesStayBounded) {
     long long pixels = 0;
     int downloadedShown = 0;
     for (int i = 0; i < GamePlay::kTileCount; ++i) {
-        auto* tile = dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
+        auto* tile =
+            dynamic_cast<Sprite*>(screen->findByPath("moreApps/exitAd_" + std::to_string(i)));
         ASSERT_TRUE(tile && tile->getTexture());
         if (tile->getPicturePath() == "promotion/moreapps/tile.png") continue;
         ++downloadedShown;
@@ -299,9 +317,10 @@ TEST_P(WorstFeed, SettingsFileAndPicturesStayBounded) {
     const auto fileSize = std::filesystem::file_size(dataDir() + "settings.txt");
     EXPECT_LE(fileSize, SettingsStore::kMaxFileBytes / 4);
     const auto [resident, peak] = residentMegabytes();
-    std::printf("[ figures  ] %s: resident %.0f MB (peak %.0f MB), settings file %ju bytes, %d downloaded "
-                "pictures shown, %lld pixels decoded for them\n",
-                GetParam().name, resident, peak, std::uintmax_t(fileSize), downloadedShown, pixels);
+    std::printf(
+        "[ figures  ] %s: resident %.0f MB (peak %.0f MB), settings file %ju bytes, %d downloaded "
+        "pictures shown, %lld pixels decoded for them\n",
+        GetParam().name, resident, peak, std::uintmax_t(fileSize), downloadedShown, pixels);
     closeMoreApps(screen);
 
     SettingsStore next(std::make_unique<FileSettingsStorage>(dataDir()));  // the next launch

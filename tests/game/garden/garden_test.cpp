@@ -35,7 +35,7 @@ bool contains(const std::vector<std::string>& sounds, const std::string& path) {
 }
 
 class GardenTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -96,8 +96,9 @@ protected:
     /// True when an effect stop-all was recorded since the last call.
     bool effectsStopped() {
         std::vector<AudioEvent> events = services->audio().takeEvents();
-        return std::any_of(events.begin(), events.end(),
-                           [](const AudioEvent& e) { return e.kind == AudioEvent::Kind::EffectStopAll; });
+        return std::any_of(events.begin(), events.end(), [](const AudioEvent& e) {
+            return e.kind == AudioEvent::Kind::EffectStopAll;
+        });
     }
 };
 
@@ -118,7 +119,8 @@ TEST_F(GardenTest, FullPlayFromTheSelectionToTheLevelCompletePopup) {
     ASSERT_TRUE(playLevel3(*this));
 
     // Every colour of the book is in and every flower stands in the vase.
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(scene("book/color" + std::to_string(i))->getOpacity(), 255) << i;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(scene("book/color" + std::to_string(i))->getOpacity(), 255) << i;
     Rect vase = scene("dummyFlower")->getBoundingBox();
     for (int i = 1; i <= 4; ++i) {
         Node* flower = scene("flr" + std::to_string(i));
@@ -139,7 +141,8 @@ TEST_F(GardenTest, IntroLeavesTheButtonsDeadForThreeSecondsAndOnlyTheArmedOneAns
     EXPECT_FALSE(scene("charPlay3")->isVisible());
     EXPECT_FALSE(scene("bar")->isVisible());
     EXPECT_EQ(fill(*this), 0.f);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(scene("book/color" + std::to_string(i))->getOpacity(), 0) << i;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(scene("book/color" + std::to_string(i))->getOpacity(), 0) << i;
     for (int i = 1; i <= 4; ++i) {
         Node* handle = scene("dummyFlr" + std::to_string(i));
         EXPECT_FALSE(handle->isVisible());
@@ -153,7 +156,8 @@ TEST_F(GardenTest, IntroLeavesTheButtonsDeadForThreeSecondsAndOnlyTheArmedOneAns
     for (int f = 1; f <= driver.framesFor(4.0) && firstAnswer < 0; ++f) {
         driver.step();
         for (const std::string& sound : soundsStarted()) heard.push_back(sound);
-        for (const char* later : {"btns/btn2", "btns/btn3", "btns/btn4"}) EXPECT_FALSE(poke(later)) << later;
+        for (const char* later : {"btns/btn2", "btns/btn3", "btns/btn4"})
+            EXPECT_FALSE(poke(later)) << later;
         if (poke("btns/btn1")) firstAnswer = f * kFrame;
         if (f == driver.framesFor(1.0)) {
             EXPECT_TRUE(contains(heard, "sounds/level3/speaking/start.mp3"));
@@ -198,14 +202,16 @@ TEST_F(GardenTest, EachButtonFillsInItsTimeAndArmsTheNextOne) {
     // Button k's press is answered this long after the previous one's bar was full.
     const double armedAfter[] = {3.0, 2.7, 2.7, 2.7};
     const char* voices[] = {"sounds/level3/speaking/1.mp3", "sounds/level3/speaking/2.mp3",
-                            "sounds/level3/speaking/3.mp3", "sounds/level3/speaking/when-cycling.mp3"};
+                            "sounds/level3/speaking/3.mp3",
+                            "sounds/level3/speaking/when-cycling.mp3"};
     for (int k = 0; k < 4; ++k) {
         const std::string button = "btns/btn" + std::to_string(k + 1);
         EXPECT_TRUE(inFrameOf(secondsUntilAnswered(button, 5.0), armedAfter[k])) << button;
         // That poke pressed and lifted at once; now hold it until the bar is full.
         press(centreOf(scene(button)));
         EXPECT_TRUE(contains(soundsStarted(), voices[k])) << button;
-        EXPECT_TRUE(inFrameOf(secondsUntil([&] { return !scene("bar")->isVisible(); }, 25.0), kFillSeconds[k]))
+        EXPECT_TRUE(inFrameOf(secondsUntil([&] { return !scene("bar")->isVisible(); }, 25.0),
+                              kFillSeconds[k]))
             << button;
         release(centreOf(scene(button)));
     }
@@ -320,7 +326,8 @@ TEST_F(GardenTest, GardenTapsArmEachOtherInTheirTimesAndTheFlowersComeLast) {
     // The second watering: the clock ticks for 7.6666 s and is quiet before the flowers come.
     soundsStarted();
     EXPECT_TRUE(inFrameOf(
-        secondsUntil([&] { return contains(soundsStarted(), "sounds/tool/clock_timer.mp3"); }, 6.0), 3.333 + 1.0));
+        secondsUntil([&] { return contains(soundsStarted(), "sounds/tool/clock_timer.mp3"); }, 6.0),
+        3.333 + 1.0));
     effectsStopped();
     EXPECT_FALSE(poke("dummyFlr1"));
     EXPECT_TRUE(inFrameOf(secondsUntil([&] { return effectsStopped(); }, 9.0), 7.6666));
@@ -367,10 +374,13 @@ TEST_F(GardenTest, FlowersGoInTheirOrderAndTheFourthOpensThePopup) {
         ASSERT_TRUE(dropFlower(*this, i));
         // The next flower answers (a pick-up and a drop at home) a second after it was dropped
         // on the move into the vase, counted here from the end of the lift, two frames later.
-        EXPECT_TRUE(inFrameOf(secondsUntilAnswered("dummyFlr" + std::to_string(i + 2), 3.0), 1.0 - 2 * kFrame))
+        EXPECT_TRUE(inFrameOf(secondsUntilAnswered("dummyFlr" + std::to_string(i + 2), 3.0),
+                              1.0 - 2 * kFrame))
             << i;
         driver.advance(0.4 + kSpare);
-        EXPECT_TRUE(scene("dummyFlower")->getBoundingBox().containsPoint(scene("flr" + std::to_string(i + 1))->getPosition()))
+        EXPECT_TRUE(scene("dummyFlower")
+                        ->getBoundingBox()
+                        .containsPoint(scene("flr" + std::to_string(i + 1))->getPosition()))
             << "flower " << i + 1 << " in the vase";
     }
     // The fourth in the vase: the popup 3.2 s later.
@@ -380,7 +390,6 @@ TEST_F(GardenTest, FlowersGoInTheirOrderAndTheFourthOpensThePopup) {
     release(vase);
     EXPECT_TRUE(inFrameOf(secondsUntil([&] { return popup(*this) != nullptr; }, 5.0), 3.2));
     EXPECT_TRUE(contains(soundsStarted(), "sounds/star-particles-2.mp3"));
-
 }
 
 }  // namespace

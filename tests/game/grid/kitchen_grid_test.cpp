@@ -13,19 +13,22 @@ namespace {
 
 using namespace engine;
 
-Vec2 worldOf(const Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+Vec2 worldOf(const Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 int countOf(const std::vector<std::string>& sounds, const std::string& path) {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), path));
 }
 
 int countStarting(const std::vector<std::string>& sounds, const std::string& prefix) {
-    return static_cast<int>(
-        std::count_if(sounds.begin(), sounds.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const std::string& s) {
+        return s.rfind(prefix, 0) == 0;
+    }));
 }
 
 class KitchenGridTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -64,7 +67,8 @@ protected:
 };
 
 TEST_F(KitchenGridTest, SceneFileCarriesEveryNodeAndThumbnail) {
-    EXPECT_FALSE(log.contains("decoration grid:")) << "a node the grid needs is missing from level4.csb";
+    EXPECT_FALSE(log.contains("decoration grid:"))
+        << "a node the grid needs is missing from level4.csb";
     ASSERT_NE(grid->dragPreview, nullptr);
     ASSERT_NE(grid->dropZone, nullptr);
     ASSERT_NE(grid->dropMarker, nullptr);
@@ -81,7 +85,8 @@ TEST_F(KitchenGridTest, SceneFileCarriesEveryNodeAndThumbnail) {
         ASSERT_EQ(grid->thumbnails[f].size(), 6u);
         for (int n = 0; n < 6; ++n) {
             EXPECT_EQ(grid->thumbnails[f][n]->getPosition(), grid->table.slotPositions[n % 3]);
-            EXPECT_NE(grid->thumbnails[f][n]->getTexture(), nullptr) << grid->thumbnails[f][n]->getPicturePath();
+            EXPECT_NE(grid->thumbnails[f][n]->getTexture(), nullptr)
+                << grid->thumbnails[f][n]->getPicturePath();
         }
     }
 }
@@ -101,11 +106,13 @@ TEST_F(KitchenGridTest, CategoryIsNotClaimedAndBothArrowsAlternateTheTwoRowsSile
     EXPECT_EQ(visibleTags(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(soundsStarted(), std::vector<std::string>{"sounds/selection.mp3"});
 
-    for (Node* arrow : {grid->upArrow, grid->upArrow, grid->downArrow, grid->downArrow, grid->upArrow}) {
+    for (Node* arrow :
+         {grid->upArrow, grid->upArrow, grid->downArrow, grid->downArrow, grid->upArrow}) {
         const int before = grid->currentRow;
         driver.tap(worldOf(arrow));
         EXPECT_EQ(grid->currentRow, 1 - before);
-        EXPECT_EQ(visibleTags(), before == 0 ? (std::vector<int>{3, 4, 5}) : (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(visibleTags(),
+                  before == 0 ? (std::vector<int>{3, 4, 5}) : (std::vector<int>{0, 1, 2}));
     }
     EXPECT_TRUE(soundsStarted().empty());
 
@@ -133,9 +140,12 @@ struct DropCase {
     const char* applied;
 };
 
-void PrintTo(const DropCase& c, std::ostream* os) { *os << c.applied; }
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.applied;
+}
 
-class KitchenGridDropTest : public KitchenGridTest, public ::testing::WithParamInterface<DropCase> {};
+class KitchenGridDropTest : public KitchenGridTest,
+                            public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(KitchenGridDropTest, PreviewDraggedOntoTheDishAppliesTheFullPicture) {
     const DropCase c = GetParam();

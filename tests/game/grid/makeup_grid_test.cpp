@@ -13,12 +13,17 @@ namespace {
 
 using namespace engine;
 
-Vec2 worldOf(const Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+Vec2 worldOf(const Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 /// Voice lines started from `folder` with a number in [low, high].
-int voicesFrom(const std::vector<std::string>& sounds, const std::string& folder, int low, int high) {
+int voicesFrom(const std::vector<std::string>& sounds, const std::string& folder, int low,
+               int high) {
     int count = 0;
     for (const std::string& s : sounds) {
         if (!startsWith(s, folder)) continue;
@@ -36,7 +41,7 @@ int countOf(const std::vector<std::string>& sounds, const std::string& path) {
 }
 
 class MakeUpGridTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -71,15 +76,16 @@ protected:
 };
 
 TEST_F(MakeUpGridTest, SceneFileCarriesEveryNodeAndThumbnail) {
-    EXPECT_FALSE(log.contains("decoration grid:")) << "a node the grid needs is missing from makeUp.csb";
+    EXPECT_FALSE(log.contains("decoration grid:"))
+        << "a node the grid needs is missing from makeUp.csb";
     ASSERT_NE(grid->gridPanel, nullptr);
     EXPECT_FALSE(grid->gridPanel->isVisible());
     ASSERT_EQ(grid->categoryButtons.size(), 4u);
     for (Node* b : grid->categoryButtons) EXPECT_NE(b, nullptr);
     for (Sprite* t : grid->applyTargets) EXPECT_NE(t, nullptr);
     EXPECT_NE(grid->sparkle, nullptr);
-    EXPECT_EQ(grid->gridFolders, (std::vector<std::string>{"makeUp/item_0/", "makeUp/item_1/", "makeUp/item_2/",
-                                                           "makeUp/item_3/"}));
+    EXPECT_EQ(grid->gridFolders, (std::vector<std::string>{"makeUp/item_0/", "makeUp/item_1/",
+                                                           "makeUp/item_2/", "makeUp/item_3/"}));
     for (int f = 0; f < 4; ++f) {
         ASSERT_EQ(grid->thumbnails[f].size(), 12u);
         for (int n = 0; n < 12; ++n) {
@@ -87,7 +93,8 @@ TEST_F(MakeUpGridTest, SceneFileCarriesEveryNodeAndThumbnail) {
             EXPECT_EQ(t->getParent(), grid->gridPanel);
             EXPECT_EQ(t->getLocalZOrder(), 3);
             EXPECT_EQ(t->getTag(), n);
-            EXPECT_EQ(t->getPicturePath(), "makeUp/item_" + std::to_string(f) + "/small/" + std::to_string(n + 1) + ".png");
+            EXPECT_EQ(t->getPicturePath(), "makeUp/item_" + std::to_string(f) + "/small/" +
+                                               std::to_string(n + 1) + ".png");
             EXPECT_EQ(t->getPosition(), grid->table.slotPositions[n % 3]);
             EXPECT_NE(t->getTexture(), nullptr) << t->getPicturePath();
             EXPECT_FALSE(t->isVisible());
@@ -156,7 +163,8 @@ TEST_P(MakeUpGridSwapTest, PickPutsThePictureOnAtOnceWithTheGateClosedHalfASecon
 
     driver.touchDown(worldOf(grid->thumbnail(c.folder, c.row, c.column)));
     const int index = c.row * 3 + c.column;
-    const std::string picture = "makeUp/item_" + std::to_string(c.folder) + "/" + std::to_string(index + 1) + ".png";
+    const std::string picture =
+        "makeUp/item_" + std::to_string(c.folder) + "/" + std::to_string(index + 1) + ".png";
     EXPECT_EQ(grid->pickedIndex, index);
     EXPECT_EQ(layer->calls.beforePicks, (std::vector<std::pair<int, int>>{{c.folder, index}}));
     EXPECT_EQ(target->getPicturePath(), picture);
@@ -183,7 +191,8 @@ TEST_P(MakeUpGridSwapTest, PickPutsThePictureOnAtOnceWithTheGateClosedHalfASecon
 }
 
 INSTANTIATE_TEST_SUITE_P(FoldersZeroToTwo, MakeUpGridSwapTest,
-                         ::testing::Values(SwapCase{0, 0, 0}, SwapCase{1, 1, 2}, SwapCase{2, 3, 1}));
+                         ::testing::Values(SwapCase{0, 0, 0}, SwapCase{1, 1, 2},
+                                           SwapCase{2, 3, 1}));
 
 TEST_F(MakeUpGridTest, LensPickFliesASmallCopyToTheLensIn07Seconds) {
     Sprite* lens = grid->applyTargets[3];

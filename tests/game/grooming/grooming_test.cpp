@@ -31,7 +31,7 @@ constexpr double kFrame = 1.0 / 30.0;
 const std::string kBody = "Char2/centreBone/bodyBone/dirtBone/";
 
 class GroomingTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -69,7 +69,8 @@ protected:
     /// True when the hint hand is shown bobbing over `spot` (it bobs 5 units down and back).
     bool handAt(Vec2 spot) const {
         Vec2 p = hand()->getPosition();
-        return hand()->isVisible() && std::abs(p.x - spot.x) < 0.01f && p.y <= spot.y + 0.01f && p.y >= spot.y - 5.01f;
+        return hand()->isVisible() && std::abs(p.x - spot.x) < 0.01f && p.y <= spot.y + 0.01f &&
+               p.y >= spot.y - 5.01f;
     }
     /// True when `nail` is back on its dish (its hint loop bobs it up to 12 units above).
     bool onDish(const char* nail) const {
@@ -143,7 +144,8 @@ TEST_F(GroomingTest, StartStateAndNothingReactsDuringTheIntro) {
     }
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectPlay, "sounds/tool/startCare.mp3"));
     EXPECT_FALSE(scene()->isStepArmed(0));
-    double armed = secondsUntil(start, [&] { return scene()->isStepArmed(0); }, 1.0);
+    double armed = secondsUntil(
+        start, [&] { return scene()->isStepArmed(0); }, 1.0);
     EXPECT_TRUE(inFrameOf(armed, 3.0));
     EXPECT_TRUE(looping(Clip::Scene, "btn1"));
     // Nothing the early taps did survives: the first tap now brings the magnifier.
@@ -161,17 +163,22 @@ TEST_F(GroomingTest, TheChildAndTheHorseTakeTurnsWithTheirIdleAnimations) {
     };
     // The child: 1 s, breathing, 3.5 s, ani1, 3.5 s, ani2, 3 s, again. The horse: 1 s,
     // breathing, 3.5 s, ani1, 3 s, again.
-    const Turn turns[] = {{Clip::Child, "breathing", 1.0}, {Clip::Horse, "breathing", 1.0},
-                          {Clip::Child, "ani1", 4.5},      {Clip::Horse, "ani1", 4.5},
-                          {Clip::Child, "ani2", 8.0},      {Clip::Horse, "breathing", 8.5},
+    const Turn turns[] = {{Clip::Child, "breathing", 1.0},  {Clip::Horse, "breathing", 1.0},
+                          {Clip::Child, "ani1", 4.5},       {Clip::Horse, "ani1", 4.5},
+                          {Clip::Child, "ani2", 8.0},       {Clip::Horse, "breathing", 8.5},
                           {Clip::Child, "breathing", 12.0}, {Clip::Horse, "ani1", 12.0}};
     for (const Turn& turn : turns) {
         Timeline* t = timeline(turn.clip);
         double at = driver.virtualTime() - start;
-        double started = turn.at <= at ? at
-                                       : secondsUntil(start, [&] {
-                                             return t->isPlaying() && t->getCurrentAnimationName() == turn.animation;
-                                         }, turn.at - at + 0.5);
+        double started =
+            turn.at <= at
+                ? at
+                : secondsUntil(
+                      start,
+                      [&] {
+                          return t->isPlaying() && t->getCurrentAnimationName() == turn.animation;
+                      },
+                      turn.at - at + 0.5);
         EXPECT_TRUE(inFrameOf(started, turn.at)) << turn.animation << " at " << turn.at;
         EXPECT_EQ(t->getCurrentAnimationName(), turn.animation) << turn.at;
     }
@@ -192,12 +199,14 @@ TEST_F(GroomingTest, SoapPressedAndReleasedWithoutMovingGoesStraightBack) {
     EXPECT_TRUE(scene()->isStepArmed(5));
     EXPECT_FALSE(hand()->isVisible());
     EXPECT_FALSE(gateOpen());
-    double home = secondsUntil(start, [&] { return !play.node("soap")->isVisible(); }, 1.0);
+    double home = secondsUntil(
+        start, [&] { return !play.node("soap")->isVisible(); }, 1.0);
     EXPECT_TRUE(inFrameOf(home, 0.2));
     EXPECT_EQ(play.node("soap")->getPosition(), Vec2(67, 340));
     EXPECT_TRUE(play.node("btn2/item")->isVisible());
     EXPECT_FALSE(gateOpen());
-    double open = secondsUntil(start, [&] { return gateOpen(); }, 1.0);
+    double open = secondsUntil(
+        start, [&] { return gateOpen(); }, 1.0);
     EXPECT_TRUE(inFrameOf(open, 0.4));
     EXPECT_TRUE(looping(Clip::Scene, "btn2"));
     EXPECT_EQ(play.progress(), 0.f);
@@ -219,7 +228,8 @@ TEST_F(GroomingTest, OnlyRubsOnTheTargetCountAndTheStageNeedsTwoHundredFiftyPlus
     EXPECT_TRUE(play.node("bar")->isVisible());
     EXPECT_EQ(play.opacity(kBody + "horseSoap"), 250);
     EXPECT_GE(play.progress(), 1.f);
-    EXPECT_TRUE(scene()->isStepArmed(5)) << "250 counted rubs fill the bar but do not finish the stage";
+    EXPECT_TRUE(scene()->isStepArmed(5))
+        << "250 counted rubs fill the bar but do not finish the stage";
     EXPECT_TRUE(scene()->isStepHeld(5));
     auto* foam = dynamic_cast<ParticleSystem*>(play.node("soapPart"));
     ASSERT_NE(foam, nullptr);
@@ -227,7 +237,8 @@ TEST_F(GroomingTest, OnlyRubsOnTheTargetCountAndTheStageNeedsTwoHundredFiftyPlus
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectPlay, "sounds/tool/rub.mp3"));
     int loops = 0;
     for (const AudioEvent& e : seen)
-        if (e.kind == AudioEvent::Kind::EffectPlay && e.path == "sounds/tool/rub.mp3" && e.loop) ++loops;
+        if (e.kind == AudioEvent::Kind::EffectPlay && e.path == "sounds/tool/rub.mp3" && e.loop)
+            ++loops;
     EXPECT_EQ(loops, 1) << "one looping rubbing sound for the whole press";
 
     // Off the target again: nothing counts, and the rubbing sound plays on.
@@ -252,7 +263,8 @@ TEST_F(GroomingTest, OnlyRubsOnTheTargetCountAndTheStageNeedsTwoHundredFiftyPlus
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectPlay, "sounds/tool/soap.mp3"));
     driver.touchUp(body);
     double start = driver.virtualTime() - 2 * kFrame;
-    double next = secondsUntil(start, [&] { return scene()->isStepArmed(6); }, 2.0);
+    double next = secondsUntil(
+        start, [&] { return scene()->isStepArmed(6); }, 2.0);
     EXPECT_TRUE(inFrameOf(next, 0.92));
     EXPECT_TRUE(looping(Clip::Scene, "btn3"));
     EXPECT_EQ(play.node("soap")->getPosition(), Vec2(67, 340));
@@ -279,7 +291,8 @@ TEST_F(GroomingTest, TheTopBandGivesTheDragUpAndKeepsTheProgress) {
     EXPECT_TRUE(play.node("bar")->isVisible()) << "the bar keeps showing its fill";
     EXPECT_EQ(play.opacity(kBody + "horseSoap"), 50);
 
-    double open = secondsUntil(start, [&] { return gateOpen(); }, 1.0);
+    double open = secondsUntil(
+        start, [&] { return gateOpen(); }, 1.0);
     EXPECT_TRUE(inFrameOf(open, 0.4));
     EXPECT_EQ(play.node("soap")->getPosition(), Vec2(67, 340));
     EXPECT_FALSE(play.node("soap")->isVisible());
@@ -321,7 +334,8 @@ TEST_F(GroomingTest, TheBrushLeavesDownwardsTheHorseSpitsAndTheTowelWipesTheScre
 
     // 1.92 s after the brushing the horse gargles with its looping sound, 2 s later the water
     // is on the screen and the sound stops.
-    double jug = secondsUntil(start, [&] { return heard(AudioEvent::Kind::EffectPlay, "sounds/tool/jug.mp3"); }, 3.0);
+    double jug = secondsUntil(
+        start, [&] { return heard(AudioEvent::Kind::EffectPlay, "sounds/tool/jug.mp3"); }, 3.0);
     EXPECT_TRUE(inFrameOf(jug, 1.92));
     EXPECT_EQ(timeline(Clip::Horse)->getCurrentAnimationName(), "jug");
     for (const AudioEvent& e : seen)
@@ -330,10 +344,12 @@ TEST_F(GroomingTest, TheBrushLeavesDownwardsTheHorseSpitsAndTheTowelWipesTheScre
         }
     EXPECT_FALSE(play.node("screenWater")->isVisible());
     forgetSounds();
-    double splash = secondsUntil(start, [&] { return play.node("screenWater")->isVisible(); }, 5.0);
+    double splash = secondsUntil(
+        start, [&] { return play.node("screenWater")->isVisible(); }, 5.0);
     EXPECT_TRUE(inFrameOf(splash, 3.92));
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectStopAll));
-    double towel = secondsUntil(start, [&] { return scene()->isStepArmed(11); }, 3.0);
+    double towel = secondsUntil(
+        start, [&] { return scene()->isStepArmed(11); }, 3.0);
     EXPECT_TRUE(inFrameOf(towel, 5.92));
     EXPECT_TRUE(looping(Clip::Scene, "btn6"));
 
@@ -341,7 +357,8 @@ TEST_F(GroomingTest, TheBrushLeavesDownwardsTheHorseSpitsAndTheTowelWipesTheScre
     Vec2 water = play.centre("screenWater");
     play.pressAndRub(GroomingPlay::towel, 40);
     EXPECT_EQ(play.opacity("screenWater"), 215);
-    for (const char* p : {"soapPart", "brushPart", "dustPart", "shower/showerPart", "dryer/dryerPart"})
+    for (const char* p :
+         {"soapPart", "brushPart", "dustPart", "shower/showerPart", "dryer/dryerPart"})
         EXPECT_FALSE(dynamic_cast<ParticleSystem*>(play.node(p))->isActive()) << p;
     // Lifted early it waits hidden at the brush's rest and comes back from there.
     driver.touchUp(water);
@@ -380,13 +397,16 @@ TEST_F(GroomingTest, TheHoofCloseUpFadesInAfterTheEarBeforeTheSpongesHint) {
     EXPECT_TRUE(hoof->isVisible());
     EXPECT_EQ(hoof->getOpacity(), 0);
     driver.touchUp(play.centre("earDummy"));
-    double fading = secondsUntil(start, [&] { return hoof->getOpacity() > 0; }, 4.0);
+    double fading = secondsUntil(
+        start, [&] { return hoof->getOpacity() > 0; }, 4.0);
     EXPECT_TRUE(inFrameOf(fading, 2.42 + kFrame));  // the first frame of the fade shows it
     EXPECT_FALSE(scene()->isStepArmed(14));
-    double shown = secondsUntil(start, [&] { return hoof->getOpacity() == 255; }, 3.0);
+    double shown = secondsUntil(
+        start, [&] { return hoof->getOpacity() == 255; }, 3.0);
     EXPECT_TRUE(inFrameOf(shown, 3.92));
     EXPECT_FALSE(scene()->isStepArmed(14));
-    double sponge = secondsUntil(start, [&] { return scene()->isStepArmed(14); }, 2.0);
+    double sponge = secondsUntil(
+        start, [&] { return scene()->isStepArmed(14); }, 2.0);
     EXPECT_TRUE(inFrameOf(sponge, 4.42));
     EXPECT_TRUE(looping(Clip::Scene, "btn8"));
 
@@ -426,13 +446,14 @@ TEST_F(GroomingTest, TheNailRemoversHandleAndEachNailAnswerAcrossAFingertip) {
     play.tapStep("working1/newSteel", 5.62, 19);
     play.tapStep("btn10", 2.0, -1);
 
-    const Vec2 offsets[] = {{30, 0}, {-30, 0}, {0, 30}, {0, -30}, {14, 0}, {-14, 0}, {30, 30}, {-30, -30}, {-14, 30}};
+    const Vec2 offsets[] = {{30, 0},  {-30, 0}, {0, 30},    {0, -30}, {14, 0},
+                            {-14, 0}, {30, 30}, {-30, -30}, {-14, 30}};
     for (int i = 0; i < 9; ++i) {
         std::string n = std::to_string(i + 1);
         Vec2 c = play.centre("working1/nail" + n);
         driver.touchDown({c.x + offsets[i].x, c.y + offsets[i].y});
-        EXPECT_TRUE(scene()->isNailHeld(i)) << "nail " << n << " touched " << offsets[i].x << ", " << offsets[i].y
-                                            << " off its centre";
+        EXPECT_TRUE(scene()->isNailHeld(i)) << "nail " << n << " touched " << offsets[i].x << ", "
+                                            << offsets[i].y << " off its centre";
         Vec2 hole = play.centre("working1/oldNail" + n);
         driver.touchMove(hole);
         driver.touchUp(hole);
@@ -452,7 +473,8 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
     play.tapStep("btn9", 2.0, 16);
     double start = driver.virtualTime();
     driver.tap(play.centre("working1/nailRemover"));
-    double pointed = secondsUntil(start, [&] { return hand()->isVisible(); }, 17.0);
+    double pointed = secondsUntil(
+        start, [&] { return hand()->isVisible(); }, 17.0);
     EXPECT_TRUE(inFrameOf(pointed, 16.22));
     EXPECT_TRUE(handAt({490, 163}));
     EXPECT_TRUE(scene()->isStepArmed(17));
@@ -515,7 +537,8 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
     driver.touchMove(play.centre("working1/oldNail9"));
     EXPECT_FALSE(scene()->isNailArmed(8));
     driver.touchUp(play.centre("working1/oldNail9"));
-    double hammerButton = secondsUntil(start, [&] { return scene()->isStepArmed(20); }, 4.0);
+    double hammerButton = secondsUntil(
+        start, [&] { return scene()->isStepArmed(20); }, 4.0);
     EXPECT_TRUE(inFrameOf(hammerButton, 3.5));
     EXPECT_TRUE(looping(Clip::Scene, "btn11"));
 
@@ -531,9 +554,11 @@ TEST_F(GroomingTest, HorseshoeNailsInOrderAndTheTimingsOfTheHoof) {
             EXPECT_TRUE(e.loop);
         }
     forgetSounds();
-    double stopped = secondsUntil(start, [&] { return heard(AudioEvent::Kind::EffectStopAll); }, 12.0);
+    double stopped = secondsUntil(
+        start, [&] { return heard(AudioEvent::Kind::EffectStopAll); }, 12.0);
     EXPECT_TRUE(inFrameOf(stopped, 11.0));
-    double popup = secondsUntil(start, [&] { return play.popup() != nullptr; }, 6.0);
+    double popup = secondsUntil(
+        start, [&] { return play.popup() != nullptr; }, 6.0);
     EXPECT_TRUE(inFrameOf(popup - stopped, 5.22));
     EXPECT_TRUE(inFrameOf(popup, 16.22));
     EXPECT_TRUE(heard(AudioEvent::Kind::EffectPlay, "sounds/star-particles-2.mp3"));

@@ -22,7 +22,7 @@ using namespace engine;
 constexpr double kFrame = 1.0 / 30.0;
 
 class KitchenTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -54,12 +54,17 @@ protected:
             double opensNextAt;
             KitchenStep next;
         };
-        const Step cake[] = {{"flour", "bowl", 5.133, KitchenStep::Sugar},   {"sugar", "bowl", 7.133, KitchenStep::Egg},
-                             {"egg", "bowl", 4.833, KitchenStep::Jug},       {"jug", "bowl", 5.833, KitchenStep::Spoon},
-                             {"spoon", nullptr, 8.8, KitchenStep::Bowl},     {"bowlShape", "oevn", 2.8, KitchenStep::Oven},
+        const Step cake[] = {{"flour", "bowl", 5.133, KitchenStep::Sugar},
+                             {"sugar", "bowl", 7.133, KitchenStep::Egg},
+                             {"egg", "bowl", 4.833, KitchenStep::Jug},
+                             {"jug", "bowl", 5.833, KitchenStep::Spoon},
+                             {"spoon", nullptr, 8.8, KitchenStep::Bowl},
+                             {"bowlShape", "oevn", 2.8, KitchenStep::Oven},
                              {"btnOven", nullptr, 10.366, KitchenStep::Cut1}};
         for (const Step& s : cake)
-            if (!play.expectOpen(s.target ? play.drag(s.item, s.target) : play.tap(s.item), s.opensNextAt, s.next)) return false;
+            if (!play.expectOpen(s.target ? play.drag(s.item, s.target) : play.tap(s.item),
+                                 s.opensNextAt, s.next))
+                return false;
         return true;
     }
 
@@ -153,9 +158,11 @@ TEST_F(KitchenTest, FlourReleasedOffTheBowlGoesHomeAndItsHintLoopsAgain) {
     driver.touchUp({640, 470});
     EXPECT_FALSE(hand->isVisible());
     EXPECT_FALSE(flag("touchState", true));
-    play.expectAt(released, 0.4, [&] { return flour->getPosition() == home; }, "the flour home");
+    play.expectAt(
+        released, 0.4, [&] { return flour->getPosition() == home; }, "the flour home");
     // Home, still: the hint starts 0.2 s later, and with it touches come back.
-    play.expectAt(released, 0.6, [&] { return flag("touchState"); }, "the gate opening");
+    play.expectAt(
+        released, 0.6, [&] { return flag("touchState"); }, "the gate opening");
     EXPECT_NEAR(flour->getPositionY(), home.y, 0.5f);
     driver.advance(0.2);
     EXPECT_GT(flour->getPositionY(), home.y + 1.f) << "the flour's hint loops again";
@@ -229,8 +236,10 @@ TEST_F(KitchenTest, TheKnifesLoopStopsAfterEachCutAndTheNextCutPlaysOnlyOne) {
         EXPECT_EQ(loops.running(knife), 1) << "the knife chops through the cut";
         driver.advance(cut + 3.0 + kFrame - driver.virtualTime());
         EXPECT_EQ(loops.running(knife), 0) << "the knife's loop goes on after the cut";
-        if (next == KitchenStep::Cut2) ASSERT_TRUE(play.expectOpen(cut, 6.0, next));
-        else driver.advance(cut + 7.0 - driver.virtualTime());
+        if (next == KitchenStep::Cut2)
+            ASSERT_TRUE(play.expectOpen(cut, 6.0, next));
+        else
+            driver.advance(cut + 7.0 - driver.virtualTime());
     }
     EXPECT_EQ(loops.running(), 0);
 }
@@ -244,7 +253,8 @@ TEST_F(KitchenTest, ACakeTickNeedsEachOfTheThreeCakeCategories) {
     for (int column : {0, 1, 2}) ASSERT_TRUE(play.decorate(1, 0, column));
     EXPECT_FALSE(play.part("tickBtn1")->isVisible());
     EXPECT_FALSE(kitchen->isTickReady(KitchenDish::Cake));
-    EXPECT_EQ(static_cast<Sprite*>(play.part("palateCake/item2"))->getPicturePath(), "deco/item_1/3.png");
+    EXPECT_EQ(static_cast<Sprite*>(play.part("palateCake/item2"))->getPicturePath(),
+              "deco/item_1/3.png");
     // The tick does nothing before it is shown, even where it lies.
     play.tapAt(play.centre("tickBtn1"));
     driver.advance(3.0);
@@ -272,7 +282,8 @@ TEST_F(KitchenTest, APreviewLetGoOffTheDishGoesBackAndDecoratesNothing) {
     double released = driver.virtualTime();
     driver.touchUp({150, 450});
     EXPECT_FALSE(flag("touchState", true));
-    play.expectAt(released, 0.25, [&] { return !preview->isVisible(); }, "the preview put away");
+    play.expectAt(
+        released, 0.25, [&] { return !preview->isVisible(); }, "the preview put away");
     EXPECT_EQ(preview->getPosition(), Vec2(150, 300));
     EXPECT_TRUE(flag("touchState"));
     EXPECT_FALSE(topping->isVisible());

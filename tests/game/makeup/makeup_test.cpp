@@ -28,10 +28,12 @@ using namespace makeup;
 
 constexpr Vec2 kCombRest{208.39f, 54.86f};
 
-bool near(Vec2 a, Vec2 b, float slack = 0.01f) { return std::abs(a.x - b.x) <= slack && std::abs(a.y - b.y) <= slack; }
+bool near(Vec2 a, Vec2 b, float slack = 0.01f) {
+    return std::abs(a.x - b.x) <= slack && std::abs(a.y - b.y) <= slack;
+}
 
 class MakeUpTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -56,7 +58,9 @@ protected:
         soundsStarted();
         return s;
     }
-    ParticleSystem* particle(const std::string& path) { return dynamic_cast<ParticleSystem*>(sceneNode(*this, path)); }
+    ParticleSystem* particle(const std::string& path) {
+        return dynamic_cast<ParticleSystem*>(sceneNode(*this, path));
+    }
     bool gateOpen() const { return flag("touchState", true); }
     static bool has(const std::vector<std::string>& sounds, const std::string& path) {
         return std::find(sounds.begin(), sounds.end(), path) != sounds.end();
@@ -76,20 +80,22 @@ TEST_F(MakeUpTest, BuildsEveryPartInItsStartingState) {
     }
     EXPECT_FALSE(bar()->isVisible());
     EXPECT_EQ(fill(), 0.f);
-    for (const char* layer : {"hairBone3/hairComb1", "hairBone1/hairComb2", "hairBackBone/hairComb3",
-                              "hairBone2/hairCut1", "hairBone3/hairCut2"}) {
+    for (const char* layer :
+         {"hairBone3/hairComb1", "hairBone1/hairComb2", "hairBackBone/hairComb3",
+          "hairBone2/hairCut1", "hairBone3/hairCut2"}) {
         EXPECT_EQ(opacity(layer), 255) << layer;
         EXPECT_TRUE(faceNode(*this, layer)->isVisible()) << layer;
     }
-    for (const char* layer : {"hairColorBone1/hairColor1", "hairColorBone1/hairColor2", "hairColorBone2/hairColor3",
-                              "hairColorBone2/hairColor4"}) {
+    for (const char* layer : {"hairColorBone1/hairColor1", "hairColorBone1/hairColor2",
+                              "hairColorBone2/hairColor3", "hairColorBone2/hairColor4"}) {
         EXPECT_EQ(opacity(layer), 0) << layer;
         EXPECT_FALSE(faceNode(*this, layer)->isVisible()) << layer;
     }
-    for (const char* target : {"blushOn", "eyeShade", "lipsBone/lipStick"}) EXPECT_EQ(opacity(target), 0) << target;
+    for (const char* target : {"blushOn", "eyeShade", "lipsBone/lipStick"})
+        EXPECT_EQ(opacity(target), 0) << target;
     EXPECT_TRUE(faceNode(*this, "lensBone/lens")->isVisible());
-    for (const char* hidden : {"blushOn", "eyeMakeUp", "lipStick", "rect", "rect2", "rect3", "rect4", "handP0", "handP1",
-                               "handP2", "handP3", "grid"})
+    for (const char* hidden : {"blushOn", "eyeMakeUp", "lipStick", "rect", "rect2", "rect3",
+                               "rect4", "handP0", "handP1", "handP2", "handP3", "grid"})
         EXPECT_FALSE(sceneNode(*this, hidden)->isVisible()) << hidden;
     const std::string hand = "char1/centreBone/rightArmBone/rightArmBone1/rightHandBone/";
     EXPECT_TRUE(sceneNode(*this, hand + "tool1")->isVisible());
@@ -163,9 +169,10 @@ TEST_F(MakeUpTest, CombingFinishesOnTheTwoHundredFiftyFirstCountedMove) {
     EXPECT_EQ(animation(*this), "showerAni");
     sounds = soundsStarted();
     EXPECT_TRUE(has(sounds, "sounds/makeUp/speaking/shower.mp3"));
-    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
-                            [](const std::string& p) { return p.rfind("sounds/expressions/", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(sounds.begin(), sounds.end(),
+                      [](const std::string& p) { return p.rfind("sounds/expressions/", 0) == 0; }),
+        1);
     EXPECT_TRUE(near(sceneNode(*this, "comb")->getPosition(), kCombRest));
 }
 
@@ -203,7 +210,7 @@ TEST_F(MakeUpTest, LiftingTheFingerKeepsTheProgressAndTheCombComesBack) {
 TEST_F(MakeUpTest, TheTopBandSendsAHairToolBackWithTheGateClosedForFourTenths) {
     GamePlaySceneMakeUp* s = enterArmed();
     driver.touchDown(centreOf(*this, "comb"));
-    driver.touchMove(kHeadA);  // one counted move
+    driver.touchMove(kHeadA);      // one counted move
     driver.touchMove({470, 560});  // the comb follows into the band ...
     EXPECT_EQ(sceneNode(*this, "comb")->getPositionY(), 560.f);
     EXPECT_TRUE(gateOpen());
@@ -227,7 +234,7 @@ TEST_F(MakeUpTest, TheTopBandSendsAHairToolBackWithTheGateClosedForFourTenths) {
 
 // Brings the play to the scissor armed.
 class MakeUpCutTest : public MakeUpTest {
-protected:
+  protected:
     GamePlaySceneMakeUp* enterAtScissor() {
         GamePlaySceneMakeUp* s = enterArmed();
         rubHead(*this, "comb", kMovesToFinish);
@@ -298,12 +305,12 @@ TEST_P(MakeUpPageTest, FullPlayColoursTheHairOfTheChosenPageMakesHerUpAndGoesOnT
     const std::string hand = "char1/centreBone/rightArmBone/rightArmBone1/rightHandBone/";
     EXPECT_TRUE(sceneNode(*this, hand + "tool2")->isVisible());
     EXPECT_FALSE(sceneNode(*this, hand + "tool1")->isVisible());
-    for (bool armed : {s->combArmed, s->showerArmed, s->scissorArmed, s->bookArmed, s->pageArmed, s->colourCombArmed,
-                       s->brushArmed})
+    for (bool armed : {s->combArmed, s->showerArmed, s->scissorArmed, s->bookArmed, s->pageArmed,
+                       s->colourCombArmed, s->brushArmed})
         EXPECT_FALSE(armed);
     // Both pages' layers were coloured in; only the chosen page's show.
-    for (const char* layer : {"hairColorBone1/hairColor1", "hairColorBone1/hairColor2", "hairColorBone2/hairColor3",
-                              "hairColorBone2/hairColor4"})
+    for (const char* layer : {"hairColorBone1/hairColor1", "hairColorBone1/hairColor2",
+                              "hairColorBone2/hairColor3", "hairColorBone2/hairColor4"})
         EXPECT_EQ(opacity(layer), 255) << layer;
     for (int i = 1; i <= 4; ++i) {
         Node* button = sceneNode(*this, "btn" + std::to_string(i));
@@ -313,8 +320,10 @@ TEST_P(MakeUpPageTest, FullPlayColoursTheHairOfTheChosenPageMakesHerUpAndGoesOnT
     // Each category from another row and column: the row is shared, so each is paged to.
     const int picks[4][2] = {{1, 2}, {3, 0}, {0, 1}, {2, 2}};
     for (int category = 0; category < 4; ++category)
-        ASSERT_TRUE(playCategory(*this, category, picks[category][0], picks[category][1])) << category;
-    EXPECT_EQ(dynamic_cast<Sprite*>(sceneNode(*this, "lipStick"))->getPicturePath(), "makeUp/lipstick/2.png");
+        ASSERT_TRUE(playCategory(*this, category, picks[category][0], picks[category][1]))
+            << category;
+    EXPECT_EQ(dynamic_cast<Sprite*>(sceneNode(*this, "lipStick"))->getPicturePath(),
+              "makeUp/lipstick/2.png");
 
     ASSERT_TRUE(goOnFromMakeUp(*this));
     EXPECT_EQ(sceneName(), "GamePlaySceneCleaning");
@@ -325,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, MakeUpPageTest, ::testing::Values(0, 1),
 
 // The hair done and the category buttons in.
 class MakeUpFaceTest : public MakeUpTest {
-protected:
+  protected:
     GamePlaySceneMakeUp* enterAtMakeUp() {
         GamePlaySceneMakeUp* s = enter();
         EXPECT_TRUE(playHair(*this, 0));
@@ -343,18 +352,22 @@ struct RubCase {
     const char* area;
     const char* hand;
 };
-void PrintTo(const RubCase& c, std::ostream* os) { *os << c.tool; }
+void PrintTo(const RubCase& c, std::ostream* os) {
+    *os << c.tool;
+}
 
 class MakeUpRubTest : public MakeUpFaceTest, public ::testing::WithParamInterface<RubCase> {
-protected:
+  protected:
     bool armed(GamePlaySceneMakeUp* s, int category) {
-        bool GamePlaySceneMakeUp::*flags[] = {&GamePlaySceneMakeUp::blushArmed, &GamePlaySceneMakeUp::eyeArmed,
+        bool GamePlaySceneMakeUp::*flags[] = {&GamePlaySceneMakeUp::blushArmed,
+                                              &GamePlaySceneMakeUp::eyeArmed,
                                               &GamePlaySceneMakeUp::lipArmed};
         return s->*flags[category];
     }
 };
 
-TEST_P(MakeUpRubTest, ACategoryPressArmsTheHiddenToolWhichRubsItsTargetInOnTheTwoHundredTwentyFirstMove) {
+TEST_P(MakeUpRubTest,
+       ACategoryPressArmsTheHiddenToolWhichRubsItsTargetInOnTheTwoHundredTwentyFirstMove) {
     const RubCase& c = GetParam();
     GamePlaySceneMakeUp* s = enterAtMakeUp();
     press(c.category);
@@ -383,9 +396,10 @@ TEST_P(MakeUpRubTest, ACategoryPressArmsTheHiddenToolWhichRubsItsTargetInOnTheTw
     EXPECT_TRUE(particle("shineStar")->isActive());
     EXPECT_TRUE(particle("shineStar")->isVisible());
     sounds = soundsStarted();
-    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
-                            [](const std::string& p) { return p.rfind("sounds/expressions/", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(sounds.begin(), sounds.end(),
+                      [](const std::string& p) { return p.rfind("sounds/expressions/", 0) == 0; }),
+        1);
     driver.touchMove(area + Vec2(2, 1));  // done: the tool no longer follows
     EXPECT_EQ(opacity(c.target), 255);
     driver.touchUp(area);
@@ -430,7 +444,8 @@ TEST_P(MakeUpRubTest, ReleasingOrTheTopBandSendsTheToolBackPulsingAndKeepsTheCol
 INSTANTIATE_TEST_SUITE_P(Tools, MakeUpRubTest,
                          ::testing::Values(RubCase{0, "blushOn", "blushOn", "rect", "handP0"},
                                            RubCase{1, "eyeMakeUp", "eyeShade", "rect2", "handP1"},
-                                           RubCase{2, "lipStick", "lipsBone/lipStick", "rect3", "handP2"}),
+                                           RubCase{2, "lipStick", "lipsBone/lipStick", "rect3",
+                                                   "handP2"}),
                          [](const auto& info) { return std::string(info.param.tool); });
 
 TEST_F(MakeUpFaceTest, TheLensButtonLeavesTheToolsArmedAsTheyWere) {
@@ -440,7 +455,8 @@ TEST_F(MakeUpFaceTest, TheLensButtonLeavesTheToolsArmedAsTheyWere) {
     EXPECT_FALSE(s->blushArmed);
     EXPECT_TRUE(s->eyeArmed);
     EXPECT_FALSE(s->lipArmed);
-    for (const char* hand : {"handP0", "handP1", "handP2", "handP3"}) EXPECT_FALSE(sceneNode(*this, hand)->isVisible());
+    for (const char* hand : {"handP0", "handP1", "handP2", "handP3"})
+        EXPECT_FALSE(sceneNode(*this, hand)->isVisible());
 }
 
 TEST_F(MakeUpFaceTest, TheFingerTrailStopsWithATapThatNobodyHolds) {
@@ -491,8 +507,9 @@ TEST_F(MakeUpFaceTest, APickOfBlushSwapsAtOnceAndTheGateStaysClosedHalfASecond) 
     EXPECT_TRUE(sceneNode(*this, "blushOn")->isVisible());
     std::vector<std::string> sounds = soundsStarted();
     EXPECT_TRUE(has(sounds, "star-particles-2.mp3"));
-    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
-                            [](const std::string& p) { return p.rfind("sounds/dressUp/speaking/", 0) == 0; }),
+    EXPECT_EQ(std::count_if(
+                  sounds.begin(), sounds.end(),
+                  [](const std::string& p) { return p.rfind("sounds/dressUp/speaking/", 0) == 0; }),
               1);
     EXPECT_FALSE(gateOpen());
     driver.touchDown(kMakeUpToolRest);  // ignored while the picture is put on
@@ -534,7 +551,8 @@ TEST_F(MakeUpFaceTest, AfterAnotherCategoryPressTheHiddenToolStillRubsInThePrevi
     press(2);
     driver.tap(centreOfNode(thumbnail(*this, 2, 0, 0)));
     driver.advance(0.55);
-    EXPECT_EQ(dynamic_cast<Sprite*>(sceneNode(*this, "lipStick"))->getPicturePath(), "makeUp/lipstick/1.png");
+    EXPECT_EQ(dynamic_cast<Sprite*>(sceneNode(*this, "lipStick"))->getPicturePath(),
+              "makeUp/lipstick/1.png");
     Vec2 lips = centreOf(*this, "rect3");
     driver.touchDown(kMakeUpToolRest);
     driver.rub(lips, lips + Vec2(1, 1), 40);
@@ -551,7 +569,8 @@ TEST_F(MakeUpFaceTest, AfterAnotherCategoryPressTheHiddenToolStillRubsInThePrevi
     driver.rub(lips, lips + Vec2(1, 1), 20);
     driver.touchUp(lips);
     EXPECT_EQ(opacity("lipsBone/lipStick"), 60);
-    EXPECT_EQ(dynamic_cast<Sprite*>(faceNode(*this, "lipsBone/lipStick"))->getPicturePath(), "makeUp/item_2/1.png");
+    EXPECT_EQ(dynamic_cast<Sprite*>(faceNode(*this, "lipsBone/lipStick"))->getPicturePath(),
+              "makeUp/item_2/1.png");
 }
 
 TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
@@ -567,16 +586,19 @@ TEST_F(MakeUpTest, NextLeadsToGroomingFromTheStart) {
 TEST_F(MakeUpTest, TheFinishedLookIsCelebratedBeforeTheNextArrowIsShown) {
     GamePlaySceneMakeUp* s = enterArmed();
     ASSERT_TRUE(playHair(*this, 0));
-    for (int category = 0; category < 3; ++category) ASSERT_TRUE(playCategory(*this, category, 0, 0));
+    for (int category = 0; category < 3; ++category)
+        ASSERT_TRUE(playCategory(*this, category, 0, 0));
     driver.advance(4.0);
     EXPECT_FALSE(s->isLookFinished());
-    EXPECT_EQ(mainLayer()->getChildByName("finishSparkles"), nullptr) << "sparkles before the look is done";
+    EXPECT_EQ(mainLayer()->getChildByName("finishSparkles"), nullptr)
+        << "sparkles before the look is done";
     soundsStarted();
 
     ASSERT_TRUE(playCategory(*this, 3, 0, 0));  // the lens: the last category
     EXPECT_TRUE(s->isLookFinished());
     std::vector<std::string> sounds = soundsStarted();
-    EXPECT_FALSE(has(sounds, "sounds/star-particles-2.mp3")) << "the finish waits for the lens's own cheer";
+    EXPECT_FALSE(has(sounds, "sounds/star-particles-2.mp3"))
+        << "the finish waits for the lens's own cheer";
     driver.advance(2.0);
     sounds = soundsStarted();
     EXPECT_TRUE(has(sounds, "sounds/star-particles-2.mp3"));
@@ -590,10 +612,12 @@ TEST_F(MakeUpTest, TheFinishedLookIsCelebratedBeforeTheNextArrowIsShown) {
     // The hand's picture points down: its fingertip is 44 units below where it stands.
     Node* hand = node("hintHand");
     const Rect next = touchTarget(node("nextButton"));
-    EXPECT_FALSE(hand->isVisible() && next.containsPoint(hand->getPosition() - Vec2(0, 44))) << "the hand came with the chime";
+    EXPECT_FALSE(hand->isVisible() && next.containsPoint(hand->getPosition() - Vec2(0, 44)))
+        << "the hand came with the chime";
     driver.advance(1.6);
     EXPECT_TRUE(hand->isVisible());
-    EXPECT_TRUE(next.containsPoint(hand->getPosition() - Vec2(0, 44))) << "the hand does not point at the next arrow";
+    EXPECT_TRUE(next.containsPoint(hand->getPosition() - Vec2(0, 44)))
+        << "the hand does not point at the next arrow";
     driver.tap({910, 328});
     EXPECT_TRUE(settle("GamePlaySceneCleaning", 1.5));
 }

@@ -27,9 +27,11 @@ TEST_F(GateTapperTest, TwentyRunsOfTenMinutesAtTheGate) {
         o.seconds = 600.0;
         const GateTapperResult r = GateTapper(*this, o).run();
         ASSERT_FALSE(HasFailure()) << "run " << run;
-        std::printf("gate tapper run %2d (%s): %d taps, %d hands, %d questions, %d padlocks, %d wrong, %d cancels, %d links\n",
-                    run, waysOut()[o.way].name, r.taps, r.handPresses, r.asked, r.locked, r.wrongAnswers, r.cancels,
-                    r.linksOpened);
+        std::printf(
+            "gate tapper run %2d (%s): %d taps, %d hands, %d questions, %d padlocks, %d wrong, %d "
+            "cancels, %d links\n",
+            run, waysOut()[o.way].name, r.taps, r.handPresses, r.asked, r.locked, r.wrongAnswers,
+            r.cancels, r.linksOpened);
         EXPECT_GT(r.asked, 0);
         EXPECT_GT(r.handPresses, 0);
         EXPECT_EQ(r.linksOpened, r.rightAnswers) << "a link leaves only on the right sum";
@@ -53,13 +55,18 @@ TEST_F(GateTapperTest, TwentyRunsOfTenMinutesAtTheGate) {
     // sum's two digits: each tap on the card hits a given key with the key's share of the card.
     const double key = total.keyArea / total.cardArea, cancel = total.cancelArea / total.cardArea;
     const double perQuestion = std::pow(key / (10 * key + cancel), 2);
-    std::printf("gate tapper: %d links opened in 20 runs of 10 min (%d runs got through); %d questions, %d answered, "
-                "%d padlocks, %d cancels, %d taps, %d hands\n",
-                total.linksOpened, runsThrough, total.asked, total.wrongAnswers + total.rightAnswers, total.locked,
-                total.cancels, total.taps, total.handPresses);
-    std::printf("gate tapper: a question passes 1 time in %.0f (keys %.1f %% of the card each, cancel %.1f %%); "
-                "an answer 1 time in 100; expected links %.2f\n",
-                1 / perQuestion, 100 * key, 100 * cancel, (total.wrongAnswers + total.rightAnswers) / 100.0);
+    std::printf(
+        "gate tapper: %d links opened in 20 runs of 10 min (%d runs got through); %d questions, %d "
+        "answered, "
+        "%d padlocks, %d cancels, %d taps, %d hands\n",
+        total.linksOpened, runsThrough, total.asked, total.wrongAnswers + total.rightAnswers,
+        total.locked, total.cancels, total.taps, total.handPresses);
+    std::printf(
+        "gate tapper: a question passes 1 time in %.0f (keys %.1f %% of the card each, cancel %.1f "
+        "%%); "
+        "an answer 1 time in 100; expected links %.2f\n",
+        1 / perQuestion, 100 * key, 100 * cancel,
+        (total.wrongAnswers + total.rightAnswers) / 100.0);
     EXPECT_LE(perQuestion, 0.01) << "a random tapper passes at most 1 time in 100";
     EXPECT_LE(total.linksOpened, 5) << "far more than the rules let through";
 }

@@ -29,10 +29,13 @@ long envNumber(const char* name, long fallback) {
 }
 
 void report(const char* what, const MonkeyOptions& o, const MonkeyResult& r) {
-    std::printf("monkey %s: seed %llu, %ld events, %.0f s of game time, %.1f s wall, %d launches, digest %016llx\n",
-                what, static_cast<unsigned long long>(o.seed), r.events, r.gameSeconds, r.wallSeconds, r.launches,
-                static_cast<unsigned long long>(r.digest));
-    std::printf("monkey %s: %zu picture(s) cached past their scene\n", what, r.lingeringPictures.size());
+    std::printf(
+        "monkey %s: seed %llu, %ld events, %.0f s of game time, %.1f s wall, %d launches, digest "
+        "%016llx\n",
+        what, static_cast<unsigned long long>(o.seed), r.events, r.gameSeconds, r.wallSeconds,
+        r.launches, static_cast<unsigned long long>(r.digest));
+    std::printf("monkey %s: %zu picture(s) cached past their scene\n", what,
+                r.lingeringPictures.size());
     std::printf("monkey %s: scenes entered:", what);
     for (const auto& [scene, times] : r.scenesEntered) std::printf(" %s %d", scene.c_str(), times);
     std::printf("\n");
@@ -47,8 +50,9 @@ std::string lastEvents(const MonkeyResult& r) {
 void expectClean(const MonkeyResult& r, long events) {
     EXPECT_EQ(r.faults, std::vector<std::string>{}) << lastEvents(r);
     // Each scene frees the pictures of the one before: none stays cached past it.
-    EXPECT_TRUE(r.lingeringPictures.empty()) << r.lingeringPictures.size() << " picture(s) cached past their scene, "
-                                             << "the first: " << r.lingeringPictures.front();
+    EXPECT_TRUE(r.lingeringPictures.empty())
+        << r.lingeringPictures.size() << " picture(s) cached past their scene, "
+        << "the first: " << r.lingeringPictures.front();
     EXPECT_EQ(r.events, events);
     // The stream reached every screen and every activity.
     for (const char* scene : {"Splash", "MainMenu", "GamePlaySceneSelection", "GamePlaySceneMakeUp",
@@ -107,7 +111,8 @@ TEST_F(MonkeyTest, SceneWithoutAWayForwardIsFound) {
         // Still registered, so only a count of the listeners that would be served sees it.
         {"every listener disabled",
          [](GameTest& t) {
-             for (engine::EventListener* l : t.director.eventDispatcher().registeredListeners()) l->setEnabled(false);
+             for (engine::EventListener* l : t.director.eventDispatcher().registeredListeners())
+                 l->setEnabled(false);
          },
          "MainMenu has had no active listener for 60 s of game time"},
         {"the touch gate closed for good",

@@ -19,7 +19,7 @@ namespace {
 using namespace engine;
 
 class SceneAuditTest : public GameTest {
-protected:
+  protected:
     /// A scene built as the game's are: the cache lets go of the pictures before, then the
     /// scene's own (`picture`, if any) load.
     Scene* sceneWith(const char* picture, Sprite** sprite = nullptr) {
@@ -53,9 +53,11 @@ TEST_F(SceneAuditTest, CleanChangeHasNoFaultsAndAKeptSpriteIsFound) {
     director.replaceScene(sceneWith(nullptr), 0.5);
     driver.advance(1.0);
     ASSERT_EQ(audit.audited(), 4);
-    EXPECT_EQ(audit.faults(), (std::vector<std::string>{
-                                  "Layer (after Layer): 1 node(s) alive outside the scene",
-                                  "Layer (after Layer): 1 texture(s) alive that neither the cache nor the scene holds"}));
+    EXPECT_EQ(
+        audit.faults(),
+        (std::vector<std::string>{
+            "Layer (after Layer): 1 node(s) alive outside the scene",
+            "Layer (after Layer): 1 texture(s) alive that neither the cache nor the scene holds"}));
 
     // Outside any scene it is given an action and a listener, which the next change finds.
     kept->runAction(MoveBy::create(10.0, {5, 5}));
@@ -66,11 +68,13 @@ TEST_F(SceneAuditTest, CleanChangeHasNoFaultsAndAKeptSpriteIsFound) {
     driver.advance(1.0);
     ASSERT_EQ(audit.audited(), 5);
     std::vector<std::string> last(audit.faults().begin() + 2, audit.faults().end());
-    EXPECT_EQ(last, (std::vector<std::string>{
-                        "Layer (after Layer): 1 listener(s) tied to nodes outside the scene",
-                        "Layer (after Layer): 1 action(s) on nodes outside the scene",
-                        "Layer (after Layer): 1 node(s) alive outside the scene",
-                        "Layer (after Layer): 1 texture(s) alive that neither the cache nor the scene holds"}));
+    EXPECT_EQ(
+        last,
+        (std::vector<std::string>{
+            "Layer (after Layer): 1 listener(s) tied to nodes outside the scene",
+            "Layer (after Layer): 1 action(s) on nodes outside the scene",
+            "Layer (after Layer): 1 node(s) alive outside the scene",
+            "Layer (after Layer): 1 texture(s) alive that neither the cache nor the scene holds"}));
 }
 
 }  // namespace

@@ -37,12 +37,13 @@ struct RoundEnd {
 };
 
 class Soak : public GameTest {
-protected:
+  protected:
     /// The recorders keep every call they saw; a round starts with fresh ones (the settings
     /// reloaded from the file the last round flushed) so that only the game's own memory counts.
     void freshRecorders() {
         services.reset();
-        services = std::make_unique<HeadlessServices>(dataDir(), FileLookup::instance().pathResolver());
+        services =
+            std::make_unique<HeadlessServices>(dataDir(), FileLookup::instance().pathResolver());
         for (const char* m : {"loadAd", "showAd", "hideAd"}) services->host().answer(m, "(I)V");
         log.lines.clear();
         log.levels.clear();
@@ -60,12 +61,13 @@ TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
         ASSERT_TRUE(playWholeGame(*this)) << "round " << r + 1;
         freshRecorders();
         driver.step();
-        ends.push_back({sampleMemory(), Ref::liveCount(), Node::liveNodeCount(), Texture::liveCount(), audit.audited()});
+        ends.push_back({sampleMemory(), Ref::liveCount(), Node::liveNodeCount(),
+                        Texture::liveCount(), audit.audited()});
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    std::printf("soak: %d rounds, %.0f s of game time, %.1f s wall, %d scene changes audited\n", rounds,
-                driver.virtualTime(), wall, audit.audited());
+    std::printf("soak: %d rounds, %.0f s of game time, %.1f s wall, %d scene changes audited\n",
+                rounds, driver.virtualTime(), wall, audit.audited());
     std::printf("soak: round  heap bytes  rss KiB  refs  nodes  textures\n");
     for (std::size_t r = 0; r < ends.size(); ++r)
         std::printf("soak: %5zu  %10zu  %7zu  %4ld  %5ld  %8ld\n", r + 1, ends[r].memory.heapBytes,

@@ -10,13 +10,15 @@ int frameOf(double seconds) {
     return frame < 1 ? 1 : frame;
 }
 
-int framesIn(double elapsed) { return int(std::lround(elapsed / kFrameSeconds)); }
+int framesIn(double elapsed) {
+    return int(std::lround(elapsed / kFrameSeconds));
+}
 
 ::testing::AssertionResult inFrameOf(double elapsed, double seconds) {
     const int expected = frameOf(seconds);
     if (elapsed < 0)
-        return ::testing::AssertionFailure() << "never seen; expected in frame " << expected << " (" << seconds
-                                             << " s)";
+        return ::testing::AssertionFailure()
+               << "never seen; expected in frame " << expected << " (" << seconds << " s)";
     const int seen = framesIn(elapsed);
     if (seen == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "seen in frame " << seen << " (" << elapsed << " s), "

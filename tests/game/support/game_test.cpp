@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "engine/core/event_dispatcher.h"
-#include "engine/headless/recording_audio.h"
 #include "engine/core/layer.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/headless/recording_audio.h"
 #include "engine/services/application.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
@@ -36,7 +36,8 @@ void GameTest::SetUp() {
     director.reset();
     dataDir_ = (std::filesystem::temp_directory_path() /
                 ("salon-game-" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter)))
-                   .string() + "/";
+                   .string() +
+               "/";
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     FileLookup& files = FileLookup::instance();
@@ -72,7 +73,9 @@ void GameTest::TearDown() {
     setLogToStderr(true);
 }
 
-bool GameTest::answerGate(bool right) { return answerGate(driver, right); }
+bool GameTest::answerGate(bool right) {
+    return answerGate(driver, right);
+}
 
 bool GameTest::answerGate(HeadlessDriver& driver, bool right) {
     ParentalGate* gate = ParentalGate::current();
@@ -137,8 +140,12 @@ Node* GameTest::node(const std::string& path) const {
     return layer ? layer->findByPath(path) : nullptr;
 }
 
-bool GameTest::flag(const char* key, bool fallback) const { return Services::settings().getBool(key, fallback); }
-int GameTest::number(const char* key, int fallback) const { return Services::settings().getInt(key, fallback); }
+bool GameTest::flag(const char* key, bool fallback) const {
+    return Services::settings().getBool(key, fallback);
+}
+int GameTest::number(const char* key, int fallback) const {
+    return Services::settings().getInt(key, fallback);
+}
 std::string GameTest::text(const char* key, const std::string& fallback) const {
     return Services::settings().getString(key, fallback);
 }
@@ -149,7 +156,8 @@ std::vector<std::string> GameTest::soundsStarted() {
     auto* audio = dynamic_cast<RecordingAudio*>(&Services::audio());
     if (!audio) return out;
     for (const AudioEvent& e : audio->takeEvents())
-        if (e.kind == AudioEvent::Kind::MusicPlay || e.kind == AudioEvent::Kind::EffectPlay) out.push_back(e.path);
+        if (e.kind == AudioEvent::Kind::MusicPlay || e.kind == AudioEvent::Kind::EffectPlay)
+            out.push_back(e.path);
     return out;
 }
 

@@ -33,7 +33,7 @@ namespace game::test {
 using namespace salon;
 
 class GameTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override;
     void TearDown() override;
 
@@ -77,7 +77,7 @@ public:
     /// Every looping sound of the scenario; checked at each scene change and at the end.
     LoopWatch loops{director, [this] { return sceneName(); }};
 
-private:
+  private:
     std::string dataDir_;
     engine::ResourceReaderFn previousReader_;
 };

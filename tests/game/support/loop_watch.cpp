@@ -57,24 +57,26 @@ void LoopWatch::read() {
     const std::string scene = sceneName_();
     for (const AudioEvent& e : events) {
         switch (e.kind) {
-        case AudioEvent::Kind::EffectPlay: {
-            if (!e.loop || e.id == kNoEffect) break;
-            for (const LoopSpan& s : spans_)
-                if (s.playing() && s.path == e.path)
-                    ADD_FAILURE() << "the looping sound " << e.path << " started again in " << scene << " at "
-                                  << seconds(now_) << " on top of the one started at " << seconds(s.started);
-            spans_.push_back({e.path, e.id, scene.empty() ? "a scene change" : scene, now_});
-            break;
-        }
-        case AudioEvent::Kind::EffectStop:
-            for (LoopSpan& s : spans_)
-                if (s.playing() && s.id == e.id) s.stopped = now_;
-            break;
-        case AudioEvent::Kind::EffectStopAll:
-            for (LoopSpan& s : spans_)
-                if (s.playing()) s.stopped = now_;
-            break;
-        default: break;
+            case AudioEvent::Kind::EffectPlay: {
+                if (!e.loop || e.id == kNoEffect) break;
+                for (const LoopSpan& s : spans_)
+                    if (s.playing() && s.path == e.path)
+                        ADD_FAILURE() << "the looping sound " << e.path << " started again in "
+                                      << scene << " at " << seconds(now_)
+                                      << " on top of the one started at " << seconds(s.started);
+                spans_.push_back({e.path, e.id, scene.empty() ? "a scene change" : scene, now_});
+                break;
+            }
+            case AudioEvent::Kind::EffectStop:
+                for (LoopSpan& s : spans_)
+                    if (s.playing() && s.id == e.id) s.stopped = now_;
+                break;
+            case AudioEvent::Kind::EffectStopAll:
+                for (LoopSpan& s : spans_)
+                    if (s.playing()) s.stopped = now_;
+                break;
+            default:
+                break;
         }
     }
 }

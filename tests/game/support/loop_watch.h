@@ -27,14 +27,14 @@ namespace game::test {
 struct LoopSpan {
     std::string path;
     engine::EffectId id = engine::kNoEffect;
-    std::string scene;     ///< the class name of the scene's main layer where it started
-    double started = 0;    ///< seconds of frame time since the watch began
-    double stopped = -1;   ///< -1 while it plays
+    std::string scene;    ///< the class name of the scene's main layer where it started
+    double started = 0;   ///< seconds of frame time since the watch began
+    double stopped = -1;  ///< -1 while it plays
     bool playing() const { return stopped < 0; }
 };
 
 class LoopWatch {
-public:
+  public:
     /// Watches the scenes of `director`, naming them with `sceneName`.
     LoopWatch(engine::Director& director, std::function<std::string()> sceneName);
 
@@ -53,7 +53,7 @@ public:
     /// Seconds of frame time since the watch began.
     double now() const { return now_; }
 
-private:
+  private:
     void read();
     bool allowed(const std::string& path) const;
     void failFor(const LoopSpan& span, const std::string& when) const;

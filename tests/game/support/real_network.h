@@ -25,11 +25,11 @@
 namespace game::test {
 
 class RealNetwork {
-public:
+  public:
     struct Options {
-        std::string writableDirectory;                    ///< downloads must stay inside it
+        std::string writableDirectory;                     ///< downloads must stay inside it
         std::unique_ptr<engine::SettingsStorage> storage;  ///< where the settings live
-        std::chrono::milliseconds requestTimeout;         ///< whole request / transfer
+        std::chrono::milliseconds requestTimeout;          ///< whole request / transfer
     };
 
     explicit RealNetwork(Options options);
@@ -43,11 +43,11 @@ public:
     /// No request and no download in flight.
     bool quiet() const;
 
-    engine::CurlHttpClient* http = nullptr;  ///< owned by the installed services
+    engine::CurlHttpClient* http = nullptr;   ///< owned by the installed services
     engine::RecordingLinks* links = nullptr;  ///< likewise
     std::vector<std::weak_ptr<engine::CurlDownloader>> downloaders;  ///< every one made
 
-private:
+  private:
     engine::ServiceBackends saved_;
 };
 

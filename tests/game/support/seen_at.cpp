@@ -13,7 +13,7 @@ using namespace engine;
 
 /// Keeps the sorted commands of one frame.
 class KeepingBackend : public RenderBackend {
-public:
+  public:
     void beginFrame() override { commands.clear(); }
     void draw(const DrawCommand& command) override { commands.push_back(command); }
     void endFrame() override {}
@@ -39,11 +39,15 @@ int pictureOpacity(const DrawCommand& c, float u, float v) {
     Texture* texture = c.texture.get();
     if (!texture || !texture->ensurePixels()) return 0;
     const TexQuad& t = c.tex;
-    float x = t.corners[0].x + u * (t.corners[1].x - t.corners[0].x) + v * (t.corners[3].x - t.corners[0].x);
-    float y = t.corners[0].y + u * (t.corners[1].y - t.corners[0].y) + v * (t.corners[3].y - t.corners[0].y);
+    float x = t.corners[0].x + u * (t.corners[1].x - t.corners[0].x) +
+              v * (t.corners[3].x - t.corners[0].x);
+    float y = t.corners[0].y + u * (t.corners[1].y - t.corners[0].y) +
+              v * (t.corners[3].y - t.corners[0].y);
     int px = std::min(texture->width() - 1, std::max(0, int(x)));
     int py = std::min(texture->height() - 1, std::max(0, int(y)));
-    int alpha = texture->pixels()[(std::size_t(py) * std::size_t(texture->width()) + std::size_t(px)) * 4 + 3];
+    int alpha =
+        texture
+            ->pixels()[(std::size_t(py) * std::size_t(texture->width()) + std::size_t(px)) * 4 + 3];
     return alpha * c.color.a / 255;
 }
 
@@ -60,9 +64,12 @@ bool Seen::isPicture(const std::string& name) const {
 std::string Seen::describe() const {
     std::string z = " at z " + std::to_string(globalZ);
     switch (kind) {
-        case Kind::Nothing: return "nothing";
-        case Kind::Picture: return "picture " + picture + z;
-        case Kind::Colour: return "a fill" + z;
+        case Kind::Nothing:
+            return "nothing";
+        case Kind::Picture:
+            return "picture " + picture + z;
+        case Kind::Colour:
+            return "a fill" + z;
     }
     return "?";
 }
@@ -87,7 +94,8 @@ Seen seenAt(Director& director, Vec2 point) {
                 if (it->color.a < kSeenOpacity) continue;
                 seen.kind = Seen::Kind::Colour;
                 return seen;
-            case DrawCommand::Kind::Text: continue;
+            case DrawCommand::Kind::Text:
+                continue;
         }
     }
     return {};

@@ -9,11 +9,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "shared/language.h"
 #include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/services/mp3_length.h"
+#include "shared/language.h"
 #include "tests/game/support/game_test.h"
 
 namespace game::test {
@@ -62,7 +62,9 @@ bool isVoiceLine(const std::string& sound) {
            std::binary_search(names.begin(), names.end(), "sounds/" + sound);
 }
 
-double mp3Seconds(const std::string& path) { return engine::mp3Seconds(path); }
+double mp3Seconds(const std::string& path) {
+    return engine::mp3Seconds(path);
+}
 
 std::string voiceFile(const std::string& sound, const std::string& language) {
     const std::string name = sound.find('/') == std::string::npos ? "sounds/" + sound : sound;
@@ -97,7 +99,9 @@ VoiceWatch::VoiceWatch(GameTest& t) : t_(t) {
     });
 }
 
-VoiceWatch::~VoiceWatch() { t_.director.removeFrameHook(hook_); }
+VoiceWatch::~VoiceWatch() {
+    t_.director.removeFrameHook(hook_);
+}
 
 void VoiceWatch::read() {
     const double at = double(frames_) * t_.director.getAnimationInterval();
@@ -119,7 +123,8 @@ void VoiceWatch::read() {
                 for (HeardLine& l : lines_)
                     if (l.stopped < 0) l.stopped = at;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     seen_ = events.size();
@@ -130,8 +135,9 @@ std::string VoiceWatch::overlaps() const {
     for (std::size_t i = 1; i < lines_.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (lines_[j].silentAt() > lines_[i].start + 1e-6)
-                out << lines_[i].sound << " at " << lines_[i].start << " s over " << lines_[j].sound << " (from "
-                    << lines_[j].start << " s, speaking until " << lines_[j].silentAt() << " s)\n";
+                out << lines_[i].sound << " at " << lines_[i].start << " s over " << lines_[j].sound
+                    << " (from " << lines_[j].start << " s, speaking until " << lines_[j].silentAt()
+                    << " s)\n";
     return out.str();
 }
 
@@ -140,8 +146,8 @@ std::string VoiceWatch::cuts() const {
     for (const HeardLine& l : lines_)
         // A line stopped in the frame it started is never heard: nothing of it is cut.
         if (l.stopped >= 0 && l.stopped + 1e-6 < l.end && l.stopped > l.start + 1e-6)
-            out << l.sound << " (from " << l.start << " s) stopped at " << l.stopped << " s, " << (l.end - l.stopped)
-                << " s before its end\n";
+            out << l.sound << " (from " << l.start << " s) stopped at " << l.stopped << " s, "
+                << (l.end - l.stopped) << " s before its end\n";
     return out.str();
 }
 

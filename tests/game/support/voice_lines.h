@@ -48,9 +48,9 @@ double heardSeconds(const std::string& sound);
 struct HeardLine {
     std::string sound;
     engine::EffectId id = engine::kNoEffect;
-    double start = 0;    ///< seconds since the watch began
-    double end = 0;      ///< start + its length
-    double stopped = -1; ///< when it was stopped, -1 when it was not
+    double start = 0;     ///< seconds since the watch began
+    double end = 0;       ///< start + its length
+    double stopped = -1;  ///< when it was stopped, -1 when it was not
     /// When it fell silent.
     double silentAt() const { return stopped >= 0 && stopped < end ? stopped : end; }
 };
@@ -59,7 +59,7 @@ struct HeardLine {
 /// frame that runs while it lives (whoever steps the driver), without taking the recorder's
 /// events from the test.
 class VoiceWatch {
-public:
+  public:
     explicit VoiceWatch(GameTest& t);
     ~VoiceWatch();
     VoiceWatch(const VoiceWatch&) = delete;
@@ -77,7 +77,7 @@ public:
     /// The line heard last ("" when none was).
     std::string last() const { return lines_.empty() ? "" : lines_.back().sound; }
 
-private:
+  private:
     void read();
     GameTest& t_;
     int hook_ = 0;

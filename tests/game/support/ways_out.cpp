@@ -45,15 +45,17 @@ Vec2 privacyPageLink(GameTest& game) {
     RenderQueue queue;
     game.director.visitScene(queue);
     for (const DrawCommand& c : queue.commands())
-        if (c.kind == DrawCommand::Kind::Text && c.text == "our terms") return (c.quad.corners[0] + c.quad.corners[2]) * 0.5f;
+        if (c.kind == DrawCommand::Kind::Text && c.text == "our terms")
+            return (c.quad.corners[0] + c.quad.corners[2]) * 0.5f;
     ADD_FAILURE() << "the privacy page shows no link";
     return {};
 }
 
 void prepareWaysOut(GameTest& game) {
     setLaunchOptions({"", kWayOutPrivacyPage});
-    game.services->answers().respond(
-        kWayOutPrivacyPage, 200, "<html><body><h1>Privacy</h1><p>Read <a href=\"terms.html\">our terms</a>.</p></body></html>");
+    game.services->answers().respond(kWayOutPrivacyPage, 200,
+                                     "<html><body><h1>Privacy</h1><p>Read <a "
+                                     "href=\"terms.html\">our terms</a>.</p></body></html>");
 }
 
 const std::vector<WayOut>& waysOut() {
@@ -67,10 +69,11 @@ const std::vector<WayOut>& waysOut() {
              t.driver.tap(nodeCentre(t, "mainMenu/moreGames"));
              t.driver.advance(2.0);  // the screen's first page has come in
          },
-         [](GameTest& t) { t.driver.tap({290, 388}); },  // the first tile
+         [](GameTest& t) {
+             t.driver.tap({290, 388});
+         },  // the first tile
          "market://details?id=game.0"},
-        {"RateUsYes",
-         [](GameTest& t) { toMenu(t); },
+        {"RateUsYes", [](GameTest& t) { toMenu(t); },
          [](GameTest& t) {
              t.driver.tap(nodeCentre(t, "mainMenu/rateUs"));
              t.driver.advance(1.0);
@@ -83,8 +86,7 @@ const std::vector<WayOut>& waysOut() {
              t.driver.tap(nodeCentre(t, "mainMenu/privacybtn"));
              t.driver.advance(0.5);
          },
-         [](GameTest& t) { t.driver.tap(privacyPageLink(t)); },
-         kWayOutPrivacyLink},
+         [](GameTest& t) { t.driver.tap(privacyPageLink(t)); }, kWayOutPrivacyLink},
     };
     return ways;
 }

@@ -27,7 +27,7 @@ namespace {
 using namespace engine;
 
 class OneVoiceTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         launchToMainMenu();
@@ -52,7 +52,9 @@ struct IntroCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const IntroCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntroCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IntroVoiceTest : public OneVoiceTest, public ::testing::WithParamInterface<IntroCase> {};
 
@@ -66,16 +68,26 @@ TEST_P(IntroVoiceTest, TheIntrosLinesFollowOneAnotherWhole) {
     EXPECT_EQ(watch.cuts(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Activities, IntroVoiceTest,
-    ::testing::Values(
-        IntroCase{"GamePlaySceneMakeUp", &GamePlaySceneMakeUp::scene, 3.0,
-                  {"sounds/makeUp/speaking/start.mp3", "sounds/makeUp/speaking/comb.mp3"}},
-        IntroCase{"GamePlaySceneCleaning", &GamePlaySceneCleaning::scene, 4.0, {"sounds/tool/startCare.mp3"}},
-        IntroCase{"GamePlaySceneLevel3", &GamePlaySceneLevel3::scene, 4.0, {"sounds/level3/speaking/start.mp3"}},
-        IntroCase{"GamePlaySceneCake", &GamePlaySceneCake::scene, 4.5,
-                  {"sounds/level4/speaking/start.mp3", "sounds/level4/speaking/cake.mp3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Activities, IntroVoiceTest,
+                         ::testing::Values(IntroCase{"GamePlaySceneMakeUp",
+                                                     &GamePlaySceneMakeUp::scene,
+                                                     3.0,
+                                                     {"sounds/makeUp/speaking/start.mp3",
+                                                      "sounds/makeUp/speaking/comb.mp3"}},
+                                           IntroCase{"GamePlaySceneCleaning",
+                                                     &GamePlaySceneCleaning::scene,
+                                                     4.0,
+                                                     {"sounds/tool/startCare.mp3"}},
+                                           IntroCase{"GamePlaySceneLevel3",
+                                                     &GamePlaySceneLevel3::scene,
+                                                     4.0,
+                                                     {"sounds/level3/speaking/start.mp3"}},
+                                           IntroCase{"GamePlaySceneCake",
+                                                     &GamePlaySceneCake::scene,
+                                                     4.5,
+                                                     {"sounds/level4/speaking/start.mp3",
+                                                      "sounds/level4/speaking/cake.mp3"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OneVoiceTest, AHeldPlayButtonSaysItsLineThenHoldItThenCheers) {
     enter(&GamePlaySceneLevel3::scene, "GamePlaySceneLevel3");
@@ -96,7 +108,7 @@ TEST_F(OneVoiceTest, AHeldPlayButtonSaysItsLineThenHoldItThenCheers) {
 
 // In German, whose greeting of the play buttons is still speaking when the first button reacts.
 class OneVoiceInGermanTest : public OneVoiceTest {
-protected:
+  protected:
     void SetUp() override {
         LaunchOptions options;
         options.language = "de";
@@ -120,7 +132,8 @@ TEST_F(OneVoiceInGermanTest, ANewInstructionStopsTheLineStillSpeaking) {
     driver.advance(0.5);
     EXPECT_EQ(watch.sounds(), (std::vector<std::string>{"sounds/level3/speaking/start.mp3",
                                                         "sounds/level3/speaking/1.mp3"}));
-    EXPECT_NE(watch.cuts().find("sounds/level3/speaking/start.mp3"), std::string::npos) << watch.cuts();
+    EXPECT_NE(watch.cuts().find("sounds/level3/speaking/start.mp3"), std::string::npos)
+        << watch.cuts();
     EXPECT_EQ(watch.overlaps(), "");
 }
 

@@ -54,7 +54,8 @@ HeardTable readHeardTable(std::istream& in, std::string& error) {
     for (int number = 2; std::getline(in, line); ++number) {
         const std::vector<std::string> cells = split(line);
         std::map<std::string, std::string> row;
-        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i)
+            row[header[i]] = cells[i];
         Heard h{row["fnv1a64"], 0, 0, row["text"], row["heard"]};
         try {
             h.words = std::stoi(row["words"]);
@@ -108,11 +109,13 @@ TEST(VoiceClarity, TheTableDescribesEveryLineOfThePackAsItIs) {
         for (const std::string& sound : voiceLineNames()) {
             const auto found = table.find({language, sound});
             if (found == table.end()) {
-                ADD_FAILURE() << sound << " in " << language << " was never heard: run tools/assets/build";
+                ADD_FAILURE() << sound << " in " << language
+                              << " was never heard: run tools/assets/build";
                 continue;
             }
             EXPECT_EQ(found->second.hash, fnv1a64(voiceFile(sound, language)))
-                << sound << " in " << language << " changed since it was heard: run tools/assets/build";
+                << sound << " in " << language
+                << " changed since it was heard: run tools/assets/build";
         }
     }
 }
@@ -129,20 +132,24 @@ TEST(VoiceClarity, TheNeuralVoiceIsUnderstoodBetterThanBeforeAndNoLineIsHalfLost
     const HeardTable before = readHeardTable(kTables + "old.tsv");
     for (const std::string& language : spokenLanguages()) {
         const double wer = languageWer(now, language), old = languageWer(before, language);
-        std::cout << language << ": word error rate " << 100 * wer << " % (the old voice: " << 100 * old << " %)\n";
+        std::cout << language << ": word error rate " << 100 * wer
+                  << " % (the old voice: " << 100 * old << " %)\n";
         EXPECT_FALSE(std::isnan(wer)) << language << " was never heard";
-        if (std::find(kHeldToTheTargets.begin(), kHeldToTheTargets.end(), language) == kHeldToTheTargets.end()) continue;
+        if (std::find(kHeldToTheTargets.begin(), kHeldToTheTargets.end(), language) ==
+            kHeldToTheTargets.end())
+            continue;
         EXPECT_LT(wer, old) << language;
         EXPECT_LE(wer, 0.15) << language;
         for (const auto& [key, h] : now)
             if (key.first == language)
-                EXPECT_LE(h.wer, 0.5) << key.second << " in " << language << ": \"" << h.text << "\" heard as \""
-                                      << h.heard << "\"";
+                EXPECT_LE(h.wer, 0.5) << key.second << " in " << language << ": \"" << h.text
+                                      << "\" heard as \"" << h.heard << "\"";
     }
 }
 
 TEST(VoiceClarity, ABrokenTableIsNamed) {
-    std::istringstream broken("language\tsound\tfnv1a64\twords\twer\ttext\theard\nen\ta.mp3\t00\tmany\t0.1\tHi\thi\n");
+    std::istringstream broken(
+        "language\tsound\tfnv1a64\twords\twer\ttext\theard\nen\ta.mp3\t00\tmany\t0.1\tHi\thi\n");
     std::string error;
     EXPECT_TRUE(readHeardTable(broken, error).empty());
     EXPECT_NE(error.find("row 2"), std::string::npos) << error;
@@ -175,8 +182,10 @@ Edges edges(const std::vector<float>& samples, int rate) {
     for (float p : peaks) peak = std::max(peak, p);
     if (peak <= 0) return {};
     auto span = [&](auto begin, auto end) {
-        const auto quiet = std::find_if(begin, end, [&](float p) { return p > peak * 0.001f; });   // -60 dB
-        const auto loud = std::find_if(begin, end, [&](float p) { return p > peak * 0.0316f; });  // -30 dB
+        const auto quiet =
+            std::find_if(begin, end, [&](float p) { return p > peak * 0.001f; });  // -60 dB
+        const auto loud =
+            std::find_if(begin, end, [&](float p) { return p > peak * 0.0316f; });  // -30 dB
         return int(std::distance(quiet, loud));
     };
     return {span(peaks.begin(), peaks.end()), span(peaks.rbegin(), peaks.rend())};
@@ -195,12 +204,12 @@ TEST(VoiceClarity, EveryLineComesInAndGoesOutWhole) {
             }
             const Edges e = edges(samples, rate);
             // The neural voice begins every sound softly: its first consonant takes 10 ms or more
-            // to rise. espeak-ng starts a vowel at once by its nature, so there only the end is held
-            // to it: its last consonant dies away over a window at least.
+            // to rise. espeak-ng starts a vowel at once by its nature, so there only the end is
+            // held to it: its last consonant dies away over a window at least.
             const bool neural = language == salon::kDefaultLanguage;
             if ((neural && e.rise < 2) || e.fall < 1)
-                faults << sound << " in " << language << ": comes in over " << 5 * e.rise << " ms, goes out over "
-                       << 5 * e.fall << " ms\n";
+                faults << sound << " in " << language << ": comes in over " << 5 * e.rise
+                       << " ms, goes out over " << 5 * e.fall << " ms\n";
         }
     }
     EXPECT_EQ(faults.str(), "");
@@ -210,7 +219,8 @@ TEST(VoiceClarity, TheEdgeMeasureFindsASoundCutOff) {
     const int rate = 22050;
     std::vector<float> tone(rate / 2);
     for (std::size_t i = 0; i < tone.size(); ++i) {
-        const float envelope = std::min({1.f, float(i) / (rate * 0.05f), float(tone.size() - i) / (rate * 0.05f)});
+        const float envelope =
+            std::min({1.f, float(i) / (rate * 0.05f), float(tone.size() - i) / (rate * 0.05f)});
         tone[i] = 0.5f * envelope * envelope * envelope * float(std::sin(i * 0.1));
     }
     const Edges whole = edges(tone, rate);

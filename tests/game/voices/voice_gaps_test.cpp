@@ -40,14 +40,19 @@ struct NamedScript {
 std::vector<std::string> spoken(const Cue& c) {
     std::vector<std::string> out;
     switch (c.kind) {
-        case CueKind::Voice: out.push_back(c.name); break;
+        case CueKind::Voice:
+            out.push_back(c.name);
+            break;
         case CueKind::RandomVoice:
-            for (int k = c.value; k <= c.last; ++k) out.push_back(c.name + std::to_string(k) + ".mp3");
+            for (int k = c.value; k <= c.last; ++k)
+                out.push_back(c.name + std::to_string(k) + ".mp3");
             break;
         case CueKind::Cheer:
-            for (int k = 0; k < 9; ++k) out.push_back("sounds/expressions/" + std::to_string(k) + ".mp3");
+            for (int k = 0; k < 9; ++k)
+                out.push_back("sounds/expressions/" + std::to_string(k) + ".mp3");
             break;
-        default: break;
+        default:
+            break;
     }
     return out;
 }
@@ -72,7 +77,8 @@ std::string misfits(const NamedScript& script) {
         for (const std::string& sound : sounds) {
             const LongestVoice longest = longestVoice(sound);
             if (longest.seconds < 0)
-                out << script.name << ": " << sound << " is missing from the pack in " << longest.language << "\n";
+                out << script.name << ": " << sound << " is missing from the pack in "
+                    << longest.language << "\n";
         }
         // What ends the line: the next line, or the next stop of every sound.
         std::size_t next = cues.size();
@@ -82,16 +88,18 @@ std::string misfits(const NamedScript& script) {
         const double gap = at[next] - at[i];
         // Stopped in the frame it starts, the line is never heard.
         if (gap == 0 && cues[next].kind == CueKind::StopSounds) continue;
-        const std::string ender = cues[next].kind == CueKind::StopSounds ? "the stop of every sound" : "the next line";
+        const std::string ender =
+            cues[next].kind == CueKind::StopSounds ? "the stop of every sound" : "the next line";
         for (const std::string& sound : sounds) {
             const LongestVoice longest = longestVoice(sound);
             if (longest.seconds < 0 || longest.seconds < gap) continue;
             std::string others;
             for (const std::string& language : spokenLanguages())
-                if (language != longest.language && voiceSeconds(sound, language) >= gap) others += " " + language;
-            out << script.name << ": " << sound << " speaks " << longest.seconds << " s in " << longest.language
-                << (others.empty() ? "" : " (too long in" + others + " too)") << " at " << at[i] << " s, but "
-                << ender << " comes " << gap << " s later\n";
+                if (language != longest.language && voiceSeconds(sound, language) >= gap)
+                    others += " " + language;
+            out << script.name << ": " << sound << " speaks " << longest.seconds << " s in "
+                << longest.language << (others.empty() ? "" : " (too long in" + others + " too)")
+                << " at " << at[i] << " s, but " << ender << " comes " << gap << " s later\n";
         }
     }
     return out.str();
@@ -110,10 +118,11 @@ std::vector<NamedScript> makeUpScripts() {
     }
     // A flying pick: the pick's voice, then the arrival's once the flight is over.
     const DecorationGridTable& grid = decorationGridTable(Activity::MakeUp);
-    out.push_back({"make-up lens pick",
-                   {cue::randomVoice(grid.pickVoiceFolder, 1, grid.pickVoiceCount),
-                    cue::wait(DecorationGrid::kFlySeconds),
-                    cue::randomVoice(grid.pickVoiceFolder, 1, DecorationGrid::kArrivalVoiceCount)}});
+    out.push_back(
+        {"make-up lens pick",
+         {cue::randomVoice(grid.pickVoiceFolder, 1, grid.pickVoiceCount),
+          cue::wait(DecorationGrid::kFlySeconds),
+          cue::randomVoice(grid.pickVoiceFolder, 1, DecorationGrid::kArrivalVoiceCount)}});
     return out;
 }
 
@@ -139,14 +148,18 @@ std::vector<NamedScript> gardenScripts() {
     // A first press, and presses that go on with a part of the bar already filled.
     for (int k = 0; k < 4; ++k)
         for (float filled : {0.f, 0.25f, 0.5f, 0.6f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 0.95f, 0.99f})
-            out.push_back({"activity 3 button " + std::to_string(k + 1) + " pressed at " + std::to_string(filled),
+            out.push_back({"activity 3 button " + std::to_string(k + 1) + " pressed at " +
+                               std::to_string(filled),
                            pressScript(k, {filled, 1.f})});
     for (int i = 0; i < 6; ++i) {
-        out.push_back({"activity 3 pencil " + std::to_string(i + 1) + " end", pencilRubs()[std::size_t(i)].end});
-        out.push_back({"activity 3 garden tap " + std::to_string(i + 1), kGardenSteps[std::size_t(i)].work});
+        out.push_back({"activity 3 pencil " + std::to_string(i + 1) + " end",
+                       pencilRubs()[std::size_t(i)].end});
+        out.push_back(
+            {"activity 3 garden tap " + std::to_string(i + 1), kGardenSteps[std::size_t(i)].work});
     }
     for (int i = 0; i < 3; ++i)
-        out.push_back({"activity 3 flower " + std::to_string(i + 1) + " dropped", flowerDropScript(i)});
+        out.push_back(
+            {"activity 3 flower " + std::to_string(i + 1) + " dropped", flowerDropScript(i)});
     // The last drop's own cue starts the last script as it ends.
     out.push_back({"activity 3 last flower", joinCues({flowerDropScript(3), lastFlowerScript()})});
     return out;
@@ -157,7 +170,8 @@ std::vector<NamedScript> kitchenScripts() {
                                     {"kitchen cake tick", cakeTickScript()},
                                     {"kitchen soup tick", soupTickScript()}};
     for (std::size_t s = 0; s < kKitchenStepCount; ++s)
-        out.push_back({"kitchen step " + std::to_string(s) + " finished", finishScript(KitchenStep(s))});
+        out.push_back(
+            {"kitchen step " + std::to_string(s) + " finished", finishScript(KitchenStep(s))});
     return out;
 }
 
@@ -191,7 +205,8 @@ TEST_P(VoiceGaps, VoiceLinesAreNotPlayedAsEffects) {
     EXPECT_EQ(faults, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Activities, VoiceGaps, ::testing::Values("make-up", "grooming", "activity 3", "kitchen"),
+INSTANTIATE_TEST_SUITE_P(Activities, VoiceGaps,
+                         ::testing::Values("make-up", "grooming", "activity 3", "kitchen"),
                          [](const auto& info) {
                              std::string n = info.param;
                              for (char& ch : n)
@@ -200,17 +215,23 @@ INSTANTIATE_TEST_SUITE_P(Activities, VoiceGaps, ::testing::Values("make-up", "gr
                          });
 
 TEST(VoiceGapCheck, FindsALineLongerThanItsGap) {
-    // The fixture of the fault: the old make-up intro, a 3 s greeting and the comb's line 1 s later.
-    const NamedScript tooLong{"fixture", {cue::voice("sounds/level4/speaking/cake.mp3"), cue::wait(1.0),
-                                          cue::voice("sounds/makeUp/speaking/comb.mp3")}};
+    // The fixture of the fault: the old make-up intro, a 3 s greeting and the comb's line 1 s
+    // later.
+    const NamedScript tooLong{"fixture",
+                              {cue::voice("sounds/level4/speaking/cake.mp3"), cue::wait(1.0),
+                               cue::voice("sounds/makeUp/speaking/comb.mp3")}};
     EXPECT_NE(misfits(tooLong), "");
-    const NamedScript cutByStop{"fixture", {cue::voice("sounds/level4/speaking/cake.mp3"), cue::wait(0.5),
-                                            cue::stopSounds()}};
+    const NamedScript cutByStop{
+        "fixture",
+        {cue::voice("sounds/level4/speaking/cake.mp3"), cue::wait(0.5), cue::stopSounds()}};
     EXPECT_NE(misfits(cutByStop), "");
-    const NamedScript sameFrame{"fixture", {cue::voice("sounds/makeUp/speaking/comb.mp3"), cue::voice("sounds/tool/dry.mp3")}};
+    const NamedScript sameFrame{
+        "fixture",
+        {cue::voice("sounds/makeUp/speaking/comb.mp3"), cue::voice("sounds/tool/dry.mp3")}};
     EXPECT_NE(misfits(sameFrame), "");
-    const NamedScript fits{"fixture", {cue::voice("sounds/tool/speaking/2.mp3"), cue::wait(3.0),
-                                       cue::voice("sounds/makeUp/speaking/comb.mp3")}};
+    const NamedScript fits{"fixture",
+                           {cue::voice("sounds/tool/speaking/2.mp3"), cue::wait(3.0),
+                            cue::voice("sounds/makeUp/speaking/comb.mp3")}};
     EXPECT_EQ(misfits(fits), "");
 }
 
@@ -219,8 +240,9 @@ TEST(VoiceGapCheck, TheLongestLanguageDecides) {
     // English's, not Portuguese's.
     ASSERT_LT(voiceSeconds("sounds/makeUp/speaking/comb.mp3"), 2.0);
     ASSERT_GT(voiceSeconds("sounds/makeUp/speaking/comb.mp3", "pt"), 2.0);
-    const NamedScript tight{"fixture", {cue::voice("sounds/makeUp/speaking/comb.mp3"), cue::wait(2.0),
-                                        cue::voice("sounds/makeUp/speaking/shower.mp3")}};
+    const NamedScript tight{"fixture",
+                            {cue::voice("sounds/makeUp/speaking/comb.mp3"), cue::wait(2.0),
+                             cue::voice("sounds/makeUp/speaking/shower.mp3")}};
     const std::string faults = misfits(tight);
     EXPECT_NE(faults.find("comb.mp3 speaks"), std::string::npos) << faults;
     EXPECT_NE(faults.find(" in pt "), std::string::npos) << faults;
@@ -231,7 +253,8 @@ std::vector<std::string> mp3sUnder(const std::filesystem::path& folder) {
     std::vector<std::string> out;
     if (!std::filesystem::is_directory(folder)) return out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) out.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+        if (entry.is_regular_file())
+            out.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -241,13 +264,15 @@ TEST(VoicePack, EveryLineExistsInEveryLanguageAndNothingElseIsThere) {
     for (const std::string& language : spokenLanguages()) {
         for (const std::string& name : names) {
             const double seconds = voiceSeconds(name, language);
-            EXPECT_GT(seconds, 0.2) << name << " in " << language << " (" << voiceFile(name, language) << ")";
+            EXPECT_GT(seconds, 0.2)
+                << name << " in " << language << " (" << voiceFile(name, language) << ")";
             EXPECT_LT(seconds, 5.0) << name << " in " << language;
         }
         if (language == kDefaultLanguage) continue;
         // A language's folder stands in front of the whole search path: a file there that is no
         // voice line would hide the pack's own file of that name.
-        const std::filesystem::path folder = std::string(SALON_SOURCE_DIR) + "/resources/languages/" + language;
+        const std::filesystem::path folder =
+            std::string(SALON_SOURCE_DIR) + "/resources/languages/" + language;
         for (const std::string& file : mp3sUnder(folder))
             EXPECT_TRUE(std::binary_search(names.begin(), names.end(), file))
                 << "languages/" << language << "/" << file << " is no voice line of the pack";
@@ -265,7 +290,8 @@ std::string loudnessFaults(const std::map<std::string, double>& lufs, double spr
     std::ostringstream out;
     for (const auto& [name, value] : lufs)
         if (!(std::abs(value - median) <= spread / 2))
-            out << name << ": " << value << " LUFS, " << value - median << " dB from the median " << median << "\n";
+            out << name << ": " << value << " LUFS, " << value - median << " dB from the median "
+                << median << "\n";
     return out.str();
 }
 
@@ -292,18 +318,20 @@ TEST(VoicePack, EveryLineOfEveryLanguageIsEquallyLoud) {
         low = std::min(low, value);
         high = std::max(high, value);
     }
-    std::cout << "every line of every language: " << low << " to " << high << " LUFS, a spread of " << high - low
-              << " dB\n";
+    std::cout << "every line of every language: " << low << " to " << high << " LUFS, a spread of "
+              << high - low << " dB\n";
     EXPECT_EQ(errors, "");
     EXPECT_EQ(loudnessFaults(lufs, 1.0), "");
 }
 
 TEST(VoicePack, TheLoudnessCheckFindsALineOutOfStep) {
     EXPECT_EQ(loudnessFaults({{"a", -18.0}, {"b", -18.4}, {"c", -17.7}}, 1.0), "");
-    const std::string faults = loudnessFaults({{"a", -18.0}, {"b", -18.2}, {"c", -19.6}, {"d", -17.9}}, 1.0);
+    const std::string faults =
+        loudnessFaults({{"a", -18.0}, {"b", -18.2}, {"c", -19.6}, {"d", -17.9}}, 1.0);
     EXPECT_NE(faults.find("c: -19.6"), std::string::npos) << faults;
     EXPECT_EQ(faults.find("b: "), std::string::npos) << faults;
-    EXPECT_NE(loudnessFaults({{"a", -18.0}, {"b", -std::numeric_limits<double>::infinity()}}, 1.0), "");
+    EXPECT_NE(loudnessFaults({{"a", -18.0}, {"b", -std::numeric_limits<double>::infinity()}}, 1.0),
+              "");
 }
 
 TEST(VoiceLoudness, ASineMetersAsBs1770Says) {
@@ -314,7 +342,8 @@ TEST(VoiceLoudness, ASineMetersAsBs1770Says) {
             sine[i] = float(amplitude * std::sin(2 * M_PI * 997.0 * double(i) / 22050.0));
         EXPECT_NEAR(loudness(sine, 22050), 20 * std::log10(amplitude) - 3.01, 0.1) << amplitude;
     }
-    EXPECT_EQ(loudness(std::vector<float>(22050, 0.f), 22050), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(loudness(std::vector<float>(22050, 0.f), 22050),
+              -std::numeric_limits<double>::infinity());
 }
 
 TEST(VoiceLoudness, DecodesALineToItsLengthAndNamesAMissingFile) {

@@ -42,7 +42,8 @@ const char* const kPouring = "sounds/tool/pouring-liquid.mp3";
 const char* const kKnife = "sounds/tool/knife.mp3";
 
 const ActivityLoops kActivities[] = {
-    {"MakeUp", "GamePlaySceneMakeUp",
+    {"MakeUp",
+     "GamePlaySceneMakeUp",
      {{kCombing, kFullBarRub},
       {"sounds/makeUp/spray.mp3", kFullBarRub},
       {"sounds/makeUp/scissor.mp3", 2.333 + 1.333},  // both cuts, then all effects stop
@@ -51,7 +52,8 @@ const ActivityLoops kActivities[] = {
       {kRubbing, kCategoryRub},
       {kRubbing, kCategoryRub},
       {kRubbing, kCategoryRub}}},
-    {"Grooming", "GamePlaySceneCleaning",
+    {"Grooming",
+     "GamePlaySceneCleaning",
      {{kRub, kFullBarRub},
       {"sounds/tool/shower.mp3", kFullBarRub},
       {"sounds/tool/dryer.mp3", kFullBarRub},
@@ -61,7 +63,8 @@ const ActivityLoops kActivities[] = {
       {kRub, kFullBarRub},
       {kRub, kFullBarRub},
       {"sounds/tool/wrench.mp3", 11.0}}},
-    {"Garden", "GamePlaySceneLevel3",
+    {"Garden",
+     "GamePlaySceneLevel3",
      {{kPencil, kFullBarRub},
       {kPencil, kFullBarRub},
       {kPencil, kFullBarRub},
@@ -75,7 +78,8 @@ const ActivityLoops kActivities[] = {
       {"sounds/tool/shower.mp3", 3.333},
       {"sounds/tool/shower.mp3", 3.333},
       {"sounds/tool/clock_timer.mp3", 7.6666}}},
-    {"Kitchen", "GamePlaySceneCake",
+    {"Kitchen",
+     "GamePlaySceneCake",
      {{"sounds/tool/flour-pour.mp3", 3.333},
       {kSugar, 3.333},
       {kPouring, 3.333},
@@ -103,8 +107,10 @@ TEST_P(LoopStopsTest, EveryLoopOfTheActivityStopsWhenItsStepSays) {
     for (const LoopSpan& s : loops.spans())
         if (s.scene == activity.scene) heard.push_back(s);
     std::ostringstream all;
-    for (const LoopSpan& s : heard) all << "\n  " << s.path << " " << s.started << " s to " << s.stopped << " s";
-    ASSERT_EQ(heard.size(), activity.loops.size()) << "the loops heard in " << activity.scene << ":" << all.str();
+    for (const LoopSpan& s : heard)
+        all << "\n  " << s.path << " " << s.started << " s to " << s.stopped << " s";
+    ASSERT_EQ(heard.size(), activity.loops.size())
+        << "the loops heard in " << activity.scene << ":" << all.str();
     for (size_t i = 0; i < heard.size(); ++i) {
         const LoopStop& want = activity.loops[i];
         const LoopSpan& got = heard[i];

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/file_lookup.h"
 #include "engine/core/director.h"
 #include "engine/core/node.h"
-#include "engine/assets/file_lookup.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/web_view.h"
 #include "menus/level_up.h"
@@ -26,7 +26,7 @@ namespace {
 using namespace engine;
 
 class WholeGameTest : public GameTest {
-protected:
+  protected:
     LevelUp* popup() const {
         Node* layer = mainLayer();
         if (!layer) return nullptr;
@@ -78,8 +78,9 @@ TEST_F(WholeGameTest, EveryActivityInOrderThroughItsWayOnEndsOnTheKitchensPopup)
 
 // The whole game in each language: one voice at a time, every line from the language's own
 // files, and no English on the screen (the privacy panel's words are the only text drawn).
-class WholeGameInEveryLanguage : public WholeGameTest, public ::testing::WithParamInterface<std::string> {
-protected:
+class WholeGameInEveryLanguage : public WholeGameTest,
+                                 public ::testing::WithParamInterface<std::string> {
+  protected:
     void TearDown() override {
         setLaunchOptions({});
         WholeGameTest::TearDown();
@@ -107,7 +108,8 @@ TEST_P(WholeGameInEveryLanguage, HearsOneVoiceAtATimeInTheLanguageAndSeesNoEngli
     ASSERT_FALSE(shown.empty());
     for (const std::string& text : shown) {
         if (code == salon::kDefaultLanguage) continue;
-        for (const char* english : {"Loading the page...", "The privacy policy can be read at", "This page can be read at"})
+        for (const char* english : {"Loading the page...", "The privacy policy can be read at",
+                                    "This page can be read at"})
             EXPECT_EQ(text.find(english), std::string::npos) << code << ": " << text;
     }
     driver.tap({890.f, 552.f});  // closed again
@@ -120,12 +122,14 @@ TEST_P(WholeGameInEveryLanguage, HearsOneVoiceAtATimeInTheLanguageAndSeesNoEngli
     for (const std::string& sound : watch.sounds()) {
         const std::string key = FileLookup::instance().find(sound).key;
         std::cout << " " << key;
-        if (isVoiceLine(sound)) EXPECT_EQ(key.rfind(folder, 0), 0u) << sound << " in " << code << " is " << key;
+        if (isVoiceLine(sound))
+            EXPECT_EQ(key.rfind(folder, 0), 0u) << sound << " in " << code << " is " << key;
     }
     std::cout << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WholeGameInEveryLanguage, ::testing::ValuesIn(salon::spokenLanguages()),
+INSTANTIATE_TEST_SUITE_P(Languages, WholeGameInEveryLanguage,
+                         ::testing::ValuesIn(salon::spokenLanguages()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

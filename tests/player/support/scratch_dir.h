@@ -11,9 +11,10 @@
 namespace salon::test {
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "salon-player-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "salon-player-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) path_ = made;
         EXPECT_FALSE(path_.empty()) << "no scratch folder";
     }
@@ -27,9 +28,11 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     /// Writes `text` to the file `name` (its folder must exist).
-    void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name)) << text;
+    }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -10,13 +10,13 @@
 namespace engine::test {
 
 class PackTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     FileLookup files;
     TextureCache* textures = nullptr;
 
-private:
+  private:
     ResourceReaderFn previousReader_;
 };
 

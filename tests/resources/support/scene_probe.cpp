@@ -45,7 +45,8 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 std::string describe(const Rect& r) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.minX(), r.maxX(), r.minY(), r.maxY());
+    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.minX(), r.maxX(), r.minY(),
+                  r.maxY());
     return text;
 }
 
@@ -53,8 +54,9 @@ std::string looks(Node* n, const std::string& path) {
     if (!shown(n)) return path + ":hidden;";
     Rect box = worldBox(n);
     char text[160];
-    std::snprintf(text, sizeof text, "%s:%.1f,%.1f,%.1f,%.1f,%.0f,%u", path.c_str(), box.minX(), box.minY(), box.size.width,
-                  box.size.height, n->getRotation(), unsigned(n->getDisplayedOpacity()));
+    std::snprintf(text, sizeof text, "%s:%.1f,%.1f,%.1f,%.1f,%.0f,%u", path.c_str(), box.minX(),
+                  box.minY(), box.size.width, box.size.height, n->getRotation(),
+                  unsigned(n->getDisplayedOpacity()));
     std::string out = text;
     if (const auto* s = dynamic_cast<const Sprite*>(n)) out += "," + s->getPicturePath();
     out += ";";

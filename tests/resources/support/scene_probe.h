@@ -20,13 +20,19 @@ struct Opened {
     /// Shows frame `frame` of the timeline (and holds it).
     void at(int frame) const { timeline->gotoFrameAndPause(frame); }
     /// Shows the first or the last frame of animation `name`.
-    void atStart(const std::string& name) const { at(timeline->getAnimationInfo(name)->startFrame); }
+    void atStart(const std::string& name) const {
+        at(timeline->getAnimationInfo(name)->startFrame);
+    }
     void atEnd(const std::string& name) const { at(timeline->getAnimationInfo(name)->endFrame); }
     Node* node(const std::string& path) const { return root->findByPath(path); }
     /// Animation `name` of the timeline, or null.
-    const AnimationInfo* info(const std::string& name) const { return timeline->getAnimationInfo(name); }
+    const AnimationInfo* info(const std::string& name) const {
+        return timeline->getAnimationInfo(name);
+    }
     /// The first and the last frame of animation `name`.
-    int start(const std::string& name) const { return timeline->getAnimationInfo(name)->startFrame; }
+    int start(const std::string& name) const {
+        return timeline->getAnimationInfo(name)->startFrame;
+    }
     int end(const std::string& name) const { return timeline->getAnimationInfo(name)->endFrame; }
 };
 

@@ -1,7 +1,8 @@
 // libFuzzer target of the PNG reader: any bytes, as a header and as a whole file, must give a
 // picture or an error, never a crash or a read out of bounds. Built with clang:
 //   cmake -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
-//   cmake --build build/fuzz --target png_decoder_fuzz && build/fuzz/tests/engine/assets/png_decoder_fuzz
+//   cmake --build build/fuzz --target png_decoder_fuzz &&
+//   build/fuzz/tests/engine/assets/png_decoder_fuzz
 
 #include <cstddef>
 #include <cstdint>

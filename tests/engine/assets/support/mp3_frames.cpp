@@ -6,8 +6,10 @@
 namespace engine::test {
 
 Mp3Stream walkMp3(const std::string& bytes) {
-    static const int kBitrateV1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1};
-    static const int kBitrateV2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1};
+    static const int kBitrateV1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                       112, 128, 160, 192, 224, 256, 320, -1};
+    static const int kBitrateV2[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+                                       64, 80, 96, 112, 128, 144, 160, -1};
     static const int kRateV1[4] = {44100, 48000, 32000, 0};
     Mp3Stream s;
     auto at = [&](std::size_t i) { return uint8_t(bytes[i]); };
@@ -31,7 +33,8 @@ Mp3Stream walkMp3(const std::string& bytes) {
         int version = (b1 >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
         int layer = (b1 >> 1) & 3;    // 1: layer III
         int bitrateIndex = b2 >> 4, rateIndex = (b2 >> 2) & 3, padding = (b2 >> 1) & 1;
-        if (version == 1 || layer != 1 || rateIndex == 3 || bitrateIndex == 0 || bitrateIndex == 15) {
+        if (version == 1 || layer != 1 || rateIndex == 3 || bitrateIndex == 0 ||
+            bitrateIndex == 15) {
             s.error = "bad frame header at byte " + std::to_string(pos);
             return s;
         }

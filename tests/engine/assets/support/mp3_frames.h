@@ -8,11 +8,11 @@ namespace engine::test {
 
 struct Mp3Stream {
     bool ok = false;
-    std::string error;     // where the stream stopped making sense
+    std::string error;  // where the stream stopped making sense
     int frames = 0;
     double seconds = 0.0;
-    int sampleRate = 0;    // of the first frame
-    bool mono = true;      // every frame is single channel
+    int sampleRate = 0;  // of the first frame
+    bool mono = true;    // every frame is single channel
 };
 
 /// Reads `bytes` as an MP3 file: an optional ID3v2 tag, frames to the end, an optional ID3v1 tag.

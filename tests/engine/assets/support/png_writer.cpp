@@ -78,8 +78,8 @@ std::vector<uint8_t> patternRgba(int width, int height) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            rgba.insert(rgba.end(), {uint8_t(x * 37 + 11), uint8_t(y * 53 + 7), uint8_t((x + y) * 19),
-                                     uint8_t(255 - (x * 5 + y * 3) % 200)});
+            rgba.insert(rgba.end(), {uint8_t(x * 37 + 11), uint8_t(y * 53 + 7),
+                                     uint8_t((x + y) * 19), uint8_t(255 - (x * 5 + y * 3) % 200)});
     return rgba;
 }
 
@@ -92,17 +92,21 @@ std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t
     appendBigEndian32(chunk, height);
     chunk += {char(bitDepth), char(colourType), char(compression), char(filter), char(interlace)};
     out += chunk;
-    appendBigEndian32(out, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size()))));
+    appendBigEndian32(out, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(chunk.data()),
+                                            uInt(chunk.size()))));
     return out;
 }
 
-std::string withChunkAfterHeader(const std::string& png, const std::string& type, const std::string& data) {
-    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;  // signature, then IHDR's length, type, data, CRC
+std::string withChunkAfterHeader(const std::string& png, const std::string& type,
+                                 const std::string& data) {
+    const std::size_t afterHeader =
+        8 + 4 + 4 + 13 + 4;  // signature, then IHDR's length, type, data, CRC
     std::string chunk;
     appendBigEndian32(chunk, uint32_t(data.size()));
     std::string body = type + data;
     chunk += body;
-    appendBigEndian32(chunk, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    appendBigEndian32(chunk, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                              uInt(body.size()))));
     return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
 }
 

@@ -11,12 +11,12 @@ namespace engine::test {
 struct PngShape {
     int width = 1;
     int height = 1;
-    int colourType = 6;      // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
+    int colourType = 6;  // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<uint8_t> rows;              // packed rows as PNG stores them, top to bottom
-    std::vector<uint8_t> palette;           // RGB triples (colour type 3)
-    std::vector<uint8_t> paletteAlpha;      // tRNS entries (colour type 3)
+    std::vector<uint8_t> rows;          // packed rows as PNG stores them, top to bottom
+    std::vector<uint8_t> palette;       // RGB triples (colour type 3)
+    std::vector<uint8_t> paletteAlpha;  // tRNS entries (colour type 3)
 };
 
 /// The PNG file for `shape` (empty, with a test failure, when libpng refuses it).
@@ -34,6 +34,7 @@ std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t
 
 /// `png` with one more chunk of `type` and `data` (correct length and CRC) right after its
 /// IHDR chunk.
-std::string withChunkAfterHeader(const std::string& png, const std::string& type, const std::string& data);
+std::string withChunkAfterHeader(const std::string& png, const std::string& type,
+                                 const std::string& data);
 
 }  // namespace engine::test

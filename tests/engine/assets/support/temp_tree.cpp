@@ -11,7 +11,8 @@ namespace engine::test {
 
 TempTree::TempTree() {
     std::string pattern = ::testing::TempDir() + "salon-assets-XXXXXX";
-    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch directory from " << pattern;
+    if (!::mkdtemp(pattern.data()))
+        ADD_FAILURE() << "cannot make a scratch directory from " << pattern;
     path_ = std::filesystem::weakly_canonical(pattern).string() + "/";
 }
 

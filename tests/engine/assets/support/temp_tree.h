@@ -7,7 +7,7 @@
 namespace engine::test {
 
 class TempTree {
-public:
+  public:
     TempTree();
     ~TempTree();
     TempTree(const TempTree&) = delete;
@@ -24,7 +24,7 @@ public:
     /// Makes `relative` a symbolic link to `target` (written as given).
     void symlink(const std::string& relative, const std::string& target) const;
 
-private:
+  private:
     std::string path_;
 };
 

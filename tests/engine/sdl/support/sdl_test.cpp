@@ -44,8 +44,10 @@ FrameImage SdlTest::renderFrame(int width, int height) {
 }
 
 Color4B colorAt(const FrameImage& image, int x, int y) {
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height || !image.isValid()) return {0, 0, 0, 0};
-    const uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height || !image.isValid())
+        return {0, 0, 0, 0};
+    const uint8_t* p =
+        &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -64,9 +66,10 @@ FrameImage readPicture(const std::string& path) {
     image.rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.rgba[std::size_t(y) * std::size_t(rgba->w) * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
-                    std::size_t(rgba->w) * 4);
+        std::memcpy(
+            &image.rgba[std::size_t(y) * std::size_t(rgba->w) * 4],
+            static_cast<const uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+            std::size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
@@ -89,7 +92,8 @@ Texture* solidTexture(int width, int height, Color4B color) {
     return Texture::createWithPixels("solid", width, height, std::move(px));
 }
 
-Texture* quarterTexture(int size, Color4B topLeft, Color4B topRight, Color4B bottomLeft, Color4B bottomRight) {
+Texture* quarterTexture(int size, Color4B topLeft, Color4B topRight, Color4B bottomLeft,
+                        Color4B bottomRight) {
     std::vector<uint8_t> px(std::size_t(size) * std::size_t(size) * 4);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -123,7 +127,10 @@ bool texelUnder(const RefSprite& s, Vec2 p, Color4B* texel) {
     if (local.x < 0 || local.y < 0 || local.x >= w || local.y >= h) return false;
     int col = std::min(int(local.x), s.texture->width() - 1);
     int row = std::min(int(h - local.y), s.texture->height() - 1);  // rows run top to bottom
-    const uint8_t* px = &s.texture->pixels()[(std::size_t(row) * std::size_t(s.texture->width()) + std::size_t(col)) * 4];
+    const uint8_t* px =
+        &s.texture
+             ->pixels()[(std::size_t(row) * std::size_t(s.texture->width()) + std::size_t(col)) *
+                        4];
     *texel = {px[0], px[1], px[2], px[3]};
     return true;
 }
@@ -145,8 +152,8 @@ Color4B referenceColorAt(const std::vector<RefSprite>& sprites, Vec2 p, Color4B 
     return {byte(r), byte(g), byte(b), byte(a * 255.f)};
 }
 
-FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height, Color4B clear,
-                           std::vector<bool>* stable) {
+FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height,
+                            Color4B clear, std::vector<bool>* stable) {
     FrameImage image;
     image.width = width;
     image.height = height;
@@ -174,8 +181,8 @@ FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, in
 }
 
 bool near(Color4B a, Color4B b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-           std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 }  // namespace engine::test

@@ -19,14 +19,13 @@ namespace engine::test {
 
 /// The engine fixture (fresh director, log recorder, leak check) with drawing helpers.
 class SdlTest : public EngineTest {
-protected:
+  protected:
     /// A running scene (one frame stepped) to add nodes to.
     Scene* runScene();
     /// Where a test may write pictures: <build>/test-output/sdl, made on demand.
     static std::string outputDir();
     /// The director's current frame drawn offscreen at `width` by `height`, blocky sampling.
     FrameImage renderFrame(int width = 480, int height = 320);
-
 };
 
 /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
@@ -42,7 +41,8 @@ Color4B pixelAt(const FrameImage& image, Vec2 p);
 Texture* solidTexture(int width, int height, Color4B color);
 /// A square texture of `size` pixels in four quarters: top left, top right, bottom left,
 /// bottom right (rows top to bottom, as textures are stored).
-Texture* quarterTexture(int size, Color4B topLeft, Color4B topRight, Color4B bottomLeft, Color4B bottomRight);
+Texture* quarterTexture(int size, Color4B topLeft, Color4B topRight, Color4B bottomLeft,
+                        Color4B bottomRight);
 
 /// A sprite as the reference rasteriser sees it: the parameters given to the node.
 struct RefSprite {
@@ -64,8 +64,8 @@ Color4B referenceColorAt(const std::vector<RefSprite>& sprites, Vec2 p, Color4B 
 /// stretched over it. `stable` (optional) marks pixels whose whole neighbourhood (one pixel
 /// each way) has one colour; pixels along edges, where rasterisation rules may differ by a
 /// pixel, are not stable.
-FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height, Color4B clear,
-                           std::vector<bool>* stable = nullptr);
+FrameImage referencePicture(const std::vector<RefSprite>& sprites, int width, int height,
+                            Color4B clear, std::vector<bool>* stable = nullptr);
 
 /// True when every channel of `a` and `b` differs by at most `tolerance`.
 bool near(Color4B a, Color4B b, int tolerance = 3);

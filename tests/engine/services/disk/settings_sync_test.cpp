@@ -38,7 +38,8 @@ std::vector<Call> readTrace(const std::string& path) {
         if (open == std::string::npos || close == std::string::npos || close < open) continue;
         size_t nameStart = line.find_last_of(" ]", open);
         nameStart = nameStart == std::string::npos || nameStart > open ? 0 : nameStart + 1;
-        Call c{line.substr(nameStart, open - nameStart), line.substr(open + 1, close - open - 1), 0, line};
+        Call c{line.substr(nameStart, open - nameStart), line.substr(open + 1, close - open - 1), 0,
+               line};
         try {
             c.result = std::stol(line.substr(equals + 3));
         } catch (const std::exception&) {
@@ -49,7 +50,9 @@ std::vector<Call> readTrace(const std::string& path) {
     return calls;
 }
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
 /// A path as a shell word (the test's own temporary folder; quoted all the same).
 std::string shellWord(const std::string& s) {
@@ -59,15 +62,18 @@ std::string shellWord(const std::string& s) {
 }
 
 class SettingsSaveOnDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (std::system("command -v strace >/dev/null 2>&1") != 0)
             FAIL() << "strace is missing (tools/deps.sh build installs it)";
         // LeakSanitizer cannot run under ptrace: the sanitizer build's probe does without it.
-        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -e trace=open,openat,close,fsync,fdatasync,rename,renameat,renameat2 -o " +
-                                    shellWord(trace()) + " " + shellWord(SETTINGS_SAVE_PROBE) + " " + shellWord(dir.path()) +
-                                    " 2>" + shellWord(dir.file("probe.err"));
-        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << test::readFile(dir.file("probe.err"));
+        const std::string command =
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -e "
+            "trace=open,openat,close,fsync,fdatasync,rename,renameat,renameat2 -o " +
+            shellWord(trace()) + " " + shellWord(SETTINGS_SAVE_PROBE) + " " +
+            shellWord(dir.path()) + " 2>" + shellWord(dir.file("probe.err"));
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n"
+                                                   << test::readFile(dir.file("probe.err"));
         calls = readTrace(trace());
         ASSERT_FALSE(calls.empty()) << "strace wrote no calls to " << trace();
     }
@@ -94,7 +100,8 @@ protected:
     }
     /// A file created (O_CREAT) under a name that starts with `prefix`; its whole name in `name`.
     static bool isCreationUnder(const Call& c, const std::string& prefix, std::string& name) {
-        if ((c.name != "openat" && c.name != "open") || c.result < 0 || c.args.find("O_CREAT") == std::string::npos)
+        if ((c.name != "openat" && c.name != "open") || c.result < 0 ||
+            c.args.find("O_CREAT") == std::string::npos)
             return false;
         const std::string start = "\"" + prefix;
         const size_t at = c.args.find(start);
@@ -105,7 +112,8 @@ protected:
         return true;
     }
     static bool isSyncOf(const Call& c, long fd) {
-        return (c.name == "fsync" || c.name == "fdatasync") && c.result == 0 && c.args == std::to_string(fd);
+        return (c.name == "fsync" || c.name == "fdatasync") && c.result == 0 &&
+               c.args == std::to_string(fd);
     }
 
     test::TempDir dir;       // the settings folder
@@ -115,29 +123,43 @@ protected:
 
 TEST_F(SettingsSaveOnDisk, TheFileIsSyncedThenRenamedThenItsFolderIsSynced) {
     std::string temporary;
-    const size_t opened = find(0, [&](const Call& c) { return isCreationUnder(c, temporaryPrefix(), temporary); });
-    ASSERT_LT(opened, calls.size()) << "no temporary file " << temporaryPrefix() << "* was created:\n" << listing();
+    const size_t opened =
+        find(0, [&](const Call& c) { return isCreationUnder(c, temporaryPrefix(), temporary); });
+    ASSERT_LT(opened, calls.size())
+        << "no temporary file " << temporaryPrefix() << "* was created:\n"
+        << listing();
     const long file = calls[opened].result;
 
-    const size_t closed = find(opened + 1, [&](const Call& c) { return c.name == "close" && c.args == std::to_string(file); });
+    const size_t closed = find(opened + 1, [&](const Call& c) {
+        return c.name == "close" && c.args == std::to_string(file);
+    });
     const size_t synced = find(opened + 1, [&](const Call& c) { return isSyncOf(c, file); });
-    ASSERT_LT(synced, closed) << "the temporary file (descriptor " << file << ") was not synced before it was closed:\n"
+    ASSERT_LT(synced, closed) << "the temporary file (descriptor " << file
+                              << ") was not synced before it was closed:\n"
                               << listing();
 
     const size_t renamed = find(synced + 1, [&](const Call& c) {
         return c.name.rfind("rename", 0) == 0 && c.result == 0 &&
-               c.args.find(engine::quoted(temporary)) != std::string::npos && c.args.find(quoted(settings())) != std::string::npos;
+               c.args.find(engine::quoted(temporary)) != std::string::npos &&
+               c.args.find(quoted(settings())) != std::string::npos;
     });
-    ASSERT_LT(renamed, calls.size()) << "no rename of " << temporary << " to " << settings() << " after its sync:\n"
-                                     << listing();
+    ASSERT_LT(renamed, calls.size())
+        << "no rename of " << temporary << " to " << settings() << " after its sync:\n"
+        << listing();
 
-    const size_t folderOpened = find(renamed + 1, [&](const Call& c) { return isOpenOf(c, dir.path()); });
-    ASSERT_LT(folderOpened, calls.size()) << "the folder " << dir.path() << " was not opened after the rename:\n" << listing();
+    const size_t folderOpened =
+        find(renamed + 1, [&](const Call& c) { return isOpenOf(c, dir.path()); });
+    ASSERT_LT(folderOpened, calls.size())
+        << "the folder " << dir.path() << " was not opened after the rename:\n"
+        << listing();
     const long folder = calls[folderOpened].result;
-    const size_t folderSynced = find(folderOpened + 1, [&](const Call& c) { return isSyncOf(c, folder); });
-    EXPECT_LT(folderSynced, calls.size()) << "the folder (descriptor " << folder << ") was not synced after the rename:\n"
-                                          << listing();
-    EXPECT_NE(test::readFile(settings()).find("soundState"), std::string::npos) << test::readFile(settings());
+    const size_t folderSynced =
+        find(folderOpened + 1, [&](const Call& c) { return isSyncOf(c, folder); });
+    EXPECT_LT(folderSynced, calls.size())
+        << "the folder (descriptor " << folder << ") was not synced after the rename:\n"
+        << listing();
+    EXPECT_NE(test::readFile(settings()).find("soundState"), std::string::npos)
+        << test::readFile(settings());
 }
 
 }  // namespace

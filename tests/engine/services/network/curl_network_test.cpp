@@ -49,13 +49,15 @@ DownloadLimits shortDownloadLimits() {
 // One row of the fault table, shared by the HTTP client and the downloader.
 struct FaultCase {
     const char* name;
-    std::string path;                 // on the loopback server; "refused" for the refusing port
+    std::string path;  // on the loopback server; "refused" for the refusing port
     bool succeeds;
     TransferError error;
     long status;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const FaultCase kFaults[] = {
     {"Success", "/ok", true, TransferError::None, 200},
@@ -71,7 +73,7 @@ const FaultCase kFaults[] = {
 };
 
 class NetworkTest : public ::testing::Test {
-protected:
+  protected:
     test::LoopbackServer server;
     test::RefusingPort refusing;
     test::TempDir dir;
@@ -88,8 +90,8 @@ TEST_P(HttpFaultTest, ResponseReportsTheOutcome) {
     const FaultCase& c = GetParam();
     CurlHttpClient client(shortLimits());
     std::vector<HttpResponse> responses;
-    client.send({urlFor(c.path), "Get Response",
-                 [&](const HttpResponse& r) { responses.push_back(r); }});
+    client.send(
+        {urlFor(c.path), "Get Response", [&](const HttpResponse& r) { responses.push_back(r); }});
     ASSERT_TRUE(pumpUntil(client, [&] { return !responses.empty(); }));
     server.releaseHeld();
     const HttpResponse& r = responses[0];
@@ -140,8 +142,8 @@ TEST_P(DownloadFaultTest, FileIsReplacedOnlyOnSuccess) {
     } else {
         EXPECT_EQ(failure.error, c.error) << failure.message;
         if (c.status != 0) {
-        EXPECT_EQ(failure.statusCode, c.status);
-    }
+            EXPECT_EQ(failure.statusCode, c.status);
+        }
         EXPECT_EQ(test::readFile(destination), "previous picture");
     }
     EXPECT_EQ(dir.list(), std::vector<std::string>{"picture.jpg"}) << "a temporary file was left";
@@ -225,19 +227,24 @@ TEST_F(NetworkTest, ADownloadNeverWritesThroughALinkAtItsTemporaryName) {
     ASSERT_TRUE(pumpUntil(downloader, [&] { return done != 0; }));
     EXPECT_EQ(test::readFile(destination), test::LoopbackServer::imageBytes());
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(test::readFile(elsewhere.file("precious-" + std::to_string(i))), "the parent's own file");
-    EXPECT_EQ(log.count(LogLevel::Warning, "refused to write through the link at '" + planted[1] + "'"), 1);
+        EXPECT_EQ(test::readFile(elsewhere.file("precious-" + std::to_string(i))),
+                  "the parent's own file");
+    EXPECT_EQ(
+        log.count(LogLevel::Warning, "refused to write through the link at '" + planted[1] + "'"),
+        1);
 }
 
 TEST_F(NetworkTest, DownloadTasksOfAnEarlierBatchReportToTheLastHandlers) {
     CurlDownloader downloader(shortDownloadLimits());
     int firstBatchHandler = 0, lastBatchHandler = 0, errors = 0;
     for (int i = 0; i < 11; ++i) {
-        downloader.start({server.url("/image"), dir.file("moregameName" + std::to_string(i) + ".jpg"), ""});
+        downloader.start(
+            {server.url("/image"), dir.file("moregameName" + std::to_string(i) + ".jpg"), ""});
     }
     downloader.setSuccessHandler([&](const DownloadTask&) { ++firstBatchHandler; });
     for (int i = 0; i < 2; ++i) {
-        downloader.start({server.url("/image"), dir.file("gameName" + std::to_string(i) + ".jpg"), ""});
+        downloader.start(
+            {server.url("/image"), dir.file("gameName" + std::to_string(i) + ".jpg"), ""});
     }
     downloader.setSuccessHandler([&](const DownloadTask&) { ++lastBatchHandler; });
     downloader.setErrorHandler([&](const DownloadTask&, const DownloadError&) { ++errors; });
@@ -285,7 +292,8 @@ TEST_F(NetworkTest, ShutdownWithTransfersInFlightLeavesNoThreadAndNoFile) {
         EXPECT_GT(test::threadCount(), before);
         client.send({server.url("/slow"), "s", [&](const HttpResponse&) { handlerRan = true; }});
         downloader.setSuccessHandler([&](const DownloadTask&) { handlerRan = true; });
-        downloader.setErrorHandler([&](const DownloadTask&, const DownloadError&) { handlerRan = true; });
+        downloader.setErrorHandler(
+            [&](const DownloadTask&, const DownloadError&) { handlerRan = true; });
         downloader.start({server.url("/slow-body"), dir.file("half.jpg"), ""});
         client.shutdown();
         client.pump();

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -26,12 +26,26 @@ void writeTone(const std::string& path, double seconds) {
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     const std::uint32_t dataBytes = frames * channels * 2;
     std::string b;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](std::uint16_t v) { b += char(v & 0xFF); b += char(v >> 8); };
-    b += "RIFF"; u32(36 + dataBytes); b += "WAVE";
-    b += "fmt "; u32(16); u16(1); u16(channels); u32(rate); u32(rate * channels * 2);
-    u16(channels * 2); u16(16);
-    b += "data"; u32(dataBytes);
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+    };
+    b += "RIFF";
+    u32(36 + dataBytes);
+    b += "WAVE";
+    b += "fmt ";
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(channels * 2);
+    u16(16);
+    b += "data";
+    u32(dataBytes);
     for (std::uint32_t f = 0; f < frames; ++f) {
         auto s = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * f / rate));
         u16(static_cast<std::uint16_t>(s));
@@ -43,7 +57,7 @@ void writeTone(const std::string& path, double seconds) {
 // Runs the mixer on SDL's dummy driver: no sound card is needed and the mixer still plays
 // (consumes) the sound in real time.
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void SetUp() override {
         writeTone(dir.file("tone.wav"), 3.0);
@@ -56,7 +70,9 @@ protected:
     std::unique_ptr<SdlAudio> audio;
 };
 
-TEST_F(SdlAudioTest, Mp3DecoderIsAvailable) { EXPECT_TRUE(audio->supportsMp3()); }
+TEST_F(SdlAudioTest, Mp3DecoderIsAvailable) {
+    EXPECT_TRUE(audio->supportsMp3());
+}
 
 TEST_F(SdlAudioTest, EffectCanBePausedResumedAndStoppedById) {
     EffectId id = audio->playEffect("tone.wav", false, 1.f, 0.f, 1.f);
@@ -140,7 +156,8 @@ TEST_F(SdlAudioTest, AVoiceLowersTheMixersMusicAndAnEffectDoesNot) {
     audio->advance(1.0 / 30);
     EXPECT_LT(Mix_VolumeMusic(-1), half);  // on its way down
     for (int i = 0; i < 5; ++i) audio->advance(1.0 / 30);
-    EXPECT_EQ(Mix_VolumeMusic(-1), int(std::lround(0.5 * MusicDuck::duckedGain() * MIX_MAX_VOLUME)));
+    EXPECT_EQ(Mix_VolumeMusic(-1),
+              int(std::lround(0.5 * MusicDuck::duckedGain() * MIX_MAX_VOLUME)));
     EXPECT_FLOAT_EQ(audio->backgroundMusicVolume(), 0.5f) << "the game's volume is its own";
     audio->stopEffect(voice);
     for (int i = 0; i < 15; ++i) audio->advance(1.0 / 30);
@@ -175,7 +192,8 @@ TEST(SdlAudioWithoutDevice, LogsOnceStaysSilentAndStopsSdlAudioWhenDestroyed) {
         EXPECT_FALSE(audio.isOpen());
         std::vector<std::string> lines = log.lines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos)
+            << lines[0];
         EXPECT_NE(lines[0].find("no-such-folder"), std::string::npos) << lines[0];
         EXPECT_EQ(audio.playEffect("tone.wav", false, 1.f, 0.f, 1.f), kNoEffect);
         audio.playBackgroundMusic("tone.wav", true);
@@ -219,7 +237,8 @@ TEST(SdlAudioWithoutDevice, AlsaSaysNothingOnStderr) {
     unsetenv("AUDIODEV");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(lines.size(), 1u);
-    if (lines[0].find("SDL audio could not start") != std::string::npos) GTEST_SKIP() << "no ALSA here: " << lines[0];
+    if (lines[0].find("SDL audio could not start") != std::string::npos)
+        GTEST_SKIP() << "no ALSA here: " << lines[0];
     EXPECT_FALSE(open);
     EXPECT_NE(lines[0].find("the audio device could not be opened"), std::string::npos) << lines[0];
     std::ifstream in(errors);

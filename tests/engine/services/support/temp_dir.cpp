@@ -23,7 +23,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::vector<std::string> TempDir::list() const { return listDirectory(path_); }
+std::vector<std::string> TempDir::list() const {
+    return listDirectory(path_);
+}
 
 std::vector<std::string> listDirectory(const std::string& path) {
     std::vector<std::string> names;
@@ -61,7 +63,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { setLogObserver(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogObserver(std::move(previous_));
+}
 
 int LogCapture::count(LogLevel level, const std::string& text) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -74,7 +78,8 @@ int LogCapture::count(LogLevel level, const std::string& text) const {
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out;
-    for (const auto& [level, text] : lines_) out.push_back(std::string("[") + logLevelName(level) + "] " + text);
+    for (const auto& [level, text] : lines_)
+        out.push_back(std::string("[") + logLevelName(level) + "] " + text);
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace engine::test {
 
 /// A new empty directory under $TMPDIR (or /tmp), removed recursively on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,7 +25,7 @@ public:
     /// Names of the entries in the directory, sorted.
     std::vector<std::string> list() const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -40,7 +40,7 @@ bool fileExists(const std::string& path);
 
 /// Collects every log line while alive (the previous observer is restored afterwards).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     /// Lines at `level` or above that contain `text`.
@@ -48,7 +48,7 @@ public:
     /// All lines so far, "[level] text".
     std::vector<std::string> lines() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<LogLevel, std::string>> lines_;
     LogObserver previous_;

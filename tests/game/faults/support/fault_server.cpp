@@ -41,7 +41,9 @@ FaultServer::~FaultServer() {
     thread_.join();
 }
 
-std::string FaultServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FaultServer::base() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void FaultServer::serve(const std::string& path, std::string body, int status) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -18,7 +18,7 @@ class Server;
 namespace game::test {
 
 class FaultServer {
-public:
+  public:
     /// Listening, answering 404 to everything until told otherwise.
     FaultServer();
     ~FaultServer();
@@ -39,7 +39,7 @@ public:
     /// An address on 127.0.0.1 on which nothing listens.
     static std::string downAddress();
 
-private:
+  private:
     void answer(const std::string& path, int& status, std::string& body);
 
     std::unique_ptr<httplib::Server> server_;

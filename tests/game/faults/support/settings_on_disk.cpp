@@ -21,7 +21,8 @@ std::optional<SettingsOnDisk> settingsOnDisk(const std::string& directory) {
 
 SettingsOnDisk settingsInMemory() {
     SettingsOnDisk values;
-    for (const engine::SettingsEntry& e : engine::Services::settings().entries()) values[e.key] = e.value;
+    for (const engine::SettingsEntry& e : engine::Services::settings().entries())
+        values[e.key] = e.value;
     return values;
 }
 

@@ -10,11 +10,13 @@ using namespace engine;
 
 namespace {
 // Timeline frames at which the category buttons stand in their places.
-constexpr int kMakeUpButtonsIn = 1400;    // end of "makeUpBtnsCome"
-constexpr int kCakeButtonsIn = 2180;      // end of "decCakeCome"
-constexpr int kSoupButtonsIn = 4260;      // end of "soupDecCome"
+constexpr int kMakeUpButtonsIn = 1400;  // end of "makeUpBtnsCome"
+constexpr int kCakeButtonsIn = 2180;    // end of "decCakeCome"
+constexpr int kSoupButtonsIn = 4260;    // end of "soupDecCome"
 
-Sprite* sprite(Node* node) { return dynamic_cast<Sprite*>(node); }
+Sprite* sprite(Node* node) {
+    return dynamic_cast<Sprite*>(node);
+}
 
 void recordHooks(DecorationGrid& grid, GridCalls& calls) {
     grid.hooks.categoryPressed = [&calls](int folder) { calls.categories.push_back(folder); };
@@ -26,10 +28,12 @@ void recordHooks(DecorationGrid& grid, GridCalls& calls) {
 bool MakeUpGridLayer::init() {
     if (!ActivityFrame::init()) return false;
     sceneTimeline->gotoFrameAndPause(kMakeUpButtonsIn);
-    grid = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::MakeUp));
+    grid =
+        std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::MakeUp));
     Node* girl = sceneRoot->getChildByName("char2");
-    grid->applyTargets = {sprite(girl->findDescendant("blushOn")), sprite(girl->findDescendant("eyeShade")),
-                          sprite(girl->findDescendant("lipStick")), sprite(girl->findDescendant("lens"))};
+    grid->applyTargets = {
+        sprite(girl->findDescendant("blushOn")), sprite(girl->findDescendant("eyeShade")),
+        sprite(girl->findDescendant("lipStick")), sprite(girl->findDescendant("lens"))};
     recordHooks(*grid, calls);
     return true;
 }
@@ -48,14 +52,17 @@ bool KitchenGridLayer::init(PhysicsWorld* world) {
     grid = std::make_unique<DecorationGrid>(*this, sceneRoot, decorationGridTable(Activity::Cake));
     Node* cake = sceneRoot->getChildByName("palateCake");
     Node* soup = sceneRoot->getChildByName("soup");
-    grid->applyTargets = {sprite(cake->getChildByName("item1")), sprite(cake->getChildByName("item2")),
-                          sprite(cake->getChildByName("item3")), sprite(soup),
-                          sprite(soup->getChildByName("item2")), sprite(soup->getChildByName("item3"))};
+    grid->applyTargets = {
+        sprite(cake->getChildByName("item1")), sprite(cake->getChildByName("item2")),
+        sprite(cake->getChildByName("item3")), sprite(soup),
+        sprite(soup->getChildByName("item2")), sprite(soup->getChildByName("item3"))};
     recordHooks(*grid, calls);
     return true;
 }
 
-void KitchenGridLayer::showSoupButtons() { sceneTimeline->gotoFrameAndPause(kSoupButtonsIn); }
+void KitchenGridLayer::showSoupButtons() {
+    sceneTimeline->gotoFrameAndPause(kSoupButtonsIn);
+}
 
 bool KitchenGridLayer::onTouchBegan(Touch* touch, Event*) {
     Vec2 point;

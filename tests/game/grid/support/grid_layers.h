@@ -22,7 +22,7 @@ struct GridCalls {
 
 /// The make-up scene, its category buttons brought in (their scene animation's last frame).
 class MakeUpGridLayer : public ActivityFrame {
-public:
+  public:
     static engine::Scene* scene() { return plainScene<MakeUpGridLayer>(); }
     static MakeUpGridLayer* create() { return engine::createAutoreleased<MakeUpGridLayer>(); }
     MakeUpGridLayer() : ActivityFrame(Activity::MakeUp) {}
@@ -36,7 +36,7 @@ public:
 /// The kitchen scene with the cake's three category buttons in reach; showSoupButtons()
 /// brings the soup's three in their place.
 class KitchenGridLayer : public ActivityFrame {
-public:
+  public:
     static engine::Scene* scene() { return physicsScene<KitchenGridLayer>(); }
     static KitchenGridLayer* create(engine::PhysicsWorld* world) {
         return engine::createAutoreleased<KitchenGridLayer>(world);

@@ -28,8 +28,10 @@ Rect cardOf(const ParentalGate& gate) {
     const Node* panel = gate.getChildByName("panel");
     Rect card = panel ? panel->getBoundingBox() : Rect(0, 0, 960, 640);
     const Rect cancel = gate.state().cancel;
-    const float x0 = std::min(card.minX(), cancel.minX()), y0 = std::min(card.minY(), cancel.minY());
-    const float x1 = std::max(card.maxX(), cancel.maxX()), y1 = std::max(card.maxY(), cancel.maxY());
+    const float x0 = std::min(card.minX(), cancel.minX()),
+                y0 = std::min(card.minY(), cancel.minY());
+    const float x1 = std::max(card.maxX(), cancel.maxX()),
+                y1 = std::max(card.maxY(), cancel.maxY());
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 }  // namespace
@@ -37,15 +39,22 @@ Rect cardOf(const ParentalGate& gate) {
 GateTapper::GateTapper(GameTest& game, GateTapperOptions options)
     : game_(game), options_(options), state_(options.seed * 0x9e3779b97f4a7c15ull + 7) {}
 
-std::uint64_t GateTapper::next() { return splitmix64(state_); }
-
-int GateTapper::below(int n) { return n <= 1 ? 0 : int(next() % std::uint64_t(n)); }
-
-Vec2 GateTapper::pointIn(const Rect& box) {
-    return {box.minX() + float(below(int(box.size.width))), box.minY() + float(below(int(box.size.height)))};
+std::uint64_t GateTapper::next() {
+    return splitmix64(state_);
 }
 
-void GateTapper::countLinks() { result_.linksOpened += int(game_.services->links().takeOpened().size()); }
+int GateTapper::below(int n) {
+    return n <= 1 ? 0 : int(next() % std::uint64_t(n));
+}
+
+Vec2 GateTapper::pointIn(const Rect& box) {
+    return {box.minX() + float(below(int(box.size.width))),
+            box.minY() + float(below(int(box.size.height)))};
+}
+
+void GateTapper::countLinks() {
+    result_.linksOpened += int(game_.services->links().takeOpened().size());
+}
 
 bool GateTapper::openGate() {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -79,9 +88,12 @@ void GateTapper::tapAtRandom(const Rect& card) {
     if (ParentalGate::current()) return;
     // The gate closed under this tap: the right answer (a link left), its cancel, or the
     // second digit of a wrong answer.
-    if (result_.linksOpened > opened) ++result_.rightAnswers;
-    else if (before.cancel.containsPoint(p)) ++result_.cancels;
-    else if (!before.locked) ++result_.wrongAnswers;
+    if (result_.linksOpened > opened)
+        ++result_.rightAnswers;
+    else if (before.cancel.containsPoint(p))
+        ++result_.cancels;
+    else if (!before.locked)
+        ++result_.wrongAnswers;
 }
 
 void GateTapper::pressHand(const Rect& card) {
@@ -116,11 +128,14 @@ GateTapperResult GateTapper::run() {
             lockedBefore = false;
         }
         ParentalGate* gate = ParentalGate::current();
-        if (lockedBefore && !gate->state().locked) ++result_.asked;  // the lock ran out while it showed
+        if (lockedBefore && !gate->state().locked)
+            ++result_.asked;  // the lock ran out while it showed
         const Rect card = cardOf(*gate);
         measure(card);
-        if (below(100) < 80) tapAtRandom(card);
-        else pressHand(card);
+        if (below(100) < 80)
+            tapAtRandom(card);
+        else
+            pressHand(card);
         countLinks();
         lockedBefore = ParentalGate::current() && ParentalGate::current()->state().locked;
         // A small child's pace: two to eight taps a second.

@@ -21,29 +21,29 @@ namespace game::test {
 
 struct GateTapperOptions {
     std::uint64_t seed = 1;
-    int way = 0;              ///< in waysOut()
-    double seconds = 600.0;   ///< game time at the gate
+    int way = 0;             ///< in waysOut()
+    double seconds = 600.0;  ///< game time at the gate
 };
 
 struct GateTapperResult {
-    int asked = 0;          ///< questions asked (an opening, or a lock running out while it showed)
-    int locked = 0;         ///< openings that showed the padlock
-    int wrongAnswers = 0;   ///< two digits typed, the wrong sum
-    int rightAnswers = 0;   ///< two digits typed, the right sum
-    int cancels = 0;        ///< closed by the cancel button
-    int taps = 0;           ///< single fingers
-    int handPresses = 0;    ///< several fingers at once
-    int linksOpened = 0;    ///< links that left the game
+    int asked = 0;         ///< questions asked (an opening, or a lock running out while it showed)
+    int locked = 0;        ///< openings that showed the padlock
+    int wrongAnswers = 0;  ///< two digits typed, the wrong sum
+    int rightAnswers = 0;  ///< two digits typed, the right sum
+    int cancels = 0;       ///< closed by the cancel button
+    int taps = 0;          ///< single fingers
+    int handPresses = 0;   ///< several fingers at once
+    int linksOpened = 0;   ///< links that left the game
     /// The gate's card and, in it, the keys' and the cancel button's share of the taps.
     double cardArea = 0, keyArea = 0, cancelArea = 0;
 };
 
 class GateTapper {
-public:
+  public:
     GateTapper(GameTest& game, GateTapperOptions options);
     GateTapperResult run();
 
-private:
+  private:
     std::uint64_t next();
     int below(int n);
     engine::Vec2 pointIn(const engine::Rect& box);

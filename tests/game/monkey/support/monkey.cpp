@@ -33,18 +33,29 @@ std::uint64_t fold(std::uint64_t h, const std::string& s) {
     return h * 1099511628211ull;
 }
 
-std::string at(Vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); }
+std::string at(Vec2 p) {
+    return std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+}
 
 }  // namespace
 
 Monkey::Monkey(GameTest& game, MonkeyOptions options)
-    : game_(game), options_(options), state_(options.seed * 0x9e3779b97f4a7c15ull + 1), audit_(game.director) {}
+    : game_(game),
+      options_(options),
+      state_(options.seed * 0x9e3779b97f4a7c15ull + 1),
+      audit_(game.director) {}
 
-std::uint64_t Monkey::next() { return splitmix64(state_); }
+std::uint64_t Monkey::next() {
+    return splitmix64(state_);
+}
 
-int Monkey::below(int n) { return n <= 1 ? 0 : int(next() % std::uint64_t(n)); }
+int Monkey::below(int n) {
+    return n <= 1 ? 0 : int(next() % std::uint64_t(n));
+}
 
-double Monkey::between(double low, double high) { return low + (high - low) * double(next() >> 11) / double(1ull << 53); }
+double Monkey::between(double low, double high) {
+    return low + (high - low) * double(next() >> 11) / double(1ull << 53);
+}
 
 void Monkey::collectTargets(Node* node) {
     if (Node* parent = node->getParent()) {
@@ -94,14 +105,17 @@ Vec2 Monkey::pickPoint() {
 void Monkey::note(const std::string& event) {
     Director& d = game_.director;
     std::string scene = game_.sceneName();
-    result_.lastEvents.push_back(event + "  -> " + scene + (d.isInTransition() ? " (fading in)" : ""));
-    if (result_.lastEvents.size() > kLastEvents) result_.lastEvents.erase(result_.lastEvents.begin());
+    result_.lastEvents.push_back(event + "  -> " + scene +
+                                 (d.isInTransition() ? " (fading in)" : ""));
+    if (result_.lastEvents.size() > kLastEvents)
+        result_.lastEvents.erase(result_.lastEvents.begin());
     if (scene != scene_) {
         ++result_.scenesEntered[scene];
         scene_ = scene;
     }
-    std::string shown = scene + " " + std::to_string(d.getFrameCount()) + " " + std::to_string(Node::liveNodeCount()) +
-                        " " + std::to_string(d.actionManager().totalActions()) + " " +
+    std::string shown = scene + " " + std::to_string(d.getFrameCount()) + " " +
+                        std::to_string(Node::liveNodeCount()) + " " +
+                        std::to_string(d.actionManager().totalActions()) + " " +
                         std::to_string(d.eventDispatcher().listenerCount()) + " " +
                         std::to_string(Services::settings().entries().size());
     result_.digest = fold(fold(result_.digest, event), shown);
@@ -121,7 +135,8 @@ void Monkey::onFrameEnd() {
     withoutListener_ = d.eventDispatcher().activeListenerCount() > 0 ? 0 : withoutListener_ + frame;
     gateClosed_ = game_.flag("touchState", true) ? 0 : gateClosed_ + frame;
     if (stuck_) return;
-    const std::string after = " for " + std::to_string(int(options_.stuckSeconds)) + " s of game time";
+    const std::string after =
+        " for " + std::to_string(int(options_.stuckSeconds)) + " s of game time";
     if (withoutListener_ >= options_.stuckSeconds) {
         stuck_ = true;
         result_.faults.push_back(scene + " has had no active listener" + after);
@@ -152,7 +167,8 @@ void Monkey::relaunch() {
 
 void Monkey::freshRecorders() {
     game_.services.reset();
-    game_.services = std::make_unique<HeadlessServices>(game_.dataDir(), FileLookup::instance().pathResolver());
+    game_.services =
+        std::make_unique<HeadlessServices>(game_.dataDir(), FileLookup::instance().pathResolver());
     for (const char* m : {"loadAd", "showAd", "hideAd"}) game_.services->host().answer(m, "(I)V");
     game_.log.lines.clear();
     game_.log.levels.clear();
@@ -227,7 +243,8 @@ MonkeyResult Monkey::run() {
     for (const std::string& f : audit_.faults()) result_.faults.push_back(f);
     result_.lingeringPictures = audit_.lingering();
     result_.gameSeconds = game_.driver.virtualTime() - gameStart;
-    result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result_;
 }
 

@@ -43,15 +43,16 @@ struct MonkeyResult {
     std::map<std::string, int> scenesEntered;  ///< main-layer class name: times entered
     std::vector<std::string> faults;           ///< scenes left without a way forward, audit faults
     std::vector<std::string> lastEvents;       ///< the last few events, for a report
-    std::vector<std::string> lingeringPictures;  ///< pictures cached past their scene (see SceneAudit)
+    std::vector<std::string>
+        lingeringPictures;  ///< pictures cached past their scene (see SceneAudit)
 };
 
 class Monkey {
-public:
+  public:
     Monkey(GameTest& game, MonkeyOptions options);
     MonkeyResult run();
 
-private:
+  private:
     struct Target {
         engine::Rect box;  // world space, on screen
         int weight;

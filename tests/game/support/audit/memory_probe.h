@@ -7,8 +7,8 @@
 namespace game::test {
 
 struct MemorySample {
-    std::size_t heapBytes = 0;  ///< bytes handed out by the allocator and not yet freed
-    std::size_t rssBytes = 0;   ///< resident set size
+    std::size_t heapBytes = 0;     ///< bytes handed out by the allocator and not yet freed
+    std::size_t rssBytes = 0;      ///< resident set size
     std::size_t peakRssBytes = 0;  ///< the largest resident set so far
 };
 

@@ -42,9 +42,13 @@ Texture* textureOf(Node* node) {
 
 }  // namespace
 
-SceneAudit::SceneAudit(Director& director) : director_(director) { attach(); }
+SceneAudit::SceneAudit(Director& director) : director_(director) {
+    attach();
+}
 
-SceneAudit::~SceneAudit() { director_.removeFrameHook(hook_); }
+SceneAudit::~SceneAudit() {
+    director_.removeFrameHook(hook_);
+}
 
 void SceneAudit::attach() {
     director_.removeFrameHook(hook_);
@@ -70,7 +74,8 @@ void SceneAudit::auditNow() {
 }
 
 void SceneAudit::fault(const std::string& scene, const std::string& what) {
-    faults_.push_back(scene + " (after " + (previousName_.empty() ? "none" : previousName_) + "): " + what);
+    faults_.push_back(scene + " (after " + (previousName_.empty() ? "none" : previousName_) +
+                      "): " + what);
 }
 
 void SceneAudit::audit(Scene* scene) {
@@ -82,23 +87,27 @@ void SceneAudit::audit(Scene* scene) {
 
     std::size_t fixed = 0, stray = 0;
     for (EventListener* l : director_.eventDispatcher().registeredListeners()) {
-        if (!l->getNode()) ++fixed;
-        else if (!inScene.count(l->getNode())) ++stray;
+        if (!l->getNode())
+            ++fixed;
+        else if (!inScene.count(l->getNode()))
+            ++stray;
     }
     if (stray) fault(name, std::to_string(stray) + " listener(s) tied to nodes outside the scene");
     auto known = fixedListeners_.emplace(name, fixed);
     if (!known.second && known.first->second != fixed)
-        fault(name, std::to_string(fixed) + " fixed-priority listener(s), " + std::to_string(known.first->second) +
-                        " on its first run");
+        fault(name, std::to_string(fixed) + " fixed-priority listener(s), " +
+                        std::to_string(known.first->second) + " on its first run");
 
     std::size_t actionsOnScene = 0;
     for (Node* n : nodes) actionsOnScene += director_.actionManager().numberOfActions(n);
     std::size_t actions = director_.actionManager().totalActions();
     if (actions != actionsOnScene)
-        fault(name, std::to_string(actions - actionsOnScene) + " action(s) on nodes outside the scene");
+        fault(name,
+              std::to_string(actions - actionsOnScene) + " action(s) on nodes outside the scene");
 
     if (Node::liveNodeCount() != long(nodes.size()))
-        fault(name, std::to_string(Node::liveNodeCount() - long(nodes.size())) + " node(s) alive outside the scene");
+        fault(name, std::to_string(Node::liveNodeCount() - long(nodes.size())) +
+                        " node(s) alive outside the scene");
 
     TextureCache& cache = TextureCache::instance();
     std::unordered_set<Texture*> used;
@@ -117,7 +126,8 @@ void SceneAudit::audit(Scene* scene) {
                         " texture(s) alive that neither the cache nor the scene holds");
     for (const std::string& path : previousPictures_)
         if (!pictures.count(path) && cache.cachedTexture(path))
-            lingering_.push_back(name + " (after " + previousName_ + "): " + path + " is still cached");
+            lingering_.push_back(name + " (after " + previousName_ + "): " + path +
+                                 " is still cached");
     previousPictures_ = std::move(pictures);
     previousName_ = name;
 }

@@ -29,7 +29,7 @@ class Scene;
 namespace game::test {
 
 class SceneAudit {
-public:
+  public:
     explicit SceneAudit(engine::Director& director);
     ~SceneAudit();
     SceneAudit(const SceneAudit&) = delete;
@@ -47,7 +47,7 @@ public:
     /// Scenes checked so far.
     int audited() const { return audited_; }
 
-private:
+  private:
     void onFrameEnd();
     void audit(engine::Scene* scene);
     void fault(const std::string& scene, const std::string& what);

@@ -93,7 +93,9 @@ const std::array<GardenMark, 6> kGardenMarks = {{
     {{"flr1", "flr2", "flr3", "flr4"}, true},
 }};
 
-bool marked(const Node* n, bool byScale) { return byScale ? n->getScale() >= 0.99f : n->getOpacity() == 255; }
+bool marked(const Node* n, bool byScale) {
+    return byScale ? n->getScale() >= 0.99f : n->getOpacity() == 255;
+}
 }  // namespace
 
 bool tapGarden(GameTest& t, int s) {

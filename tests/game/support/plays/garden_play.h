@@ -21,7 +21,8 @@ constexpr double kIntroSeconds = 3.0 + kSpare;
 /// Holding time of an empty bar, per play button.
 constexpr std::array<double, 4> kFillSeconds = {10.0, 10.0, 10.0, 20.0};
 /// From a full bar until the next button (or the first pencil) reacts.
-constexpr std::array<double, 4> kAfterFillSeconds = {2.7 + kSpare, 2.7 + kSpare, 2.7 + kSpare, 3.5 + kSpare};
+constexpr std::array<double, 4> kAfterFillSeconds = {2.7 + kSpare, 2.7 + kSpare, 2.7 + kSpare,
+                                                     3.5 + kSpare};
 /// Counted rubs that finish a pencil from an empty bar: 250 fill it, the next one paints.
 constexpr int kRubsToFinish = 251;
 /// From a finished pencil until the next pencil (or, after the last, the digger) reacts.
@@ -29,9 +30,11 @@ constexpr double kPencilHandOverSeconds = 1.4 + kSpare;
 constexpr double kLastPencilHandOverSeconds = 3.4 + kSpare;
 /// The garden's tools in the order of their taps, and the time from a tap to the next tap
 /// being armed (the last: until the flowers can be picked).
-const std::array<std::string, 6> kGardenTools = {"digger", "digger", "seed", "seed", "shower", "shower"};
-constexpr std::array<double, 6> kGardenSeconds = {4.93333 + kSpare, 6.5 + kSpare,   4.333 + kSpare,
-                                                  5.333 + kSpare,   4.333 + kSpare, 13.9996 + kSpare};
+const std::array<std::string, 6> kGardenTools = {"digger", "digger", "seed",
+                                                 "seed",   "shower", "shower"};
+constexpr std::array<double, 6> kGardenSeconds = {4.93333 + kSpare, 6.5 + kSpare,
+                                                  4.333 + kSpare,   5.333 + kSpare,
+                                                  4.333 + kSpare,   13.9996 + kSpare};
 /// From a flower touching the vase until the next is armed; after the fourth, the popup.
 constexpr double kFlowerSeconds = 1.0 + kSpare;
 constexpr double kLastFlowerSeconds = 3.2 + kSpare;

@@ -17,13 +17,16 @@ namespace {
 constexpr double kFrame = 1.0 / 30.0;
 const std::string kBody = "Char2/centreBone/bodyBone/dirtBone/";
 const std::string kLips = "Char2/centreBone/bodyBone/neckBone/faceBone/lipsBone/lipDust";
-constexpr int kHalf = 125;           // rubs before the look halfway
+constexpr int kHalf = 125;              // rubs before the look halfway
 constexpr int kToFinish = 251 - kHalf;  // the rest, the last of which finishes the stage
 }  // namespace
 
-double justAfter(double seconds) { return seconds + kFrame; }
+double justAfter(double seconds) {
+    return seconds + kFrame;
+}
 
-double GroomingPlay::secondsUntil(double start, const std::function<bool()>& happened, double limit) {
+double GroomingPlay::secondsUntil(double start, const std::function<bool()>& happened,
+                                  double limit) {
     if (happened()) return t_.driver.virtualTime() - start;
     for (int i = t_.driver.framesFor(limit); i > 0; --i) {
         t_.driver.step();
@@ -36,14 +39,19 @@ double GroomingPlay::secondsUntil(double start, const std::function<bool()>& hap
 const GroomingPlay::Rub GroomingPlay::soap{5, "btn2", "dummy", "soap", 0.92};
 const GroomingPlay::Rub GroomingPlay::shower{6, "btn3", "dummy", "shower", 1.42};
 const GroomingPlay::Rub GroomingPlay::dryer{7, "btn4", "dummy", "dryer", 3.42};
-const GroomingPlay::Rub GroomingPlay::toothBrush{10, "toothBrush1", "teethDummy", "toothBrush2", 5.92};
+const GroomingPlay::Rub GroomingPlay::toothBrush{10, "toothBrush1", "teethDummy", "toothBrush2",
+                                                 5.92};
 const GroomingPlay::Rub GroomingPlay::towel{11, "btn6", "screenWater", "towel", 2.92};
 const GroomingPlay::Rub GroomingPlay::earBud{13, "earBud", "earDummy", "earBud", 4.42};
 const GroomingPlay::Rub GroomingPlay::sponge{14, "btn8", "dummy", "sponge", 2.42};
 
-GamePlaySceneCleaning* GroomingPlay::scene() const { return dynamic_cast<GamePlaySceneCleaning*>(t_.mainLayer()); }
+GamePlaySceneCleaning* GroomingPlay::scene() const {
+    return dynamic_cast<GamePlaySceneCleaning*>(t_.mainLayer());
+}
 
-Node* GroomingPlay::node(const std::string& path) const { return t_.node("Level2/" + path); }
+Node* GroomingPlay::node(const std::string& path) const {
+    return t_.node("Level2/" + path);
+}
 
 int GroomingPlay::opacity(const std::string& path) const {
     Node* n = node(path);
@@ -150,7 +158,8 @@ void finishRub(GroomingPlay& p, const GroomingPlay::Rub& stage, int rubs) {
     double seen = armed() ? driver.virtualTime() - start : -1.0;
     driver.touchUp(last);
     if (seen < 0) seen = p.secondsUntil(start, armed, stage.endSeconds + 1.0);
-    EXPECT_TRUE(inFrameOf(seen, stage.endSeconds)) << "the step after " << stage.pressed << " armed";
+    EXPECT_TRUE(inFrameOf(seen, stage.endSeconds))
+        << "the step after " << stage.pressed << " armed";
     p.t().loops.checkNoneLeft(std::string("when the step after ") + stage.pressed + " is armed");
 }
 }  // namespace
@@ -241,7 +250,8 @@ void GroomingPlay::horseshoe() {
     for (int i = 1; i <= 9; ++i) {
         auto* hole = dynamic_cast<Sprite*>(node("working1/oldNail" + std::to_string(i)));
         ASSERT_NE(hole, nullptr);
-        EXPECT_EQ(hole->getPicturePath().find("oldNail"), std::string::npos) << "old nail " << i << " still in";
+        EXPECT_EQ(hole->getPicturePath().find("oldNail"), std::string::npos)
+            << "old nail " << i << " still in";
     }
     tapStep("working1/oldSteel", 5.62, 18);
     EXPECT_EQ(opacity("working1/oldSteel"), 0);
@@ -276,7 +286,8 @@ bool GroomingPlay::hammer() {
     t_.driver.advance(justAfter(16.22));
     for (int i = 1; i <= 9; ++i) {
         auto* nail = dynamic_cast<Sprite*>(node("working1/nail" + std::to_string(i)));
-        EXPECT_TRUE(nail && nail->getPicturePath().find("nailHead") != std::string::npos) << "nail " << i << " driven in";
+        EXPECT_TRUE(nail && nail->getPicturePath().find("nailHead") != std::string::npos)
+            << "nail " << i << " driven in";
     }
     EXPECT_EQ(opacity("working1"), 0);
     Node* shown = popup();

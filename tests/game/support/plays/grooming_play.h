@@ -25,14 +25,14 @@ class Node;
 namespace game::test {
 
 class GroomingPlay {
-public:
+  public:
     /// A rub stage as the child plays it: press `pressed`, rub over `target`.
     struct Rub {
         int step;
         const char* pressed;
         const char* target;
-        const char* tool;    ///< the node that follows the finger
-        double endSeconds;   ///< from the last rub until the next step is armed
+        const char* tool;   ///< the node that follows the finger
+        double endSeconds;  ///< from the last rub until the next step is armed
     };
     static const Rub soap, shower, dryer, toothBrush, towel, earBud, sponge;
 
@@ -55,7 +55,8 @@ public:
     /// A tap on `path`; expects step `next` armed in the frame `seconds` after the press falls
     /// in, and runs until then (next < 0: waits `seconds` and a frame, checking nothing).
     void tapStep(const std::string& path, double seconds, int next);
-    /// Presses the stage's button or tool, rubs `rubs` times over its target, keeps the finger down.
+    /// Presses the stage's button or tool, rubs `rubs` times over its target, keeps the finger
+    /// down.
     void pressAndRub(const Rub& stage, int rubs);
     /// A whole rub stage: press, 251 rubs, lift, the end sequence; expects the next step armed.
     void rubStage(const Rub& stage);
@@ -81,7 +82,7 @@ public:
 
     GameTest& t() const { return t_; }
 
-private:
+  private:
     GameTest& t_;
 };
 

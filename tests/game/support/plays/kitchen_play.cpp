@@ -20,16 +20,20 @@ namespace {
 constexpr double kFrame = 1.0 / 30.0;
 
 const char* stepName(KitchenStep step) {
-    static const char* const names[] = {"flour", "sugar", "egg", "jug", "spoon", "cake tin", "oven", "cut 1",
-                                        "cut 2", "cut 3", "cut 4", "cut 5", "water", "salt 1", "salt 2",
-                                        "salt 3", "stove"};
+    static const char* const names[] = {"flour", "sugar",  "egg",    "jug",    "spoon", "cake tin",
+                                        "oven",  "cut 1",  "cut 2",  "cut 3",  "cut 4", "cut 5",
+                                        "water", "salt 1", "salt 2", "salt 3", "stove"};
     return step < KitchenStep::Count ? names[int(step)] : "none";
 }
 }  // namespace
 
-GamePlaySceneCake* KitchenPlay::kitchen() const { return dynamic_cast<GamePlaySceneCake*>(t.mainLayer()); }
+GamePlaySceneCake* KitchenPlay::kitchen() const {
+    return dynamic_cast<GamePlaySceneCake*>(t.mainLayer());
+}
 
-Node* KitchenPlay::part(const std::string& path) const { return t.node("kitchen/" + path); }
+Node* KitchenPlay::part(const std::string& path) const {
+    return t.node("kitchen/" + path);
+}
 
 Vec2 KitchenPlay::centre(const std::string& path) const {
     Node* n = part(path);
@@ -42,7 +46,8 @@ Vec2 KitchenPlay::centre(const std::string& path) const {
 }
 
 void KitchenPlay::listen() {
-    for (std::string& s : t.soundsStarted()) heard_.push_back({std::move(s), t.driver.virtualTime()});
+    for (std::string& s : t.soundsStarted())
+        heard_.push_back({std::move(s), t.driver.virtualTime()});
 }
 
 void KitchenPlay::forget() {
@@ -57,7 +62,9 @@ std::vector<std::string> KitchenPlay::heard() {
     return out;
 }
 
-bool KitchenPlay::heard(const std::string& path) { return heardAt(path) >= 0; }
+bool KitchenPlay::heard(const std::string& path) {
+    return heardAt(path) >= 0;
+}
 
 double KitchenPlay::heardAt(const std::string& path) {
     listen();
@@ -79,15 +86,17 @@ bool KitchenPlay::onlyOpen(KitchenStep step) const {
     return true;
 }
 
-bool KitchenPlay::noneOpen() const { return onlyOpen(KitchenStep::Count); }
+bool KitchenPlay::noneOpen() const {
+    return onlyOpen(KitchenStep::Count);
+}
 
 bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool()>& happened,
                            const std::string& what) {
     const int frame = frameOf(seconds);
     runToFrame(from, frame - 1);
     if (happened()) {
-        ADD_FAILURE() << what << " came early: by " << t.driver.virtualTime() - from << " s; " << seconds
-                      << " s falls in frame " << frame;
+        ADD_FAILURE() << what << " came early: by " << t.driver.virtualTime() - from << " s; "
+                      << seconds << " s falls in frame " << frame;
         return false;
     }
     // One frame more must bring it; a later one is reported as late.
@@ -99,8 +108,8 @@ bool KitchenPlay::expectAt(double from, double seconds, const std::function<bool
             return bool(inTime);
         }
     }
-    ADD_FAILURE() << what << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds
-                  << " s)";
+    ADD_FAILURE() << what << " did not come by " << t.driver.virtualTime() - from << " s (expected "
+                  << seconds << " s)";
     return false;
 }
 
@@ -114,8 +123,8 @@ bool KitchenPlay::expectSound(double from, double seconds, const std::string& pa
     for (int i = 0; i < 3 && heardAt(path) < 0; ++i) t.driver.step();
     double stamp = heardAt(path);
     if (stamp < 0) {
-        ADD_FAILURE() << path << " did not come by " << t.driver.virtualTime() - from << " s (expected " << seconds
-                      << " s)";
+        ADD_FAILURE() << path << " did not come by " << t.driver.virtualTime() - from
+                      << " s (expected " << seconds << " s)";
         return false;
     }
     ::testing::AssertionResult inTime = inFrameOf(stamp - from, seconds);
@@ -124,16 +133,19 @@ bool KitchenPlay::expectSound(double from, double seconds, const std::string& pa
 }
 
 bool KitchenPlay::expectOpen(double from, double seconds, KitchenStep step) {
-    return expectAt(from, seconds, [&] { return kitchen() && kitchen()->isReady(step); },
-                    std::string("the ") + stepName(step) + " step opening");
+    return expectAt(
+        from, seconds, [&] { return kitchen() && kitchen()->isReady(step); },
+        std::string("the ") + stepName(step) + " step opening");
 }
 
 bool KitchenPlay::waitForIntro() {
-    for (int i = t.driver.framesFor(3.0); i > 0 && !onlyOpen(KitchenStep::Flour); --i) t.driver.step();
+    for (int i = t.driver.framesFor(3.0); i > 0 && !onlyOpen(KitchenStep::Flour); --i)
+        t.driver.step();
     return onlyOpen(KitchenStep::Flour);
 }
 
-double KitchenPlay::drag(const std::string& item, const std::string& target, const std::function<void()>& held) {
+double KitchenPlay::drag(const std::string& item, const std::string& target,
+                         const std::function<void()>& held) {
     Vec2 from = centre(item), to = centre(target);
     forget();
     t.driver.touchDown(from);
@@ -156,7 +168,9 @@ double KitchenPlay::tapAt(Vec2 point) {
     return at;
 }
 
-double KitchenPlay::tap(const std::string& path) { return tapAt(centre(path)); }
+double KitchenPlay::tap(const std::string& path) {
+    return tapAt(centre(path));
+}
 
 namespace {
 
@@ -167,9 +181,9 @@ struct Cooking {
     const char* item;
     const char* target;  // null: a tap
     double completionAt;
-    KitchenStep next;    // Count: a decoration follows
-    double nextAt;       // when the next step opens, or the end of the sequence
-    const char* voice;   // the next step's voice line, or null
+    KitchenStep next;   // Count: a decoration follows
+    double nextAt;      // when the next step opens, or the end of the sequence
+    const char* voice;  // the next step's voice line, or null
     std::vector<std::pair<double, const char*>> sounds = {};  // further sounds, by time
 };
 
@@ -180,35 +194,147 @@ const char* const kSpeaking = "sounds/level4/speaking/";
 // before its chime; the steps in between as the kitchen's design gives them.
 const std::vector<Cooking>& cakeCooking() {
     static const std::vector<Cooking> steps = {
-        {KitchenStep::Flour, "flour", "bowl", 3.633, KitchenStep::Sugar, 5.133, "suger added.mp3",
+        {KitchenStep::Flour,
+         "flour",
+         "bowl",
+         3.633,
+         KitchenStep::Sugar,
+         5.133,
+         "suger added.mp3",
          {{0.3, "sounds/tool/flour-pour.mp3"}}},
-        {KitchenStep::Sugar, "sugar", "bowl", 3.633, KitchenStep::Egg, 7.133, nullptr, {{0.3, "sounds/tool/suger.mp3"}}},
-        {KitchenStep::Egg, "egg", "bowl", 3.333, KitchenStep::Jug, 4.833, nullptr, {{0.0, "sounds/tool/egg-crack.mp3"}}},
-        {KitchenStep::Jug, "jug", "bowl", 3.633, KitchenStep::Spoon, 5.833, "mixing.mp3",
+        {KitchenStep::Sugar,
+         "sugar",
+         "bowl",
+         3.633,
+         KitchenStep::Egg,
+         7.133,
+         nullptr,
+         {{0.3, "sounds/tool/suger.mp3"}}},
+        {KitchenStep::Egg,
+         "egg",
+         "bowl",
+         3.333,
+         KitchenStep::Jug,
+         4.833,
+         nullptr,
+         {{0.0, "sounds/tool/egg-crack.mp3"}}},
+        {KitchenStep::Jug,
+         "jug",
+         "bowl",
+         3.633,
+         KitchenStep::Spoon,
+         5.833,
+         "mixing.mp3",
          {{0.3, "sounds/tool/pouring-liquid.mp3"}}},
-        {KitchenStep::Spoon, "spoon", nullptr, 5.3, KitchenStep::Bowl, 8.8, nullptr, {{0.3, "sounds/tool/mix.mp3"}}},
-        {KitchenStep::Bowl, "bowlShape", "oevn", 1.3, KitchenStep::Oven, 2.8, "oven.mp3", {{0.3, "sounds/tool/drag.mp3"}}},
-        {KitchenStep::Oven, "btnOven", nullptr, 6.966, KitchenStep::Cut1, 10.366, "cut vegetables.mp3",
+        {KitchenStep::Spoon,
+         "spoon",
+         nullptr,
+         5.3,
+         KitchenStep::Bowl,
+         8.8,
+         nullptr,
+         {{0.3, "sounds/tool/mix.mp3"}}},
+        {KitchenStep::Bowl,
+         "bowlShape",
+         "oevn",
+         1.3,
+         KitchenStep::Oven,
+         2.8,
+         "oven.mp3",
+         {{0.3, "sounds/tool/drag.mp3"}}},
+        {KitchenStep::Oven,
+         "btnOven",
+         nullptr,
+         6.966,
+         KitchenStep::Cut1,
+         10.366,
+         "cut vegetables.mp3",
          {{0.3, "sounds/tool/clock_timer.mp3"}, {5.966, "sounds/tool/clock_end.mp3"}}},
-        {KitchenStep::Cut1, "knife", nullptr, 4.0, KitchenStep::Cut2, 6.0, nullptr, {{0.0, "sounds/tool/knife.mp3"}}},
-        {KitchenStep::Cut2, "knife", nullptr, 4.0, KitchenStep::Count, 7.0, nullptr, {{0.0, "sounds/tool/knife.mp3"}}},
+        {KitchenStep::Cut1,
+         "knife",
+         nullptr,
+         4.0,
+         KitchenStep::Cut2,
+         6.0,
+         nullptr,
+         {{0.0, "sounds/tool/knife.mp3"}}},
+        {KitchenStep::Cut2,
+         "knife",
+         nullptr,
+         4.0,
+         KitchenStep::Count,
+         7.0,
+         nullptr,
+         {{0.0, "sounds/tool/knife.mp3"}}},
     };
     return steps;
 }
 
 const std::vector<Cooking>& soupCooking() {
     static const std::vector<Cooking> steps = {
-        {KitchenStep::Cut3, "knife", nullptr, 4.0, KitchenStep::Cut4, 6.0, nullptr, {{0.0, "sounds/tool/knife.mp3"}}},
-        {KitchenStep::Cut4, "knife", nullptr, 4.0, KitchenStep::Cut5, 6.0, nullptr, {{0.0, "sounds/tool/knife.mp3"}}},
-        {KitchenStep::Cut5, "knife", nullptr, 4.0, KitchenStep::Water, 7.0, "soup make.mp3",
+        {KitchenStep::Cut3,
+         "knife",
+         nullptr,
+         4.0,
+         KitchenStep::Cut4,
+         6.0,
+         nullptr,
          {{0.0, "sounds/tool/knife.mp3"}}},
-        {KitchenStep::Water, "jug2", "fryPan", 3.633, KitchenStep::Salt1, 5.833, nullptr,
+        {KitchenStep::Cut4,
+         "knife",
+         nullptr,
+         4.0,
+         KitchenStep::Cut5,
+         6.0,
+         nullptr,
+         {{0.0, "sounds/tool/knife.mp3"}}},
+        {KitchenStep::Cut5,
+         "knife",
+         nullptr,
+         4.0,
+         KitchenStep::Water,
+         7.0,
+         "soup make.mp3",
+         {{0.0, "sounds/tool/knife.mp3"}}},
+        {KitchenStep::Water,
+         "jug2",
+         "fryPan",
+         3.633,
+         KitchenStep::Salt1,
+         5.833,
+         nullptr,
          {{0.3, "sounds/tool/pouring-liquid.mp3"}}},
-        {KitchenStep::Salt1, "salt1", "fryPan", 3.633, KitchenStep::Salt2, 4.633, nullptr, {{0.3, "sounds/tool/suger.mp3"}}},
-        {KitchenStep::Salt2, "salt2", "fryPan", 3.633, KitchenStep::Salt3, 4.633, nullptr, {{0.3, "sounds/tool/suger.mp3"}}},
-        {KitchenStep::Salt3, "salt3", "fryPan", 3.633, KitchenStep::Stove, 4.633, "stove on.mp3",
+        {KitchenStep::Salt1,
+         "salt1",
+         "fryPan",
+         3.633,
+         KitchenStep::Salt2,
+         4.633,
+         nullptr,
          {{0.3, "sounds/tool/suger.mp3"}}},
-        {KitchenStep::Stove, "btnStove", nullptr, 6.966, KitchenStep::Count, 10.466, nullptr,
+        {KitchenStep::Salt2,
+         "salt2",
+         "fryPan",
+         3.633,
+         KitchenStep::Salt3,
+         4.633,
+         nullptr,
+         {{0.3, "sounds/tool/suger.mp3"}}},
+        {KitchenStep::Salt3,
+         "salt3",
+         "fryPan",
+         3.633,
+         KitchenStep::Stove,
+         4.633,
+         "stove on.mp3",
+         {{0.3, "sounds/tool/suger.mp3"}}},
+        {KitchenStep::Stove,
+         "btnStove",
+         nullptr,
+         6.966,
+         KitchenStep::Count,
+         10.466,
+         nullptr,
          {{0.3, "sounds/tool/stove.mp3"}}},
     };
     return steps;
@@ -238,7 +364,8 @@ bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     bool cut = std::string(c.item) == "knife";
     std::string voices = cut ? "sounds/expressions/" : "sounds/tool/speaking/";
     std::vector<std::string> all = play.heard();
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& p) { return p.rfind(voices, 0) == 0; }))
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [&](const std::string& p) { return p.rfind(voices, 0) == 0; }))
         << "no voice from " << voices << " after " << c.item;
     if (!play.noneOpen()) {
         ADD_FAILURE() << "a step is open while " << c.item << " is at work";
@@ -257,7 +384,8 @@ bool cookOne(KitchenPlay& play, GameTest& t, const Cooking& c) {
     // The oven and stove buttons are pointed at when they open (the hand bobs 5 units down).
     Node* hand = t.node("hintHand");
     bool pointed = c.next == KitchenStep::Oven || c.next == KitchenStep::Stove;
-    EXPECT_EQ(hand && hand->isVisible(), pointed) << "hint hand when the " << stepName(c.next) << " step opens";
+    EXPECT_EQ(hand && hand->isVisible(), pointed)
+        << "hint hand when the " << stepName(c.next) << " step opens";
     if (pointed && hand) {
         Vec2 expected = c.next == KitchenStep::Oven ? Vec2{360, 160} : Vec2{531, 325};
         EXPECT_NEAR(hand->getPositionX(), expected.x, 0.01f);
@@ -281,8 +409,8 @@ bool KitchenPlay::cookTheSoup() {
 }
 
 namespace {
-const char* const kDecorationTargets[6] = {"palateCake/item1", "palateCake/item2", "palateCake/item3",
-                                           "soup", "soup/item2", "soup/item3"};
+const char* const kDecorationTargets[6] = {
+    "palateCake/item1", "palateCake/item2", "palateCake/item3", "soup", "soup/item2", "soup/item3"};
 }
 
 bool KitchenPlay::decorate(int folder, int row, int column) {
@@ -298,7 +426,8 @@ bool KitchenPlay::decorate(int folder, int row, int column) {
     auto shownIndex = [&]() -> int {
         for (Node* c : panel->getChildren())
             if (c->isVisible() && c->getTag() % 3 == column && dynamic_cast<Sprite*>(c) &&
-                static_cast<Sprite*>(c)->getPicturePath().find("deco/item_" + std::to_string(folder) + "/small/") == 0)
+                static_cast<Sprite*>(c)->getPicturePath().find(
+                    "deco/item_" + std::to_string(folder) + "/small/") == 0)
                 return c->getTag();
         return -1;
     };
@@ -310,7 +439,9 @@ bool KitchenPlay::decorate(int folder, int row, int column) {
     }
     Node* thumb = nullptr;
     for (Node* c : panel->getChildren())
-        if (c->isVisible() && c->getTag() == index && c != part("grid/up") && c != part("grid/down")) thumb = c;
+        if (c->isVisible() && c->getTag() == index && c != part("grid/up") &&
+            c != part("grid/down"))
+            thumb = c;
     Rect box = thumb->getBoundingBox();
     Vec2 from = panel->convertToWorldSpace({box.midX(), box.midY()});
     Vec2 to = centre("rect");
@@ -364,13 +495,15 @@ bool playKitchen(GameTest& t) {
     // One item in each of the cake's categories; the tick comes with the third.
     for (int folder : {0, 1, 2}) {
         if (!play.decorate(folder, folder % 2, folder)) return false;
-        EXPECT_EQ(play.part("tickBtn1")->isVisible(), folder == 2) << "cake tick after folder " << folder;
+        EXPECT_EQ(play.part("tickBtn1")->isVisible(), folder == 2)
+            << "cake tick after folder " << folder;
     }
     if (!play.pressTick(1) || !play.cookTheSoup()) return false;
     // The soup from its second category on; the first thumbnail of the second row of folder 4.
     for (int folder : {4, 3, 5}) {
         if (!play.decorate(folder, folder == 4 ? 1 : 0, folder == 4 ? 0 : 2)) return false;
-        EXPECT_EQ(play.part("tickBtn2")->isVisible(), folder == 5) << "soup tick after folder " << folder;
+        EXPECT_EQ(play.part("tickBtn2")->isVisible(), folder == 5)
+            << "soup tick after folder " << folder;
     }
     return play.pressTick(2);
 }

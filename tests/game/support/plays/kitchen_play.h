@@ -18,7 +18,7 @@
 namespace game::test {
 
 class KitchenPlay {
-public:
+  public:
     explicit KitchenPlay(GameTest& t) : t(t) {}
 
     /// The running kitchen layer, or null.
@@ -44,7 +44,8 @@ public:
     /// Picks `item`, moves it onto the middle of `target` and lifts the finger; `held` (when
     /// given) runs while the item is in the hand. Returns the time of the move that dropped it
     /// (the moment its sequence starts).
-    double drag(const std::string& item, const std::string& target, const std::function<void()>& held = {});
+    double drag(const std::string& item, const std::string& target,
+                const std::function<void()>& held = {});
     /// Taps the middle of `path`. Returns the time of the touch.
     double tap(const std::string& path);
     /// Taps a world point. Returns the time of the touch.
@@ -53,7 +54,8 @@ public:
     /// Runs on until `happened()` is true, expecting it in the frame `seconds` after `from`
     /// falls in (frame_of.h): not a frame before, not a frame after. False (and a failure)
     /// otherwise.
-    bool expectAt(double from, double seconds, const std::function<bool()>& happened, const std::string& what);
+    bool expectAt(double from, double seconds, const std::function<bool()>& happened,
+                  const std::string& what);
     /// The same for an effect starting.
     bool expectSound(double from, double seconds, const std::string& path);
     /// The same for `step` opening.
@@ -69,7 +71,7 @@ public:
     /// Forgets what was heard so far.
     void forget();
 
-private:
+  private:
     struct Heard {
         std::string path;
         double at;  // the time it was first seen: the end of the frame it started in, or later

@@ -15,22 +15,29 @@ using namespace engine;
 namespace {
 constexpr const char* kFace = "char2/centreBone/bodyBone/neckBone/faceBone/";
 
-GamePlaySceneMakeUp* scene(GameTest& t) { return dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer()); }
+GamePlaySceneMakeUp* scene(GameTest& t) {
+    return dynamic_cast<GamePlaySceneMakeUp*>(t.mainLayer());
+}
 
 /// Waits `seconds`, then checks that `hint` loops on the scene's timeline.
 bool armedAfter(GameTest& t, double seconds, const char* hint) {
     t.driver.advance(seconds);
     GamePlaySceneMakeUp* s = scene(t);
-    bool armed = s && s->timeline()->getCurrentAnimationName() == hint && s->timeline()->isLooping();
+    bool armed =
+        s && s->timeline()->getCurrentAnimationName() == hint && s->timeline()->isLooping();
     EXPECT_TRUE(armed) << hint << " is not looping; the timeline plays " << animation(t);
     t.loops.checkNoneLeft(std::string("when ") + hint + " is armed");
     return armed;
 }
 }  // namespace
 
-Node* sceneNode(GameTest& t, const std::string& path) { return t.node("makeUp/" + path); }
+Node* sceneNode(GameTest& t, const std::string& path) {
+    return t.node("makeUp/" + path);
+}
 
-Node* faceNode(GameTest& t, const std::string& path) { return sceneNode(t, kFace + path); }
+Node* faceNode(GameTest& t, const std::string& path) {
+    return sceneNode(t, kFace + path);
+}
 
 Vec2 centreOf(GameTest& t, const std::string& path) {
     Node* n = sceneNode(t, path);
@@ -103,7 +110,9 @@ Sprite* thumbnail(GameTest& t, int category, int row, int column) {
     const std::string picture = "makeUp/item_" + std::to_string(category) + "/small/" +
                                 std::to_string(row * 3 + column + 1) + ".png";
     for (Node* child : grid->getChildren())
-        if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getPicturePath() == picture) return sprite;
+        if (auto* sprite = dynamic_cast<Sprite*>(child);
+            sprite && sprite->getPicturePath() == picture)
+            return sprite;
     return nullptr;
 }
 
@@ -128,10 +137,12 @@ Vec2 centreOfNode(Node* n) {
 bool playCategory(GameTest& t, int category, int row, int column) {
     static const char* const kTools[] = {"blushOn", "eyeMakeUp", "lipStick"};
     static const char* const kAreas[] = {"rect", "rect2", "rect3"};
-    static const char* const kTargets[] = {"blushOn", "eyeShade", "lipsBone/lipStick", "lensBone/lens"};
+    static const char* const kTargets[] = {"blushOn", "eyeShade", "lipsBone/lipStick",
+                                           "lensBone/lens"};
 
     t.driver.tap(centreOf(t, "btn" + std::to_string(category + 1)));
-    for (int pages = 0; pages < 4 && shownRow(t, category) != row; ++pages) t.driver.tap(centreOf(t, "grid/up"));
+    for (int pages = 0; pages < 4 && shownRow(t, category) != row; ++pages)
+        t.driver.tap(centreOf(t, "grid/up"));
     if (shownRow(t, category) != row) {
         ADD_FAILURE() << "the grid of category " << category << " does not show row " << row;
         return false;
@@ -141,8 +152,8 @@ bool playCategory(GameTest& t, int category, int row, int column) {
     EXPECT_FALSE(sceneNode(t, "grid")->isVisible());
 
     auto* target = dynamic_cast<Sprite*>(faceNode(t, kTargets[category]));
-    const std::string picture =
-        "makeUp/item_" + std::to_string(category) + "/" + std::to_string(row * 3 + column + 1) + ".png";
+    const std::string picture = "makeUp/item_" + std::to_string(category) + "/" +
+                                std::to_string(row * 3 + column + 1) + ".png";
     if (category == 3) {
         t.driver.advance(1.25);  // the flight, then the gate opens half a second after
     } else {
@@ -156,7 +167,8 @@ bool playCategory(GameTest& t, int category, int row, int column) {
         EXPECT_FALSE(sceneNode(t, kTools[category])->isVisible());
         t.loops.checkNoneLeft(std::string("when ") + kTools[category] + " is put away");
     }
-    bool on = target->getPicturePath() == picture && target->getOpacity() == 255 && target->isVisible();
+    bool on =
+        target->getPicturePath() == picture && target->getOpacity() == 255 && target->isVisible();
     EXPECT_TRUE(on) << kTargets[category] << " shows " << target->getPicturePath() << " at opacity "
                     << int(target->getOpacity()) << ", not " << picture;
     EXPECT_TRUE(t.flag("touchState", true));

@@ -23,7 +23,8 @@ bool tapTowards(GameTest& t, Vec2 p, const std::string& scene, const char* step)
     return false;
 }
 
-bool tapNodeTowards(GameTest& t, const std::string& path, const std::string& scene, const char* step) {
+bool tapNodeTowards(GameTest& t, const std::string& path, const std::string& scene,
+                    const char* step) {
     Vec2 centre;
     if (!nodeCentre(t, path, centre)) {
         ADD_FAILURE() << step << ": " << t.sceneName() << " has no " << path;
@@ -49,8 +50,8 @@ bool leaveLevelUpHome(GameTest& t) {
         ADD_FAILURE() << t.sceneName() << " shows no level-complete popup with a home button";
         return false;
     }
-    if (!tapTowards(t, home->getParent()->convertToWorldSpace(home->getPosition()), "GamePlaySceneSelection",
-                    "popup home"))
+    if (!tapTowards(t, home->getParent()->convertToWorldSpace(home->getPosition()),
+                    "GamePlaySceneSelection", "popup home"))
         return false;
     t.driver.advance(2.0);  // the selection's ad-loading overlay takes every touch until it goes
     return true;
@@ -75,8 +76,8 @@ bool playWholeGame(GameTest& t) {
     // leads home to the selection, and the selection's home to the main menu.
     return tapNodeTowards(t, "mainMenu/playBtn", "GamePlaySceneSelection", "main menu play") &&
            pick(t, 1, "GamePlaySceneMakeUp") && playMakeUp(t) && goOnFromMakeUp(t) &&  //
-           playGrooming(t) && goOnFromGrooming(t) &&                                  //
-           playLevel3(t) && goOnFromLevel3(t) &&                                      //
+           playGrooming(t) && goOnFromGrooming(t) &&                                   //
+           playLevel3(t) && goOnFromLevel3(t) &&                                       //
            playKitchen(t) && leaveLevelUpHome(t) &&
            tapTowards(t, kSelectionHome, "MainMenu", "selection home");
 }

@@ -21,8 +21,8 @@ void kWeighting(int rate, Biquad& shelf, Biquad& highPass) {
     const double vh = std::pow(10.0, gain / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1.0 + k / q + k * k;
-    shelf = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-             2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    shelf = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0,
+             (vh - vb * k / q + k * k) / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
     f0 = 38.13547087602444;
     q = 0.5003270373238773;
     k = std::tan(M_PI * f0 / rate);
@@ -43,7 +43,8 @@ void filter(std::vector<double>& x, const Biquad& f) {
 }
 
 double lufs(double meanSquare) {
-    return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare) : -std::numeric_limits<double>::infinity();
+    return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare)
+                          : -std::numeric_limits<double>::infinity();
 }
 
 struct HandleDeleter {
@@ -55,7 +56,8 @@ struct HandleDeleter {
 
 }  // namespace
 
-bool decodeMp3(const std::string& path, std::vector<float>& samples, int& rate, std::string& error) {
+bool decodeMp3(const std::string& path, std::vector<float>& samples, int& rate,
+               std::string& error) {
     static const int initialised = mpg123_init();
     if (initialised != MPG123_OK) {
         error = "libmpg123 did not start";

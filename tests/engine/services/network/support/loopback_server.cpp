@@ -38,9 +38,8 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         res.status = 500;
         res.set_content("server fault", "text/plain");
     });
-    s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/ok");
-    });
+    s.Get("/redirect",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
         waitForRelease();
         res.set_content("late", "text/plain");
@@ -162,7 +161,9 @@ SilentPort::~SilentPort() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string SilentPort::url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string SilentPort::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 int threadCount() {
     int count = 0;

@@ -17,7 +17,7 @@ class Server;
 namespace engine::test {
 
 class LoopbackServer {
-public:
+  public:
     /// Bytes the "/image" route serves (20 KiB, every byte value, zero bytes included).
     static std::string imageBytes();
 
@@ -33,7 +33,7 @@ public:
     /// Lets the held routes ("/slow", "/slow-body") answer.
     void releaseHeld();
 
-private:
+  private:
     void waitForRelease();
 
     std::unique_ptr<httplib::Server> server_;
@@ -47,13 +47,13 @@ private:
 /// A port on 127.0.0.1 that refuses connections: a socket bound to it that never listens,
 /// kept open so no other process can take the port meanwhile.
 class RefusingPort {
-public:
+  public:
     RefusingPort();
     ~RefusingPort();
     /// The refusing port.
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -62,7 +62,7 @@ private:
 /// the smallest queue and never accepts, and its queue is kept full, so the handshake of
 /// any further connection goes unanswered until the client gives up.
 class SilentPort {
-public:
+  public:
     SilentPort();
     ~SilentPort();
     SilentPort(const SilentPort&) = delete;
@@ -70,7 +70,7 @@ public:
     /// "http://127.0.0.1:<port>/".
     std::string url() const;
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
     std::vector<int> fillers_;  // connections that fill the queue
