@@ -99,25 +99,20 @@ void drawnRound(std::vector<Row>& rows) {
                     format("%.0fx real time", p.simulatedSeconds / p.wallSeconds)});
     const double interval = 1e3 / 30.0;
     std::string intervalText = format("%.1f ms interval", interval);
-    rows.push_back({"longest frame, drawn play (" + p.longestScene + ")",
-                    format("%.1f ms", p.longestMs), intervalText,
-                    format("%.2f", p.longestMs / interval)});
-    for (const SwitchFrames& s : p.switches) {
-        rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
-                        format("%.1f ms", s.longestMs), intervalText,
-                        format("%.2f", s.longestMs / interval)});
-    }
+    // The longest frame of a round and of each switch in it, against the frame interval.
+    auto longestFrames = [&](const std::string& title, const PlayFrames& round) {
+        rows.push_back({title + " (" + round.longestScene + ")", format("%.1f ms", round.longestMs),
+                        intervalText, format("%.2f", round.longestMs / interval)});
+        for (const SwitchFrames& s : round.switches) {
+            rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
+                            format("%.1f ms", s.longestMs), intervalText,
+                            format("%.2f", s.longestMs / interval)});
+        }
+    };
+    longestFrames("longest frame, drawn play", p);
     const int cores = int(std::thread::hardware_concurrency());
-    PlayFrames busy = playDrawnRound(cores);
-    rows.push_back({format("longest frame, drawn play, %.0f busy threads beside (", cores) +
-                        busy.longestScene + ")",
-                    format("%.1f ms", busy.longestMs), intervalText,
-                    format("%.2f", busy.longestMs / interval)});
-    for (const SwitchFrames& s : busy.switches) {
-        rows.push_back({format("  switch (%.0fx) to ", s.switches) + s.scene,
-                        format("%.1f ms", s.longestMs), intervalText,
-                        format("%.2f", s.longestMs / interval)});
-    }
+    longestFrames(format("longest frame, drawn play, %.0f busy threads beside", cores),
+                  playDrawnRound(cores));
     rows.push_back(
         {format("settings syncs, frames with changes (max %.0f)", double(p.mostSyncsInAFrame)),
          format("%.0f syncs", double(p.syncsInChangingFrames)),

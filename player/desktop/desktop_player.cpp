@@ -89,6 +89,19 @@ bool isBackKey(const SDL_Event& e) {
     return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
+/// Pushes a press and release of `code` to window `id`, as the keyboard makes them.
+void pushKeyPress(Uint32 id, SDL_Keycode code) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event k{};
+        k.type = type;
+        k.key.windowID = id;
+        k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        k.key.keysym.sym = code;
+        k.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        SDL_PushEvent(&k);
+    }
+}
+
 /// Turns a feed event into the SDL event a person's mouse or keyboard would make, at the
 /// window point where `fit` shows the feed's design point.
 void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
@@ -117,19 +130,9 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
             ev.motion.x = x;
             ev.motion.y = y;
             break;
-        case FeedEvent::Kind::Key: {
-            SDL_Keycode code = e.key == engine::KeyCode::Backspace ? SDLK_BACKSPACE : SDLK_ESCAPE;
-            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-                SDL_Event k{};
-                k.type = type;
-                k.key.windowID = id;
-                k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-                k.key.keysym.sym = code;
-                k.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-                SDL_PushEvent(&k);
-            }
+        case FeedEvent::Kind::Key:
+            pushKeyPress(id, e.key == engine::KeyCode::Backspace ? SDLK_BACKSPACE : SDLK_ESCAPE);
             return;
-        }
         case FeedEvent::Kind::FingerDown:
         case FeedEvent::Kind::FingerMove:
         case FeedEvent::Kind::FingerUp: {
@@ -166,15 +169,7 @@ void pushFeedEvent(const FeedEvent& e, SDL_Window* window, const ViewFit& fit) {
             return;
         }
         case FeedEvent::Kind::Fullscreen:
-            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-                SDL_Event k{};
-                k.type = type;
-                k.key.windowID = id;
-                k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-                k.key.keysym.sym = SDLK_F11;
-                k.key.keysym.scancode = SDL_SCANCODE_F11;
-                SDL_PushEvent(&k);
-            }
+            pushKeyPress(id, SDLK_F11);
             return;
         case FeedEvent::Kind::Close:
             ev.type = SDL_QUIT;
