@@ -109,7 +109,7 @@ class GamePlaySceneLevel3 : public ActivityFrame {
     std::array<bool, 4> flowerArmed{};
     std::array<bool, 4> flowerHeld{};
     int currentFlower = 0;
-    std::vector<RubStage> pencilStages_;  // the frame's rub stage of each pencil
+    std::vector<RubStage> pencilStages_;  // the rub stage of each pencil
     std::array<engine::Vec2, 4> flowerHomes{};
 };
 

@@ -102,7 +102,7 @@ void GamePlaySceneCleaning::buildContent() {
     }
 
     // The frame found the bar, its fill, and hid the bar.
-    if (progressBar) progressBar->setLocalZOrder(1);
+    if (progress.bar) progress.bar->setLocalZOrder(1);
     bodyHitArea = child(sceneRoot, "dummy");
 
     soap = child(sceneRoot, "soap");
@@ -138,8 +138,8 @@ void GamePlaySceneCleaning::buildContent() {
     // The rub stages, each with its tool, target and particles.
     for (const GroomingStep& step : groomingSteps()) {
         if (step.kind != StepKind::Rub) continue;
-        RubStage& stage =
-            rubStages_.emplace_back(&step.rub, stepArmed[step.number], stepHeld[step.number]);
+        RubStage& stage = rubStages_.emplace_back(*this, &step.rub, stepArmed[step.number],
+                                                  stepHeld[step.number]);
         stage.tool = nodeAt(step.runner);
         stage.target = nodeAt(step.target);
         if (step.particle) stage.particle = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
@@ -163,13 +163,10 @@ void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     // The intro: the tools come in and the magnifier's button starts its hint.
     playCues(introCues(), this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
-    runAction(RepeatForever::create(
-        cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
-                     play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child), wait(3.0)},
-                    *this, this)));
-    runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Horse),
-                                                 wait(3.5), play("ani1", Clip::Horse), wait(3.0)},
-                                                *this, this)));
+    loopCues({wait(1.0), play("breathing", Clip::Child), wait(3.5), play("ani1", Clip::Child),
+              wait(3.5), play("ani2", Clip::Child), wait(3.0)});
+    loopCues({wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse),
+              wait(3.0)});
 }
 
 Timeline* GamePlaySceneCleaning::timelineOf(Clip clip) const {
@@ -199,7 +196,7 @@ bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
         if (step.kind == StepKind::Tap)
             tapStep(step);
         else if (RubStage* stage = rubStageOf(step.number))
-            rubPickUp(*stage);
+            stage->pickUp();
     }
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
@@ -211,14 +208,14 @@ void GamePlaySceneCleaning::onTouchMoved(Touch* touch, Event* event) {
     lastTouch_ = touch->getLocation();
     for (RubStage& stage : rubStages_)
         if (*stage.armed && *stage.held && stage.tool)
-            rubDrag(stage, inParentOf(stage.tool, lastTouch_));
+            stage.drag(inParentOf(stage.tool, lastTouch_));
     if (nailArmed[currentNail] && nailHeld[currentNail]) dragNail(touch);
 }
 
 void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);  // the finger trail stops
     for (RubStage& stage : rubStages_)
-        if (*stage.held) rubGiveUp(stage);
+        if (*stage.held) stage.giveUp();
     if (nailHeld[currentNail]) returnNail(currentNail);
 }
 
@@ -279,7 +276,7 @@ void GamePlaySceneCleaning::dragNail(Touch* touch) {
 void GamePlaySceneCleaning::returnNail(int i) {
     stopAllEffect();
     disableSceneTouch();
-    rubbingSoundOn = false;
+    progress.loopSoundOn = false;
     nailHeld[i] = false;
     hintHand->setVisible(false);
     if (nails[i]) nails[i]->runAction(MoveTo::create(0.2, kNailRest));

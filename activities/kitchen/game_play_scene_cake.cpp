@@ -101,10 +101,8 @@ void GamePlaySceneCake::onEnterTransitionDidFinish() {
 
 void GamePlaySceneCake::startIdleLoop() {
     using namespace cue;
-    runAction(RepeatForever::create(
-        cueSequence({wait(1.0), play("ani1", 1), play("breathing", 2), wait(3.333),
-                     play("breathing", 1), play("ani1", 2), wait(2.333)},
-                    *this, this)));
+    loopCues({wait(1.0), play("ani1", 1), play("breathing", 2), wait(3.333), play("breathing", 1),
+              play("ani1", 2), wait(2.333)});
 }
 
 // --- cues --------------------------------------------------------------------------------------

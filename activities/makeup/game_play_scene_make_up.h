@@ -79,7 +79,7 @@ class GamePlaySceneMakeUp : public ActivityFrame {
     engine::Node* sceneChild(const char* name) const;
     engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
 
-    // Hair stages: each row of hairStages() is a rub stage of the frame, with its tool and
+    // Hair stages: each row of hairStages() is a RubStage, with its tool and
     // particle at the same index.
     void cutHair();
     void tapBook();
