@@ -423,18 +423,18 @@ Node* ActivityFrame::nodeAt(const std::string& path) {
     return found;
 }
 
-std::vector<Timeline*> ActivityFrame::cueTimelines(int on) {
-    if (on == 0) return {sceneTimeline};
-    logWarning("%s: no timeline %d for a cue", table_.className, on);
+std::vector<Timeline*> ActivityFrame::cueTimelines(CueTarget on) {
+    if (on.number() == 0) return {sceneTimeline};
+    logWarning("%s: no timeline %d for a cue", table_.className, on.number());
     return {};
 }
 
 void ActivityFrame::armCue(const Cue& cue) {
-    logWarning("%s: no step %d of group %d to arm", table_.className, cue.value, cue.on);
+    logWarning("%s: no step %d of group %d to arm", table_.className, cue.value, cue.on.number());
 }
 
 void ActivityFrame::ownCue(const Cue& cue, Node*) {
-    logWarning("%s: no cue of its own numbered %d", table_.className, cue.on);
+    logWarning("%s: no cue of its own numbered %d", table_.className, cue.on.number());
 }
 
 void ActivityFrame::perform(const Cue& cue, Node* runner) {

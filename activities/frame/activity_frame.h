@@ -128,12 +128,13 @@ class ActivityFrame : public engine::Layer, public loadAd {
   protected:
     explicit ActivityFrame(Activity activity);
 
-    /// The timelines that cue timeline number `on` plays on; the frame knows 0, the scene
-    /// file's own.
-    virtual std::vector<engine::Timeline*> cueTimelines(int on);
-    /// Arms step `cue.value` of group `cue.on`; the frame has no steps and logs the cue.
+    /// The timelines that an animation cue with target `on` plays on; the frame knows none, the
+    /// scene file's own.
+    virtual std::vector<engine::Timeline*> cueTimelines(CueTarget on);
+    /// Arms step `cue.on` (or step `cue.value` of group `cue.on`); the frame has no steps and
+    /// logs the cue.
     virtual void armCue(const Cue& cue);
-    /// The activity's own cue number `cue.on`; the frame has none and logs it.
+    /// The activity's own cue `cue.on`; the frame has none and logs it.
     virtual void ownCue(const Cue& cue, engine::Node* runner);
     /// The reminder's questions about the step that `arm` (an arm cue) armed: the node the
     /// child is to take or tap, and whether the step still waits for her (armed, its tool not

@@ -255,8 +255,8 @@ void GamePlaySceneLevel3::releaseFlower() {
 
 // --- Cues ---------------------------------------------------------------------------------------
 
-std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
-    switch (On(on)) {
+std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(CueTarget on) {
+    switch (on.as<On>()) {
         case On::Scene:
             return {sceneTimeline};
         case On::Panel:
@@ -278,7 +278,7 @@ std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
 }
 
 void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
-    switch (Own(cue.on)) {
+    switch (cue.on.as<Own>()) {
         case Own::CharactersIdle:
             charAni();
             break;
@@ -297,7 +297,7 @@ void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
 
 void GamePlaySceneLevel3::armCue(const Cue& cue) {
     const int index = cue.value;
-    switch (Arm(cue.on)) {
+    switch (cue.on.as<Arm>()) {
         case Arm::PlayButton:
             playArmed[index] = true;
             break;
@@ -335,7 +335,7 @@ int GamePlaySceneLevel3::nearestPencil(const Vec2& point) const {
 
 Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
     const int i = arm.value;
-    switch (Arm(arm.on)) {
+    switch (arm.on.as<Arm>()) {
         case Arm::PlayButton:
             return i >= 0 && i < 4 ? playButtons[i] : nullptr;
         case Arm::Pencil:
@@ -354,7 +354,7 @@ Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
 
 bool GamePlaySceneLevel3::stepWaiting(const Cue& arm) {
     const int i = arm.value;
-    switch (Arm(arm.on)) {
+    switch (arm.on.as<Arm>()) {
         case Arm::PlayButton:
             return isPlayArmed(i) && !playHeld[i];
         case Arm::Pencil:

@@ -70,7 +70,7 @@ class GamePlaySceneLevel3 : public ActivityFrame {
     void releaseFlower();
 
     // Cues
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
     void armCue(const Cue& cue) override;
     /// The reminder's questions about the step `arm` armed (activity_frame.h).
     engine::Node* stepTool(const Cue& arm) override;

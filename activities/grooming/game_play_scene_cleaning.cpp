@@ -285,12 +285,12 @@ void GamePlaySceneCleaning::returnNail(int i) {
 
 // --- Cues ---------------------------------------------------------------------------------
 
-std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(int on) {
-    return {timelineOf(Clip(on))};
+std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(CueTarget on) {
+    return {timelineOf(on.as<Clip>())};
 }
 
 void GamePlaySceneCleaning::armCue(const Cue& cue) {
-    if (cue.on == kNailGroup) {
+    if (cue.on == ArmGroup::Nails) {
         if (cue.value >= 0 && cue.value < kNailFlags) nailArmed[cue.value] = true;
     } else if (cue.value >= 0 && cue.value < kStepFlags) {
         stepArmed[cue.value] = true;
@@ -298,7 +298,7 @@ void GamePlaySceneCleaning::armCue(const Cue& cue) {
 }
 
 Node* GamePlaySceneCleaning::stepTool(const Cue& arm) {
-    if (arm.on == kNailGroup)
+    if (arm.on == ArmGroup::Nails)
         return arm.value >= 0 && arm.value < grooming::kNails ? nails[arm.value] : nullptr;
     for (const GroomingStep& step : groomingSteps())
         if (step.number == arm.value) return nodeAt(step.pressed);
@@ -306,7 +306,7 @@ Node* GamePlaySceneCleaning::stepTool(const Cue& arm) {
 }
 
 bool GamePlaySceneCleaning::stepWaiting(const Cue& arm) {
-    if (arm.on == kNailGroup) return isNailArmed(arm.value) && !isNailHeld(arm.value);
+    if (arm.on == ArmGroup::Nails) return isNailArmed(arm.value) && !isNailHeld(arm.value);
     return isStepArmed(arm.value) && !isStepHeld(arm.value);
 }
 

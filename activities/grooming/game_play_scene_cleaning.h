@@ -77,7 +77,7 @@ class GamePlaySceneCleaning : public ActivityFrame {
     void returnNail(int nail);
 
     // Cues.
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
     void armCue(const Cue& cue) override;
     /// The reminder's questions about the step `arm` armed (activity_frame.h).
     engine::Node* stepTool(const Cue& arm) override;

@@ -167,30 +167,34 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
 
 void GamePlaySceneMakeUp::girlAni() {
     using namespace cue;
-    const Cues round = {
-        wait(1.0),   play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
-        wait(3.333), play("ani1", kGirlTimeline),    play("breathing", kStylistTimeline),
-        wait(2.333)};
+    const Cues round = {wait(1.0),
+                        play("ani1", MakeUpTimeline::Stylist),
+                        play("breathing", MakeUpTimeline::Girl),
+                        wait(3.333),
+                        play("ani1", MakeUpTimeline::Girl),
+                        play("breathing", MakeUpTimeline::Stylist),
+                        wait(2.333)};
     loopCues(round);
 }
 
-std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
-    switch (on) {
-        case kStylistTimeline:
+std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(CueTarget on) {
+    switch (on.as<MakeUpTimeline>()) {
+        case MakeUpTimeline::Stylist:
             return {stylistTimeline_};
-        case kGirlTimeline:
+        case MakeUpTimeline::Girl:
             return {girlTimeline_};
-        default:
-            return {sceneTimeline};
+        case MakeUpTimeline::Scene:
+            break;
     }
+    return {sceneTimeline};
 }
 
 void GamePlaySceneMakeUp::armCue(const Cue& cue) {
-    this->*hairStepFlag(HairStep(cue.value)) = true;
+    this->*hairStepFlag(cue.on.as<HairStep>()) = true;
 }
 
 Node* GamePlaySceneMakeUp::stepTool(const Cue& arm) {
-    const HairStep step = HairStep(arm.value);
+    const HairStep step = arm.on.as<HairStep>();
     if (step == HairStep::Book) return bookBtn_;
     if (step == HairStep::Page) return book_;
     const auto& stages = hairStages();
@@ -200,7 +204,7 @@ Node* GamePlaySceneMakeUp::stepTool(const Cue& arm) {
 }
 
 bool GamePlaySceneMakeUp::stepWaiting(const Cue& arm) {
-    const StageFlag armed = hairStepFlag(HairStep(arm.value));
+    const StageFlag armed = hairStepFlag(arm.on.as<HairStep>());
     if (!(this->*armed)) return false;
     for (const HairStage& stage : hairStages())
         if (stage.armed == armed) return !(this->*stage.held);
@@ -208,7 +212,7 @@ bool GamePlaySceneMakeUp::stepWaiting(const Cue& arm) {
 }
 
 void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
-    switch (MakeUpCue(cue.on)) {
+    switch (cue.on.as<MakeUpCue>()) {
         case MakeUpCue::SwapStylistTool:
             if (stylistTool2_) stylistTool2_->setVisible(true);
             if (stylistTool1_) stylistTool1_->setVisible(false);
@@ -413,7 +417,7 @@ void GamePlaySceneMakeUp::releaseTool(int i) {
     if (pointingHands_[i]) pointingHands_[i]->setVisible(false);
     makeUpTools_[i]->runAction(MoveTo::create(kToolBack, kMakeUpToolRest));
     enableSceneTouch();
-    playCues({cue::wait(kToolBack), cue::openGate(), cue::own(int(MakeUpCue::PulseTool), i)}, this);
+    playCues({cue::wait(kToolBack), cue::openGate(), cue::own(MakeUpCue::PulseTool, i)}, this);
 }
 
 }  // namespace salon

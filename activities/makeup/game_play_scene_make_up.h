@@ -68,11 +68,11 @@ class GamePlaySceneMakeUp : public ActivityFrame {
     void buildHairTools();
     void buildMakeUp();
 
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
-    /// Sets the flag of hair step `cue.value`.
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
+    /// Sets the flag of hair step `cue.on`.
     void armCue(const Cue& cue) override;
     void ownCue(const Cue& cue, engine::Node* runner) override;
-    /// The reminder's hair step `arm.value`: its tool (the book's button, the open book) and
+    /// The reminder's hair step `arm.on`: its tool (the book's button, the open book) and
     /// whether it is armed with its tool not in the hand.
     engine::Node* stepTool(const Cue& arm) override;
     bool stepWaiting(const Cue& arm) override;

@@ -59,8 +59,9 @@ enum class MakeUpCue {
     FinishSparkles,   ///< the finish sparkles burst over the girl's face
     PointAtNext,      ///< the hint hand shows the next arrow
 };
-/// The timelines a cue plays on: 0 the scene file's, then the stylist's and the girl's.
-enum MakeUpTimeline { kSceneTimeline = 0, kStylistTimeline = 1, kGirlTimeline = 2 };
+/// The timelines a cue plays on: the scene file's (a cue that names none), the stylist's and
+/// the girl's.
+enum class MakeUpTimeline { Scene, Stylist, Girl };
 
 /// A dragged-tool stage: the tool and its particle in the scene file, the scene's flags, and
 /// the RubStage row (the head "dummyHead" is every stage's target).
