@@ -93,10 +93,10 @@ enum class CueKind {
     MoveTo,           ///< the node running the sequence moves to `at` in `seconds` (waited for)
     ScaleTo,      ///< the node running the sequence scales to `at` (x, y) in `seconds` (waited for)
     StillButton,  ///< node `name`'s actions stopped and its scale set to 1
-    Arm,  ///< step `on` (or step `value` of group `on`) armed (what that means is the activity's)
-    OpenGate,       ///< the touch gate opened
-    CloseGate,      ///< the touch gate closed
-    Own,            ///< the activity's own cue `on`, with `value` and `name`
+    Arm,          ///< step `on`, or step `value` of group `on`, armed (its meaning the activity's)
+    OpenGate,     ///< the touch gate opened
+    CloseGate,    ///< the touch gate closed
+    Own,          ///< the activity's own cue `on`, with `value` and `name`
     LevelComplete,  ///< the level-complete popup
 };
 
