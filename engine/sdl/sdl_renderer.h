@@ -6,7 +6,9 @@
 //
 // Every quad goes through SDL_RenderGeometry as triangles, so rotated, mirrored and unevenly
 // scaled sprites draw as their corners say; the vertex colour carries tint and opacity, and
-// everything is alpha blended (straight alpha). Consecutive quads of one texture share a call.
+// everything is alpha blended (straight alpha). Consecutive quads of one texture share a call
+// (the core's QuadBatch). Text is rasterised by SdlFonts at the core's pixel-size rule
+// (engine/core/text_drawing.h) and kept in the core's TextCache, as on the web.
 //
 // Fast paths (on unless SALON_SDL_FAST_PATHS=0, or setFastPathsByDefault(false) before the
 // renderer is made): textures in SDL_PIXELFORMAT_ARGB8888, which SDL's software blitters have
