@@ -22,8 +22,9 @@ void salon_web_fetch_start(int id, const char* url, double connectMs, double tot
                            double maxBytes);
 void salon_web_fetch_abort(int id);
 
-uint8_t* salon_web_text_picture(const char* text, const char* fontFamily, double pixelSize,
-                                int alignment, int* width, int* height);
+uint8_t* salon_web_text_picture(const char* text, const char* fontFile, double pixelSize,
+                                int alignment, int* width, int* height, int* ready);
+int salon_web_font_ready(const char* fontFile);
 
 /// Fits the canvas's drawing buffer; writes CSS width, CSS height, buffer width, buffer height.
 void salon_web_fit_canvas(double* sizes);
