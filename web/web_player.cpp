@@ -213,10 +213,10 @@ class WebPlayer {
 
   private:
     /// Whether the voice line `path` may be said: not while the voices of the language the game
-    /// speaks are on their way (English's are the pack's own).
+    /// speaks are on their way.
     static bool voicesReady(const std::string& path) {
         const std::string& code = currentLanguage();
-        if (code == kDefaultLanguage || salon_web_voices_ready(code.c_str())) return true;
+        if (salon_web_voices_ready(code.c_str())) return true;
         logInfo("salon: '%s' is not said: the '%s' voices are not in yet", path.c_str(),
                 code.c_str());
         return false;
