@@ -48,7 +48,9 @@ class WebAudio : public Audio {
     EffectId playVoice(const std::string& path) override;
     /// Asked before each voice line with its sound name: false keeps the line unsaid (the
     /// check logs why). Without one every line is said.
-    void setVoiceCheck(std::function<bool(const std::string&)> check) { voiceCheck_ = std::move(check); }
+    void setVoiceCheck(std::function<bool(const std::string&)> check) {
+        voiceCheck_ = std::move(check);
+    }
     /// The browser runs the music's fades on its own clock.
     void advance(double) override {}
     bool isVoiceSpeaking() const override;
