@@ -8,6 +8,8 @@
 // 2. The language changed in the privacy panel while that language's pack is held back on its
 //    way (DevTools' Fetch domain): the next voice line is not said, in no language, and the log
 //    says why; once the pack is let through, the lines are said in the new language.
+//    A language whose voices cannot come (the request fails): the game starts all the same,
+//    says none of its lines and warns.
 // 3. With the service worker (127.0.0.1): a reload takes every hashed file from the worker and
 //    asks the network for none of them.
 //
@@ -155,6 +157,25 @@ async function withoutWorker(o) {
           `in the make-up activity after the Spanish voices came the game said ${JSON.stringify(inSpanish)}`);
     writeFileSync(join(o.out, 'site-transfer-spanish.png'), await browser.screenshot());
     check(browser.consoleErrors.length === 0, 'console errors:\n  ' + browser.consoleErrors.join('\n  '));
+
+    // ---- Portuguese, whose voices cannot come: the game starts and says nothing -----------
+    browser.listeners.push((m) => {
+      if (m.method === 'Fetch.requestPaused' && m.sessionId === browser.session)
+        browser.send('Fetch.failRequest', {requestId: m.params.requestId, errorReason: 'ConnectionReset'}).catch(() => {});
+    });
+    await browser.send('Fetch.enable', {patterns: [{urlPattern: '*voices-pt.*.data'}]});
+    const linesBefore = browser.consoleLines.length;
+    await browser.navigate(`${base}/?language=pt&promo=none&clock=manual&seed=1`);
+    await g.start();
+    await g.step(5);
+    const lines = browser.consoleLines.slice(linesBefore);
+    check(lines.some((l) => l.startsWith('warning: salon: the pt voices could not be loaded')),
+          'no warning that the Portuguese voices could not come');
+    check(lines.some((l) => l.includes("'sounds/welcome.mp3' is not said: the 'pt' voices are not in yet")),
+          'no log line saying the welcome was not said');
+    const saidWithout = await g.said();
+    check(saidWithout.length === 0, `without its voices the Portuguese game said ${JSON.stringify(saidWithout)}`);
+    await browser.send('Fetch.disable');
   } finally {
     await browser.close();
   }
