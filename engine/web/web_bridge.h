@@ -34,6 +34,8 @@ char* salon_web_launch_value(const char* name);
 void salon_web_fail(const char* message);
 char* salon_web_html_events(const char* html, int length);
 void salon_web_first_frame();
+void salon_web_language(const char* code, int chosen);
+int salon_web_voices_ready(const char* code);
 /// The game has ended: the page hears window event "salon-ended" (Module.salonEnded is true).
 void salon_web_ended();
 /// 1 on a handheld (the page's main pointer is a finger: a phone or a tablet), else 0.

@@ -211,7 +211,12 @@ mergeInto(LibraryManager.library, {
 
   salon_web_voice_play__deps: ['$SalonWeb'],
   salon_web_voice_play: function(id, pathPtr) {
-    SalonWeb.playEffect(id, UTF8ToString(pathPtr), 0, 1, 0, 1, true);
+    var path = UTF8ToString(pathPtr);
+    // The lines said, last ones first out, for the page and its tests.
+    var said = Module['salonSaid'] = Module['salonSaid'] || [];
+    said.push(path);
+    if (said.length > 100) said.shift();
+    SalonWeb.playEffect(id, path, 0, 1, 0, 1, true);
   },
 
   // 1 while a voice line is playing (or waits for its decoding), as the music's duck knows.
@@ -478,6 +483,18 @@ mergeInto(LibraryManager.library, {
 
   salon_web_first_frame: function() {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
+  },
+
+  // The game speaks `code` now (`chosen`: its setting says so, not the locale): the page
+  // fetches that language's voices when they are a pack of their own.
+  salon_web_language: function(codePtr, chosen) {
+    if (Module['salonLanguage']) Module['salonLanguage'](UTF8ToString(codePtr), !!chosen);
+  },
+
+  // 1 when the voices of `code` are in the file system (their pack came, or they are in the
+  // game's pack), 0 while their pack is on its way or could not come.
+  salon_web_voices_ready: function(codePtr) {
+    return !Module['salonVoicesReady'] || Module['salonVoicesReady'](UTF8ToString(codePtr)) ? 1 : 0;
   },
 
   salon_web_handheld: function() {
