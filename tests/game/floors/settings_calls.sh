@@ -8,7 +8,7 @@
 #
 # A call to Services::settings() or to one of the store's typed getters and setters (getBool,
 # setInt, ...) outside shared/setting.h and shared/setting.cpp fails the check, with the file
-# and line of each. Comments may name them.
+# and line of each, and so does the touch gate's key outside its helpers. Comments may name them.
 set -euo pipefail
 [[ $# -eq 1 && -d "$1" ]] || { sed -n '7p' "$0" >&2; exit 2; }
 cd "$1"
@@ -23,6 +23,17 @@ if [[ -n "$found" ]]; then
     echo "settings calls: these game sources call the settings store directly; name the key in" \
         "shared/settings_keys.h and use settings::read/write (shared/setting.h):" >&2
     echo "$found" >&2
+    exit 1
+fi
+# The touch gate's key is its helpers' alone (shared/touch_gate.h).
+gate=$(awk 'FILENAME != "shared/touch_gate.cpp" && FILENAME != "shared/settings_keys.h" {
+               code = $0; sub(/\/\/.*/, "", code)
+               if (code ~ /keys::touchState/) printf "  %s:%d: %s\n", FILENAME, FNR, $0 }' \
+    "${files[@]}")
+if [[ -n "$gate" ]]; then
+    echo "settings calls: these game sources use the touch gate's key; call openTouchGate," \
+        "closeTouchGate or isTouchGateOpen (shared/touch_gate.h):" >&2
+    echo "$gate" >&2
     exit 1
 fi
 echo "settings calls: ${#files[@]} game sources go through shared/setting.h"
