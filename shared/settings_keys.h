@@ -36,7 +36,7 @@ inline constexpr Setting<std::string> rulesExitMetaResponce{"rulesExitMetaRespon
 inline constexpr Setting<std::string> exitImagePath{"exitImagePath", ""};
 inline constexpr Setting<std::string> adImagePath{"adImagePath", ""};
 inline constexpr Setting<std::string> newImagePath{"newImagePath", ""};
-/// True while a batch of promoted pictures is being downloaded (written at each start).
+/// Written true by the loading scene and whenever a batch of promoted pictures starts.
 inline constexpr Setting<bool> laodingImages{"laodingImages", false};
 inline constexpr Setting<bool> downloadAdImageComplete{"downloadAdImageComplete", false};
 inline constexpr Setting<bool> downloadExitImageComplete{"downloadExitImageComplete", false};
@@ -56,7 +56,7 @@ inline constexpr Setting<bool> privacyload{"privacyload", false};
 inline constexpr Setting<bool> MoreAppClick{"MoreAppClick", false};
 /// True when the next selection or activity shown starts with the interstitial ad.
 inline constexpr Setting<bool> showInterAd{"showInterAd", false};
-/// Where the hint hand pointed when an activity was left by home.
+/// Written by an activity's home press: that activity's own value (docs/activity-frame.md).
 inline constexpr Setting<int> HandPointerPosition{"HandPointerPosition", 0};
 /// Set to 2 by the make-up activity.
 inline constexpr Setting<int> handOnScene{"handOnScene", 0};
