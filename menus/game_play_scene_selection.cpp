@@ -15,10 +15,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
+#include "promotion/asked_inter_ad.h"
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
 #include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
+#include "shared/setting_watch.h"
 #include "shared/settings_keys.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
@@ -98,10 +100,7 @@ bool GamePlaySceneSelection::init() {
 }
 
 void GamePlaySceneSelection::onEnter() {
-    if (settings::read(keys::showInterAd)) {
-        settings::write(keys::showInterAd, false);
-        loadInterAd(this, nullptr);
-    }
+    loadInterAdIfAsked(*this, this);
 
     trailParticle = ParticleSystem::create("particles/moveParticle.plist");
     trailParticle->setName("trailParticle");
@@ -201,12 +200,7 @@ void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) {
 }
 
 void GamePlaySceneSelection::moreappCheck() {
-    if (settings::read(keys::MoreAppClick)) {
-        sceneBusy = false;
-        return;
-    }
-    runAction(
-        Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
+    watchUntilSet(this, keys::MoreAppClick, [this] { sceneBusy = false; });
 }
 
 }  // namespace salon

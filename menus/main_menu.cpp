@@ -20,6 +20,7 @@
 #include "promotion/promotion.h"
 #include "promotion/root.h"
 #include "shared/leaving_touch.h"
+#include "shared/setting_watch.h"
 #include "shared/settings_keys.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
@@ -297,20 +298,17 @@ void MainMenu::answerRateUs(bool yes) {
 // --- Waiting for the overlays -------------------------------------------------------------
 
 void MainMenu::privacyload() {
-    pollUntilClosed(keys::privacyload, &MainMenu::privacyload);
+    pollUntilClosed(keys::privacyload);
 }
 
 void MainMenu::morefunload() {
-    pollUntilClosed(keys::MoreAppClick, &MainMenu::morefunload);
+    pollUntilClosed(keys::MoreAppClick);
 }
 
-void MainMenu::pollUntilClosed(const Setting<bool>& key, void (MainMenu::*again)()) {
-    menuBusy = true;
-    if (settings::read(key)) {
-        rearm();
-        return;
-    }
-    after(2.0, [this, again] { (this->*again)(); });
+void MainMenu::pollUntilClosed(const Setting<bool>& key) {
+    // The menu is marked busy before every read, not only the first.
+    watchUntilSet(
+        this, key, [this] { rearm(); }, [this] { menuBusy = true; });
 }
 
 void MainMenu::rearm() {

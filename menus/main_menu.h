@@ -70,8 +70,9 @@ class MainMenu : public engine::Layer, public Music {
     static bool hits(const engine::Node* node, const engine::Vec2& touch);
     /// Runs `then` on the layer after `seconds`.
     void after(double seconds, std::function<void()> then);
-    /// The polling of privacyload() and morefunload(): `key` true re-arms the menu.
-    void pollUntilClosed(const Setting<bool>& key, void (MainMenu::*again)());
+    /// The polling of privacyload() and morefunload() (shared/setting_watch.h): the menu is
+    /// busy until `key` is true, which re-arms it.
+    void pollUntilClosed(const Setting<bool>& key);
     void rearm();
     void pressPrivacy();
     void pressMoreGames();

@@ -20,10 +20,12 @@
 #include "engine/services/screen_capture.h"
 #include "engine/services/services.h"
 #include "menus/level_up.h"
+#include "promotion/asked_inter_ad.h"
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
 #include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
+#include "shared/setting_watch.h"
 #include "shared/settings_keys.h"
 #include "shared/touch_target.h"
 
@@ -234,10 +236,7 @@ void ActivityFrame::onContactPostSolve(PhysicsContact&) {}
 void ActivityFrame::onAcceleration(Acceleration*, Event*) {}
 
 void ActivityFrame::onEnter() {
-    if (settings::read(keys::showInterAd)) {
-        settings::write(keys::showInterAd, false);
-        loadInterAd(this, nullptr);
-    }
+    loadInterAdIfAsked(*this, this);
     if (table_.contentAddedOnEntry) addContent();
     if (table_.hintHand == HintHandSetup::OnEntry && !hintHand) {
         hintHand = Sprite::create("hand-XS.png");
@@ -363,12 +362,7 @@ void ActivityFrame::onScreenShot(bool, const std::string&) {
 }
 
 void ActivityFrame::moreappCheck() {
-    if (settings::read(keys::MoreAppClick)) {
-        moreGamesPending = false;
-        return;
-    }
-    runAction(
-        Sequence::create({DelayTime::create(2.0), CallFunc::create([this] { moreappCheck(); })}));
+    watchUntilSet(this, keys::MoreAppClick, [this] { moreGamesPending = false; });
 }
 
 void ActivityFrame::levelComplete() {
