@@ -16,6 +16,10 @@
 //   cold start       process start to the first drawn frame, offscreen and in a window / the
 //                    same program starting plain SDL on the same target and presenting once
 //                    (cold_start.h)
+//   large windows    the player's CPU per frame, frames a second and frames over 40 ms showing
+//                    its main menu in a 960x640 and a 2560x1600 window (software renderer,
+//                    Xvfb) / a plain SDL window presenting one stretched full-window picture a
+//                    frame at the same size and pace (large_window.h)
 //   peak memory      peak resident set of a full play, drawn / the same program holding the
 //                    same pictures decoded once (peak_memory.h)
 //   asset pack       its size on disk; its pictures against their decoded size
@@ -23,7 +27,7 @@
 //   bench_game              runs all of them and prints the table
 //   bench_game --rounds N   rounds of the headless full play (default 10)
 //   bench_game --only LIST  only these measures, comma-separated: play, drawn, update, frame,
-//                           switch, cold-start, memory, pack
+//                           switch, cold-start, window, memory, pack
 //   bench_game --switches   the scene switches alone, as --only switch (taskset -c 2-5 for four
 //                           cores)
 
@@ -44,6 +48,7 @@
 #include "bench/game/child_process.h"
 #include "bench/game/cold_start.h"
 #include "bench/game/frame_cost.h"
+#include "bench/game/large_window.h"
 #include "bench/game/pack_size.h"
 #include "bench/game/peak_memory.h"
 #include "bench/game/play_frames.h"
@@ -193,7 +198,7 @@ void switches(std::vector<Row>& rows) {
 
 void print(const std::vector<Row>& rows);
 
-constexpr const char* kMeasures = "play,drawn,update,frame,switch,cold-start,memory,pack";
+constexpr const char* kMeasures = "play,drawn,update,frame,switch,cold-start,window,memory,pack";
 
 // The measures `--only` names, comma-separated (every one when empty).
 bool wanted(const std::string& only, const char* name) {
@@ -214,6 +219,30 @@ void coldStart(std::vector<Row>& rows) {
                         format("%.2f", window.gameMs / window.plainMs)});
     } else {
         rows.push_back({"cold start to the first frame, window", "no display", "-", "-"});
+    }
+}
+
+// The window's CPU per frame at the design size and at 2560x1600, a minute each.
+void largeWindows(std::vector<Row>& rows) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{2560, 1600}}) {
+        LargeWindow l = measureLargeWindow(w, h, 60.0);
+        std::string size = format("%.0f", w) + format("x%.0f", h);
+        if (!l.game.measured || !l.plain.measured) {
+            rows.push_back({"window " + size + ", CPU a frame", "not measured", "no display", "-"});
+            continue;
+        }
+        rows.push_back({"window " + size + ", CPU a frame (main menu)",
+                        format("%.2f ms", l.game.cpuMsPerFrame()),
+                        format("%.2f ms plain SDL, one stretched picture", l.plain.cpuMsPerFrame()),
+                        format("%.2f", l.game.cpuMsPerFrame() / l.plain.cpuMsPerFrame())});
+        rows.push_back({"  frames a second", format("%.1f fps", l.game.fps()),
+                        format("%.1f fps plain", l.plain.fps()), ""});
+        rows.push_back(
+            {format("  frames over 40 ms in %.0f s (longest)", l.game.seconds),
+             format("%.0f", l.game.over40) + format(" (%.1f ms)", l.game.longestMs),
+             format("%.0f", l.plain.over40) + format(" (%.1f ms) plain", l.plain.longestMs), ""});
+        rows.push_back({"  share of a core", format("%.0f %%", l.game.coreShare() * 100),
+                        format("%.0f %% plain", l.plain.coreShare() * 100), ""});
     }
 }
 
@@ -248,6 +277,7 @@ int all(int rounds, const std::string& only) {
     if (wanted(only, "frame")) frames(rows);
     if (wanted(only, "switch")) switches(rows);
     if (wanted(only, "cold-start")) coldStart(rows);
+    if (wanted(only, "window")) largeWindows(rows);
     if (wanted(only, "memory")) memory(rows);
     if (wanted(only, "pack")) pack(rows);
 
@@ -285,6 +315,8 @@ int main(int argc, char** argv) {
     if (bench::isColdStartMode(mode))
         return bench::coldStartChild(mode, std::atof(argument.c_str()));
     if (bench::isPeakMemoryMode(mode)) return bench::peakMemoryChild(mode, argument);
+    if (bench::isLargeWindowMode(mode))
+        return bench::largeWindowChild(mode, argument, argc > 3 ? std::atof(argv[3]) : 0.0);
     int rounds = 10;
     std::string only;
     for (int i = 1; i < argc; ++i) {
