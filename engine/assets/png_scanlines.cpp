@@ -107,16 +107,6 @@ bool unfilterRow(uint8_t filter, const uint8_t* raw, uint8_t* out, const uint8_t
 bool expandRow(const PngLayout& l, const uint8_t* row, uint8_t* out) {
     const int w = l.width;
     switch (l.colourType) {
-        case 0:
-            for (int x = w - 1; x >= 0; --x) {
-                uint8_t v = row[x];
-                uint8_t a = l.keyed && v == l.key[0] ? 0 : 255;
-                out[4 * x] = v;
-                out[4 * x + 1] = v;
-                out[4 * x + 2] = v;
-                out[4 * x + 3] = a;
-            }
-            return true;
         case 2:
             for (int x = w - 1; x >= 0; --x) {
                 uint8_t r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
@@ -127,15 +117,19 @@ bool expandRow(const PngLayout& l, const uint8_t* row, uint8_t* out) {
                 out[4 * x + 3] = a;
             }
             return true;
-        case 4:
+        case 0:
+        case 4: {  // grey, with or without alpha
+            const int step = l.colourType == 4 ? 2 : 1;
             for (int x = w - 1; x >= 0; --x) {
-                uint8_t v = row[2 * x], a = row[2 * x + 1];
+                uint8_t v = row[step * x];
+                uint8_t a = step == 2 ? row[2 * x + 1] : l.keyed && v == l.key[0] ? 0 : 255;
                 out[4 * x] = v;
                 out[4 * x + 1] = v;
                 out[4 * x + 2] = v;
                 out[4 * x + 3] = a;
             }
             return true;
+        }
         default: {  // a palette
             const int depth = l.depth;
             const unsigned mask = (1u << depth) - 1;
