@@ -167,7 +167,8 @@ void frames(std::vector<Row>& rows) {
 void drawnPlay(std::vector<Row>& rows) {
     DrawnPlay p = measureDrawnPlay(1);
     rows.push_back({format("full play, drawn: fast paths and %.0f decode threads / old", p.workers),
-                    format("%.2f s wall clock", p.fastSeconds), format("%.2f s old path", p.oldSeconds),
+                    format("%.2f s wall clock", p.fastSeconds),
+                    format("%.2f s old path", p.oldSeconds),
                     format("%.2fx faster", p.oldSeconds / p.fastSeconds)});
     rows.push_back({format("  longest frame (%.0f frames compared", double(p.comparedFrames)) +
                         format(", %.0f pixels differ)", double(p.differingPixels)),
