@@ -1,6 +1,7 @@
 #include "engine/assets/png_scanlines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/assets/png_decoder.h"
