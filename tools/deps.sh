@@ -11,7 +11,7 @@ set -euo pipefail
 build_packages=(
     cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libpng-dev
+    nlohmann-json3-dev libpng-dev libdeflate-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
     libcurl4-openssl-dev libcpp-httplib-dev
     libmpg123-dev   # the pack check decodes the voice lines to measure their loudness

@@ -16,6 +16,10 @@
 //   cold start       process start to the first drawn frame, offscreen and in a window / the
 //                    same program starting plain SDL on the same target and presenting once
 //                    (cold_start.h)
+//   large windows    the player's CPU per frame, frames a second and frames over 40 ms showing
+//                    its main menu in a 960x640 and a 2560x1600 window (software renderer,
+//                    Xvfb) / a plain SDL window presenting one stretched full-window picture a
+//                    frame at the same size and pace (large_window.h)
 //   peak memory      peak resident set of a full play, drawn / the same program holding the
 //                    same pictures decoded once (peak_memory.h)
 //   asset pack       its size on disk; its pictures against their decoded size
@@ -23,15 +27,19 @@
 //   bench_game              runs all of them and prints the table
 //   bench_game --rounds N   rounds of the headless full play (default 10)
 //   bench_game --only LIST  only these measures, comma-separated: play, drawn, update, frame,
-//                           switch, cold-start, memory, pack
+//                           switch, cold-start, window, memory, pack
 //   bench_game --switches   the scene switches alone, as --only switch (taskset -c 2-5 for four
 //                           cores)
+
+#include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +52,7 @@
 #include "bench/game/child_process.h"
 #include "bench/game/cold_start.h"
 #include "bench/game/frame_cost.h"
+#include "bench/game/large_window.h"
 #include "bench/game/pack_size.h"
 #include "bench/game/peak_memory.h"
 #include "bench/game/play_frames.h"
@@ -89,16 +98,16 @@ Row fullPlay(int rounds) {
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     double simulated = game.driver.virtualTime() - simulatedStart;
     return {"full play, headless", format("%.0f s simulated", simulated),
-            format("%.2f s wall", wall), format("%.0fx real time", simulated / wall)};
+            format("%.2f s wall clock", wall), format("%.0fx real time", simulated / wall)};
 }
 
 void drawnRound(std::vector<Row>& rows) {
     PlayFrames p = playDrawnRound();
     rows.push_back({"full play, drawn offscreen", format("%.0f s simulated", p.simulatedSeconds),
-                    format("%.2f s wall", p.wallSeconds),
+                    format("%.2f s wall clock", p.wallSeconds),
                     format("%.0fx real time", p.simulatedSeconds / p.wallSeconds)});
     const double interval = 1e3 / 30.0;
-    std::string intervalText = format("%.1f ms interval", interval);
+    std::string intervalText = format("%.1f ms frame interval", interval);
     // The longest frame of a round and of each switch in it, against the frame interval.
     auto longestFrames = [&](const std::string& title, const PlayFrames& round) {
         rows.push_back({title + " (" + round.longestScene + ")", format("%.1f ms", round.longestMs),
@@ -128,7 +137,8 @@ void drawnRound(std::vector<Row>& rows) {
 void update(std::vector<Row>& rows) {
     UpdateCost u = measureUpdateCost();
     rows.push_back({"update, a frame", format("%.2f us", u.engineUs),
-                    format("%.2f us by hand", u.handUs), format("%.2f", u.engineUs / u.handUs)});
+                    format("%.2f us same frame by hand", u.handUs),
+                    format("%.2f", u.engineUs / u.handUs)});
     char work[160];
     std::snprintf(work, sizeof work,
                   "  a frame's work: %.0f particles (engine %.0f, %.1f born), %.0f tracks, %.1f "
@@ -145,10 +155,11 @@ void frames(std::vector<Row>& rows) {
                                  "GamePlaySceneLevel3", "GamePlaySceneCake"}) {
         FrameCost c = measureFrameCost(game, activity, 300);
         rows.push_back({std::string("frame: ") + activity + format(" (%.0f pictures)", c.pictures),
-                        format("%.3f ms", c.engineMs), format("%.3f ms plain SDL", c.plainMs),
+                        format("%.3f ms", c.engineMs),
+                        format("%.3f ms plain SDL, same draws", c.plainMs),
                         format("%.2f", c.engineMs / c.plainMs)});
         rows.push_back({format("  old drawing (%.0f pixels differ)", double(c.differingPixels)),
-                        format("%.3f ms", c.oldEngineMs), format("%.3f ms fast", c.engineMs),
+                        format("%.3f ms", c.oldEngineMs), format("%.3f ms fast paths", c.engineMs),
                         format("%.2fx faster", c.oldEngineMs / c.engineMs)});
     }
 }
@@ -156,7 +167,8 @@ void frames(std::vector<Row>& rows) {
 void drawnPlay(std::vector<Row>& rows) {
     DrawnPlay p = measureDrawnPlay(1);
     rows.push_back({format("full play, drawn: fast paths and %.0f decode threads / old", p.workers),
-                    format("%.2f s wall", p.fastSeconds), format("%.2f s wall old", p.oldSeconds),
+                    format("%.2f s wall clock", p.fastSeconds),
+                    format("%.2f s old path", p.oldSeconds),
                     format("%.2fx faster", p.oldSeconds / p.fastSeconds)});
     rows.push_back({format("  longest frame (%.0f frames compared", double(p.comparedFrames)) +
                         format(", %.0f pixels differ)", double(p.differingPixels)),
@@ -193,7 +205,7 @@ void switches(std::vector<Row>& rows) {
 
 void print(const std::vector<Row>& rows);
 
-constexpr const char* kMeasures = "play,drawn,update,frame,switch,cold-start,memory,pack";
+constexpr const char* kMeasures = "play,drawn,update,frame,switch,cold-start,window,memory,pack";
 
 // The measures `--only` names, comma-separated (every one when empty).
 bool wanted(const std::string& only, const char* name) {
@@ -205,22 +217,46 @@ bool wanted(const std::string& only, const char* name) {
 void coldStart(std::vector<Row>& rows) {
     ColdStart offscreen = measureColdStartOffscreen(7);
     rows.push_back({"cold start to the first frame, offscreen", format("%.1f ms", offscreen.gameMs),
-                    format("%.1f ms plain SDL", offscreen.plainMs),
+                    format("%.1f ms plain SDL target", offscreen.plainMs),
                     format("%.2f", offscreen.gameMs / offscreen.plainMs)});
     ColdStart window = measureColdStartWindow(11);
     if (window.measured) {
         rows.push_back({"cold start to the first frame, window", format("%.1f ms", window.gameMs),
-                        format("%.1f ms plain SDL", window.plainMs),
+                        format("%.1f ms plain SDL window", window.plainMs),
                         format("%.2f", window.gameMs / window.plainMs)});
     } else {
         rows.push_back({"cold start to the first frame, window", "no display", "-", "-"});
     }
 }
 
+// The window's CPU per frame at the design size and at 2560x1600, a minute each.
+void largeWindows(std::vector<Row>& rows) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{2560, 1600}}) {
+        LargeWindow l = measureLargeWindow(w, h, 60.0);
+        std::string size = format("%.0f", w) + format("x%.0f", h);
+        if (!l.game.measured || !l.plain.measured) {
+            rows.push_back({"window " + size + ", CPU a frame", "not measured", "no display", "-"});
+            continue;
+        }
+        rows.push_back({"window " + size + ", CPU a frame (main menu)",
+                        format("%.2f ms", l.game.cpuMsPerFrame()),
+                        format("%.2f ms plain SDL, one stretched picture", l.plain.cpuMsPerFrame()),
+                        format("%.2f", l.game.cpuMsPerFrame() / l.plain.cpuMsPerFrame())});
+        rows.push_back({"  frames a second", format("%.1f fps", l.game.fps()),
+                        format("%.1f fps plain", l.plain.fps()), ""});
+        rows.push_back(
+            {format("  frames over 40 ms in %.0f s (longest)", l.game.seconds),
+             format("%.0f", l.game.over40) + format(" (%.1f ms)", l.game.longestMs),
+             format("%.0f", l.plain.over40) + format(" (%.1f ms) plain", l.plain.longestMs), ""});
+        rows.push_back({"  share of a core", format("%.0f %%", l.game.coreShare() * 100),
+                        format("%.0f %% plain", l.plain.coreShare() * 100), ""});
+    }
+}
+
 void memory(std::vector<Row>& rows) {
     PeakMemory memory = measurePeakMemory();
     rows.push_back({format("peak memory of a full play, drawn (%.0f pictures)", memory.pictures),
-                    mib(memory.gameKiB * 1024), mib(memory.plainKiB * 1024) + " same pictures",
+                    mib(memory.gameKiB * 1024), mib(memory.plainKiB * 1024) + " same pictures held",
                     format("%.2f", memory.gameKiB / memory.plainKiB)});
     rows.push_back(
         {"  those pictures decoded (w x h x 4)", mib(double(memory.pictureBytes)), "", ""});
@@ -237,7 +273,46 @@ void pack(std::vector<Row>& rows) {
                     format("%.3f", double(pack.pngBytes) / double(pack.decodedBytes))});
 }
 
+std::string firstLineOf(const char* path, const char* prefix) {
+    if (FILE* f = std::fopen(path, "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, prefix, std::strlen(prefix)) != 0) continue;
+            std::fclose(f);
+            std::string text = line + std::strlen(prefix);
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+            std::size_t colon = text.find(':');
+            if (*prefix && colon != std::string::npos) text = text.substr(colon + 2);
+            return text;
+        }
+        std::fclose(f);
+    }
+    return "?";
+}
+
+std::string loadAverage() {
+    std::string load = firstLineOf("/proc/loadavg", "");
+    return load.substr(0, load.find(' '));
+}
+
+// What the table's figures were taken on, for the record beside them.
+void printMachine() {
+    char date[64];
+    std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    cpu_set_t set;
+    int allowed = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    SDL_version sdl;
+    SDL_GetVersion(&sdl);
+    std::printf("%s; %s; %d of %u cores allowed; load average %s at the start; SDL %d.%d.%d\n\n",
+                date, firstLineOf("/proc/cpuinfo", "model name").c_str(), allowed,
+                std::thread::hardware_concurrency(), loadAverage().c_str(), sdl.major, sdl.minor,
+                sdl.patch);
+    std::fflush(stdout);
+}
+
 int all(int rounds, const std::string& only) {
+    printMachine();
     std::vector<Row> rows;
     if (wanted(only, "play")) rows.push_back(fullPlay(rounds));
     if (wanted(only, "drawn")) {
@@ -248,10 +323,12 @@ int all(int rounds, const std::string& only) {
     if (wanted(only, "frame")) frames(rows);
     if (wanted(only, "switch")) switches(rows);
     if (wanted(only, "cold-start")) coldStart(rows);
+    if (wanted(only, "window")) largeWindows(rows);
     if (wanted(only, "memory")) memory(rows);
     if (wanted(only, "pack")) pack(rows);
 
     print(rows);
+    std::printf("\n(load average %s at the end)\n", loadAverage().c_str());
     return 0;
 }
 
@@ -285,6 +362,8 @@ int main(int argc, char** argv) {
     if (bench::isColdStartMode(mode))
         return bench::coldStartChild(mode, std::atof(argument.c_str()));
     if (bench::isPeakMemoryMode(mode)) return bench::peakMemoryChild(mode, argument);
+    if (bench::isLargeWindowMode(mode))
+        return bench::largeWindowChild(mode, argument, argc > 3 ? std::atof(argv[3]) : 0.0);
     int rounds = 10;
     std::string only;
     for (int i = 1; i < argc; ++i) {

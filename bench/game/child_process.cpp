@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "bench/game/bench_session.h"
 
@@ -15,7 +18,8 @@ extern char** environ;
 
 namespace bench {
 
-std::string runChild(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+std::string runChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::vector<std::string>& launcher) {
     int out[2];
     if (::pipe(out) != 0) return "";
     posix_spawn_file_actions_t actions;
@@ -23,7 +27,12 @@ std::string runChild(const std::vector<std::string>& args, const std::vector<std
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> copies = args;
-    copies.insert(copies.begin(), "/proc/self/exe");
+    // Under a launcher, /proc/self/exe would name the launcher itself: the program's own path.
+    std::error_code ec;
+    copies.insert(copies.begin(),
+                  launcher.empty() ? std::string("/proc/self/exe")
+                                   : std::filesystem::read_symlink("/proc/self/exe", ec).string());
+    copies.insert(copies.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -33,7 +42,10 @@ std::string runChild(const std::vector<std::string>& args, const std::vector<std
     for (char** e = environ; *e; ++e) envp.push_back(*e);
     envp.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    int spawned =
+        launcher.empty()
+            ? posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data())
+            : posix_spawnp(&pid, launcher[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     std::string text;
@@ -68,6 +80,21 @@ long peakRssKiB() {
         std::fclose(f);
     }
     return kib;
+}
+
+PlayerHome::PlayerHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "salon-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+PlayerHome::~PlayerHome() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> PlayerHome::env() const {
+    return {"HOME=" + path_, "XDG_DATA_HOME=" + path_ + "/data",
+            "XDG_STATE_HOME=" + path_ + "/state", "XDG_CONFIG_HOME=" + path_ + "/config"};
 }
 
 }  // namespace bench

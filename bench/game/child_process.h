@@ -8,9 +8,10 @@
 namespace bench {
 
 /// Runs this program again with `args` (and `env` added to the environment, "NAME=value"
-/// each) and returns what it printed on its standard output.
-std::string runChild(const std::vector<std::string>& args,
-                     const std::vector<std::string>& env = {});
+/// each) and returns what it printed on its standard output. With a `launcher` (a command
+/// and its arguments, looked up on PATH: xvfb-run ...), the program runs under it.
+std::string runChild(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                     const std::vector<std::string>& launcher = {});
 
 /// The median of `runs` children started with `args` and the start time as the last
 /// argument, each printing the seconds from that time to a point of its own.
@@ -20,5 +21,20 @@ double medianOfChildren(const std::vector<std::string>& args, int runs,
 /// The peak resident set of this program image, in KiB. (getrusage's figure would not do:
 /// Linux carries it over an exec, so a child would report its parent's peak.)
 long peakRssKiB();
+
+/// A home of its own for the desktop player's children (HOME and the XDG folders): its
+/// settings, log and window.txt go there, not to the user's folders. Removed with the object.
+class PlayerHome {
+  public:
+    PlayerHome();
+    ~PlayerHome();
+    PlayerHome(const PlayerHome&) = delete;
+    PlayerHome& operator=(const PlayerHome&) = delete;
+    /// The environment that points a child at this home.
+    std::vector<std::string> env() const;
+
+  private:
+    std::string path_;
+};
 
 }  // namespace bench

@@ -1,11 +1,9 @@
 #include "bench/game/cold_start.h"
 
 #include <SDL.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "bench/game/bench_session.h"
 #include "bench/game/child_process.h"
@@ -98,28 +96,6 @@ int plainWindow(double startedAt) {
     SDL_Quit();
     return 0;
 }
-
-// A home for the player's children: settings, log and window size go there, not to the
-// user's folders.
-class PlayerHome {
-  public:
-    PlayerHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "salon-cold-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~PlayerHome() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::vector<std::string> env() const {
-        return {"HOME=" + path_, "XDG_DATA_HOME=" + path_ + "/data",
-                "XDG_STATE_HOME=" + path_ + "/state", "XDG_CONFIG_HOME=" + path_ + "/config"};
-    }
-
-  private:
-    std::string path_;
-};
 
 }  // namespace
 

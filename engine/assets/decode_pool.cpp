@@ -3,12 +3,40 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
+namespace {
+
+// How much lower than the rest of the process a worker runs (nice steps).
+constexpr int kWorkerNiceness = 5;
+
+// Decodes give way to the thread that draws the frames when the machine is busy: on Linux a
+// thread has a priority of its own, and a worker's is set a few steps below the process's.
+// On an idle core it changes nothing.
+void giveWayToTheFrameLoop() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const id_t thread = id_t(::syscall(SYS_gettid));
+    errno = 0;
+    int now = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, thread, std::min(19, now + kWorkerNiceness));
+#endif
+}
+
+}  // namespace
 
 DecodePool::DecodePool(int workers) {
     for (int i = 0; i < std::clamp(workers, 0, 64); ++i)
-        workers_.emplace_back([this] { workLoop(); });
+        workers_.emplace_back([this] {
+            giveWayToTheFrameLoop();
+            workLoop();
+        });
 }
 
 DecodePool::~DecodePool() {

@@ -10,7 +10,9 @@
 //   cache.setDecoding(TextureDecoding::Background);
 //
 // The destructor lets the workers finish what was queued, then joins them, so no job outlives
-// the pool. A pool of no workers runs each job at once on the calling thread.
+// the pool. A pool of no workers runs each job at once on the calling thread. On Linux the
+// workers run a few nice steps below the process, so that on a busy machine the thread that
+// draws the frames is not made to wait behind its own decodes.
 
 #include <condition_variable>
 #include <deque>

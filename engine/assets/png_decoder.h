@@ -32,7 +32,9 @@ class PngDecoder : public ImageDecoder {
     bool decode(const uint8_t* data, std::size_t size, DecodedImage& image,
                 std::string& error) const override;
     /// As decode, without verifying the zlib stream's Adler-32 and the chunks' CRCs (the same
-    /// pixels for an undamaged file, about a fifth fewer instructions).
+    /// pixels for an undamaged file). On the desktop the plain pictures a pack holds (8-bit,
+    /// palettes, not interlaced) are inflated whole with libdeflate (png_scanlines.h), the
+    /// pixels libpng would give; any other file goes to libpng.
     bool decodeTrusted(const uint8_t* data, std::size_t size, DecodedImage& image,
                        std::string& error) const override;
 

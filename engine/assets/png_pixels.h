@@ -1,6 +1,7 @@
 #pragma once
-// The pixel decoder behind PngDecoder::decode, one per platform: libpng on the desktop
-// (png_pixels_libpng.cpp), stb_image in the browser build (engine/web). PngDecoder has already
+// The pixel decoder behind PngDecoder::decode, one per platform: libpng on the desktop, with
+// libdeflate for the pack's plain pictures (png_pixels_libpng.cpp), stb_image in the browser
+// build (engine/web). PngDecoder has already
 // checked the signature, the header and the limits when it calls it.
 
 #include <cstddef>
@@ -25,5 +26,16 @@ enum class PngChecks {
 bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
                      std::vector<uint8_t>& rgba, std::string& error,
                      PngChecks checks = PngChecks::Verify);
+
+// The desktop's two decoders apart (tests and fuzzing compare them). decodePngPixels with
+// SkipChecksums takes the whole-buffer path and falls back on libpng; Verify is libpng alone.
+
+/// libpng alone, with the given checks.
+bool decodePngPixelsWithLibpng(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                               std::vector<uint8_t>& rgba, std::string& error, PngChecks checks);
+/// The whole-buffer path for the pack's plain pictures (png_scanlines.h, without checksums);
+/// false, `rgba` untouched, for a file it leaves to libpng.
+bool decodePlainPngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                          std::vector<uint8_t>& rgba);
 
 }  // namespace engine

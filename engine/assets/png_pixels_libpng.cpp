@@ -1,3 +1,4 @@
+#include <libdeflate.h>
 #include <png.h>
 
 #include <cstring>
@@ -5,6 +6,7 @@
 
 #include "engine/assets/png_decoder.h"
 #include "engine/assets/png_pixels.h"
+#include "engine/assets/png_scanlines.h"
 
 namespace engine {
 namespace {
@@ -60,6 +62,8 @@ bool decodeWithLibpng(DecodeState* s) {
     if (s->checks == PngChecks::SkipChecksums) {
         png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+        // A 32 KiB window whatever the zlib header says, as the whole-buffer inflater has.
+        png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
     }
     png_set_user_limits(png, PngDecoder::kMaxSide, PngDecoder::kMaxSide);
     png_set_chunk_malloc_max(png, 8u << 20);  // bounds text and profile chunks too
@@ -91,10 +95,60 @@ bool decodeWithLibpng(DecodeState* s) {
     return true;
 }
 
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
 }  // namespace
+
+// The image data of a plain picture of the pack inflated whole by libdeflate (without the
+// zlib stream's Adler-32, as the trusted libpng path), its filters undone and its samples
+// widened to RGBA in the one buffer that becomes the picture. False, with nothing decided,
+// for a file this path leaves to libpng: not one readPngLayout takes, a zlib header libpng
+// would refuse, a stream that does not inflate to exactly the rows, a bad filter or index.
+bool decodePlainPngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                          std::vector<uint8_t>& rgba) {
+    PngLayout layout;
+    if (!readPngLayout(data, size, layout)) return false;
+    if (layout.width != info.width || layout.height != info.height) return false;
+    // The zlib stream, in one piece (as the pack's files have it) or joined.
+    thread_local std::vector<uint8_t> joined;
+    const uint8_t* stream = layout.idat[0].data;
+    std::size_t streamSize = layout.idat[0].size;
+    if (layout.idat.size() > 1) {
+        joined.clear();
+        for (const PngLayout::Piece& p : layout.idat)
+            joined.insert(joined.end(), p.data, p.data + p.size);
+        stream = joined.data();
+        streamSize = joined.size();
+    }
+    // Deflate, a window of at most 32 KiB, no preset dictionary, a valid check of the header.
+    if (streamSize < 3 || (stream[0] & 0x0F) != 8 || (stream[0] >> 4) > 7 || (stream[1] & 0x20) ||
+        (unsigned(stream[0]) << 8 | stream[1]) % 31 != 0)
+        return false;
+    thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> inflater(
+        libdeflate_alloc_decompressor());
+    if (!inflater) return false;
+    std::vector<uint8_t> buffer(layout.bufferBytes());
+    std::size_t used = 0;  // the stream may end before its pieces do (the Adler-32, extra bytes)
+    libdeflate_result inflated =
+        libdeflate_deflate_decompress_ex(inflater.get(), stream + 2, streamSize - 2, buffer.data(),
+                                         layout.inflatedBytes(), &used, nullptr);
+    if (joined.capacity() > (1u << 20)) std::vector<uint8_t>().swap(joined);  // not kept
+    if (inflated != LIBDEFLATE_SUCCESS || !scanlinesToRgba(layout, buffer)) return false;
+    rgba = std::move(buffer);
+    return true;
+}
 
 bool decodePngPixels(const uint8_t* data, std::size_t size, const ImageInfo& info,
                      std::vector<uint8_t>& rgba, std::string& error, PngChecks checks) {
+    if (checks == PngChecks::SkipChecksums && decodePlainPngPixels(data, size, info, rgba))
+        return true;
+    return decodePngPixelsWithLibpng(data, size, info, rgba, error, checks);
+}
+
+bool decodePngPixelsWithLibpng(const uint8_t* data, std::size_t size, const ImageInfo& info,
+                               std::vector<uint8_t>& rgba, std::string& error, PngChecks checks) {
     auto state = std::make_unique<DecodeState>();
     state->checks = checks;
     state->data = data;

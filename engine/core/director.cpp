@@ -1,7 +1,9 @@
 #include "engine/core/director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/render_queue.h"
@@ -149,7 +151,9 @@ void Director::mainLoop() {
     advanceTransition(dt);
     startPendingScene();
     if (backend_) {
-        if (outgoing_ && running_ && getTransitionProgress() < 0.5) uploadAhead(*backend_);
+        // From the frame after the one that built the new scene (which has enough to do).
+        const double progress = getTransitionProgress();
+        if (outgoing_ && running_ && progress > 0.0 && progress < 0.5) uploadAhead(*backend_);
         drawScene(*backend_);
         runHooks(FramePhase::AfterDraw);
     }
@@ -216,16 +220,29 @@ void Director::visitScene(RenderQueue& queue, bool withShellOverlay) {
 
 void Director::uploadAhead(RenderBackend& backend) {
     // What the new scene's first frame will draw, in draw order; the pictures whose decode
-    // has finished go up now, within the frame's budget.
+    // has finished go up now. Each frame of the fade's first half takes its share of the new
+    // scene's pictures (the last one it starts may take it past its share) and never more
+    // than kUploadAheadBytesPerFrame, so that no one of those frames takes them all.
     RenderQueue queue;
     running_->visit(queue, AffineTransform::identity(), 255);
-    std::size_t budget = kUploadAheadBytesPerFrame;
+    auto bytesOf = [](const Texture* t) {
+        return std::size_t(t->width()) * std::size_t(t->height()) * 4;
+    };
+    std::size_t total = 0;
+    std::unordered_set<const Texture*> seen;
+    for (const DrawCommand& command : queue.commands()) {
+        const Texture* texture = command.texture.get();
+        if (texture && bytesOf(texture) <= kUploadAheadBytesPerFrame && seen.insert(texture).second)
+            total += bytesOf(texture);
+    }
+    const double frames = std::max(1.0, std::floor(0.5 * fadeDuration_ / interval_));
+    const std::size_t share = std::size_t(std::ceil(double(total) / frames));
+    std::size_t sent = 0;
     for (const DrawCommand& command : queue.commands()) {
         Texture* texture = command.texture.get();
         if (!texture) continue;
-        std::size_t bytes = std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
-        if (bytes > budget) break;
-        if (backend.uploadAhead(texture)) budget -= bytes;
+        if (sent >= share || sent + bytesOf(texture) > kUploadAheadBytesPerFrame) break;
+        if (backend.uploadAhead(texture)) sent += bytesOf(texture);
     }
 }
 

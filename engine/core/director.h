@@ -100,9 +100,10 @@ class Director {
         overlay_ = std::move(drawer);
     }
 
-    /// Bytes of pictures the backend may upload ahead in one frame of a fade's first half, while
-    /// the old scene is still shown: the new scene's pictures are then mostly ready when it is
-    /// first drawn, so no one frame pays for all of them.
+    /// Most bytes of pictures the backend may upload ahead in one frame of a fade's first half,
+    /// while the old scene is still shown: the new scene's pictures are then mostly ready when
+    /// it is first drawn. They are spread evenly over those frames, the frame that built the
+    /// new scene left out, so no one frame pays for all of them.
     static constexpr std::size_t kUploadAheadBytesPerFrame = 6u << 20;
 
     // --- Hooks -----------------------------------------------------------------------------

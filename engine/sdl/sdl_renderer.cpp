@@ -188,8 +188,15 @@ bool SdlRenderer::beginScaledFrame(const DesignToTarget& mapping) {
     if (w <= 0 || h <= 0) return false;
     if (!framePicture_ || frameW_ != w || frameH_ != h) {
         if (framePicture_) SDL_DestroyTexture(framePicture_);
-        framePicture_ =
-            SDL_CreateTexture(renderer_, textureFormat(fastPaths_), SDL_TEXTUREACCESS_TARGET, w, h);
+        // In the window's own format and copied without blending (every pixel of a frame is
+        // opaque), SDL stretches the frame straight into the window's surface; another format
+        // or blending would make it convert the frame through two temporary surfaces.
+        Uint32 format = textureFormat(fastPaths_);
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            Uint32 own = SDL_GetWindowPixelFormat(window);
+            if (own == SDL_PIXELFORMAT_RGB888 || own == SDL_PIXELFORMAT_ARGB8888) format = own;
+        }
+        framePicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
         frameW_ = framePicture_ ? w : 0;
         frameH_ = framePicture_ ? h : 0;
         if (!framePicture_) {
@@ -199,6 +206,7 @@ bool SdlRenderer::beginScaledFrame(const DesignToTarget& mapping) {
             scaleOnce_ = false;
             return false;
         }
+        SDL_SetTextureBlendMode(framePicture_, SDL_BLENDMODE_NONE);
     }
     if (SDL_SetRenderTarget(renderer_, framePicture_) != 0) {
         logWarningOnce("sdl-scale-once-target",
@@ -241,12 +249,20 @@ void SdlRenderer::endFrame() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        if (frameView_.x > 0 || frameView_.y > 0 || frameView_.w < w || frameView_.h < h) {
-            SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b,
-                                   clearColor_.a);
-            SDL_RenderClear(renderer_);
-        }
         const SDL_Rect view{frameView_.x, frameView_.y, frameView_.w, frameView_.h};
+        // Only the bands around the view: the copy covers the rest.
+        const SDL_Rect bands[4] = {{0, 0, w, view.y},
+                                   {0, view.y + view.h, w, h - view.y - view.h},
+                                   {0, view.y, view.x, view.h},
+                                   {view.x + view.w, view.y, w - view.x - view.w, view.h}};
+        SDL_BlendMode blending = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer_, &blending);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b,
+                               clearColor_.a);
+        for (const SDL_Rect& band : bands)
+            if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+        SDL_SetRenderDrawBlendMode(renderer_, blending);
         SDL_RenderCopy(renderer_, framePicture_, nullptr, &view);
         ++stats_.drawCalls;
         toFrame_ = false;

@@ -277,9 +277,12 @@ Texture* pictureOf(const std::string& path, int width, int height) {
                                      std::vector<uint8_t>(std::size_t(width * height * 4), 255));
 }
 
-TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudget) {
-    // 1 MiB pictures: six fit one frame's budget of 6 MiB. The old scene's are never asked
-    // for; the new scene's go up in draw order, six a frame, all before it is first drawn.
+TEST_F(DirectorTest, TheNewScenesPicturesGoUpSpreadOverTheFadesFirstHalf) {
+    // Ten 1 MiB pictures and a 16 MiB one (more than one frame may send: never ahead). The
+    // frame that builds the new scene sends nothing; the fade's first half (7 frames of a
+    // 0.5 s fade at 30 a second) shares the 10 MiB out, 10/7 MiB a frame, so each frame sends
+    // two pictures in draw order and all ten are up before the new scene is first drawn. The
+    // old scene's picture is never asked for.
     UploadingBackend backend;
     director.setRenderBackend(&backend);
     Layer* a = Layer::create();
@@ -292,11 +295,10 @@ TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudge
     for (int i = 0; i < 10; ++i)
         b->addChild(
             Sprite::createWithTexture(pictureOf("new" + std::to_string(i) + ".png", 512, 512)));
-    b->addChild(
-        Sprite::createWithTexture(pictureOf("huge.png", 2048, 2048)));  // 16 MiB: never ahead
+    b->addChild(Sprite::createWithTexture(pictureOf("huge.png", 2048, 2048)));
     director.replaceScene(sceneWith(b));
-    driver.step();  // the fade starts: its first frame already sends one budget's worth
-    EXPECT_EQ(backend.ahead.size(), 6u);
+    driver.step();  // the fade starts
+    EXPECT_TRUE(backend.ahead.empty());
     std::vector<std::size_t> aheadAfterFrame;
     bool newSceneDrawn = false;
     std::size_t aheadWhenFirstDrawn = 0;
@@ -311,11 +313,34 @@ TEST_F(DirectorTest, TheNewScenesPicturesGoUpDuringTheFadesFirstHalfWithinABudge
     }
     ASSERT_TRUE(newSceneDrawn);
     EXPECT_EQ(aheadWhenFirstDrawn, 10u);
-    ASSERT_GE(aheadAfterFrame.size(), 2u);
-    EXPECT_EQ(aheadAfterFrame[0], 10u);
+    ASSERT_GE(aheadAfterFrame.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(aheadAfterFrame[i], 2 * (i + 1)) << "frame " << i;
     EXPECT_EQ(std::count(backend.ahead.begin(), backend.ahead.end(), "old.png"), 0);
     EXPECT_EQ(std::count(backend.ahead.begin(), backend.ahead.end(), "huge.png"), 0);
     EXPECT_EQ(backend.ahead.front(), "new0.png");
+    EXPECT_EQ(backend.ahead.back(), "new9.png");
+    director.setRenderBackend(nullptr);
+}
+
+TEST_F(DirectorTest, APictureBeyondTheShareStillGoesUpAlone) {
+    // Three 4 MiB pictures: the share is 12/7 MiB, less than one picture, yet each frame sends
+    // one (never two: 8 MiB would pass the 6 MiB a frame may send).
+    UploadingBackend backend;
+    director.setRenderBackend(&backend);
+    director.runWithScene(sceneWith(Layer::create()));
+    driver.step();
+    Layer* b = Layer::create();
+    for (int i = 0; i < 3; ++i)
+        b->addChild(
+            Sprite::createWithTexture(pictureOf("big" + std::to_string(i) + ".png", 1024, 1024)));
+    director.replaceScene(sceneWith(b));
+    driver.step();
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 4; ++i) {
+        driver.step();
+        counts.push_back(backend.ahead.size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 3}));
     director.setRenderBackend(nullptr);
 }
 

@@ -50,6 +50,20 @@ std::string writePng(const PngShape& shape) {
             png_set_tRNS(png, info, const_cast<png_bytep>(shape.paletteAlpha.data()),
                          int(shape.paletteAlpha.size()), nullptr);
     }
+    if (!shape.transparent.empty()) {
+        png_color_16 key{};
+        key.gray = shape.transparent[0];
+        if (shape.transparent.size() == 3) {
+            key.red = shape.transparent[0];
+            key.green = shape.transparent[1];
+            key.blue = shape.transparent[2];
+        }
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    if (shape.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, shape.filters);
+    if (shape.idatBytes) png_set_compression_buffer_size(png, std::size_t(shape.idatBytes));
+    if (shape.windowBits) png_set_compression_window_bits(png, shape.windowBits);
+    if (shape.indexPastPalette) png_set_benign_errors(png, 1);  // libpng warns, and writes
     png_write_info(png, info);
     std::size_t rowBytes = png_get_rowbytes(png, info);
     if (shape.rows.size() != rowBytes * std::size_t(shape.height)) {
@@ -97,17 +111,21 @@ std::string pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t
     return out;
 }
 
-std::string withChunkAfterHeader(const std::string& png, const std::string& type,
-                                 const std::string& data) {
-    const std::size_t afterHeader =
-        8 + 4 + 4 + 13 + 4;  // signature, then IHDR's length, type, data, CRC
+std::string pngChunk(const std::string& type, const std::string& data) {
     std::string chunk;
     appendBigEndian32(chunk, uint32_t(data.size()));
     std::string body = type + data;
     chunk += body;
     appendBigEndian32(chunk, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()),
                                               uInt(body.size()))));
-    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+    return chunk;
+}
+
+std::string withChunkAfterHeader(const std::string& png, const std::string& type,
+                                 const std::string& data) {
+    const std::size_t afterHeader =
+        8 + 4 + 4 + 13 + 4;  // signature, then IHDR's length, type, data, CRC
+    return png.substr(0, afterHeader) + pngChunk(type, data) + png.substr(afterHeader);
 }
 
 }  // namespace engine::test
