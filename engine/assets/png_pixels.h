@@ -1,7 +1,7 @@
 #pragma once
 // The pixel decoder behind PngDecoder::decode, one per platform: libpng on the desktop
-// (png_pixels_libpng.cpp), stb_image in the browser build (engine/web). PngDecoder has already
-// checked the signature, the header and the limits when it calls it.
+// (engine/desktop/assets), stb_image in the browser build (engine/web/assets). PngDecoder has
+// already checked the signature, the header and the limits when it calls it.
 
 #include <cstddef>
 #include <cstdint>
