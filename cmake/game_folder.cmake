@@ -24,16 +24,8 @@ function(salon_game_folder target)
     add_library(${target} OBJECT ${_sources})
     target_link_libraries(${target} PUBLIC engine_core engine_assets engine_services ${arg_USES})
 
-    set(_folders ${_folder})
-    foreach(_use IN LISTS arg_USES)
-        get_target_property(_below ${_use} SALON_GAME_FOLDERS)
-        if(NOT _below)
-            message(FATAL_ERROR "salon_game_folder(${target}): ${_use} is not a game folder made before it")
-        endif()
-        list(APPEND _folders ${_below})
-    endforeach()
-    list(REMOVE_DUPLICATES _folders)
-    set_target_properties(${target} PROPERTIES SALON_GAME_FOLDERS "${_folders}")
+    salon_floor_folders(${target} SALON_GAME_FOLDERS ${_folder} ${arg_USES})
+    get_target_property(_folders ${target} SALON_GAME_FOLDERS)
 
     # The engine's floors a game file may include: the core, the assets and the service
     # interfaces, never a backend (engine/CMakeLists.txt).

@@ -23,3 +23,21 @@ function(salon_include_root target)
     salon_make_include_root(_root ${target} ${ARGN})
     set_property(TARGET ${target} PROPERTY INCLUDE_DIRECTORIES ${_root})
 endfunction()
+
+# salon_floor_folders(<target> <property> <folder> <targets used>...)
+#
+# Keeps in the target's <property> its own folder and the folders of every target it uses,
+# directly or through them: those are read from the same property of each used target, which
+# must therefore be a floor made before it.
+function(salon_floor_folders target property folder)
+    set(_folders ${folder})
+    foreach(_use IN LISTS ARGN)
+        get_target_property(_below ${_use} ${property})
+        if(NOT _below)
+            message(FATAL_ERROR "${target}: ${_use} is not a floor made before it (it has no ${property})")
+        endif()
+        list(APPEND _folders ${_below})
+    endforeach()
+    list(REMOVE_DUPLICATES _folders)
+    set_target_properties(${target} PROPERTIES ${property} "${_folders}")
+endfunction()
