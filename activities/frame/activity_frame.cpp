@@ -88,10 +88,10 @@ bool ActivityFrame::build(PhysicsWorld* world) {
             [this](Acceleration* a, Event* e) { onAcceleration(a, e); }),
         this);
 
-    touchListener = EventListenerTouchOneByOne::create();
+    auto* touchListener = EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](Touch* t, Event* e) {
-        noteActivity();
+        reminder_.noteActivity();
         trailStartedByTouch_ = false;
         const bool claimed = onTouchBegan(t, e);
         // Nobody holds a touch left unclaimed: its end never comes here, so the trail it
@@ -100,7 +100,7 @@ bool ActivityFrame::build(PhysicsWorld* world) {
         return claimed;
     };
     touchListener->onTouchMoved = [this](Touch* t, Event* e) {
-        noteActivity();
+        reminder_.noteActivity();
         onTouchMoved(t, e);
     };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
@@ -146,10 +146,10 @@ void ActivityFrame::buildSceneContent() {
     }
 
     if (table_.progressBar) {
-        progressBar = sceneRoot->getChildByName(table_.progressBar);
-        progressFill = progressBar ? progressBar->getChildByName(table_.progressFill) : nullptr;
-        if (progressBar) progressBar->setVisible(false);
-        if (!progressBar || !progressFill)
+        progress.bar = sceneRoot->getChildByName(table_.progressBar);
+        progress.fill = progress.bar ? progress.bar->getChildByName(table_.progressFill) : nullptr;
+        if (progress.bar) progress.bar->setVisible(false);
+        if (!progress.bar || !progress.fill)
             logWarning("%s: %s lacks the progress bar \"%s/%s\"", table_.className,
                        table_.sceneFile, table_.progressBar, table_.progressFill);
     }
@@ -259,56 +259,16 @@ void ActivityFrame::onEnter() {
 void ActivityFrame::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     if (table_.introStopsEffects) stopAllEffect();
-    schedule([this](float) { remindTick(); }, 0.f, "reminder");
+    schedule([this](float) { reminder_.tick(); }, 0.f, "reminder");
 }
 
-// --- The reminder ---------------------------------------------------------------------------
+// --- The reminder's questions -----------------------------------------------------------------
 
 Node* ActivityFrame::stepTool(const Cue&) {
     return nullptr;
 }
 bool ActivityFrame::stepWaiting(const Cue&) {
     return false;
-}
-
-void ActivityFrame::noteActivity() {
-    quietSince_ = Director::instance().getTotalTime();
-}
-
-void ActivityFrame::remindTick() {
-    if (!waiting_) return;
-    const bool handStillOurs = reminderHand_ && hintHand && hintHand->isVisible() &&
-                               hintHand->getPosition() == reminderSpot_;
-    if (!stepWaiting(waitingArm_)) {
-        // Taken up or done: a hand the reminder put up goes with it.
-        if (handStillOurs) hintHand->setVisible(false);
-        reminderHand_ = false;
-        noteActivity();
-        return;
-    }
-    // A closed gate (a tool on its way back, a dialog) or the more-apps screen: not the
-    // child's turn.
-    if (!isSceneTouchEnable() || moreGamesPending) {
-        noteActivity();
-        return;
-    }
-    if (remindersSaid_ >= kMaxReminders) return;
-    const double due = remindersSaid_ == 0 ? kFirstReminderSeconds : kReminderIntervalSeconds;
-    const double now = Director::instance().getTotalTime();
-    if (now - quietSince_ < due - 1e-6 || isVoiceSpeaking()) return;
-    ++remindersSaid_;
-    quietSince_ = now;
-    if (Node* tool = stepTool(waitingArm_); tool && tool->getParent() && hintHand) {
-        const Rect box = tool->getBoundingBox();
-        // The fingertip on the tool's middle.
-        reminderSpot_ =
-            convertToNodeSpace(tool->getParent()->convertToWorldSpace({box.midX(), box.midY()})) -
-            kHintFingertip;
-        placeHintHand(reminderSpot_);
-        hintHand->setVisible(true);
-        reminderHand_ = true;
-    }
-    if (!instruction_.empty()) playVoice(instruction_.c_str());
 }
 
 bool ActivityFrame::touchHead(Touch* touch, Vec2& point) {
@@ -463,30 +423,23 @@ Node* ActivityFrame::nodeAt(const std::string& path) {
     return found;
 }
 
-std::vector<Timeline*> ActivityFrame::cueTimelines(int on) {
-    if (on == 0) return {sceneTimeline};
-    logWarning("%s: no timeline %d for a cue", table_.className, on);
+std::vector<Timeline*> ActivityFrame::cueTimelines(CueTarget on) {
+    if (on.number() == 0) return {sceneTimeline};
+    logWarning("%s: no timeline %d for a cue", table_.className, on.number());
     return {};
 }
 
 void ActivityFrame::armCue(const Cue& cue) {
-    logWarning("%s: no step %d of group %d to arm", table_.className, cue.value, cue.on);
+    logWarning("%s: no step %d of group %d to arm", table_.className, cue.value, cue.on.number());
 }
 
 void ActivityFrame::ownCue(const Cue& cue, Node*) {
-    logWarning("%s: no cue of its own numbered %d", table_.className, cue.on);
+    logWarning("%s: no cue of its own numbered %d", table_.className, cue.on.number());
 }
 
 void ActivityFrame::perform(const Cue& cue, Node* runner) {
     auto named = [&]() -> Node* { return nodeAt(cue.name); };
-    // The voice line said in the same instant as a step is armed (just before or just after
-    // it) is that step's instruction.
-    const uint64_t frame = Director::instance().getFrameCount();
-    if (cue.kind == CueKind::Voice) {
-        if (waiting_ && frame == armFrame_ && instruction_.empty()) instruction_ = cue.name;
-        lastVoice_ = cue.name;
-        lastVoiceFrame_ = frame;
-    }
+    if (cue.kind == CueKind::Voice) reminder_.heard(cue.name);
     switch (cue.kind) {
         case CueKind::Wait:
             break;
@@ -565,13 +518,7 @@ void ActivityFrame::perform(const Cue& cue, Node* runner) {
             break;
         case CueKind::Arm:
             armCue(cue);
-            waiting_ = true;
-            waitingArm_ = cue;
-            instruction_ = lastVoiceFrame_ == frame ? lastVoice_ : std::string();
-            armFrame_ = frame;
-            remindersSaid_ = 0;
-            reminderHand_ = false;
-            noteActivity();
+            reminder_.armed(cue);
             break;
         case CueKind::OpenGate:
             enableSceneTouch();
@@ -603,9 +550,13 @@ void ActivityFrame::startCues(const Cues& cues, Node* runner) {
 void ActivityFrame::playCues(const Cues& cues, Node* runner) {
     if (cues.empty()) return;
     if (runner)
-        runner->runAction(cueSequence(cues, *this, runner));
+        runner->runAction(cueSequence(cues, performer_, runner));
     else
-        runAction(cueSequence(movesAsWaits(cues), *this, this));
+        runAction(cueSequence(movesAsWaits(cues), performer_, this));
+}
+
+void ActivityFrame::loopCues(const Cues& cues) {
+    runAction(RepeatForever::create(cueSequence(cues, performer_, this)));
 }
 
 }  // namespace salon

@@ -1,10 +1,18 @@
 #pragma once
-// What the four activity scenes share: their factories, the scene file and its timeline, the
-// top row of buttons on the right edge (more games, home, sound, camera, next), the pointing-
-// hand hint, the finger trail and the completion burst, the exit dialog, the interstitial on
-// entry, the touch head that serves the top buttons before the activity's own tools, the
-// screenshot, and the level-complete step. Each activity is a subclass that names its row of
-// the activity table; the frame does everything the same way from the row's values.
+// What the four activity scenes share, and what the frame still does itself:
+// - the build: the factories, the scene file and its timeline, the finger trail and the
+//   completion burst, the progress bar found in the scene file, the hint hand, the physics
+//   world's edge frame, the listeners;
+// - the entry: the interstitial asked for by the popup, the exit dialog;
+// - the touch head that serves the top row (more games, home, sound, camera, next) before the
+//   activity's own tools, the screenshot, the more-apps poll;
+// - the cues: it performs every cue of the activity's scripts (activity_script.h), asking the
+//   activity only which timeline a cue plays on, what arming a step means and what its own cues
+//   do, and tells the step reminder (step_reminder.h) what was said and armed;
+// - the level-complete step.
+// The rubs are RubStage's (rub_stage.h): an activity keeps its stages and plays them on the
+// frame. Each activity is a subclass that names its row of the activity table; the frame does
+// everything the same way from the row's values.
 //
 //   class GamePlaySceneCake : public ActivityFrame {
 //   public:
@@ -23,7 +31,6 @@
 //       ... the activity's tools ...
 //   }
 
-#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -32,6 +39,7 @@
 #include "activities/frame/activity_script.h"
 #include "activities/frame/activity_table.h"
 #include "activities/frame/rub_stage.h"
+#include "activities/frame/step_reminder.h"
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
 #include "engine/core/layer.h"
@@ -39,7 +47,6 @@
 #include "promotion/load_ad.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class ParticleSystem;
 class PhysicsContact;
 class PhysicsWorld;
@@ -52,7 +59,7 @@ namespace salon {
 
 class exitMenu;
 
-class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
+class ActivityFrame : public engine::Layer, public loadAd {
   public:
     /// Tools dragged to this height or above have entered the top row's band.
     static constexpr float kTopBandY = 544.f;
@@ -64,19 +71,8 @@ class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
     /// The activity's row of the table.
     const ActivityTable& table() const { return table_; }
 
-    /// The reminder: while a step armed by a cue waits for the child and nothing has happened
-    /// for kFirstReminderSeconds, the step's instruction (the voice line its script says in the
-    /// same instant as it arms it, just before or just after) is said again with the hint hand at
-    /// the step's tool; then again every kReminderIntervalSeconds, at most kMaxReminders times for
-    /// the step. A touch starts the quiet time again; a reminder that falls due while a voice line
-    /// speaks waits for it to end.
-    static constexpr double kFirstReminderSeconds = 10.0;
-    static constexpr double kReminderIntervalSeconds = 20.0;
-    static constexpr int kMaxReminders = 3;
     /// From where the hint hand stands to its fingertip (the picture points down).
     static constexpr engine::Vec2 kHintFingertip{0, -44};
-    /// Reminders said for the step waiting now (0 when none waits).
-    int remindersSaid() const { return waiting_ ? remindersSaid_ : 0; }
 
     /// Builds the activity without a physics world (the make-up scene).
     bool init() override;
@@ -116,7 +112,7 @@ class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
     void playHappyVoice();
 
     /// Does what `cue` says (activity_script.h); the activity's hooks below answer the rest.
-    void perform(const Cue& cue, engine::Node* runner) override;
+    void perform(const Cue& cue, engine::Node* runner);
     /// `cues` as one sequence run by `runner`. A null runner (its node is missing from the
     /// scene file, logged where it was looked up) leaves the layer to run the cues with every
     /// move turned into a wait, so the chain goes on. An empty list runs nothing.
@@ -126,16 +122,19 @@ class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
     /// `cues` from now: the instant cues before the first wait or move happen at once (a
     /// sequence begins in the next frame), the rest is played by `runner` (playCues).
     void startCues(const Cues& cues, engine::Node* runner);
+    /// `cues` played by the layer over and over, for as long as it runs (an idle loop).
+    void loopCues(const Cues& cues);
 
   protected:
     explicit ActivityFrame(Activity activity);
 
-    /// The timelines that cue timeline number `on` plays on; the frame knows 0, the scene
-    /// file's own.
-    virtual std::vector<engine::Timeline*> cueTimelines(int on);
-    /// Arms step `cue.value` of group `cue.on`; the frame has no steps and logs the cue.
+    /// The timelines that an animation cue with target `on` plays on; the frame knows none, the
+    /// scene file's own.
+    virtual std::vector<engine::Timeline*> cueTimelines(CueTarget on);
+    /// Arms step `cue.on` (or step `cue.value` of group `cue.on`); the frame has no steps and
+    /// logs the cue.
     virtual void armCue(const Cue& cue);
-    /// The activity's own cue number `cue.on`; the frame has none and logs it.
+    /// The activity's own cue `cue.on`; the frame has none and logs it.
     virtual void ownCue(const Cue& cue, engine::Node* runner);
     /// The reminder's questions about the step that `arm` (an arm cue) armed: the node the
     /// child is to take or tap, and whether the step still waits for her (armed, its tool not
@@ -145,16 +144,6 @@ class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
 
     /// The node at `path` below the scene root, or null (logged once a path).
     engine::Node* nodeAt(const std::string& path);
-
-    /// Rub stages (rub_stage.h). The pick-up of `stage`'s tool: the selection sound, the pick-up
-    /// pose, the hint hand at the row's spot. The stage stays armed.
-    void rubPickUp(RubStage& stage);
-    /// One move of `stage`'s held tool to `point` (in the space of the tool's parent). A tool
-    /// already in the top band gives the drag up instead; a move on the target counts a rub.
-    void rubDrag(RubStage& stage, const engine::Vec2& point);
-    /// The drag given up (the finger lifted, or `inBand`: the tool taken into the top band):
-    /// the tool runs the row's way back with the touch gate closed; the progress stays.
-    void rubGiveUp(RubStage& stage, bool inBand = false);
 
     /// Loads `file`'s timeline and runs it on `node`, where the file is nested in the scene
     /// file; null when there is no node.
@@ -194,21 +183,20 @@ class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
     exitMenu* exitDialog = nullptr;      // child of the layer, made on entry
     engine::ParticleSystem* trailParticle = nullptr;
     engine::ParticleSystem* burstParticle = nullptr;
-    engine::Node* progressBar = nullptr;           // in the scene file, when the table names one
-    engine::Node* progressFill = nullptr;          // child of progressBar
+    RubProgress progress;  // the bar the rubs fill, when the table names one
     engine::PhysicsWorld* physicsWorld = nullptr;  // not owned: the scene's
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;  // owned by the dispatcher
     bool moreGamesPending = false;
-    /// A rub's looping sound has been started for the current drag.
-    bool rubbingSoundOn = false;
 
   private:
-    void countRub(RubStage& stage);
-    /// Once a frame: says the waiting step's reminder when it is due.
-    void remindTick();
-    /// Something happened: the quiet time before the next reminder starts again.
-    void noteActivity();
-    void finishRub(RubStage& stage);
+    friend class RubStage;
+    friend class StepReminder;
+
+    /// Performs the frame's cues for the action sequences it builds.
+    struct Performer : CuePerformer {
+        explicit Performer(ActivityFrame& frame) : frame(frame) {}
+        void perform(const Cue& cue, engine::Node* runner) override { frame.perform(cue, runner); }
+        ActivityFrame& frame;
+    };
 
     bool build(engine::PhysicsWorld* world);
     void buildSceneContent();
@@ -226,17 +214,8 @@ class ActivityFrame : public engine::Layer, public loadAd, public CuePerformer {
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made at build, added on entry
     bool trailStartedByTouch_ = false;  // the touch being begun has started the finger trail
 
-    // The reminder (see kFirstReminderSeconds).
-    bool waiting_ = false;     // a step armed by a cue may be waiting for the child
-    Cue waitingArm_;           // the cue that armed it
-    std::string instruction_;  // the voice line said as it was armed ("" when none)
-    uint64_t armFrame_ = 0;    // the frame it was armed in
-    std::string lastVoice_;    // the last voice cue, and the frame it was said in
-    uint64_t lastVoiceFrame_ = UINT64_MAX;
-    double quietSince_ = 0.0;  // game time of the last thing that happened
-    int remindersSaid_ = 0;
-    bool reminderHand_ = false;  // the hint hand stands where the last reminder put it
-    engine::Vec2 reminderSpot_;
+    Performer performer_{*this};
+    StepReminder reminder_{*this};
 };
 
 }  // namespace salon

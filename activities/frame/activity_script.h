@@ -13,12 +13,20 @@
 //                     loop("btn3"), arm(6), voice("sounds/tool/dry.mp3")};
 //   playCues(end, tool);   // on the activity frame: the tool runs the sequence
 //
+// What a cue plays on, arms or names (its target) is in the activity's own words: an enum of
+// the activity's, passed as it is and read back by the activity with the same type.
+//
+//   enum class Clip { Scene, Hoof, Horse, Child };
+//   const Cues nail = {play("nailMove1", Clip::Hoof), wait(1.5), arm(1, ArmGroup::Nails)};
+//   ... timelineOf(cue.on.as<Clip>()) ...
+//
 // Voice lines (Voice, RandomVoice, Cheer) go through the one voice of the game: a line that
 // starts while another is still speaking stops the older one (Music::playVoice). Effects
 // (Sound, LoopSound) play beside them.
 
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -30,12 +38,42 @@ class Node;
 
 namespace salon {
 
+/// What a cue plays on, arms or names, as an enumerator of the activity's own enum (the
+/// timeline an animation plays on, the step or the group of steps an arm cue arms, the
+/// activity's own cue). The frame passes it on untouched; the activity reads it back with the
+/// enum it was written with. A cue without a target reads as the enum's first enumerator (the
+/// scene file's own timeline, the activity's first group of steps).
+class CueTarget {
+  public:
+    constexpr CueTarget() = default;
+    template <class E>
+    requires std::is_enum_v<E>
+    constexpr CueTarget(E target) : number_(static_cast<int>(target)), named_(true) {}
+
+    /// The target as an `E`.
+    template <class E>
+    requires std::is_enum_v<E>
+    constexpr E as() const { return static_cast<E>(number_); }
+    /// True when the cue names a target.
+    constexpr explicit operator bool() const { return named_; }
+    /// The target's number, for log lines.
+    constexpr int number() const { return number_; }
+
+    template <class E>
+    requires std::is_enum_v<E>
+    friend constexpr bool operator==(const CueTarget& target, E e) { return target.as<E>() == e; }
+
+  private:
+    int number_ = 0;
+    bool named_ = false;
+};
+
 /// The kinds of step; one name each across the game.
 enum class CueKind {
     Wait,             ///< `seconds` pass
-    Play,             ///< animation `name` on timeline `on`, once
-    Loop,             ///< animation `name` on timeline `on`, looping
-    PauseOn,          ///< timeline `on` held on frame `value`
+    Play,             ///< animation `name` on the timeline `on`, once
+    Loop,             ///< animation `name` on the timeline `on`, looping
+    PauseOn,          ///< the timeline `on` held on frame `value`
     Sound,            ///< effect `name`, once
     Voice,            ///< voice line `name`, once, stopping the line still speaking
     RandomVoice,      ///< voice line `name` + k + ".mp3", k picked from `value` to `last`
@@ -55,10 +93,10 @@ enum class CueKind {
     MoveTo,           ///< the node running the sequence moves to `at` in `seconds` (waited for)
     ScaleTo,      ///< the node running the sequence scales to `at` (x, y) in `seconds` (waited for)
     StillButton,  ///< node `name`'s actions stopped and its scale set to 1
-    Arm,          ///< step `value` of group `on` armed (what that means is the activity's)
+    Arm,          ///< step `on`, or step `value` of group `on`, armed (its meaning the activity's)
     OpenGate,     ///< the touch gate opened
     CloseGate,    ///< the touch gate closed
-    Own,          ///< the activity's own code number `on`, with `value` and `name`
+    Own,          ///< the activity's own cue `on`, with `value` and `name`
     LevelComplete,  ///< the level-complete popup
 };
 
@@ -68,8 +106,8 @@ struct Cue {
     std::string name;  ///< an animation, a sound or a node path below the scene root
     double seconds = 0.0;
     engine::Vec2 at;
-    int value = 0;  ///< a frame, an opacity, the step to arm
-    int on = 0;     ///< the activity's timeline (0: the scene file's own), step group or code
+    int value = 0;  ///< a frame, an opacity, the step of a group to arm
+    CueTarget on;   ///< the activity's timeline (none: the scene file's own), step or own cue
     int last = 0;   ///< RandomVoice: the highest number picked
 };
 
@@ -99,7 +137,7 @@ Cues joinCues(std::initializer_list<Cues> parts);
 /// The cue builders, one a kind.
 namespace cue {
 inline Cue make(CueKind kind, std::string name = {}, double seconds = 0.0, engine::Vec2 at = {},
-                int value = 0, int on = 0) {
+                int value = 0, CueTarget on = {}) {
     Cue c;
     c.kind = kind;
     c.name = std::move(name);
@@ -112,13 +150,13 @@ inline Cue make(CueKind kind, std::string name = {}, double seconds = 0.0, engin
 inline Cue wait(double seconds) {
     return make(CueKind::Wait, {}, seconds);
 }
-inline Cue play(std::string animation, int on = 0) {
+inline Cue play(std::string animation, CueTarget on = {}) {
     return make(CueKind::Play, std::move(animation), 0, {}, 0, on);
 }
-inline Cue loop(std::string animation, int on = 0) {
+inline Cue loop(std::string animation, CueTarget on = {}) {
     return make(CueKind::Loop, std::move(animation), 0, {}, 0, on);
 }
-inline Cue pauseOn(int frame, int on = 0) {
+inline Cue pauseOn(int frame, CueTarget on = {}) {
     return make(CueKind::PauseOn, {}, 0, {}, frame, on);
 }
 inline Cue sound(std::string path) {
@@ -186,8 +224,13 @@ inline Cue scaleTo(float x, float y, double seconds) {
 inline Cue stillButton(std::string path) {
     return make(CueKind::StillButton, std::move(path));
 }
-inline Cue arm(int step, int group = 0) {
+/// Step `step` of `group` (none: the activity's first group).
+inline Cue arm(int step, CueTarget group = {}) {
     return make(CueKind::Arm, {}, 0, {}, step, group);
+}
+/// `what`: a step of the activity's, or the first step of a group.
+inline Cue arm(CueTarget what) {
+    return make(CueKind::Arm, {}, 0, {}, 0, what);
 }
 inline Cue openGate() {
     return make(CueKind::OpenGate);
@@ -195,7 +238,7 @@ inline Cue openGate() {
 inline Cue closeGate() {
     return make(CueKind::CloseGate);
 }
-inline Cue own(int code, int value = 0, std::string name = {}) {
+inline Cue own(CueTarget code, int value = 0, std::string name = {}) {
     return make(CueKind::Own, std::move(name), 0, {}, value, code);
 }
 inline Cue levelComplete() {

@@ -4,16 +4,18 @@
 // when the bar is full the stage finishes (the completion burst, the tool runs its end). The
 // finger lifted, or the tool taken into the top band, gives the drag up: the tool goes back
 // and the progress stays. A row says what differs from one stage to the next; the activity
-// finds the nodes and keeps the flags, and the frame plays the stage
-// (ActivityFrame::rubPickUp, rubDrag, rubGiveUp).
+// finds the nodes and keeps the flags, and the stage plays itself on the activity's frame.
 //
-//   RubStageRow soap{.pickUpFrame = 390, .hintSpot = {500, 290}, .loopSound =
-//   "sounds/tool/rub.mp3",
-//                    .end = {moveTo(67, 340, 0.2), arm(6)}, .givenUp = {moveTo(67, 340, 0.2),
-//                    openGate()}};
-//   RubStage stage{&soap, armed, held};
+//   RubStageRow soap{.pickUpFrame = 390, .hintSpot = {500, 290},
+//                    .loopSound = "sounds/tool/rub.mp3",
+//                    .end = {moveTo(67, 340, 0.2), arm(6)},
+//                    .givenUp = {moveTo(67, 340, 0.2), openGate()}};
+//   RubStage stage{*this, &soap, armed, held};
 //   stage.tool = nodeAt("soap");
 //   stage.target = nodeAt("dummy");
+//   stage.pickUp();           // touch began on the tool
+//   stage.drag(point);        // each move, in the space of the tool's parent
+//   stage.giveUp();           // touch ended
 
 #include <functional>
 #include <string>
@@ -29,8 +31,20 @@ class ParticleSystem;
 
 namespace salon {
 
+class ActivityFrame;
+
 /// Horizontal scale of the progress fill gained per counted rub.
 constexpr double kRubProgressStep = 0.004;
+
+/// The progress every rub stage of an activity fills (activity 3's play buttons fill the same
+/// bar): the scene file's bar and its fill, whose horizontal scale runs from 0 to 1, and
+/// whether a rub's looping sound plays for the current drag. The frame finds the bar.
+struct RubProgress {
+    engine::Node* bar = nullptr;   ///< in the scene file, when the table names one
+    engine::Node* fill = nullptr;  ///< child of bar
+    /// A rub's looping sound has been started for the current drag.
+    bool loopSoundOn = false;
+};
 
 /// When the stage's particle system is restarted (it is never restarted while running).
 enum class RubParticle {
@@ -74,10 +88,22 @@ struct RubStageRow {
     Cues givenUp = {};
 };
 
-/// A rub stage in play: its row, the nodes the activity found for it and the activity's flags.
-struct RubStage {
-    RubStage(const RubStageRow* row, bool& armed, bool& held)
-        : row(row), armed(&armed), held(&held) {}
+/// A rub stage in play on `frame`: its row, the nodes the activity found for it and the
+/// activity's flags.
+class RubStage {
+  public:
+    RubStage(ActivityFrame& frame, const RubStageRow* row, bool& armed, bool& held)
+        : row(row), armed(&armed), held(&held), frame_(&frame) {}
+
+    /// The pick-up of the tool: the selection sound, the pick-up pose, the hint hand at the
+    /// row's spot. The stage stays armed.
+    void pickUp();
+    /// One move of the held tool to `point` (in the space of the tool's parent). A tool already
+    /// in the top band gives the drag up instead; a move on the target counts a rub.
+    void drag(const engine::Vec2& point);
+    /// The drag given up (the finger lifted, or `inBand`: the tool taken into the top band):
+    /// the tool runs the row's way back with the touch gate closed; the progress stays.
+    void giveUp(bool inBand = false);
 
     const RubStageRow* row;
     bool* armed;                     ///< the stage may be picked up (the activity's flag)
@@ -85,12 +111,18 @@ struct RubStage {
     engine::Node* tool = nullptr;    ///< the dragged tool; null: the stage does nothing
     engine::Node* target = nullptr;  ///< rubs count while the tool's box meets this one's
     engine::ParticleSystem* particle = nullptr;  ///< restarted as the row says
-    engine::ParticleSystem* stoppedParticle =
-        nullptr;  ///< stopped when the drag ends or the stage finishes
+    /// Stopped when the drag ends or the stage finishes.
+    engine::ParticleSystem* stoppedParticle = nullptr;
     /// Set: the first contact with the target calls it instead of counting (the cutting).
     std::function<void()> onContact;
     /// Set: called after every move that kept the drag going, before the contact test.
     std::function<void()> onMoved;
+
+  private:
+    void countRub();
+    void finish();
+
+    ActivityFrame* frame_;
 };
 
 }  // namespace salon

@@ -67,7 +67,7 @@ bool GamePlaySceneLevel3::findContent() {
     for (int k = 0; k < 4; ++k)
         playButtons[k] = child(buttonPanel, kPlayButtons[k].button, "level3_Btns.csb");
 
-    if (progressFill) progressFill->setScaleX(0);
+    if (progress.fill) progress.fill->setScaleX(0);
 
     vaseTarget = child(sceneRoot, "dummyFlower", file);
     for (int i = 0; i < 4; ++i) {
@@ -94,7 +94,8 @@ bool GamePlaySceneLevel3::findContent() {
     for (int s = 0; s < 6; ++s) gardenTools[s] = child(sceneRoot, kGardenSteps[s].tool, file);
 
     for (int i = 0; i < 6; ++i) {
-        RubStage& stage = pencilStages_.emplace_back(&pencilRubs()[i], stepArmed[i], stepHeld[i]);
+        RubStage& stage =
+            pencilStages_.emplace_back(*this, &pencilRubs()[i], stepArmed[i], stepHeld[i]);
         stage.tool = pencils[i];
         stage.target = colourTargets[i];
         stage.particle = starParticle;
@@ -120,7 +121,7 @@ void GamePlaySceneLevel3::charAni() {
         wait(1.0),   play("ani1", On::Character1),      play("breathing", On::Character2),
         wait(3.333), play("breathing", On::Character1), play("ani1", On::Character2),
         wait(2.333)};
-    runAction(RepeatForever::create(cueSequence(round, *this, this)));
+    loopCues(round);
 }
 
 // --- Touches ----------------------------------------------------------------------------------
@@ -133,7 +134,7 @@ bool GamePlaySceneLevel3::onTouchBegan(Touch* touch, Event*) {
         if (playArmed[k] && hits(playButtons[k], point)) pressPlayButton(k);
     const int pencil = nearestPencil(point);
     for (int i = 0; i < 6; ++i)
-        if (stepArmed[i] && i == pencil && hits(pencils[i], point)) rubPickUp(pencilStages_[i]);
+        if (stepArmed[i] && i == pencil && hits(pencils[i], point)) pencilStages_[i].pickUp();
     for (int s = 0; s < 6; ++s)
         if (stepArmed[kGardenSteps[s].flag] && hits(gardenTools[s], point))
             tapGardenStep(kGardenSteps[s]);
@@ -146,14 +147,14 @@ void GamePlaySceneLevel3::onTouchMoved(Touch* touch, Event* event) {
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     dragFlower(point);
     for (RubStage& stage : pencilStages_)
-        if (*stage.armed && *stage.held) rubDrag(stage, point);
+        if (*stage.armed && *stage.held) stage.drag(point);
 }
 
 void GamePlaySceneLevel3::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
     releasePlayButtons();
     for (RubStage& stage : pencilStages_)
-        if (*stage.held) rubGiveUp(stage);  // what is painted and the fill stay
+        if (*stage.held) stage.giveUp();  // what is painted and the fill stay
     releaseFlower();
 }
 
@@ -164,21 +165,22 @@ void GamePlaySceneLevel3::pressPlayButton(int k) {
     playEffect(kSelectionSound, false);
     buttonTimeline->gotoFrameAndPause(50);
     performCues(row.whileHeld, this);
-    if (progressBar) progressBar->setVisible(true);
+    if (progress.bar) progress.bar->setVisible(true);
     playHeld[k] = true;
-    if (!progressFill) return;
+    if (!progress.fill) return;
     // The fill grows to full in what is left of the button's time, then the cues go on.
-    startCues(pressScript(k, {progressFill->getScaleX(), progressFill->getScaleY()}), progressFill);
+    startCues(pressScript(k, {progress.fill->getScaleX(), progress.fill->getScaleY()}),
+              progress.fill);
 }
 
 void GamePlaySceneLevel3::releasePlayButtons() {
     for (int k = 0; k < 4; ++k) {
-        if (!progressFill || progressFill->getScaleX() >= 1.f || !playHeld[k]) continue;
+        if (!progress.fill || progress.fill->getScaleX() >= 1.f || !playHeld[k]) continue;
         stopAllEffect();
         playHeld[k] = false;
         buttonTimeline->gotoFrameAndPause(50);
         performCues(kPlayButtons[k].releasedEarly, this);
-        progressFill->stopAllActions();
+        progress.fill->stopAllActions();
     }
 }
 
@@ -253,8 +255,8 @@ void GamePlaySceneLevel3::releaseFlower() {
 
 // --- Cues ---------------------------------------------------------------------------------------
 
-std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
-    switch (On(on)) {
+std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(CueTarget on) {
+    switch (on.as<On>()) {
         case On::Scene:
             return {sceneTimeline};
         case On::Panel:
@@ -276,13 +278,13 @@ std::vector<Timeline*> GamePlaySceneLevel3::cueTimelines(int on) {
 }
 
 void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
-    switch (Own(cue.on)) {
+    switch (cue.on.as<Own>()) {
         case Own::CharactersIdle:
             charAni();
             break;
         case Own::PlayButtonFull:
-            progressBar->setVisible(false);
-            progressFill->setScaleX(0);
+            progress.bar->setVisible(false);
+            progress.fill->setScaleX(0);
             playHeld[cue.value] = false;
             playArmed[cue.value] = false;
             break;
@@ -295,7 +297,7 @@ void GamePlaySceneLevel3::ownCue(const Cue& cue, Node*) {
 
 void GamePlaySceneLevel3::armCue(const Cue& cue) {
     const int index = cue.value;
-    switch (Arm(cue.on)) {
+    switch (cue.on.as<Arm>()) {
         case Arm::PlayButton:
             playArmed[index] = true;
             break;
@@ -333,7 +335,7 @@ int GamePlaySceneLevel3::nearestPencil(const Vec2& point) const {
 
 Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
     const int i = arm.value;
-    switch (Arm(arm.on)) {
+    switch (arm.on.as<Arm>()) {
         case Arm::PlayButton:
             return i >= 0 && i < 4 ? playButtons[i] : nullptr;
         case Arm::Pencil:
@@ -352,7 +354,7 @@ Node* GamePlaySceneLevel3::stepTool(const Cue& arm) {
 
 bool GamePlaySceneLevel3::stepWaiting(const Cue& arm) {
     const int i = arm.value;
-    switch (Arm(arm.on)) {
+    switch (arm.on.as<Arm>()) {
         case Arm::PlayButton:
             return isPlayArmed(i) && !playHeld[i];
         case Arm::Pencil:

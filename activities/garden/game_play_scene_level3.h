@@ -70,7 +70,7 @@ class GamePlaySceneLevel3 : public ActivityFrame {
     void releaseFlower();
 
     // Cues
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
     void armCue(const Cue& cue) override;
     /// The reminder's questions about the step `arm` armed (activity_frame.h).
     engine::Node* stepTool(const Cue& arm) override;
@@ -109,7 +109,7 @@ class GamePlaySceneLevel3 : public ActivityFrame {
     std::array<bool, 4> flowerArmed{};
     std::array<bool, 4> flowerHeld{};
     int currentFlower = 0;
-    std::vector<RubStage> pencilStages_;  // the frame's rub stage of each pencil
+    std::vector<RubStage> pencilStages_;  // the rub stage of each pencil
     std::array<engine::Vec2, 4> flowerHomes{};
 };
 

@@ -7,8 +7,6 @@
 //   const Script cues = {wait(1.7), play("musicCome"), wait(1.0), loop("btnAni2", On::Panel),
 //                        arm(1, Arm::PlayButton)};
 
-#include <string>
-
 #include "activities/frame/activity_script.h"
 
 namespace salon {
@@ -48,27 +46,8 @@ enum class Own {
 
 using Script = Cues;
 
-using cue::arm;
-using cue::loop;
-using cue::pauseOn;
-using cue::play;
-inline Cue play(std::string animation, On on) {
-    return cue::play(std::move(animation), int(on));
-}
-inline Cue loop(std::string animation, On on) {
-    return cue::loop(std::move(animation), int(on));
-}
-inline Cue pauseOn(int frame, On on) {
-    return cue::pauseOn(frame, int(on));
-}
-inline Cue arm(int index, Arm what) {
-    return cue::arm(index, int(what));
-}
-inline Cue arm(Arm what) {
-    return cue::arm(0, int(what));
-}
 inline Cue charactersIdle() {
-    return own(int(Own::CharactersIdle));
+    return own(Own::CharactersIdle);
 }
 
 }  // namespace garden

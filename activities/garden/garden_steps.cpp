@@ -110,7 +110,7 @@ Script pressScript(int k, engine::Vec2 fill) {
         s.push_back(scaleTo(1.f, 1.f, left));
     }
     return joinCues(
-        {s, {own(int(Own::PlayButtonFull), k), burst(), cheer(), stopSounds()}, row.afterFill});
+        {s, {own(Own::PlayButtonFull, k), burst(), cheer(), stopSounds()}, row.afterFill});
 }
 
 Script flowerDropScript(int i) {
@@ -119,7 +119,7 @@ Script flowerDropScript(int i) {
         drop.insert(drop.end(), {cheer(), burst(), arm(i + 1, Arm::Flower),
                                  loop("flowerAni" + std::to_string(i + 2))});
     else
-        drop.push_back(own(int(Own::LastFlowerDone)));
+        drop.push_back(own(Own::LastFlowerDone));
     return drop;
 }
 

@@ -65,7 +65,7 @@ Script lastFlowerScript();
 extern const std::array<PencilStep, 6> kPencils;
 extern const std::array<GardenStep, 6> kGardenSteps;
 
-/// The rub stage of pencil i (the frame's rub stage): picked up (its pulse stops), rubbed on
+/// The rub stage of pencil i (rub_stage.h): picked up (its pulse stops), rubbed on
 /// its spot with the pencil sound and the star particle, its colour layer filling in; full,
 /// it flies back, a cheer, and its hand-over. Given up, it flies back and pulses again.
 const std::array<RubStageRow, 6>& pencilRubs();

@@ -102,7 +102,7 @@ void GamePlaySceneCleaning::buildContent() {
     }
 
     // The frame found the bar, its fill, and hid the bar.
-    if (progressBar) progressBar->setLocalZOrder(1);
+    if (progress.bar) progress.bar->setLocalZOrder(1);
     bodyHitArea = child(sceneRoot, "dummy");
 
     soap = child(sceneRoot, "soap");
@@ -138,8 +138,8 @@ void GamePlaySceneCleaning::buildContent() {
     // The rub stages, each with its tool, target and particles.
     for (const GroomingStep& step : groomingSteps()) {
         if (step.kind != StepKind::Rub) continue;
-        RubStage& stage =
-            rubStages_.emplace_back(&step.rub, stepArmed[step.number], stepHeld[step.number]);
+        RubStage& stage = rubStages_.emplace_back(*this, &step.rub, stepArmed[step.number],
+                                                  stepHeld[step.number]);
         stage.tool = nodeAt(step.runner);
         stage.target = nodeAt(step.target);
         if (step.particle) stage.particle = dynamic_cast<ParticleSystem*>(nodeAt(step.particle));
@@ -163,13 +163,10 @@ void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     // The intro: the tools come in and the magnifier's button starts its hint.
     playCues(introCues(), this);
     // The stable child's idle loop (11 s) and the horse's (7.5 s), side by side.
-    runAction(RepeatForever::create(
-        cueSequence({wait(1.0), play("breathing", Clip::Child), wait(3.5),
-                     play("ani1", Clip::Child), wait(3.5), play("ani2", Clip::Child), wait(3.0)},
-                    *this, this)));
-    runAction(RepeatForever::create(cueSequence({wait(1.0), play("breathing", Clip::Horse),
-                                                 wait(3.5), play("ani1", Clip::Horse), wait(3.0)},
-                                                *this, this)));
+    loopCues({wait(1.0), play("breathing", Clip::Child), wait(3.5), play("ani1", Clip::Child),
+              wait(3.5), play("ani2", Clip::Child), wait(3.0)});
+    loopCues({wait(1.0), play("breathing", Clip::Horse), wait(3.5), play("ani1", Clip::Horse),
+              wait(3.0)});
 }
 
 Timeline* GamePlaySceneCleaning::timelineOf(Clip clip) const {
@@ -199,7 +196,7 @@ bool GamePlaySceneCleaning::onTouchBegan(Touch* touch, Event*) {
         if (step.kind == StepKind::Tap)
             tapStep(step);
         else if (RubStage* stage = rubStageOf(step.number))
-            rubPickUp(*stage);
+            stage->pickUp();
     }
     trailParticle->setPosition(point);
     trailParticle->resetSystem();
@@ -211,14 +208,14 @@ void GamePlaySceneCleaning::onTouchMoved(Touch* touch, Event* event) {
     lastTouch_ = touch->getLocation();
     for (RubStage& stage : rubStages_)
         if (*stage.armed && *stage.held && stage.tool)
-            rubDrag(stage, inParentOf(stage.tool, lastTouch_));
+            stage.drag(inParentOf(stage.tool, lastTouch_));
     if (nailArmed[currentNail] && nailHeld[currentNail]) dragNail(touch);
 }
 
 void GamePlaySceneCleaning::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);  // the finger trail stops
     for (RubStage& stage : rubStages_)
-        if (*stage.held) rubGiveUp(stage);
+        if (*stage.held) stage.giveUp();
     if (nailHeld[currentNail]) returnNail(currentNail);
 }
 
@@ -279,7 +276,7 @@ void GamePlaySceneCleaning::dragNail(Touch* touch) {
 void GamePlaySceneCleaning::returnNail(int i) {
     stopAllEffect();
     disableSceneTouch();
-    rubbingSoundOn = false;
+    progress.loopSoundOn = false;
     nailHeld[i] = false;
     hintHand->setVisible(false);
     if (nails[i]) nails[i]->runAction(MoveTo::create(0.2, kNailRest));
@@ -288,12 +285,12 @@ void GamePlaySceneCleaning::returnNail(int i) {
 
 // --- Cues ---------------------------------------------------------------------------------
 
-std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(int on) {
-    return {timelineOf(Clip(on))};
+std::vector<Timeline*> GamePlaySceneCleaning::cueTimelines(CueTarget on) {
+    return {timelineOf(on.as<Clip>())};
 }
 
 void GamePlaySceneCleaning::armCue(const Cue& cue) {
-    if (cue.on == kNailGroup) {
+    if (cue.on == ArmGroup::Nails) {
         if (cue.value >= 0 && cue.value < kNailFlags) nailArmed[cue.value] = true;
     } else if (cue.value >= 0 && cue.value < kStepFlags) {
         stepArmed[cue.value] = true;
@@ -301,7 +298,7 @@ void GamePlaySceneCleaning::armCue(const Cue& cue) {
 }
 
 Node* GamePlaySceneCleaning::stepTool(const Cue& arm) {
-    if (arm.on == kNailGroup)
+    if (arm.on == ArmGroup::Nails)
         return arm.value >= 0 && arm.value < grooming::kNails ? nails[arm.value] : nullptr;
     for (const GroomingStep& step : groomingSteps())
         if (step.number == arm.value) return nodeAt(step.pressed);
@@ -309,7 +306,7 @@ Node* GamePlaySceneCleaning::stepTool(const Cue& arm) {
 }
 
 bool GamePlaySceneCleaning::stepWaiting(const Cue& arm) {
-    if (arm.on == kNailGroup) return isNailArmed(arm.value) && !isNailHeld(arm.value);
+    if (arm.on == ArmGroup::Nails) return isNailArmed(arm.value) && !isNailHeld(arm.value);
     return isStepArmed(arm.value) && !isStepHeld(arm.value);
 }
 

@@ -8,7 +8,7 @@
 // into their holes one after another and hammered home; then the level-complete popup.
 //
 // Every step is armed by the end of the one before. A tap step reacts to one tap on its node
-// and runs its sequence; a rub stage is the frame's: it shows its tool on a press, the tool
+// and runs its sequence; a rub stage (rub_stage.h) shows its tool on a press, the tool
 // follows the finger, and each move in which the tool's box meets the target's counts one rub.
 // Lifting the finger, or dragging the tool into the top band, sends it back and keeps the
 // progress.
@@ -77,7 +77,7 @@ class GamePlaySceneCleaning : public ActivityFrame {
     void returnNail(int nail);
 
     // Cues.
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
     void armCue(const Cue& cue) override;
     /// The reminder's questions about the step `arm` armed (activity_frame.h).
     engine::Node* stepTool(const Cue& arm) override;

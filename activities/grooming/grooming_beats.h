@@ -5,9 +5,7 @@
 //
 //   Cues end = {moveTo(67, 340, 0.2), stopSounds(), burst(), wait(0.22), cheer(),
 //               wait(0.5), loop("btn3"), arm(6)};
-//   Cues nail = {play("nailMove1", Clip::Hoof), wait(1.5), arm(1, kNailGroup)};
-
-#include <string>
+//   Cues nail = {play("nailMove1", Clip::Hoof), wait(1.5), arm(1, ArmGroup::Nails)};
 
 #include "activities/frame/activity_script.h"
 
@@ -25,17 +23,9 @@ enum class Clip {
     Child,  ///< the stable child ("Level2Char1.csb")
 };
 
-/// The groups of steps a cue arms: the chain's steps (0 to 21) and the nine nails.
-enum ArmGroup { kStepGroup = 0, kNailGroup = 1 };
-
-using cue::loop;
-using cue::play;
-inline Cue play(std::string animation, Clip clip) {
-    return cue::play(std::move(animation), int(clip));
-}
-inline Cue loop(std::string animation, Clip clip) {
-    return cue::loop(std::move(animation), int(clip));
-}
+/// The groups of steps a cue arms: the chain's steps (0 to 21, the group of a cue that names
+/// none) and the nine nails.
+enum class ArmGroup { Steps, Nails };
 
 }  // namespace grooming
 

@@ -261,7 +261,7 @@ std::vector<GroomingStep> makeSteps() {
                      .runner = "btn10",
                      .onPress = {hideHint(), pauseOn(1320)},
                      .sequence = {play("plateIn", Clip::Hoof), wait(2.0), loop("nail1", Clip::Hoof),
-                                  arm(0, kNailGroup)}});
+                                  arm(0, ArmGroup::Nails)}});
 
     // After the nine nails: the hammer drives them home and the level is complete.
     steps.push_back({.number = 20,
@@ -310,7 +310,7 @@ Cues nailDriven(int nail) {
     if (nail + 1 < kNails) {
         cues.insert(cues.end(), {stopSounds(), sound("sounds/completion.mp3"), cheer(), burst(),
                                  loop("nail" + nailNumber(nail + 1), Clip::Hoof),
-                                 arm(nail + 1, kNailGroup), openGate()});
+                                 arm(nail + 1, ArmGroup::Nails), openGate()});
     } else {
         // The last nail: the hammer's button starts its hint 2 s later.
         cues.insert(cues.end(), {stopSounds(), sound("sounds/completion.mp3"), openGate(), burst(),

@@ -1,7 +1,7 @@
 #pragma once
 // The grooming chain as one table: every step from the magnifier to the hammer, a tap step or
 // a rub stage, with the nodes it touches and its cues. A tap step's sequence arms the step
-// after it; a rub stage is a row of the frame's rub stage (what a pick-up shows, what a rub
+// after it; a rub stage is a row of a RubStage (what a pick-up shows, what a rub
 // changes, the end that arms the next step, the way back when the drag is given up).
 // GamePlaySceneCleaning runs every row with the same mechanism; the nine nails between steps
 // 19 and 20 are the nail table below.
@@ -22,8 +22,7 @@ namespace grooming {
 
 enum class StepKind {
     Tap,  ///< one tap runs a fixed sequence
-    Rub,  ///< a press picks a tool up; rubs on the target fill the progress bar (the frame's rub
-          ///< stage)
+    Rub,  ///< a press picks a tool up; rubs on the target fill the progress bar (rub_stage.h)
 };
 
 struct GroomingStep {

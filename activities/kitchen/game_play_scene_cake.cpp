@@ -101,25 +101,31 @@ void GamePlaySceneCake::onEnterTransitionDidFinish() {
 
 void GamePlaySceneCake::startIdleLoop() {
     using namespace cue;
-    runAction(RepeatForever::create(
-        cueSequence({wait(1.0), play("ani1", 1), play("breathing", 2), wait(3.333),
-                     play("breathing", 1), play("ani1", 2), wait(2.333)},
-                    *this, this)));
+    using T = KitchenTimeline;
+    loopCues({wait(1.0), play("ani1", T::Chef1), play("breathing", T::Chef2), wait(3.333),
+              play("breathing", T::Chef1), play("ani1", T::Chef2), wait(2.333)});
 }
 
 // --- cues --------------------------------------------------------------------------------------
 
-std::vector<Timeline*> GamePlaySceneCake::cueTimelines(int on) {
-    if (on == 1 || on == 2) return {characterTimelines[on - 1]};
+std::vector<Timeline*> GamePlaySceneCake::cueTimelines(CueTarget on) {
+    switch (on.as<KitchenTimeline>()) {
+        case KitchenTimeline::Chef1:
+            return {characterTimelines[0]};
+        case KitchenTimeline::Chef2:
+            return {characterTimelines[1]};
+        case KitchenTimeline::Kitchen:
+            break;
+    }
     return {sceneTimeline};
 }
 
 void GamePlaySceneCake::armCue(const Cue& cue) {
-    readyFlags[std::size_t(KitchenStep(cue.value))] = true;
+    readyFlags[std::size_t(cue.on.as<KitchenStep>())] = true;
 }
 
 Node* GamePlaySceneCake::stepTool(const Cue& arm) {
-    const KitchenStep step = KitchenStep(arm.value);
+    const KitchenStep step = arm.on.as<KitchenStep>();
     const auto& drags = draggableUtensils();
     for (std::size_t i = 0; i < drags.size(); ++i)
         if (drags[i].step == step) return draggableNodes[i];
@@ -130,7 +136,7 @@ Node* GamePlaySceneCake::stepTool(const Cue& arm) {
 }
 
 bool GamePlaySceneCake::stepWaiting(const Cue& arm) {
-    const KitchenStep step = KitchenStep(arm.value);
+    const KitchenStep step = arm.on.as<KitchenStep>();
     if (!isReady(step)) return false;
     const auto& drags = draggableUtensils();
     for (std::size_t i = 0; i < drags.size(); ++i)

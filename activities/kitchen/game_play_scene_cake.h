@@ -61,9 +61,9 @@ class GamePlaySceneCake : public ActivityFrame {
   private:
     void buildKitchen();
     void startIdleLoop();
-    /// Timeline 0 is the kitchen's, 1 and 2 the two chefs'.
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
-    /// Step `cue.value` becomes ready (its voice line is the next cue of the script).
+    /// The kitchen's timeline or a chef's (KitchenTimeline).
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
+    /// Step `cue.on` becomes ready (its voice line is the next cue of the script).
     void armCue(const Cue& cue) override;
     /// The reminder's questions about the step `arm` armed (activity_frame.h).
     engine::Node* stepTool(const Cue& arm) override;

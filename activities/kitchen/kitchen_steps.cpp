@@ -8,35 +8,31 @@ namespace {
 
 using namespace cue;
 
-Cue arm(KitchenStep step) {
-    return cue::arm(int(step));
-}
-
 /// Stand-ins while a script is written, spelled out by spelled(): the tool completion (effects
 /// stop, the burst, a tool voice, the chime) and the cut completion (the chime and the burst, an
 /// expression voice).
 enum class Completion { Tool, Cut };
 Cue toolDone() {
-    return own(int(Completion::Tool));
+    return own(Completion::Tool);
 }
 Cue cutDone() {
-    return own(int(Completion::Cut));
+    return own(Completion::Cut);
 }
 
 /// `script` with its completions spelled out and each step's opening voice after its arming.
 KitchenScript spelled(const KitchenScript& script) {
     KitchenScript out;
     for (const Cue& c : script) {
-        if (c.kind == CueKind::Own && Completion(c.on) == Completion::Tool) {
+        if (c.kind == CueKind::Own && c.on == Completion::Tool) {
             out.insert(out.end(),
                        {stopSounds(), burst(), randomVoice("sounds/tool/speaking/", 0, 8),
                         sound("sounds/completion.mp3")});
-        } else if (c.kind == CueKind::Own && Completion(c.on) == Completion::Cut) {
+        } else if (c.kind == CueKind::Own && c.on == Completion::Cut) {
             out.insert(out.end(), {completionBurst(), randomVoice("sounds/expressions/", 0, 8)});
         } else {
             out.push_back(c);
             if (c.kind == CueKind::Arm)
-                if (const char* line = openingVoice(KitchenStep(c.value)))
+                if (const char* line = openingVoice(c.on.as<KitchenStep>()))
                     out.push_back(voice(line));
         }
     }

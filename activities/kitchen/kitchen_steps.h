@@ -49,6 +49,9 @@ constexpr KitchenStep saltStep(int n) {
     return KitchenStep(int(KitchenStep::Salt1) + n - 1);
 }
 
+/// The timelines a cue plays on: the kitchen's (a cue that names none) and the two chefs'.
+enum class KitchenTimeline { Kitchen, Chef1, Chef2 };
+
 /// The voice line said when `step` opens, or null. Every script says it right after the
 /// step's arming cue.
 const char* openingVoice(KitchenStep step);

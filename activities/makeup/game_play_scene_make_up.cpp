@@ -114,8 +114,8 @@ void GamePlaySceneMakeUp::buildHairTools() {
     dummyHead_ = sceneChild("dummyHead");
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        RubStage& stage =
-            hairRubs_.emplace_back(&stages[i].rub, this->*stages[i].armed, this->*stages[i].held);
+        RubStage& stage = hairRubs_.emplace_back(*this, &stages[i].rub, this->*stages[i].armed,
+                                                 this->*stages[i].held);
         stage.tool = stageTools_[i];
         stage.target = dummyHead_;
         stage.particle = stageParticles_[i];
@@ -128,7 +128,7 @@ void GamePlaySceneMakeUp::buildHairTools() {
         pages_ = {book_->getChildByName("page1"), book_->getChildByName("page2")};
         ticks_ = {book_->getChildByName("tick1"), book_->getChildByName("tick2")};
     }
-    if (progressFill) progressFill->setScaleX(0);
+    if (progress.fill) progress.fill->setScaleX(0);
 }
 
 void GamePlaySceneMakeUp::buildMakeUp() {
@@ -167,30 +167,34 @@ void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
 
 void GamePlaySceneMakeUp::girlAni() {
     using namespace cue;
-    const Cues round = {
-        wait(1.0),   play("ani1", kStylistTimeline), play("breathing", kGirlTimeline),
-        wait(3.333), play("ani1", kGirlTimeline),    play("breathing", kStylistTimeline),
-        wait(2.333)};
-    runAction(RepeatForever::create(cueSequence(round, *this, this)));
+    const Cues round = {wait(1.0),
+                        play("ani1", MakeUpTimeline::Stylist),
+                        play("breathing", MakeUpTimeline::Girl),
+                        wait(3.333),
+                        play("ani1", MakeUpTimeline::Girl),
+                        play("breathing", MakeUpTimeline::Stylist),
+                        wait(2.333)};
+    loopCues(round);
 }
 
-std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(int on) {
-    switch (on) {
-        case kStylistTimeline:
+std::vector<Timeline*> GamePlaySceneMakeUp::cueTimelines(CueTarget on) {
+    switch (on.as<MakeUpTimeline>()) {
+        case MakeUpTimeline::Stylist:
             return {stylistTimeline_};
-        case kGirlTimeline:
+        case MakeUpTimeline::Girl:
             return {girlTimeline_};
-        default:
-            return {sceneTimeline};
+        case MakeUpTimeline::Scene:
+            break;
     }
+    return {sceneTimeline};
 }
 
 void GamePlaySceneMakeUp::armCue(const Cue& cue) {
-    this->*hairStepFlag(HairStep(cue.value)) = true;
+    this->*hairStepFlag(cue.on.as<HairStep>()) = true;
 }
 
 Node* GamePlaySceneMakeUp::stepTool(const Cue& arm) {
-    const HairStep step = HairStep(arm.value);
+    const HairStep step = arm.on.as<HairStep>();
     if (step == HairStep::Book) return bookBtn_;
     if (step == HairStep::Page) return book_;
     const auto& stages = hairStages();
@@ -200,7 +204,7 @@ Node* GamePlaySceneMakeUp::stepTool(const Cue& arm) {
 }
 
 bool GamePlaySceneMakeUp::stepWaiting(const Cue& arm) {
-    const StageFlag armed = hairStepFlag(HairStep(arm.value));
+    const StageFlag armed = hairStepFlag(arm.on.as<HairStep>());
     if (!(this->*armed)) return false;
     for (const HairStage& stage : hairStages())
         if (stage.armed == armed) return !(this->*stage.held);
@@ -208,7 +212,7 @@ bool GamePlaySceneMakeUp::stepWaiting(const Cue& arm) {
 }
 
 void GamePlaySceneMakeUp::ownCue(const Cue& cue, Node*) {
-    switch (MakeUpCue(cue.on)) {
+    switch (cue.on.as<MakeUpCue>()) {
         case MakeUpCue::SwapStylistTool:
             if (stylistTool2_) stylistTool2_->setVisible(true);
             if (stylistTool1_) stylistTool1_->setVisible(false);
@@ -246,7 +250,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch* touch, Event*) {
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const HairStage& stage = stages[i];
         // The comb is the tool of two stages; the first one still armed takes the touch.
-        if (this->*stage.armed && touches(stageTools_[i], point)) rubPickUp(hairRubs_[i]);
+        if (this->*stage.armed && touches(stageTools_[i], point)) hairRubs_[i].pickUp();
         if (i == 2) {  // the book and its pages come between the scissor and the colour comb
             if (bookArmed && touches(bookBtn_, point)) tapBook();
             for (int page = 0; page < 2; ++page)
@@ -268,7 +272,7 @@ void GamePlaySceneMakeUp::onTouchMoved(Touch* touch, Event* event) {
     Vec2 p = inSceneSpace(convertToNodeSpace(touch->getLocation()));
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i)
-        if (this->*stages[i].held && this->*stages[i].armed) rubDrag(hairRubs_[i], p);
+        if (this->*stages[i].held && this->*stages[i].armed) hairRubs_[i].drag(p);
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].held) dragTool(i, p);
@@ -278,7 +282,7 @@ void GamePlaySceneMakeUp::onTouchEnded(Touch* touch, Event* event) {
     ActivityFrame::onTouchEnded(touch, event);
     const auto& stages = hairStages();
     for (std::size_t i = 0; i < stages.size(); ++i)
-        if (this->*stages[i].held) rubGiveUp(hairRubs_[i]);
+        if (this->*stages[i].held) hairRubs_[i].giveUp();
     const auto& categories = makeUpCategories();
     for (int i = 0; i < 3; ++i)
         if (this->*categories[i].held) releaseTool(i);
@@ -371,8 +375,8 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
     tool->setPosition(point);
     if (!overlaps(tool, faceAreas_[i])) return;
     if (pointingHands_[i]) pointingHands_[i]->setVisible(false);
-    if (!rubbingSoundOn) {
-        rubbingSoundOn = true;
+    if (!progress.loopSoundOn) {
+        progress.loopSoundOn = true;
         playEffect("sounds/makeUp/rubbing-sound.mp3", true);
     }
     Sprite* target = faceTargets_[i];
@@ -382,7 +386,7 @@ void GamePlaySceneMakeUp::dragTool(int i, const Vec2& point) {
         return;
     }
     stopAllEffect();
-    rubbingSoundOn = false;
+    progress.loopSoundOn = false;
     playHappyVoice();
     if (burstParticle) {
         burstParticle->setVisible(true);
@@ -407,13 +411,13 @@ void GamePlaySceneMakeUp::categoryDone(int i) {
 void GamePlaySceneMakeUp::releaseTool(int i) {
     const MakeUpCategory& c = makeUpCategories()[i];
     disableSceneTouch();
-    rubbingSoundOn = false;
+    progress.loopSoundOn = false;
     stopAllEffect();
     this->*c.held = false;
     if (pointingHands_[i]) pointingHands_[i]->setVisible(false);
     makeUpTools_[i]->runAction(MoveTo::create(kToolBack, kMakeUpToolRest));
     enableSceneTouch();
-    playCues({cue::wait(kToolBack), cue::openGate(), cue::own(int(MakeUpCue::PulseTool), i)}, this);
+    playCues({cue::wait(kToolBack), cue::openGate(), cue::own(MakeUpCue::PulseTool, i)}, this);
 }
 
 }  // namespace salon

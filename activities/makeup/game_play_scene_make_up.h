@@ -68,18 +68,18 @@ class GamePlaySceneMakeUp : public ActivityFrame {
     void buildHairTools();
     void buildMakeUp();
 
-    std::vector<engine::Timeline*> cueTimelines(int on) override;
-    /// Sets the flag of hair step `cue.value`.
+    std::vector<engine::Timeline*> cueTimelines(CueTarget on) override;
+    /// Sets the flag of hair step `cue.on`.
     void armCue(const Cue& cue) override;
     void ownCue(const Cue& cue, engine::Node* runner) override;
-    /// The reminder's hair step `arm.value`: its tool (the book's button, the open book) and
+    /// The reminder's hair step `arm.on`: its tool (the book's button, the open book) and
     /// whether it is armed with its tool not in the hand.
     engine::Node* stepTool(const Cue& arm) override;
     bool stepWaiting(const Cue& arm) override;
     engine::Node* sceneChild(const char* name) const;
     engine::Vec2 inSceneSpace(const engine::Vec2& layerPoint) const;
 
-    // Hair stages: each row of hairStages() is a rub stage of the frame, with its tool and
+    // Hair stages: each row of hairStages() is a RubStage, with its tool and
     // particle at the same index.
     void cutHair();
     void tapBook();

@@ -45,7 +45,7 @@ Cues arming(HairStep step) {
         {"bruhsAni", "sounds/makeUp/speaking/colorBrush.mp3"},
     };
     const Opening& o = kOpenings[int(step)];
-    return {cue::loop(o.hintAnimation), cue::arm(int(step)), cue::voice(o.voice)};
+    return {cue::loop(o.hintAnimation), cue::arm(step), cue::voice(o.voice)};
 }
 
 Cues introCues() {
@@ -78,10 +78,10 @@ Cues lookFinishedCues() {
     using namespace cue;
     return {wait(2.0),
             sound("sounds/star-particles-2.mp3"),
-            own(int(MakeUpCue::FinishSparkles)),
+            own(MakeUpCue::FinishSparkles),
             voice("sounds/dressUp/speaking/7.mp3"),
             wait(1.5),
-            own(int(MakeUpCue::PointAtNext))};
+            own(MakeUpCue::PointAtNext)};
 }
 
 namespace {
@@ -177,7 +177,7 @@ const std::vector<HairStage>& hairStages() {
                  .perRub = {fade(L::Color2, +1), fade(L::Color4, +1)},
                  .finalChange = {settle(L::Color2, 255), settle(L::Color4, 255)},
                  .end = finished({59.59f, 154.8f}, {cue::wait(0.5), cue::play("makeUpBtnsCome"),
-                                                    cue::own(int(MakeUpCue::SwapStylistTool)),
+                                                    cue::own(MakeUpCue::SwapStylistTool),
                                                     cue::wait(1.5), cue::loop("blink")}),
                  .givenUp = givenUp({59.59f, 154.8f}, "bruhsAni")}},
     };

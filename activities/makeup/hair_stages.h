@@ -2,10 +2,10 @@
 // The hair part of the make-up activity as data: the girl's hair layers, the cues that arm a
 // step (a looping hint animation, the flag that lets it start, a spoken instruction), and the
 // five dragged tools (comb, shower, scissor, colour comb, colour brush) as rows of one table,
-// each a row of the frame's rub stage. The book and its pages are taps and arm like the rest.
+// each a row of a RubStage. The book and its pages are taps and arm like the rest.
 //
 //   for (const HairStage& stage : hairStages())
-//       if (this->*stage.held && this->*stage.armed) ...   // the frame plays stage.rub
+//       if (this->*stage.held && this->*stage.armed) ...   // a RubStage plays stage.rub
 
 #include <string>
 #include <vector>
@@ -59,11 +59,12 @@ enum class MakeUpCue {
     FinishSparkles,   ///< the finish sparkles burst over the girl's face
     PointAtNext,      ///< the hint hand shows the next arrow
 };
-/// The timelines a cue plays on: 0 the scene file's, then the stylist's and the girl's.
-enum MakeUpTimeline { kSceneTimeline = 0, kStylistTimeline = 1, kGirlTimeline = 2 };
+/// The timelines a cue plays on: the scene file's (a cue that names none), the stylist's and
+/// the girl's.
+enum class MakeUpTimeline { Scene, Stylist, Girl };
 
 /// A dragged-tool stage: the tool and its particle in the scene file, the scene's flags, and
-/// the frame's rub-stage row (the head "dummyHead" is every stage's target).
+/// the RubStage row (the head "dummyHead" is every stage's target).
 struct HairStage {
     const char* name;      ///< for log lines
     const char* tool;      ///< child of the scene file

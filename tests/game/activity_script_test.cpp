@@ -17,6 +17,9 @@ namespace {
 using namespace engine;
 using namespace salon;
 
+/// The test's own cue, as an activity names its own.
+enum class TestCue { One = 1 };
+
 /// Records every cue it is asked to perform, with the frame it came in and the runner.
 class RecordingPerformer : public CuePerformer {
   public:
@@ -68,9 +71,9 @@ TEST_F(CuePlayerTest, WaitsAddUpExactlyAcrossTheList) {
 
 TEST_F(CuePlayerTest, CuesBetweenTwoWaitsRunInOneFrameInListOrder) {
     using namespace cue;
-    node->runAction(
-        cueSequence({wait(0.1), play("a"), loopSound("b"), arm(3), own(1), wait(0.2), stopSounds()},
-                    performer, node));
+    node->runAction(cueSequence(
+        {wait(0.1), play("a"), loopSound("b"), arm(3), own(TestCue::One), wait(0.2), stopSounds()},
+        performer, node));
     driver.advance(1.0);
     ASSERT_EQ(performer.performed.size(), 5u);
     const CueKind order[] = {CueKind::Play, CueKind::LoopSound, CueKind::Arm, CueKind::Own,

@@ -6,14 +6,11 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
@@ -34,6 +31,7 @@
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/real_network.h"
 #include "tests/game/support/test_pictures.h"
+#include "tests/support/http/loopback_http.h"
 
 namespace game::test {
 namespace {
@@ -136,52 +134,34 @@ std::string fileText(const std::string& path) {
 /// released.
 class FeedServer {
   public:
-    FeedServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            answer(req.path, res);
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) throw std::runtime_error("the feed server could not bind");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        httplib::Client probe("127.0.0.1", port_);
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (probe.Get("/probe")) return;
-            std::this_thread::sleep_for(5ms);
-        }
-        throw std::runtime_error("the feed server does not answer");
-    }
-    ~FeedServer() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
+    FeedServer()
+        : http_([this](httplib::Server& s) {
+              s.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+                  answer(req.path, res);
+              });
+          }) {}
 
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::string url(const std::string& path) const { return base() + path; }
+    std::string base() const { return http_.base(); }
+    std::string url(const std::string& path) const { return http_.url(path); }
 
     void serve(const std::string& path, std::string body, int status = 200) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        auto lock = http_.lock();
         routes_[path] = {status, std::move(body)};
     }
     void hold(const std::string& path) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        auto lock = http_.lock();
         held_.insert(path);
     }
     void release(const std::string& path) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            auto lock = http_.lock();
             held_.erase(path);
         }
-        changed_.notify_all();
+        http_.changed();
     }
     /// Requests the server has received for `path` (held ones included).
     int requests(const std::string& path) const {
-        std::lock_guard<std::mutex> lock(mutex_);
+        auto lock = http_.lock();
         auto it = hits_.find(path);
         return it == hits_.end() ? 0 : it->second;
     }
@@ -192,9 +172,9 @@ class FeedServer {
         std::string body;
     };
     void answer(const std::string& path, httplib::Response& res) {
-        std::unique_lock<std::mutex> lock(mutex_);
+        auto lock = http_.lock();
         ++hits_[path];
-        changed_.wait_for(lock, 10s, [&] { return stopping_ || !held_.count(path); });
+        http_.waitFor(lock, 10s, [&] { return !held_.count(path); });
         auto it = routes_.find(path);
         Route route = it == routes_.end() ? Route{} : it->second;
         lock.unlock();
@@ -202,15 +182,11 @@ class FeedServer {
         res.set_content(route.body, "application/octet-stream");
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    // Guarded by http_.lock().
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
     std::set<std::string> held_;
-    bool stopping_ = false;
+    engine::test::LoopbackHttp http_;  // last: stopped before the state it serves goes
 };
 
 /// The game's services with the real curl network, the settings in memory and a writable

@@ -1,4 +1,4 @@
-// The frame's rub stage on a bare make-up frame (its scene file has the progress bar): a tool
+// A rub stage on a bare make-up frame (its scene file has the progress bar): a tool
 // and a target of the test's own, rubbed move by move.
 
 #include <gtest/gtest.h>
@@ -40,12 +40,12 @@ class RubLayer : public ActivityFrame {
         particle = ParticleSystem::create("particles/moveParticle.plist");
         particle->stopSystem();
         sceneRoot->addChild(particle);
-        if (progressFill) progressFill->setScaleX(0);
+        if (progress.fill) progress.fill->setScaleX(0);
         return true;
     }
     /// A stage of `row` on the test's tool, target and particle.
     RubStage& stageOf(const RubStageRow& row) {
-        stage = std::make_unique<RubStage>(&row, armed, held);
+        stage = std::make_unique<RubStage>(*this, &row, armed, held);
         stage->tool = tool;
         stage->target = target;
         stage->particle = particle;
@@ -54,11 +54,8 @@ class RubLayer : public ActivityFrame {
     }
     void armCue(const Cue& cue) override { armedSteps.push_back(cue.value); }
 
-    using ActivityFrame::rubDrag;
-    using ActivityFrame::rubGiveUp;
-    using ActivityFrame::rubPickUp;
-    float fill() const { return progressFill ? progressFill->getScaleX() : -1.f; }
-    bool barShown() const { return progressBar && progressBar->isVisible(); }
+    float fill() const { return progress.fill ? progress.fill->getScaleX() : -1.f; }
+    bool barShown() const { return progress.bar && progress.bar->isVisible(); }
     bool hintShown() const { return hintHand && hintHand->isVisible(); }
     Timeline* timeline() const { return sceneTimeline; }
 
@@ -84,7 +81,7 @@ class RubStageTest : public GameTest {
     }
     /// `n` moves back and forth on the target.
     void rubOnTarget(RubStage& stage, int n) {
-        for (int i = 0; i < n; ++i) layer->rubDrag(stage, i % 2 ? Vec2{420, 320} : Vec2{430, 330});
+        for (int i = 0; i < n; ++i) stage.drag(i % 2 ? Vec2{420, 320} : Vec2{430, 330});
     }
     static int countOf(const std::vector<std::string>& sounds, const std::string& path) {
         return int(std::count(sounds.begin(), sounds.end(), path));
@@ -100,7 +97,7 @@ TEST_F(RubStageTest, PickUpHoldsTheFrameDoesItsCuesAndPointsTheHint) {
     RubStageRow row{
         .pickUpFrame = 20, .onPickUp = {cue::hide("pickUpMark")}, .hintSpot = {469, 448}};
     RubStage& stage = layer->stageOf(row);
-    layer->rubPickUp(stage);
+    stage.pickUp();
     EXPECT_FALSE(mark->isVisible());
     EXPECT_TRUE(layer->held);
     EXPECT_TRUE(layer->armed);
@@ -115,7 +112,7 @@ TEST_F(RubStageTest, TwoHundredFiftyRubsFillTheBarAndTheNextFinishes) {
                     .end = {cue::moveTo(100, 100, 0.2), cue::arm(7)},
                     .givenUp = {cue::openGate()}};
     RubStage& stage = layer->stageOf(row);
-    layer->rubPickUp(stage);
+    stage.pickUp();
     soundsStarted();
     rubOnTarget(stage, 250);
     EXPECT_GE(layer->fill(), 1.f);
@@ -145,9 +142,9 @@ TEST_F(RubStageTest, TwoHundredFiftyRubsFillTheBarAndTheNextFinishes) {
 TEST_F(RubStageTest, MovesOffTheTargetOnlyCarryTheTool) {
     RubStageRow row{.loopSound = "sounds/makeUp/combing.mp3"};
     RubStage& stage = layer->stageOf(row);
-    layer->rubPickUp(stage);
+    stage.pickUp();
     soundsStarted();
-    layer->rubDrag(stage, {200, 120});
+    stage.drag({200, 120});
     EXPECT_EQ(layer->tool->getPosition(), (Vec2{200, 120}));
     EXPECT_EQ(layer->fill(), 0.f);
     EXPECT_FALSE(layer->particle->isActive());
@@ -165,7 +162,7 @@ TEST_F(RubStageTest, OpacityChangesOfARubStayWithinTheirRange) {
     layer->target->getParent()->addChild(layerB);
     RubStageRow row{.perRub = {{"fadeA", +1}, {"fadeB", -1}}};
     RubStage& stage = layer->stageOf(row);
-    layer->rubPickUp(stage);
+    stage.pickUp();
     rubOnTarget(stage, 3);
     EXPECT_EQ(layerA->getOpacity(), 255);
     EXPECT_EQ(layerB->getOpacity(), 0);
@@ -185,16 +182,16 @@ TEST_P(RubGiveUpTest, TheToolGoesBackWithTheGateClosedAndTheProgressStays) {
     RubStageRow row{.bandKeepsParticle = c.bandKeepsParticle,
                     .givenUp = {cue::moveTo(100, 100, 0.2), cue::wait(0.2), cue::openGate()}};
     RubStage& stage = layer->stageOf(row);
-    layer->rubPickUp(stage);
+    stage.pickUp();
     rubOnTarget(stage, 10);
     const float progress = layer->fill();
     ASSERT_GT(progress, 0.f);
     if (c.inBand) {
-        layer->rubDrag(stage, {430, 600});  // into the band: the tool is drawn there once
+        stage.drag({430, 600});  // into the band: the tool is drawn there once
         EXPECT_TRUE(layer->held);
-        layer->rubDrag(stage, {430, 330});  // the next move gives the drag up
+        stage.drag({430, 330});  // the next move gives the drag up
     } else {
-        layer->rubGiveUp(stage);
+        stage.giveUp();
     }
     EXPECT_FALSE(layer->held);
     EXPECT_TRUE(layer->armed);
@@ -230,14 +227,14 @@ TEST_P(RubTopBandTest, TheBandBeginsAtY544AndTheRubSoundStopsWhenTheDragIsGivenU
     RubStageRow row{.loopSound = rub.c_str(),
                     .givenUp = {cue::moveTo(100, 100, 0.2), cue::wait(0.2), cue::openGate()}};
     RubStage& stage = layer->stageOf(row);
-    layer->rubPickUp(stage);
+    stage.pickUp();
     rubOnTarget(stage, 10);
     ASSERT_EQ(loops.running(rub), 1) << "the rub's loop plays while the tool rubs";
-    layer->rubDrag(stage, {430, edge.y});
-    layer->rubDrag(stage, {430, 330});
+    stage.drag({430, edge.y});
+    stage.drag({430, 330});
     EXPECT_EQ(layer->held, !edge.givesUp) << "tool put at y " << edge.y;
     EXPECT_EQ(loops.running(rub), edge.givesUp ? 0 : 1) << "tool put at y " << edge.y;
-    if (layer->held) layer->rubGiveUp(stage);  // lifted: the loop ends with the drag
+    if (layer->held) stage.giveUp();  // lifted: the loop ends with the drag
     EXPECT_EQ(loops.running(rub), 0);
     driver.advance(0.5);
 }

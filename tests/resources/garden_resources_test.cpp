@@ -19,6 +19,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
+#include "tests/resources/support/pack_checks.h"
 #include "tests/resources/support/pack_fixture.h"
 #include "tests/resources/support/scene_probe.h"
 
@@ -115,10 +116,7 @@ std::vector<SceneContract> contracts() {
 }
 
 TEST_F(GardenResources, EveryNodeAnimationAndFrameTheActivityNamesIsThere) {
-    for (const SceneContract& c : contracts()) {
-        SceneCheck check = checkSceneContract(c);
-        EXPECT_TRUE(check.ok()) << check.message();
-    }
+    expectContractsHold(contracts());
 }
 
 TEST_F(GardenResources, EverySoundParticleAndPictureTheActivityNamesResolves) {
@@ -136,13 +134,6 @@ TEST_F(GardenResources, EverySoundParticleAndPictureTheActivityNamesResolves) {
 
 // --- Timing
 // ------------------------------------------------------------------------------------------
-
-struct Timing {
-    const char* file;
-    const char* animation;
-    double atLeast;  // seconds
-    double atMost;   // seconds: the time the game gives it before it plays the next thing
-};
 
 // Waits of the game after each animation it plays once; loops just have to be gentle.
 const Timing kTimings[] = {
@@ -187,14 +178,7 @@ const Timing kTimings[] = {
 };
 
 TEST_F(GardenResources, AnimationsLastNoLongerThanTheGameWaitsForThem) {
-    for (const Timing& t : kTimings) {
-        Opened o = open(t.file);
-        const AnimationInfo* info = o.timeline->getAnimationInfo(t.animation);
-        ASSERT_NE(info, nullptr) << t.file << " " << t.animation;
-        double seconds = (info->endFrame - info->startFrame) / o.timeline->getFps();
-        EXPECT_GE(seconds, t.atLeast) << t.file << " " << t.animation;
-        EXPECT_LE(seconds, t.atMost) << t.file << " " << t.animation;
-    }
+    for (const Timing& t : kTimings) expectLasts(t);
 }
 
 TEST_F(GardenResources, EveryAnimationVisiblyMovesSomething) {
@@ -206,12 +190,6 @@ TEST_F(GardenResources, EveryAnimationVisiblyMovesSomething) {
             << t.file << " " << t.animation << " barely changes what is seen";
     }
 }
-
-struct Joint {
-    const char* file;
-    const char* from;  // animation whose last frame...
-    const char* to;    // ...must look like this one's first frame
-};
 
 // Loops close on themselves; what the game plays right after another starts where it ended.
 const Joint kJoints[] = {
@@ -256,11 +234,7 @@ const Joint kJoints[] = {
 };
 
 TEST_F(GardenResources, LoopsCloseAndFollowingAnimationsJoinWithoutAJump) {
-    for (const Joint& j : kJoints) {
-        Opened o = open(j.file);
-        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to))
-            << j.file << ": the end of " << j.from << " and the start of " << j.to;
-    }
+    for (const Joint& j : kJoints) expectJoins(j);
 }
 
 // --- Poses the game pauses on

@@ -21,6 +21,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
+#include "tests/resources/support/pack_checks.h"
 #include "tests/resources/support/pack_fixture.h"
 #include "tests/resources/support/scene_probe.h"
 
@@ -170,10 +171,7 @@ std::vector<SceneContract> contracts() {
 }
 
 TEST_F(GroomingResources, EveryNodeAnimationAndFrameTheActivityNamesIsThere) {
-    for (const SceneContract& c : contracts()) {
-        SceneCheck check = checkSceneContract(c);
-        EXPECT_TRUE(check.ok()) << check.message();
-    }
+    expectContractsHold(contracts());
 }
 
 TEST_F(GroomingResources, EverySoundAndParticleFileTheActivityNamesResolves) {
@@ -432,13 +430,6 @@ TEST_F(GroomingResources, EveryNailMoveEndsWithTheNailInItsHole) {
 
 // --- Timing ----------------------------------------------------------------------------------
 
-struct Timing {
-    const char* file;
-    const char* animation;
-    double atLeast;  // seconds
-    double atMost;   // seconds: the time the game waits before it goes on
-};
-
 // The fixed waits of the game's sequences after it starts each animation (hint loops: any
 // length that reads as a gentle loop).
 const Timing kTimings[] = {
@@ -481,14 +472,7 @@ const Timing kTimings[] = {
 };
 
 TEST_F(GroomingResources, AnimationsFitTheWaitsOfTheGame) {
-    for (const Timing& t : kTimings) {
-        Opened o = open(t.file);
-        const AnimationInfo* info = o.timeline->getAnimationInfo(t.animation);
-        ASSERT_NE(info, nullptr) << t.file << " " << t.animation;
-        double seconds = (info->endFrame - info->startFrame) / o.timeline->getFps();
-        EXPECT_GE(seconds, t.atLeast) << t.file << " " << t.animation;
-        EXPECT_LE(seconds, t.atMost) << t.file << " " << t.animation;
-    }
+    for (const Timing& t : kTimings) expectLasts(t);
 }
 
 TEST_F(GroomingResources, EveryAnimationVisiblyMovesSomething) {

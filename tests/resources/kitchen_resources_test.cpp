@@ -23,6 +23,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
+#include "tests/resources/support/pack_checks.h"
 #include "tests/resources/support/pack_fixture.h"
 #include "tests/resources/support/scene_probe.h"
 
@@ -36,26 +37,6 @@ using KitchenResources = PackTest;
 const Rect kScreen(0, 0, 960, 640);
 const Rect kPlayArea(0, 0, 860, 544);
 const char* const kScene = "level4.csb";
-
-struct Picture {
-    bool ok = false;
-    DecodedImage image;
-    std::string error;
-};
-
-Picture decode(const FileLookup& files, const std::string& name) {
-    Picture p;
-    ResourceBytes bytes = files.readFile(name, 16u << 20);
-    if (!bytes.ok) {
-        p.error = name + ": " + bytes.error;
-        return p;
-    }
-    PngDecoder png;
-    p.ok = png.decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()), bytes.bytes.size(),
-                      p.image, p.error);
-    if (!p.ok) p.error = name + ": " + p.error;
-    return p;
-}
 
 // --- Names the kitchen looks up ---------------------------------------------------------------
 
@@ -300,13 +281,6 @@ TEST_F(KitchenResources, TapItemsAreOnScreenWhenTheirStepOpens) {
 
 // --- Timing --------------------------------------------------------------------------------------
 
-struct Timing {
-    const char* file;
-    const char* animation;
-    double atLeast;  // seconds
-    double atMost;   // seconds: the time the game gives it before the next thing happens
-};
-
 // The game waits 0.3 s + 3.333 s after starting a pour, 0 + 3.333 s after the egg, 5.0 s after
 // "mix", 1.0 s after "bowlMove", 5.666 s after "ovenOn", 6.666 s after "stoveOn", 3.0 s after a
 // cut, 1.0 to 2.0 s after each "Come"/"Done" (1.3 s after "toolCome"); the chefs get 2.333 s.
@@ -334,14 +308,7 @@ const Timing kTimings[] = {
 };
 
 TEST_F(KitchenResources, AnimationsFitTheTimeTheGameWaitsForThem) {
-    for (const Timing& t : kTimings) {
-        Opened o = open(t.file);
-        const AnimationInfo* info = o.info(t.animation);
-        ASSERT_NE(info, nullptr) << t.file << " " << t.animation;
-        double seconds = (info->endFrame - info->startFrame) / o.timeline->getFps();
-        EXPECT_GE(seconds, t.atLeast) << t.file << " " << t.animation;
-        EXPECT_LE(seconds, t.atMost + 1e-3) << t.file << " " << t.animation;
-    }
+    for (const Timing& t : kTimings) expectLasts(t, 1e-3);
 }
 
 TEST_F(KitchenResources, EveryAnimationVisiblyMovesSomething) {
@@ -352,12 +319,6 @@ TEST_F(KitchenResources, EveryAnimationVisiblyMovesSomething) {
                 << file << " " << name << " changes nothing that is seen";
     }
 }
-
-struct Joint {
-    const char* file;
-    const char* from;  // the scene holds this animation's last frame...
-    const char* to;    // ...until this one starts, which must begin from the same picture
-};
 
 // The steps in the order the game plays them; the chefs alternate their two animations.
 const Joint kJoints[] = {
@@ -494,17 +455,17 @@ const Folder kFolders[] = {{0, "kitchen/cakeIcing.png"}, {1, nullptr}, {2, nullp
 TEST_F(KitchenResources, PicturesOfAFolderShareOneSizeAndThumbnailsFitTheirSlots) {
     for (const Folder& f : kFolders) {
         std::string folder = "deco/item_" + std::to_string(f.index) + "/";
-        Picture first = decode(files, folder + "1.png");
+        Picture first = decodePicture(files, folder + "1.png");
         ASSERT_TRUE(first.ok) << first.error;
         if (f.sameSizeAs) {
-            Picture base = decode(files, f.sameSizeAs);
+            Picture base = decodePicture(files, f.sameSizeAs);
             ASSERT_TRUE(base.ok) << base.error;
             EXPECT_EQ(first.image.width, base.image.width) << folder << " and " << f.sameSizeAs;
             EXPECT_EQ(first.image.height, base.image.height) << folder << " and " << f.sameSizeAs;
         }
         for (int n = 1; n <= 6; ++n) {
-            Picture full = decode(files, folder + std::to_string(n) + ".png");
-            Picture small = decode(files, folder + "small/" + std::to_string(n) + ".png");
+            Picture full = decodePicture(files, folder + std::to_string(n) + ".png");
+            Picture small = decodePicture(files, folder + "small/" + std::to_string(n) + ".png");
             ASSERT_TRUE(full.ok) << full.error;
             ASSERT_TRUE(small.ok) << small.error;
             EXPECT_EQ(full.image.width, first.image.width) << folder << n;

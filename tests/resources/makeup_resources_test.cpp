@@ -21,6 +21,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
+#include "tests/resources/support/pack_checks.h"
 #include "tests/resources/support/pack_fixture.h"
 #include "tests/resources/support/scene_probe.h"
 
@@ -37,28 +38,6 @@ const std::string kHand = "char1/centreBone/rightArmBone/rightArmBone1/rightHand
 
 bool contains(const Rect& r, Vec2 p) {
     return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY();
-}
-
-struct PictureSize {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::string error;
-};
-
-PictureSize sizeOf(const FileLookup& files, const std::string& name) {
-    PictureSize p;
-    ResourceBytes bytes = files.readFile(name, 16u << 20);
-    if (!bytes.ok) {
-        p.error = name + ": " + bytes.error;
-        return p;
-    }
-    PngDecoder png;
-    DecodedImage image;
-    p.ok = png.decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()), bytes.bytes.size(),
-                      image, p.error);
-    p.width = image.width;
-    p.height = image.height;
-    return p;
 }
 
 std::string folder(int category) {
@@ -151,10 +130,7 @@ std::vector<SceneContract> contracts() {
 }
 
 TEST_F(MakeUpResources, EveryNodeAnimationAndFrameTheActivityNamesIsThere) {
-    for (const SceneContract& c : contracts()) {
-        SceneCheck check = checkSceneContract(c);
-        EXPECT_TRUE(check.ok()) << check.message();
-    }
+    expectContractsHold(contracts());
 }
 
 TEST_F(MakeUpResources, EveryPictureSoundAndParticleFileTheActivityNamesResolves) {
@@ -437,13 +413,13 @@ TEST_F(MakeUpResources, EveryFacePictureOfAFolderFitsTheSpriteItIsSwappedOnto) {
     families.push_back(
         {dynamic_cast<Sprite*>(o.node("lipStick"))->getPicturePath(), "makeUp/lipstick/"});
     for (const Family& f : families) {
-        PictureSize first = sizeOf(files, f.first);
+        Picture first = decodePicture(files, f.first);
         ASSERT_TRUE(first.ok) << first.error;
         for (int k = 1; k <= 12; ++k) {
-            PictureSize p = sizeOf(files, f.prefix + std::to_string(k) + ".png");
+            Picture p = decodePicture(files, f.prefix + std::to_string(k) + ".png");
             ASSERT_TRUE(p.ok) << p.error;
-            EXPECT_EQ(p.width, first.width) << f.prefix << k;
-            EXPECT_EQ(p.height, first.height) << f.prefix << k;
+            EXPECT_EQ(p.image.width, first.image.width) << f.prefix << k;
+            EXPECT_EQ(p.image.height, first.image.height) << f.prefix << k;
         }
     }
 }
@@ -459,10 +435,10 @@ TEST_F(MakeUpResources, TheGridShowsItsThumbnailsApartInsideThePlayArea) {
     const float slots[] = {329, 206, 84};
     for (int c = 0; c < 4; ++c)
         for (int k = 1; k <= 12; ++k) {
-            PictureSize p = sizeOf(files, folder(c) + "small/" + std::to_string(k) + ".png");
+            Picture p = decodePicture(files, folder(c) + "small/" + std::to_string(k) + ".png");
             ASSERT_TRUE(p.ok) << p.error;
-            EXPECT_LE(p.height, 120) << c << "/" << k;
-            EXPECT_LE(p.width, int(box.size.width) + 10) << c << "/" << k;
+            EXPECT_LE(p.image.height, 120) << c << "/" << k;
+            EXPECT_LE(p.image.width, int(box.size.width) + 10) << c << "/" << k;
         }
     for (const char* arrow : {"up", "down"}) {
         Node* a = o.node(std::string("grid/") + arrow);
@@ -516,21 +492,7 @@ TEST_F(MakeUpResources, ToolParticlesRunUntilStoppedAndTheShineBurstsOnce) {
     };
     for (const Emitter& e : {Emitter{"shower/showerParticle", true}, Emitter{"hairFall", true},
                              Emitter{"starParticle", true}, Emitter{"shineStar", false}}) {
-        auto* system = dynamic_cast<ParticleSystem*>(o.node(e.path));
-        ASSERT_NE(system, nullptr) << e.path;
-        ASSERT_TRUE(system->isLoaded()) << e.path;
-        const ParticleConfig& c = system->getConfig();
-        EXPECT_GT(c.maxParticles, 0) << e.path;
-        EXPECT_EQ(c.duration < 0, e.forever) << e.path;
-        if (!e.forever) {
-            EXPECT_LE(c.duration, 1.0) << e.path;
-        }
-        EXPECT_LT(c.endColor[3] + c.endColorVar[3], 0.05f)
-            << e.path << ": particles should fade out";
-        std::string file = system->getFilePath();
-        std::string slash = file.substr(0, file.rfind('/') + 1);
-        EXPECT_TRUE(files.exists(slash + c.textureFile) || files.exists(c.textureFile))
-            << e.path << ": " << c.textureFile;
+        expectEmitter(dynamic_cast<ParticleSystem*>(o.node(e.path)), e.path, e.forever, files);
     }
 }
 

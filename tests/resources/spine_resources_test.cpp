@@ -26,6 +26,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
+#include "tests/resources/support/pack_checks.h"
 #include "tests/resources/support/pack_fixture.h"
 #include "tests/resources/support/scene_probe.h"
 
@@ -56,32 +57,6 @@ std::vector<std::string> overlappingPairs(const std::vector<std::pair<std::strin
             if (overlaps(boxes[i].second, boxes[j].second))
                 out.push_back(boxes[i].first + "/" + boxes[j].first);
     return out;
-}
-
-struct Picture {
-    bool ok = false;
-    DecodedImage image;
-    std::string error;
-    /// Alpha at (x, y) in design units of the picture, y up from its bottom edge.
-    int alphaAt(float x, float y) const {
-        int px = std::clamp(int(x), 0, image.width - 1),
-            py = std::clamp(image.height - 1 - int(y), 0, image.height - 1);
-        return image.rgba[(std::size_t(py) * image.width + px) * 4 + 3];
-    }
-};
-
-Picture decode(const FileLookup& files, const std::string& name) {
-    Picture p;
-    ResourceBytes bytes = files.readFile(name, 16u << 20);
-    if (!bytes.ok) {
-        p.error = name + ": " + bytes.error;
-        return p;
-    }
-    PngDecoder png;
-    p.ok = png.decode(reinterpret_cast<const uint8_t*>(bytes.bytes.data()), bytes.bytes.size(),
-                      p.image, p.error);
-    if (!p.ok) p.error = name + ": " + p.error;
-    return p;
 }
 
 // --- Names the game looks up -----------------------------------------------------------------
@@ -132,10 +107,7 @@ std::vector<SceneContract> contracts() {
 }
 
 TEST_F(SpineResources, EveryNodeAnimationAndFrameTheScreensNameIsThere) {
-    for (const SceneContract& c : contracts()) {
-        SceneCheck check = checkSceneContract(c);
-        EXPECT_TRUE(check.ok()) << check.message();
-    }
+    expectContractsHold(contracts());
 }
 
 TEST_F(SpineResources, EveryPictureSoundAndParticleFileTheScreensNameResolves) {
@@ -151,13 +123,6 @@ TEST_F(SpineResources, EveryPictureSoundAndParticleFileTheScreensNameResolves) {
 }
 
 // --- Timing ----------------------------------------------------------------------------------
-
-struct Timing {
-    const char* file;
-    const char* animation;
-    double atLeast;  // seconds
-    double atMost;   // seconds: the time the game gives it
-};
 
 // The game loops "loadingAni" for 3.0 s and shows "Empty" for 0.5 s; plays every "inComing" 2.0 s
 // before "ani"; guards the title for 2.0 s after "touchani"; switches 1.5 s after "outGoing";
@@ -191,14 +156,7 @@ const Timing kTimings[] = {
 };
 
 TEST_F(SpineResources, AnimationsLastAsLongAsTheGameGivesThem) {
-    for (const Timing& t : kTimings) {
-        Opened o = open(t.file);
-        const AnimationInfo* info = o.timeline->getAnimationInfo(t.animation);
-        ASSERT_NE(info, nullptr) << t.file << " " << t.animation;
-        double seconds = (info->endFrame - info->startFrame) / o.timeline->getFps();
-        EXPECT_GE(seconds, t.atLeast) << t.file << " " << t.animation;
-        EXPECT_LE(seconds, t.atMost) << t.file << " " << t.animation;
-    }
+    for (const Timing& t : kTimings) expectLasts(t);
 }
 
 TEST_F(SpineResources, EveryAnimationVisiblyMovesSomething) {
@@ -209,12 +167,6 @@ TEST_F(SpineResources, EveryAnimationVisiblyMovesSomething) {
             << t.file << " " << t.animation << " barely changes what is seen";
     }
 }
-
-struct Joint {
-    const char* file;
-    const char* from;  // animation whose last frame...
-    const char* to;    // ...must look like this one's first frame
-};
 
 // Loops the game plays over and over close on themselves; an animation the game plays right
 // after another starts where the other ended, so nothing jumps.
@@ -237,11 +189,7 @@ const Joint kJoints[] = {
 };
 
 TEST_F(SpineResources, LoopsCloseAndFollowingAnimationsJoinWithoutAJump) {
-    for (const Joint& j : kJoints) {
-        Opened o = open(j.file);
-        EXPECT_TRUE(joinsWithoutJump(o, j.from, j.to))
-            << j.file << ": the end of " << j.from << " and the start of " << j.to;
-    }
+    for (const Joint& j : kJoints) expectJoins(j);
 }
 
 // --- The title screen --------------------------------------------------------------------------
@@ -336,18 +284,7 @@ TEST_F(SpineResources, TheTrailFollowsForeverAndThePlayBurstStopsByItself) {
     for (const Emitter& e :
          {Emitter{"particles/moveParticle.plist", true}, Emitter{burst->getFilePath(), false}}) {
         RefPtr<ParticleSystem> system(ParticleSystem::create(e.file));
-        ASSERT_TRUE(system->isLoaded()) << e.file;
-        const ParticleConfig& c = system->getConfig();
-        EXPECT_GT(c.maxParticles, 0) << e.file;
-        EXPECT_EQ(c.duration < 0, e.forever) << e.file;
-        if (!e.forever) {
-            EXPECT_LE(c.duration, 1.0) << e.file;
-        }
-        EXPECT_LT(c.endColor[3] + c.endColorVar[3], 0.05f)
-            << e.file << ": particles should fade out";
-        std::string slash = e.file.substr(0, e.file.rfind('/') + 1);
-        EXPECT_TRUE(files.exists(slash + c.textureFile) || files.exists(c.textureFile))
-            << e.file << ": " << c.textureFile;
+        expectEmitter(system.get(), e.file, e.forever, files);
     }
 }
 
@@ -485,9 +422,9 @@ TEST_F(SpineResources, TileFramesFitTheTilePicture) {
 // --- Overlay pictures ----------------------------------------------------------------------
 
 TEST_F(SpineResources, TheAdOverlayFillsTheScreenAndItsBarLiesOnItsStrip) {
-    Picture bg = decode(files, "promotion/Adloading/bg.png");
-    Picture strip = decode(files, "promotion/Adloading/strip.png");
-    Picture bar = decode(files, "promotion/Adloading/bar.png");
+    Picture bg = decodePicture(files, "promotion/Adloading/bg.png");
+    Picture strip = decodePicture(files, "promotion/Adloading/strip.png");
+    Picture bar = decodePicture(files, "promotion/Adloading/bar.png");
     for (const Picture* p : {&bg, &strip, &bar}) ASSERT_TRUE(p->ok) << p->error;
     EXPECT_EQ(bg.image.width, 960);
     EXPECT_EQ(bg.image.height, 640);
@@ -504,9 +441,9 @@ TEST_F(SpineResources, ThePrivacyPanelFramesTheWebViewAndItsCrossIsOnScreen) {
     // The panel lies at (480, 320) over the web view (800 x 400 centred at (475.26, 304.47));
     // the white page under both; the cross at (890, 552) on the panel's top-right corner, scaled to
     // 0.72.
-    Picture panel = decode(files, "privecypolicy/backPenal.png");
-    Picture white = decode(files, "privecypolicy/white.png");
-    Picture cross = decode(files, "privecypolicy/cross.png");
+    Picture panel = decodePicture(files, "privecypolicy/backPenal.png");
+    Picture white = decodePicture(files, "privecypolicy/white.png");
+    Picture cross = decodePicture(files, "privecypolicy/cross.png");
     for (const Picture* p : {&panel, &white, &cross}) ASSERT_TRUE(p->ok) << p->error;
     const Rect web(475.26f - 400, 304.47f - 200, 800, 400);
     auto inPanel = [&](float x, float y) {
@@ -584,7 +521,7 @@ TEST_F(SpineResources, TheBigBannerSampleFeedReadsAsTheClientReadsIt) {
                                                "market://details?id=net.zorbeta.cakebakery"}));
     for (const std::vector<std::string>* list : {&portraits, &landscapes}) {
         ASSERT_FALSE(list->empty());
-        Picture p = decode(files, servedFile(list->front()));
+        Picture p = decodePicture(files, servedFile(list->front()));
         EXPECT_TRUE(p.ok) << p.error;
     }
 }
@@ -596,7 +533,7 @@ TEST_F(SpineResources, TheMoreAppsSampleFeedFillsEveryTileWithAPictureOfTheTileS
     ASSERT_GE(images.size(), 11u) << "the screen has 11 tiles";
     EXPECT_EQ(names.size(), images.size());
     EXPECT_EQ(links.size(), images.size());
-    Picture waiting = decode(files, "promotion/moreapps/tile.png");
+    Picture waiting = decodePicture(files, "promotion/moreapps/tile.png");
     ASSERT_TRUE(waiting.ok) << waiting.error;
     std::set<std::string> distinctImages, distinctLinks;
     for (std::size_t i = 0; i < images.size(); ++i) {
@@ -606,7 +543,7 @@ TEST_F(SpineResources, TheMoreAppsSampleFeedFillsEveryTileWithAPictureOfTheTileS
         distinctLinks.insert(links[i]);
         if (i > 10) continue;  // only the first 11 pictures are downloaded
         distinctImages.insert(images[i]);
-        Picture p = decode(files, servedFile(images[i]));
+        Picture p = decodePicture(files, servedFile(images[i]));
         ASSERT_TRUE(p.ok) << i << ": " << images[i] << ": " << p.error;
         EXPECT_EQ(p.image.width, waiting.image.width) << images[i];
         EXPECT_EQ(p.image.height, waiting.image.height) << images[i];

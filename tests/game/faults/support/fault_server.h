@@ -1,19 +1,13 @@
 #pragma once
-// A promotion server on 127.0.0.1 that misbehaves on purpose: it answers each path with what
-// the test put there, after an optional delay, or is not there at all (an address on which
-// nothing listens).
+// A promotion server on 127.0.0.1 (tests/support/http/loopback_http.h) that misbehaves on
+// purpose: it answers each path with what the test put there, after an optional delay, or is
+// not there at all (an address on which nothing listens).
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/http/loopback_http.h"
 
 namespace game::test {
 
@@ -21,13 +15,10 @@ class FaultServer {
   public:
     /// Listening, answering 404 to everything until told otherwise.
     FaultServer();
-    ~FaultServer();
-    FaultServer(const FaultServer&) = delete;
-    FaultServer& operator=(const FaultServer&) = delete;
 
     /// "http://127.0.0.1:PORT".
-    std::string base() const;
-    std::string url(const std::string& path) const { return base() + path; }
+    std::string base() const { return http_.base(); }
+    std::string url(const std::string& path) const { return http_.url(path); }
     /// Answers `path` with `status` and `body`.
     void serve(const std::string& path, std::string body, int status = 200);
     /// Every answer waits `delay` first (cut short when the server stops).
@@ -42,15 +33,11 @@ class FaultServer {
   private:
     void answer(const std::string& path, int& status, std::string& body);
 
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    std::condition_variable stopping_;
-    bool stopped_ = false;
+    // Guarded by http_.lock().
     std::chrono::milliseconds delay_{0};
     std::map<std::string, std::pair<int, std::string>> routes_;
     std::map<std::string, int> requests_, answered_;
+    engine::test::LoopbackHttp http_;  // last: stopped before the state it serves goes
 };
 
 /// `size` bytes of noise from `seed`, without zero bytes (a zero byte would end the feed text

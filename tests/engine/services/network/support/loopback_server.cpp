@@ -18,9 +18,9 @@ std::string LoopbackServer::imageBytes() {
     return bytes;
 }
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
-    httplib::Server& s = *server_;
-    s.set_keep_alive_max_count(1);  // one request per connection: nothing lingers at stop
+LoopbackServer::LoopbackServer() : http_([this](httplib::Server& s) { routes(s); }) {}
+
+void LoopbackServer::routes(httplib::Server& s) {
     s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("hello world", "text/plain");
     });
@@ -74,67 +74,42 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             return sink.write(chunk.data(), chunk.size());
         });
     });
-
-    port_ = s.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // One answered request shows the server's threads are all up.
-    httplib::Client probe("127.0.0.1", port_);
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (auto r = probe.Get("/ok"); r && r->status == 200) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    throw std::runtime_error("the loopback server does not answer");
 }
 
 LoopbackServer::~LoopbackServer() {
     releaseHeld();
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
-}
-
-std::string LoopbackServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 void LoopbackServer::releaseHeld() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        auto lock = http_.lock();
         isReleased_ = true;
     }
-    released_.notify_all();
+    http_.changed();
 }
 
 void LoopbackServer::waitForRelease() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    released_.wait_for(lock, std::chrono::seconds(10), [this] { return isReleased_; });
+    auto lock = http_.lock();
+    http_.waitFor(lock, std::chrono::seconds(10), [this] { return isReleased_; });
 }
 
 namespace {
 
-// A socket bound to a free port on 127.0.0.1 (addr gets its address), or -1.
-int bindFreeLoopbackPort(sockaddr_in& addr) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    addr = sockaddr_in{};
+sockaddr_in loopbackAddress(int port) {
+    sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    return addr;
 }
 
 }  // namespace
 
 RefusingPort::RefusingPort() {
-    sockaddr_in addr;
-    fd_ = bindFreeLoopbackPort(addr);
-    if (fd_ < 0) throw std::runtime_error("cannot bind a refusing port");
-    port_ = ntohs(addr.sin_port);
+    BoundLoopbackPort bound = bindLoopbackPort();
+    if (bound.fd < 0) throw std::runtime_error("cannot bind a refusing port");
+    fd_ = bound.fd;
+    port_ = bound.port;
 }
 
 RefusingPort::~RefusingPort() {
@@ -142,10 +117,11 @@ RefusingPort::~RefusingPort() {
 }
 
 SilentPort::SilentPort() {
-    sockaddr_in addr;
-    fd_ = bindFreeLoopbackPort(addr);
+    BoundLoopbackPort bound = bindLoopbackPort();
+    fd_ = bound.fd;
+    port_ = bound.port;
     if (fd_ < 0 || ::listen(fd_, 0) != 0) throw std::runtime_error("cannot open a silent port");
-    port_ = ntohs(addr.sin_port);
+    sockaddr_in addr = loopbackAddress(port_);
     // A queue of length 0 holds one finished handshake; a second connection is left half
     // open. Non-blocking, so the one that hangs does not hold the test up.
     for (int i = 0; i < 2; ++i) {

@@ -1,18 +1,13 @@
 #pragma once
-// A real HTTP server on 127.0.0.1 (an ephemeral port) for the network backends' tests, with
-// one route per behaviour the backends must handle. Slow routes hold their answer until the
-// test releases them (at the latest when the server stops), so no test sleeps for long.
+// A real HTTP server on 127.0.0.1 (an ephemeral port; tests/support/http/loopback_http.h) for
+// the network backends' tests, with one route per behaviour the backends must handle. Slow
+// routes hold their answer until the test releases them (at the latest when the server stops),
+// so no test sleeps for long.
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/http/loopback_http.h"
 
 namespace engine::test {
 
@@ -27,21 +22,18 @@ class LoopbackServer {
     ~LoopbackServer();
 
     /// The port the server listens on.
-    int port() const { return port_; }
+    int port() const { return http_.port(); }
     /// "http://127.0.0.1:<port>" + path.
-    std::string url(const std::string& path) const;
+    std::string url(const std::string& path) const { return http_.url(path); }
     /// Lets the held routes ("/slow", "/slow-body") answer.
     void releaseHeld();
 
   private:
+    void routes(httplib::Server& s);
     void waitForRelease();
 
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool isReleased_ = false;
+    bool isReleased_ = false;  // guarded by http_.lock()
+    LoopbackHttp http_;        // last: stopped before the state its routes use goes
 };
 
 /// A port on 127.0.0.1 that refuses connections: a socket bound to it that never listens,
