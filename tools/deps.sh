@@ -24,7 +24,8 @@ asset_packages=(librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame optipng python3 p
 # The same versions give the same voice lines, byte for byte (onnxruntime draws the voice's noise).
 asset_python=(piper-tts==1.8.0 onnxruntime==1.32.0 huggingface_hub==2.9.0 numpy==2.4.6
               torch==2.16.0 transformers==5.27.1)
-web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3)
+web_packages=(cmake ninja-build emscripten node-acorn nodejs chromium libstb-dev nlohmann-json3-dev python3
+              python3-brotli)   # the site's .br files
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == "assets" ]]; then wanted+=("${asset_packages[@]}"); fi

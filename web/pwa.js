@@ -49,12 +49,17 @@
       console.warn('salon: the game cannot be kept for playing offline: ' + state.worker);
     });
   }
-  // The game's own choice of language, once it runs: the voices kept and the next visit's words.
+  // The language the game speaks, once it runs: its voices kept offline.
+  state.keepLanguage = function(code) {
+    var spoken = window.salonPageText.spoken(code);
+    if (spoken && spoken !== language) tellLanguage(spoken);
+  };
+  // The game's own choice of language (its setting): kept, and the next visit's words.
   state.gameLanguage = function(code) {
     var chosen = window.salonPageText.spoken(code);
     if (!chosen) return;
     window.salonPageText.remember(chosen);
-    if (chosen !== language) tellLanguage(chosen);
+    state.keepLanguage(chosen);
   };
 
   // ---- fullscreen and landscape on the first tap of a phone or tablet ----------------------

@@ -18,6 +18,16 @@ set(_site_files
     icon-192.png=${_icons}/web/net.zorbeta.tavilomerix-192.png
     icon-512.png=${_icons}/hicolor/512x512/apps/net.zorbeta.tavilomerix.png
     icon-maskable.png=${_icons}/web/net.zorbeta.tavilomerix-maskable-512.png)
+foreach(_lang IN LISTS SALON_WEB_LANGUAGES)
+    list(APPEND _site_files voices-${_lang}.data=${_program}/voices-${_lang}.data
+        voices-${_lang}.js=${_program}/voices-${_lang}.js)
+endforeach()
+# Debian's Python has the brotli module (python3-brotli) for the site's .br copies; another
+# Python first on the PATH may not.
+find_program(SALON_SITE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT SALON_SITE_PYTHON)
+    set(SALON_SITE_PYTHON ${Python3_EXECUTABLE})
+endif()
 set(_site_args)
 set(_site_inputs)
 foreach(_f IN LISTS _site_files)
@@ -30,7 +40,7 @@ list(REMOVE_ITEM _site_inputs ${_program}/salon.js ${_program}/salon.wasm)
 set(_page_sources ${CMAKE_CURRENT_SOURCE_DIR}/index.html ${CMAKE_CURRENT_SOURCE_DIR}/sw.js
     ${CMAKE_CURRENT_SOURCE_DIR}/manifest.json)
 add_custom_command(OUTPUT ${_site}/index.html ${_site}/sw.js ${_site}/site.json
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py --out ${_site}
+    COMMAND ${SALON_SITE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py --out ${_site}
         --page ${CMAKE_CURRENT_SOURCE_DIR}/index.html --worker ${CMAKE_CURRENT_SOURCE_DIR}/sw.js
         --manifest ${CMAKE_CURRENT_SOURCE_DIR}/manifest.json
         "--promotion=${SALON_WEB_PROMOTION}" "--privacy=${SALON_WEB_PRIVACY}" ${_site_args}

@@ -46,8 +46,9 @@ async function keepLanguages(cache, languages) {
 }
 
 async function install() {
-  // The languages the builds before kept, and the browser's.
-  const languages = [self.navigator.language];
+  // The languages the builds before kept; the page tells which it speaks once this worker is
+  // active (its voices come from the browser's cache then: the page has just fetched them).
+  const languages = [];
   for (const name of await caches.keys())
     if (name.startsWith(CACHE_PREFIX) && name !== CACHE) languages.push(...await keptLanguages(await caches.open(name)));
   // The page must be this build's: a host still being updated may hand out the old one.

@@ -8,6 +8,12 @@
 // the game ends ("yes" in the exit dialog) every sound stops, the frames stop and the page
 // hears the event "salon-ended" (goodbye.js shows its picture with a play button).
 //
+// Each language's voices are a pack of their own, which the page fetches when the game speaks
+// that language: the player tells the page the language at start and whenever it changes (a
+// flag of the privacy panel), and keeps that language's lines unsaid, with a log line, until
+// its pack is in. A child then hears nothing for a moment rather than a line in another
+// language.
+//
 // For the browser test the page can ask for a stepped clock (launch value "clock" = "manual"):
 // frames then run only when salon_web_step(n) is called, the same virtual time as the headless
 // runner, so both can be compared at the same moments. salon_web_report() gives the runner's
@@ -40,6 +46,7 @@
 #include "player/core/app_setup.h"
 #include "player/core/player_core.h"
 #include "player/core/state_report.h"
+#include "shared/language.h"
 
 namespace salon {
 namespace {
@@ -89,6 +96,8 @@ class WebPlayer {
                       .handheld = salon_web_handheld() != 0});
         ServiceBackends backends = webServiceBackends(kData);
         backends.host = core_->makeHostBridge();
+        if (auto* audio = dynamic_cast<WebAudio*>(backends.audio.get()))
+            audio->setVoiceCheck(voicesReady);
         if (!network) {
             // A page without a promotion server: every request fails at once, as in the
             // headless runner, instead of asking the browser for an address nobody answers.
@@ -108,6 +117,16 @@ class WebPlayer {
         fitCanvas();
         if (!core_->launch(error)) return fail("The game did not start: " + error + ".");
         fitCanvas();
+        // The language the game chose at start, then each change (a flag tapped).
+        spoken_ = currentLanguage();
+        const bool stored = launch.language.empty() &&
+                            !Services::settings().getString(kLanguageSetting, "").empty();
+        salon_web_language(spoken_.c_str(), stored ? 1 : 0);
+        director.addFrameHook(FramePhase::End, [this] {
+            if (currentLanguage() == spoken_) return;
+            spoken_ = currentLanguage();
+            salon_web_language(spoken_.c_str(), 1);
+        });
 
         input_ = std::make_unique<WebInput>(director, kCanvas);
         input_->setLifecycleHandler([this](bool visible) {
@@ -193,6 +212,16 @@ class WebPlayer {
     const WebInput* input() const { return input_.get(); }
 
   private:
+    /// Whether the voice line `path` may be said: not while the voices of the language the game
+    /// speaks are on their way.
+    static bool voicesReady(const std::string& path) {
+        const std::string& code = currentLanguage();
+        if (salon_web_voices_ready(code.c_str())) return true;
+        logInfo("salon: '%s' is not said: the '%s' voices are not in yet", path.c_str(),
+                code.c_str());
+        return false;
+    }
+
     bool fail(const std::string& message) {
         logError("%s", message.c_str());
         salon_web_fail(message.c_str());
@@ -211,6 +240,7 @@ class WebPlayer {
     std::unique_ptr<PlayerCore> core_;
     std::unique_ptr<WebPagePresenter> pages_;
     std::unique_ptr<WebInput> input_;
+    std::string spoken_;  // the language the page was last told
     bool manualClock_ = false;
     bool finished_ = false;
     double played_ = 0.0;

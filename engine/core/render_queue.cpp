@@ -50,6 +50,7 @@ void RenderQueue::addText(const std::string& text, const TextStyle& style, const
     c.kind = DrawCommand::Kind::Text;
     c.globalZ = currentZ_;
     c.quad = transformRect(rect, toWorld);
+    c.boxHeight = rect.size.height;
     c.text = text;
     c.style = style;
     c.color = style.color;

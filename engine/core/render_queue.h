@@ -44,6 +44,7 @@ struct DrawCommand {
     Color4B color;     // tint and opacity (ColorQuad: the fill)
     std::string text;  // Text: the string, laid out inside `quad`
     TextStyle style;
+    float boxHeight = 0.f;  // Text: the box's height in its node's space (0: not known)
 };
 
 /// Does the actual drawing of sorted commands.

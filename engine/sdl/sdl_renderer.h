@@ -6,7 +6,9 @@
 //
 // Every quad goes through SDL_RenderGeometry as triangles, so rotated, mirrored and unevenly
 // scaled sprites draw as their corners say; the vertex colour carries tint and opacity, and
-// everything is alpha blended (straight alpha). Consecutive quads of one texture share a call.
+// everything is alpha blended (straight alpha). Consecutive quads of one texture share a call
+// (the core's QuadBatch). Text is rasterised by SdlFonts at the core's pixel-size rule
+// (engine/core/text_drawing.h) and kept in the core's TextCache, as on the web.
 //
 // Fast paths (on unless SALON_SDL_FAST_PATHS=0, or setFastPathsByDefault(false) before the
 // renderer is made): textures in SDL_PIXELFORMAT_ARGB8888, which SDL's software blitters have
@@ -34,10 +36,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/quad_batch.h"
 #include "engine/core/render_queue.h"
+#include "engine/core/text_cache.h"
 #include "engine/core/view.h"
 #include "engine/services/frame_image.h"
 
@@ -129,26 +132,25 @@ class SdlRenderer : public RenderBackend {
     };
     const Stats& stats() const { return stats_; }
     /// Text pictures kept for reuse.
-    std::size_t cachedTextCount() const { return textCache_.size(); }
+    std::size_t cachedTextCount() const { return text_.size(); }
+    const TextCache& textCache() const { return text_; }
 
   private:
-    struct TextEntry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        uint64_t lastUsed = 0;
-    };
-
     SDL_Texture* textureFor(Texture* texture, bool& opaque);
-    const TextEntry* textFor(const DrawCommand& command);
+    // The picture of `key` (the text cache's maker).
+    bool makeText(const TextKey& key, TextPicture& out);
+    void freeText(const TextPicture& picture);
     // `pixels` in the texture format, or RGBA bytes to convert when `fromRgba`.
     SDL_Texture* upload(const uint8_t* pixels, int width, int height, int pitch, bool fromRgba);
+    void drawText(const DrawCommand& command);
     void drawTextured(SDL_Texture* texture, int width, int height, const Quad& quad,
                       const Vec2 texels[4], Color4B color, bool opaqueTexture);
     void appendQuad(SDL_Texture* texture, const Vec2 pixels[4], const float uv[8], Color4B color,
                     bool splitAtCentre = false, bool replaces = false);
     void clearTarget();
-    void flushBatch();
-    void trimTextCache();
+    void flushBatch() { batch_.flush(); }
+    // Draws one run of the batch with SDL_RenderGeometryRaw.
+    void drawRun(const QuadBatch::Run& run);
 
     SDL_Renderer* renderer_ = nullptr;  // owned
     std::shared_ptr<detail::SdlRendererLife> life_;
@@ -186,15 +188,10 @@ class SdlRenderer : public RenderBackend {
     Vec2 scale_{1.f, 1.f};
     float designHeight_ = 640.f;
 
-    SDL_Texture* batchTexture_ = nullptr;
-    bool batchReplaces_ = false;  // the batch is of an opaque picture drawn without blending
-    std::vector<float> batchXY_;
-    std::vector<float> batchUV_;
-    std::vector<uint8_t> batchColor_;  // r, g, b, a per vertex (SDL_Color)
-    std::vector<int> batchIndices_;
-
-    std::unordered_map<std::string, TextEntry> textCache_;
-    uint64_t frame_ = 0;
+    // Replace runs are of an opaque picture drawn without blending.
+    QuadBatch batch_{[this](const QuadBatch::Run& run) { drawRun(run); }};
+    TextCache text_{[this](const TextKey& key, TextPicture& out) { return makeText(key, out); },
+                    [this](const TextPicture& picture) { freeText(picture); }};
     Stats stats_;
 };
 

@@ -66,6 +66,7 @@ void WebAudio::stopAllEffects() {
 }
 
 EffectId WebAudio::playVoice(const std::string& path) {
+    if (voiceCheck_ && !voiceCheck_(path)) return kNoEffect;
     std::string file = resolver_.resolve(path);
     if (file.empty()) return kNoEffect;
     EffectId id = ++nextId_;

@@ -9,8 +9,12 @@
 // sound is held (hold()). A voice line is an effect the music makes room for: while one sounds
 // the music passes a second gain that the browser fades down by MusicDuck's depth and back up.
 //
+// A voice check (setVoiceCheck) may keep a line unsaid: the web player's while the voices of
+// the language the game speaks are still on their way.
+//
 //   b.audio = std::make_unique<WebAudio>(FileLookup::instance().pathResolver());
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -42,12 +46,18 @@ class WebAudio : public Audio {
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
     EffectId playVoice(const std::string& path) override;
+    /// Asked before each voice line with its sound name: false keeps the line unsaid (the
+    /// check logs why). Without one every line is said.
+    void setVoiceCheck(std::function<bool(const std::string&)> check) {
+        voiceCheck_ = std::move(check);
+    }
     /// The browser runs the music's fades on its own clock.
     void advance(double) override {}
     bool isVoiceSpeaking() const override;
 
   private:
     SoundFileResolver resolver_;
+    std::function<bool(const std::string&)> voiceCheck_;
     float musicVolume_ = 1.f;
     bool musicPlaying_ = false;
     EffectId nextId_ = 0;

@@ -22,8 +22,9 @@ void salon_web_fetch_start(int id, const char* url, double connectMs, double tot
                            double maxBytes);
 void salon_web_fetch_abort(int id);
 
-uint8_t* salon_web_text_picture(const char* text, const char* fontFamily, double pixelSize,
-                                int alignment, int* width, int* height);
+uint8_t* salon_web_text_picture(const char* text, const char* fontFile, double pixelSize,
+                                int alignment, int* width, int* height, int* ready);
+int salon_web_font_ready(const char* fontFile);
 
 /// Fits the canvas's drawing buffer; writes CSS width, CSS height, buffer width, buffer height.
 void salon_web_fit_canvas(double* sizes);
@@ -33,6 +34,8 @@ char* salon_web_launch_value(const char* name);
 void salon_web_fail(const char* message);
 char* salon_web_html_events(const char* html, int length);
 void salon_web_first_frame();
+void salon_web_language(const char* code, int chosen);
+int salon_web_voices_ready(const char* code);
 /// The game has ended: the page hears window event "salon-ended" (Module.salonEnded is true).
 void salon_web_ended();
 /// 1 on a handheld (the page's main pointer is a finger: a phone or a tablet), else 0.

@@ -7,6 +7,9 @@ mergeInto(LibraryManager.library, {
     audio: null,        // {context, musicGain, music, buffers: Map(path -> AudioBuffer|Promise), effects: Map}
     // Plain objects: the library's objects are written out as text, which a Map does not survive.
     fetches: {},        // id -> AbortController
+    fontFaces: {},      // font file -> {family, state: 'loading' | 'ready' | 'failed'}
+    defaultFamily: '"DejaVu Sans", Verdana, sans-serif',
+    textLimit: 4096,    // the widest and tallest text picture, in pixels
     frames: {},         // web view key -> iframe
     audioHeld: false,   // the tab is hidden: every sound is held
     syncing: false,
@@ -123,6 +126,29 @@ mergeInto(LibraryManager.library, {
       effect.startedAt = a.context.currentTime;
     },
 
+    // The font face of font file `file` (in the in-memory file system), added to the page's
+    // fonts on first use under a family of its own. A file that cannot be read or is no font is
+    // named once on the console; its text is drawn in the default family.
+    fontFace: function(file) {
+      var known = SalonWeb.fontFaces[file];
+      if (known) return known;
+      known = SalonWeb.fontFaces[file] = {family: 'salon-font-' + Object.keys(SalonWeb.fontFaces).length, state: 'loading'};
+      var failed = function(why) {
+        known.state = 'failed';
+        console.warn('text: the font "' + file + '" is not used (' + why + '); drawing in the default font');
+      };
+      try {
+        var face = new FontFace(known.family, FS.readFile(file));
+        face.load().then(function(loaded) {
+          document.fonts.add(loaded);
+          known.state = 'ready';
+        }, function(e) { failed(e); });
+      } catch (e) {
+        failed(e);
+      }
+      return known;
+    },
+
     // Keeps the canvas's drawing buffer at its shown size times the device pixel ratio.
     fitCanvas: function(canvas) {
       var ratio = window.devicePixelRatio || 1;
@@ -185,7 +211,12 @@ mergeInto(LibraryManager.library, {
 
   salon_web_voice_play__deps: ['$SalonWeb'],
   salon_web_voice_play: function(id, pathPtr) {
-    SalonWeb.playEffect(id, UTF8ToString(pathPtr), 0, 1, 0, 1, true);
+    var path = UTF8ToString(pathPtr);
+    // The lines said, last ones first out, for the page and its tests.
+    var said = Module['salonSaid'] = Module['salonSaid'] || [];
+    said.push(path);
+    if (said.length > 100) said.shift();
+    SalonWeb.playEffect(id, path, 0, 1, 0, 1, true);
   },
 
   // 1 while a voice line is playing (or waits for its decoding), as the music's duck knows.
@@ -326,37 +357,61 @@ mergeInto(LibraryManager.library, {
 
   // ---- text -------------------------------------------------------------------------------
 
-  // Draws `text` white on transparent at `pixelSize`, lines aligned 0 left, 1 centre, 2 right,
-  // and hands back malloc'ed RGBA (width * height * 4, rows top to bottom) with its size.
-  salon_web_text_picture__deps: ['malloc'],
-  salon_web_text_picture: function(textPtr, fontPtr, pixelSize, alignment, widthOut, heightOut) {
+  // Draws `text` white on transparent at `pixelSize` in the font file `font` (a path of the
+  // in-memory file system; empty: DejaVu Sans, else Verdana or the browser's sans-serif), lines
+  // aligned 0 left, 1 centre, 2 right, and hands back malloc'ed RGBA (width * height * 4, rows
+  // top to bottom) with its size. `ready` is 0 while the font file is still loading (the
+  // picture is in the stand-in font then), else 1. A picture that would pass the largest
+  // canvas is drawn smaller, whole.
+  salon_web_text_picture__deps: ['$SalonWeb', 'malloc'],
+  salon_web_text_picture: function(textPtr, fontPtr, pixelSize, alignment, widthOut, heightOut, readyOut) {
     var text = UTF8ToString(textPtr);
-    var family = UTF8ToString(fontPtr) || '"DejaVu Sans", Verdana, sans-serif';
+    var file = UTF8ToString(fontPtr);
+    var family = SalonWeb.defaultFamily;
+    var ready = 1;
+    if (file) {
+      var face = SalonWeb.fontFace(file);
+      if (face.state === 'ready') family = '"' + face.family + '", ' + family;
+      else if (face.state === 'loading') ready = 0;
+    }
     var canvas = SalonWeb.textCanvas || (SalonWeb.textCanvas = document.createElement('canvas'));
     var g = canvas.getContext('2d', {willReadFrequently: true});
-    var font = Math.max(1, Math.round(pixelSize)) + 'px ' + family;
-    g.font = font;
     var lines = text.split('\n');
-    var lineHeight = Math.ceil(pixelSize * 1.17);
-    var width = 1;
-    lines.forEach(function(line) { width = Math.max(width, Math.ceil(g.measureText(line).width)); });
-    var height = Math.max(1, lineHeight * lines.length);
-    width = Math.min(width, 4096);
-    height = Math.min(height, 4096);
+    var layout = function(size) {
+      g.font = Math.max(1, Math.round(size)) + 'px ' + family;
+      var width = 1;
+      lines.forEach(function(line) { width = Math.max(width, Math.ceil(g.measureText(line).width)); });
+      var lineHeight = Math.ceil(size * 1.17);
+      return {size: size, width: width, lineHeight: lineHeight, height: Math.max(1, lineHeight * lines.length)};
+    };
+    var box = layout(pixelSize);
+    var fit = Math.min(SalonWeb.textLimit / box.width, SalonWeb.textLimit / box.height);
+    if (fit < 1) box = layout(Math.max(1, Math.floor(pixelSize * fit)));
+    var width = Math.min(box.width, SalonWeb.textLimit);
+    var height = Math.min(box.height, SalonWeb.textLimit);
     canvas.width = width;
     canvas.height = height;
-    g.font = font;
+    g.font = Math.max(1, Math.round(box.size)) + 'px ' + family;
     g.fillStyle = '#ffffff';
     g.textBaseline = 'alphabetic';
     g.textAlign = alignment === 0 ? 'left' : alignment === 2 ? 'right' : 'center';
     var x = alignment === 0 ? 0 : alignment === 2 ? width : width / 2;
-    lines.forEach(function(line, i) { g.fillText(line, x, i * lineHeight + Math.round(pixelSize * 0.93)); });
+    lines.forEach(function(line, i) { g.fillText(line, x, i * box.lineHeight + Math.round(box.size * 0.93)); });
     var pixels = g.getImageData(0, 0, width, height).data;
     var out = _malloc(pixels.length);
     HEAPU8.set(pixels, out);
     HEAP32[widthOut >> 2] = width;
     HEAP32[heightOut >> 2] = height;
+    HEAP32[readyOut >> 2] = ready;
     return out;
+  },
+
+  // 1 once the font file `font` has loaded or failed to (text in it is then drawn for good),
+  // 0 while it loads.
+  salon_web_font_ready__deps: ['$SalonWeb'],
+  salon_web_font_ready: function(fontPtr) {
+    var file = UTF8ToString(fontPtr);
+    return !file || SalonWeb.fontFace(file).state !== 'loading' ? 1 : 0;
   },
 
   // ---- the page ---------------------------------------------------------------------------
@@ -428,6 +483,18 @@ mergeInto(LibraryManager.library, {
 
   salon_web_first_frame: function() {
     if (Module['salonFirstFrame']) Module['salonFirstFrame']();
+  },
+
+  // The game speaks `code` now (`chosen`: its setting says so, not the locale): the page
+  // fetches that language's voices when they are a pack of their own.
+  salon_web_language: function(codePtr, chosen) {
+    if (Module['salonLanguage']) Module['salonLanguage'](UTF8ToString(codePtr), !!chosen);
+  },
+
+  // 1 when the voices of `code` are in the file system (their pack came, or they are in the
+  // game's pack), 0 while their pack is on its way or could not come.
+  salon_web_voices_ready: function(codePtr) {
+    return !Module['salonVoicesReady'] || Module['salonVoicesReady'](UTF8ToString(codePtr)) ? 1 : 0;
   },
 
   salon_web_handheld: function() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/text_drawing.h"
 #include "engine/core/texture.h"
 #include "engine/core/view.h"
 #include "engine/web/web_bridge.h"
@@ -25,9 +26,6 @@ struct WebRendererLife {
 }  // namespace detail
 
 namespace {
-
-constexpr uint64_t kTextKeepFrames = 180;     // text unused this long is let go
-constexpr std::size_t kTextCacheLimit = 256;  // and never more than this many pictures
 
 const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -84,22 +82,6 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-// The part of `box` (corners bottom left, bottom right, top right, top left) a text picture of
-// width/height `aspect` takes when it is as tall as the box, aligned 0 left, 1 centre, 2 right.
-Quad textQuadInBox(const Quad& box, float aspect, int alignment) {
-    Vec2 across = box.corners[1] - box.corners[0], up = box.corners[3] - box.corners[0];
-    float boxWidth = across.length(), boxHeight = up.length();
-    if (boxWidth <= 0.f || !(aspect > 0.f)) return box;
-    float share = boxHeight * aspect / boxWidth;
-    float start = alignment == 0 ? 0.f : alignment == 2 ? 1.f - share : (1.f - share) / 2.f;
-    Quad placed;
-    placed.corners[0] = box.corners[0] + across * start;
-    placed.corners[1] = box.corners[0] + across * (start + share);
-    placed.corners[2] = placed.corners[1] + up;
-    placed.corners[3] = placed.corners[0] + up;
-    return placed;
-}
-
 }  // namespace
 
 std::unique_ptr<WebRenderer> WebRenderer::create(const std::string& selector, std::string& error) {
@@ -148,6 +130,7 @@ bool WebRenderer::setUp(std::string& error) {
     sizeUniform_ = glGetUniformLocation(program_, "u_size");
     samplerUniform_ = glGetUniformLocation(program_, "u_texture");
     glGenBuffers(1, &buffer_);
+    glGenBuffers(1, &indexBuffer_);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = upload(white, 1, 1);
     life_ = std::make_shared<detail::WebRendererLife>();
@@ -157,9 +140,10 @@ bool WebRenderer::setUp(std::string& error) {
 
 WebRenderer::~WebRenderer() {
     if (life_) life_->alive = false;
-    for (auto& [key, entry] : textCache_) glDeleteTextures(1, &entry.texture);
+    text_.clear();
     if (white_) glDeleteTextures(1, &white_);
     if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (program_) glDeleteProgram(program_);
     if (context_ > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
 }
@@ -212,11 +196,10 @@ void WebRenderer::beginFrame() {
     // Straight alpha, as SDL_BLENDMODE_BLEND: colour by source alpha, alpha accumulates.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    batchTexture_ = 0;
-    batch_.clear();
 }
 
 unsigned WebRenderer::upload(const uint8_t* rgba, int width, int height) {
@@ -231,7 +214,6 @@ unsigned WebRenderer::upload(const uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    batchTexture_ = 0;  // the binding changed
     ++stats_.textureUploads;
     return texture;
 }
@@ -241,86 +223,76 @@ unsigned WebRenderer::textureFor(Texture* texture) {
         data && data->life() == life_.get())
         return data->texture();
     if (!texture->ensurePixels()) return 0;
-    flushBatch();
     GLuint id = upload(texture->pixels().data(), texture->width(), texture->height());
     if (!id) return 0;
     texture->setBackendData(std::make_unique<WebTextureData>(life_, id));
     return id;
 }
 
-const WebRenderer::TextEntry* WebRenderer::textFor(const DrawCommand& c) {
-    if (c.text.empty()) return nullptr;
-    // Rasterise at the size the text is shown: the box's height in pixels (estimated boxes
-    // are one font size tall per line), stepped so a label that pulses reuses pictures.
-    Vec2 up = toPixel(c.quad.corners[3]) - toPixel(c.quad.corners[0]);
-    float lines = 1.f;
-    for (char ch : c.text) lines += ch == '\n' ? 1.f : 0.f;
-    float shown = up.length() / lines;
-    float pixelSize = std::max(4.f, std::min(256.f, std::ceil(shown / 2.f) * 2.f));
-    std::string key = c.style.fontFile + '\x1f' + std::to_string(int(pixelSize)) + '\x1f' +
-                      std::to_string(c.style.alignment) + '\x1f' + c.text;
-    auto found = textCache_.find(key);
-    if (found != textCache_.end()) {
-        found->second.lastUsed = frame_;
-        return &found->second;
+const TextPicture* WebRenderer::textFor(const DrawCommand& c) {
+    const Vec2 up = toPixel(c.quad.corners[3]) - toPixel(c.quad.corners[0]);
+    const TextKey key = textKey(c, textPixelSize(c, up, scale_.y));
+    const TextPicture* picture = text_.get(key);
+    if (picture && picture->provisional && salon_web_font_ready(key.font.c_str())) {
+        text_.erase(key);
+        picture = text_.get(key);
     }
-    int w = 0, h = 0;
-    uint8_t* pixels =
-        salon_web_text_picture(c.text.c_str(), "", double(pixelSize), c.style.alignment, &w, &h);
-    if (!pixels) return nullptr;
-    flushBatch();
-    TextEntry entry;
-    entry.texture = upload(pixels, w, h);
+    return picture;
+}
+
+bool WebRenderer::makeText(const TextKey& key, TextPicture& out) {
+    int w = 0, h = 0, ready = 1;
+    uint8_t* pixels = salon_web_text_picture(key.text.c_str(), key.font.c_str(),
+                                             double(key.pixelSize), key.alignment, &w, &h, &ready);
+    if (!pixels) return false;
+    GLuint texture = upload(pixels, w, h);
     std::free(pixels);
-    if (!entry.texture) return nullptr;
-    entry.width = w;
-    entry.height = h;
-    entry.lastUsed = frame_;
+    if (!texture) return false;
+    out.texture = texture;
+    out.width = w;
+    out.height = h;
+    out.provisional = !ready;
     ++stats_.textRasterizations;
-    return &textCache_.emplace(std::move(key), entry).first->second;
+    return true;
+}
+
+void WebRenderer::freeText(const TextPicture& picture) {
+    if (batch_.holds(picture.texture)) flushBatch();
+    GLuint texture = GLuint(picture.texture);
+    glDeleteTextures(1, &texture);
 }
 
 void WebRenderer::appendQuad(unsigned texture, int texWidth, int texHeight, const Quad& quad,
                              const Vec2 texels[4], Color4B color) {
-    if (texture != batchTexture_) {
-        flushBatch();
-        batchTexture_ = texture;
-    }
-    Vertex v[4];
+    Vec2 pixels[4];
+    float uv[8];
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = toPixel(quad.corners[i]);
-        v[i] = {p.x,
-                p.y,
-                texels[i].x / float(texWidth),
-                texels[i].y / float(texHeight),
-                color.r,
-                color.g,
-                color.b,
-                color.a};
+        pixels[i] = toPixel(quad.corners[i]);
+        uv[i * 2] = texels[i].x / float(texWidth);
+        uv[i * 2 + 1] = texels[i].y / float(texHeight);
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) batch_.push_back(v[i]);
+    batch_.add(texture, QuadBlend::Alpha, pixels, uv, color);
 }
 
-void WebRenderer::flushBatch() {
-    if (batch_.empty() || !batchTexture_) {
-        batch_.clear();
-        return;
-    }
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+void WebRenderer::drawRun(const QuadBatch::Run& run) {
+    if (!run.texture) return;
+    using Vertex = QuadBatch::Vertex;
+    glBindTexture(GL_TEXTURE_2D, GLuint(run.texture));
     GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(run.vertices.size() * sizeof(Vertex)),
+                 run.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(run.indices.size() * sizeof(uint16_t)),
+                 run.indices.data(), GL_STREAM_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glDrawElements(GL_TRIANGLES, GLsizei(run.indices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    batch_.clear();
 }
 
 void WebRenderer::draw(const DrawCommand& c) {
@@ -345,35 +317,17 @@ void WebRenderer::draw(const DrawCommand& c) {
             return;
         }
         case DrawCommand::Kind::Text: {
-            const TextEntry* text = textFor(c);
+            const TextPicture* text = textFor(c);
             if (!text) {
                 ++stats_.skippedCommands;
                 return;
             }
             float w = float(text->width), h = float(text->height);
             const Vec2 texels[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
-            appendQuad(text->texture, text->width, text->height,
-                       textQuadInBox(c.quad, w / h, c.style.alignment), texels, c.color);
+            appendQuad(unsigned(text->texture), text->width, text->height,
+                       fitTextInBox(c.quad, w / h, c.style.alignment), texels, c.color);
             return;
         }
-    }
-}
-
-void WebRenderer::trimTextCache() {
-    for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            glDeleteTextures(1, &it->second.texture);
-            it = textCache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    while (textCache_.size() > kTextCacheLimit) {
-        auto oldest = textCache_.begin();
-        for (auto it = textCache_.begin(); it != textCache_.end(); ++it)
-            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-        glDeleteTextures(1, &oldest->second.texture);
-        textCache_.erase(oldest);
     }
 }
 
@@ -381,9 +335,8 @@ void WebRenderer::endFrame() {
     if (!inFrame_) beginFrame();
     flushBatch();
     inFrame_ = false;
-    ++frame_;
     ++stats_.frames;
-    if (frame_ % 30 == 0) trimTextCache();
+    text_.endFrame();
     // The browser shows the buffer when control returns to it.
 }
 

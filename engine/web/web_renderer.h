@@ -8,9 +8,10 @@
 // Quads are batched per texture into one vertex buffer (two triangles each, corners as given,
 // so turned and mirrored sprites draw as they say); the vertex colour carries tint and opacity
 // and blending is straight alpha, as on the desktop. Colour quads use a white texel. Text is
-// drawn white by the browser (canvas 2D, DejaVu Sans where the machine has it), kept as a
-// texture per string and size, and tinted by the vertex colour; labels keep the estimated
-// boxes of the headless runs, so the text is as tall as its box and placed by its alignment.
+// drawn white by the browser (canvas 2D, in the label's font file, else DejaVu Sans where the
+// machine has it) at the pixel size of engine/core/text_drawing.h, kept in the text cache and
+// tinted by the vertex colour; labels keep the estimated boxes of the headless runs, so the
+// text is as tall as its box and placed by its alignment.
 //
 //   auto renderer = WebRenderer::create("#canvas");   // null: no WebGL (logged)
 //   Director::instance().setRenderBackend(renderer.get());
@@ -18,10 +19,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
+#include "engine/core/quad_batch.h"
 #include "engine/core/render_queue.h"
+#include "engine/core/text_cache.h"
 #include "engine/services/frame_image.h"
 
 namespace engine {
@@ -68,27 +69,25 @@ class WebRenderer : public RenderBackend {
         uint64_t frames = 0;
     };
     const Stats& stats() const { return stats_; }
+    const TextCache& textCache() const { return text_; }
 
   private:
-    struct TextEntry {
-        unsigned texture = 0;
-        int width = 0, height = 0;
-        uint64_t lastUsed = 0;
-    };
-
     WebRenderer() = default;
     bool setUp(std::string& error);
     unsigned textureFor(Texture* texture);
-    const TextEntry* textFor(const DrawCommand& command);
+    // The text picture of command `c`, made again once a font that was loading is ready.
+    const TextPicture* textFor(const DrawCommand& c);
+    bool makeText(const TextKey& key, TextPicture& out);
+    void freeText(const TextPicture& picture);
     unsigned upload(const uint8_t* rgba, int width, int height);
     void appendQuad(unsigned texture, int texWidth, int texHeight, const Quad& quad,
                     const Vec2 texels[4], Color4B color);
-    void flushBatch();
-    void trimTextCache();
+    void flushBatch() { batch_.flush(); }
+    void drawRun(const QuadBatch::Run& run);
     Vec2 toPixel(const Vec2& design) const;
 
     int context_ = 0;
-    unsigned program_ = 0, buffer_ = 0, white_ = 0;
+    unsigned program_ = 0, buffer_ = 0, indexBuffer_ = 0, white_ = 0;
     int sizeUniform_ = -1, samplerUniform_ = -1;
     std::shared_ptr<detail::WebRendererLife> life_;
     RefPtr<View> view_;
@@ -101,15 +100,9 @@ class WebRenderer : public RenderBackend {
     Vec2 scale_{1.f, 1.f};
     float designHeight_ = 640.f;
 
-    unsigned batchTexture_ = 0;
-    struct Vertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
-    std::vector<Vertex> batch_;
-
-    std::unordered_map<std::string, TextEntry> textCache_;
-    uint64_t frame_ = 0;
+    QuadBatch batch_{[this](const QuadBatch::Run& run) { drawRun(run); }};
+    TextCache text_{[this](const TextKey& key, TextPicture& out) { return makeText(key, out); },
+                    [this](const TextPicture& picture) { freeText(picture); }};
     Stats stats_;
 };
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Checks of the site builder (tools/web/make_site.py) on a small made-up site: published names,
-the page's references, the worker's lists per language, site.json, the old build's files
-removed, and the refusals with their messages."""
+the page's references, the worker's lists per language, site.json, the compressed copies (the
+same bytes from the same inputs), the old build's files removed, and the refusals with their
+messages."""
+import gzip
 import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), '..', '..'))
@@ -21,6 +24,14 @@ MANIFEST = {'display': 'fullscreen', 'icons': [{'src': 'icon.png', 'sizes': '192
             'names': {'en': {'name': 'Salon', 'short_name': 'Salon'}, 'de': {'name': 'Salon DE', 'short_name': 'Salon'}}}
 
 
+def brotli_module():
+    try:
+        import brotli
+        return brotli
+    except ImportError:
+        return None
+
+
 class MakeSiteTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -28,7 +39,7 @@ class MakeSiteTest(unittest.TestCase):
         d = self.dir.name
         self.sources = {}
         for name, text in [('app.js', 'var a = 1;\n'), ('icon.png', 'png'), ('pack.data', 'pack'),
-                           ('voices-de.data', 'de'), ('voices-xx.data', 'not a language of the game')]:
+                           ('voices-de.data', 'de'), ('voices-xx.data', 'xx')]:
             self.sources[name] = os.path.join(d, name)
             with open(self.sources[name], 'w') as f:
                 f.write(text)
@@ -74,7 +85,36 @@ class MakeSiteTest(unittest.TestCase):
         self.assertEqual((manifest['lang'], manifest['name'], manifest['icons'][0]['src']), ('de', 'Salon DE', files['icon.png']))
         self.assertEqual(json.loads(self.read('site.json')),
                          {'promotion': 'https://promo.example/p', 'privacy': 'https://promo.example/privacy.html'})
-        self.assertEqual(sorted(os.listdir(self.out)), sorted(list(files.values()) + ['index.html', 'sw.js', 'site.json']))
+        self.assertEqual(listing['sizes'], {name: os.path.getsize(path) for name, path in self.sources.items()})
+        # Copies of what compression shrinks (not the tiny script, the picture or site.json).
+        copied = [files['manifest-de.webmanifest'], files['manifest-en.webmanifest'], 'index.html', 'sw.js']
+        suffixes = ['.gz'] + (['.br'] if brotli_module() else [])
+        self.assertEqual(sorted(os.listdir(self.out)), sorted(
+            list(files.values()) + ['index.html', 'sw.js', 'site.json'] + [n + x for n in copied for x in suffixes]))
+        for name in copied:
+            with open(os.path.join(self.out, name), 'rb') as f:
+                plain = f.read()
+            with open(os.path.join(self.out, name + '.gz'), 'rb') as f:
+                packed = f.read()
+            self.assertEqual(gzip.decompress(packed), plain)
+            # No time and no file name in the header (flags byte 3 without FNAME, mtime bytes 4-7).
+            self.assertEqual(packed[3] & 0x08, 0)
+            self.assertEqual(packed[4:8], b'\0\0\0\0')
+            if brotli_module():
+                with open(os.path.join(self.out, name + '.br'), 'rb') as f:
+                    self.assertEqual(brotli_module().decompress(f.read()), plain)
+
+    def test_the_same_inputs_give_the_same_bytes(self):
+        def snapshot():
+            self.assertEqual(self.build().returncode, 0)
+            out = {}
+            for name in os.listdir(self.out):
+                with open(os.path.join(self.out, name), 'rb') as f:
+                    out[name] = f.read()
+            return out
+        first = snapshot()
+        time.sleep(1.1)  # a second later: a time in a header would differ
+        self.assertEqual(snapshot(), first)
 
     def test_no_settings_and_a_new_build(self):
         self.assertEqual(self.build().returncode, 0)

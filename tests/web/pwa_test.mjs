@@ -114,17 +114,13 @@ function plainFiles(site) {
   return files;
 }
 
-// A second build of the same program: the page and one of its scripts changed.
+// A second build of the same program: the page and one of its scripts changed (the languages'
+// voice packs as they are).
 function secondBuild(site, work) {
   const files = plainFiles(site);
   const changed = join(work, 'page_text.js');
   writeFileSync(changed, readFileSync(files['page_text.js'], 'utf8') + '\n// the second build\n');
   files['page_text.js'] = changed;
-  // Two languages' own voices (made-up bytes: only which of them are kept is looked at).
-  for (const code of ['de', 'fr']) {
-    files[`voices-${code}.data`] = join(work, `voices-${code}.data`);
-    writeFileSync(files[`voices-${code}.data`], `the voices of ${code}\n`);
-  }
   const page = join(work, 'index.html');
   writeFileSync(page, readFileSync(join(ROOT, 'web/index.html'), 'utf8').replace('<head>', '<head>\n<!-- the second build -->'));
   const out = join(work, 'site-b');

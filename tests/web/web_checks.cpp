@@ -3,8 +3,9 @@
 // the network rules (status, size caps with and without a declared length, time-outs, a body
 // cut short, refused addresses and destinations, abandoned requests), downloads into the
 // writable folder, the link opener's addresses, the key table, and pages read by the browser's
-// HTML parser into the web view's text blocks (the same blocks gumbo gives on the desktop). Results
-// go to window.salonChecks = {done, passed, failures}.
+// HTML parser into the web view's text blocks (the same blocks gumbo gives on the desktop), and
+// text drawn by the WebGL renderer in a label's own font file. Results go to
+// window.salonChecks = {done, passed, failures}.
 
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
@@ -18,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/render_queue.h"
 #include "engine/services/html_text.h"
+#include "engine/web/web_bridge.h"
 #include "engine/web/web_input.h"
 #include "engine/web/web_link_opener.h"
 #include "engine/web/web_network.h"
+#include "engine/web/web_renderer.h"
 
 namespace {
 
@@ -245,7 +249,78 @@ void checkLinksAndKeys() {
         expect(webKeyFor(k.key) == k.code, std::string("key '") + k.key + "'");
 }
 
+// Text in a font file of its own (DejaVu Sans Mono, embedded at /fonts by the build), drawn by
+// the renderer on the page's canvas: a row of i's is far wider in the monospaced font than in
+// the default one, once the browser has loaded the file; until then the renderer draws the
+// stand-in and makes the picture again when the font is ready. A font file that is missing
+// draws in the default font.
+struct TextCheck {
+    static constexpr const char* kMono = "/fonts/DejaVuSansMono.ttf";
+    std::unique_ptr<WebRenderer> renderer;
+    int defaultWidth = 0;
+    bool done = false;
+} gText;
+
+// The width of the red ink of `font`'s "iiiiiiii" drawn 40 units tall on the canvas.
+int inkWidth(const std::string& font) {
+    RenderQueue queue;
+    TextStyle style;
+    style.fontFile = font;
+    style.fontSize = 40;
+    style.color = {255, 0, 0, 255};
+    queue.addText("iiiiiiii", style, Rect(40, 300, 880, 48), AffineTransform());
+    queue.flush(*gText.renderer);
+    FrameImage image;
+    if (!gText.renderer->readFrame(960, 640, image)) return -1;
+    int left = image.width, right = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(std::size_t(y) * image.width + x) * 4];
+            if (p[0] > 128 && p[1] < 64) left = std::min(left, x), right = std::max(right, x);
+        }
+    return right < left ? 0 : right - left + 1;
+}
+
+void startTextCheck() {
+    std::string error;
+    gText.renderer = WebRenderer::create("#canvas", error);
+    expect(gText.renderer != nullptr, "text: no WebGL renderer on the checks page: " + error);
+    if (!gText.renderer) {
+        gText.done = true;
+        return;
+    }
+    gText.renderer->setOutputSize(960, 640);
+    gText.defaultWidth = inkWidth("");
+    expect(gText.defaultWidth > 40,
+           "text: the default font drew " + std::to_string(gText.defaultWidth) + " pixels wide");
+    const int missing = inkWidth("/fonts/Missing.ttf");
+    expect(std::abs(missing - gText.defaultWidth) <= 1,
+           "text: a missing font file drew " + std::to_string(missing) + " pixels wide, not the " +
+               std::to_string(gText.defaultWidth) + " of the default font");
+    inkWidth(TextCheck::kMono);  // asks for the file: loading
+}
+
+void stepTextCheck() {
+    if (gText.done || !salon_web_font_ready(TextCheck::kMono)) return;
+    gText.done = true;
+    const uint64_t before = gText.renderer->stats().textRasterizations;
+    const int mono = inkWidth(TextCheck::kMono);
+    expect(mono > gText.defaultWidth * 3 / 2,
+           "text: the font file drew " + std::to_string(mono) +
+               " pixels wide, no wider than the default font's " +
+               std::to_string(gText.defaultWidth));
+    // Made once more if the first picture was the stand-in, then kept.
+    const uint64_t made = gText.renderer->stats().textRasterizations;
+    expect(made - before <= 1, "text: the font file's picture was made " +
+                                   std::to_string(made - before) + " more times");
+    inkWidth(TextCheck::kMono);
+    expect(gText.renderer->stats().textRasterizations == made,
+           "text: the font file's picture was not kept");
+    gText.renderer.reset();
+}
+
 bool allDone() {
+    if (!gText.done) return false;
     for (const RequestCase& c : gRequests)
         if (!c.got) return false;
     for (const DownloadCase& c : gDownloads)
@@ -254,6 +329,7 @@ bool allDone() {
 }
 
 void finish() {
+    expect(gText.done, "text: the font file did not load in time");
     for (const RequestCase& c : gRequests) {
         if (!c.got) {
             expect(false, c.name + ": no answer");
@@ -306,6 +382,7 @@ void finish() {
 void frame() {
     for (RequestCase& c : gRequests) c.client->pump();
     for (DownloadCase& c : gDownloads) c.downloader->pump();
+    stepTextCheck();
     bool late = emscripten_get_now() - gStarted > 15000;
     if (allDone() || late) finish();
 }
@@ -320,6 +397,7 @@ int main(int argc, char** argv) {
     startDownloads(base);
     checkLinksAndKeys();
     checkPageText();
+    startTextCheck();
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }

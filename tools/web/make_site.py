@@ -7,15 +7,23 @@
 Every --file is published under a name with its content's hash ("salon.wasm" becomes
 "salon.1f2e3d4c5b.wasm"), so a browser or a cache may keep it for ever and a new build never
 mixes with an old one. The page is written with the map of plain to published names (in its
-<script id="site-files"> element) and its src="NAME" and href="NAME" attributes pointing at the
+<script id="site-files"> element, with their sizes for the loading bar) and its src="NAME" and
+href="NAME" attributes pointing at the
 published names; the manifest template gives one manifest per language; the service worker
 gets the list of files to keep offline, the files whose plain name ends in "-LANG.EXT" (a
 language's voices) grouped by language. "site.json" holds the promotion server and privacy
 page (both empty unless given: the game then asks nobody). Files of an earlier build that this
 one does not have are removed. The page and the worker are written last, so a host serving
 the folder while it is written never offers a page whose files are missing.
+
+Each file a compressor shrinks (the program, the packs, the scripts, the page; not the
+pictures and sounds, nor site.json, which the host may edit) gets precompressed copies beside
+it for a server to send with their Content-Encoding: "X.gz" (gzip, no name and no time in its
+header) and "X.br" (brotli, where Python has the brotli module, Debian's python3-brotli), so
+the same inputs always give the same bytes.
 """
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -28,6 +36,27 @@ WORKER = 'sw.js'
 SETTINGS = 'site.json'
 FILES_ELEMENT = re.compile(r'(<script id="site-files" type="application/json">)(.*?)(</script>)', re.S)
 WORKER_LINE = re.compile(r'^const SITE = .*$', re.M)
+
+
+try:
+    import brotli
+except ImportError:  # a site without .br copies: servers send gzip
+    brotli = None
+
+# The kinds of file worth compressing (pictures and sounds are compressed already).
+COMPRESSIBLE = ('.js', '.wasm', '.data', '.html', '.webmanifest', '.json', '.css', '.svg', '.txt', '.xml')
+# A copy must save at least this share of the file to be kept.
+WORTH = 0.05
+
+
+def compressed_copies(name, data):
+    """{suffix: bytes}: the precompressed copies of `name` worth keeping."""
+    if name == SETTINGS or not name.endswith(COMPRESSIBLE):
+        return {}
+    copies = {'.gz': gzip.compress(data, compresslevel=9, mtime=0)}
+    if brotli is not None:
+        copies['.br'] = brotli.compress(data, quality=11)
+    return {suffix: c for suffix, c in copies.items() if len(c) <= len(data) * (1 - WORTH)}
 
 
 def fail(message):
@@ -44,10 +73,17 @@ def published_name(name, data):
 
 
 def write(folder, name, data):
-    path = os.path.join(folder, name)
-    with open(path + '.tmp', 'wb') as f:
-        f.write(data)
-    os.replace(path + '.tmp', path)
+    """Writes `name`, then its compressed copies (a copy never older than its file); returns
+    the names written."""
+    written = [name]
+    for suffix, copy in [('', data)] + sorted(compressed_copies(name, data).items()):
+        path = os.path.join(folder, name + suffix)
+        with open(path + '.tmp', 'wb') as f:
+            f.write(copy)
+        os.replace(path + '.tmp', path)
+        if suffix:
+            written.append(name + suffix)
+    return written
 
 
 def read(path, what):
@@ -115,7 +151,8 @@ def main():
     build = digest(json.dumps([sorted(published.items()), page, worker]).encode())
     if not FILES_ELEMENT.search(page):
         fail('%s has no <script id="site-files" type="application/json"> element' % args.page)
-    listing = json.dumps({'build': build, 'files': published}, separators=(',', ':'), sort_keys=True)
+    sizes = {name: len(data) for name, data in sources.items()}
+    listing = json.dumps({'build': build, 'files': published, 'sizes': sizes}, separators=(',', ':'), sort_keys=True)
     page = FILES_ELEMENT.sub(lambda m: m.group(1) + listing + m.group(3), page)
     page = re.sub(r'\b(src|href)="([^"/]+)"',
                   lambda m: '%s="%s"' % (m.group(1), published.get(m.group(2), m.group(2))), page)
@@ -128,17 +165,19 @@ def main():
                 'privacy': checked_url(args.privacy, '--privacy')}
 
     os.makedirs(args.out, exist_ok=True)
+    keep = set()
     for name, data in contents.items():
-        write(args.out, name, data)
-    write(args.out, SETTINGS, (json.dumps(settings, indent=2) + '\n').encode())
-    write(args.out, WORKER, worker.encode())
-    write(args.out, PAGE, page.encode())
-    keep = set(contents) | {SETTINGS, WORKER, PAGE}
+        keep.update(write(args.out, name, data))
+    keep.update(write(args.out, SETTINGS, (json.dumps(settings, indent=2) + '\n').encode()))
+    keep.update(write(args.out, WORKER, worker.encode()))
+    keep.update(write(args.out, PAGE, page.encode()))
     for name in os.listdir(args.out):
         path = os.path.join(args.out, name)
         if name not in keep and os.path.isfile(path):
             os.remove(path)
-    print('make_site: %s: build %s, %d files' % (args.out, build, len(keep)))
+    copies = sum(1 for name in keep if name.endswith(('.gz', '.br')))
+    print('make_site: %s: build %s, %d files and %d compressed copies%s' % (
+        args.out, build, len(keep) - copies, copies, '' if brotli else ' (gzip only: no brotli module)'))
 
 
 if __name__ == '__main__':

@@ -281,6 +281,32 @@ TEST_F(TextTest, EstimatedBoxesShowUndistortedText) {
     EXPECT_NEAR(float(a.minX), pixelBox(left).minX, 4.f);
 }
 
+TEST_F(TextTest, EachFontFileHasAPictureOfItsOwn) {
+    const std::string builtIn = SdlFonts::findDefaultFont();
+    const std::string mono = builtIn.substr(0, builtIn.rfind('/') + 1) + "DejaVuSansMono.ttf";
+    if (!std::ifstream(mono).good()) GTEST_SKIP() << "no DejaVu Sans Mono beside " << builtIn;
+    // Estimated boxes: the same box for both, so only the font tells them apart.
+    auto fonts = std::make_shared<SdlFonts>(builtIn, false);
+    SdlOffscreen target(960, 640, fonts);
+    Scene* scene = runScene();
+    Label* plain = Label::create("iiiiiiii", 40);
+    Label* fixed = Label::createWithFont("iiiiiiii", mono, 40);
+    plain->setPosition(480, 450);
+    fixed->setPosition(480, 190);
+    for (Label* l : {plain, fixed}) {
+        l->setTextColor({255, 0, 0, 255});
+        scene->addChild(l);
+    }
+    target.renderFrame(director);
+    target.renderFrame(director);
+    EXPECT_EQ(target.renderer()->stats().textRasterizations, 2u);
+    EXPECT_EQ(target.renderer()->cachedTextCount(), 2u);
+    FrameImage frame = target.readPixels();
+    Ink top = inkOf(frame, 0, 320), bottom = inkOf(frame, 320, 640);
+    ASSERT_GT(top.count, 0);
+    EXPECT_GT(bottom.width(), top.width() * 3 / 2);  // a monospaced i is as wide as a W
+}
+
 TEST_F(TextTest, EnvironmentNamesTheDefaultFontWhenReadable) {
     const char* old = std::getenv("SALON_FONT");
     std::string saved = old ? old : "";
