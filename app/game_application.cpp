@@ -10,10 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/services.h"
 #include "promotion/parental_gate.h"
 #include "promotion/promotion.h"
 #include "shared/language.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 
@@ -45,20 +45,20 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setAnimationInterval(double(1.0f / 30.0f));
     director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                       ResolutionPolicy::ExactFit);
-    SettingsStore& settings = Services::settings();
     FileLookup& files = FileLookup::instance();
     // The language's own lines stand in front, so each sound name finds them first and a line
     // the language lacks is found in English behind them.
     const SpokenLanguage spoken = chooseLanguage(
-        launchOptions().language, settings.getString(kLanguageSetting, ""), launchOptions().locale);
+        launchOptions().language, settings::read(keys::language), launchOptions().locale);
     logInfo("salon: speaking %s (from %s)", spoken.code.c_str(), spoken.why.c_str());
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
         files.addSearchPath(folder);
     speakLanguage(spoken.code, files);
 
     Scene* loading = Splash::scene();
-    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
-        settings.setBool(key, false);
+    for (const Setting<bool>& key :
+         {keys::downloadBigBanner, keys::downloadmoreapps, keys::dDone, keys::exitVisible})
+        settings::write(key, false);
     // Both feeds are fetched in the background; nothing waits for them.
     Promotion::shared()->callforMoreApps();
     Promotion::shared()->callForLinks();

@@ -7,8 +7,8 @@
 #include "engine/core/action_interval.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/services/services.h"
 #include "menus/main_menu.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 
@@ -23,14 +23,14 @@ Scene* Splash::scene() {
 bool Splash::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
-    SettingsStore& settings = Services::settings();
-    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath",
-                            "adImagePath", "newImagePath"})
-        settings.setString(key, "NULL");
-    settings.setBool("laodingImages", true);
-    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete",
-                            "downloadThumbImageComplete", "status"})
-        settings.setBool(key, false);
+    for (const Setting<std::string>& key :
+         {keys::rulesMetaResponce, keys::rulesExitMetaResponce, keys::exitImagePath,
+          keys::adImagePath, keys::newImagePath})
+        settings::write(key, "NULL");
+    settings::write(keys::laodingImages, true);
+    for (const Setting<bool>& key : {keys::downloadAdImageComplete, keys::downloadExitImageComplete,
+                                     keys::downloadThumbImageComplete, keys::status})
+        settings::write(key, false);
     showLoading();
     return true;
 }

@@ -15,11 +15,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
-#include "engine/services/services.h"
 #include "promotion/exit_menu.h"
 #include "promotion/more_apps.h"
 #include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
+#include "shared/settings_keys.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
@@ -98,9 +98,8 @@ bool GamePlaySceneSelection::init() {
 }
 
 void GamePlaySceneSelection::onEnter() {
-    SettingsStore& settings = Services::settings();
-    if (settings.getBool("showInterAd", false)) {
-        settings.setBool("showInterAd", false);
+    if (settings::read(keys::showInterAd)) {
+        settings::write(keys::showInterAd, false);
         loadInterAd(this, nullptr);
     }
 
@@ -160,7 +159,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         sceneBusy = true;
         stopAllEffect();
         playEffect(kSelectionSound, false);
-        Services::settings().setBool("MoreAppClick", false);
+        settings::write(keys::MoreAppClick, false);
         moreappCheck();
         openMoreApps(this);
     }
@@ -202,7 +201,7 @@ void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) {
 }
 
 void GamePlaySceneSelection::moreappCheck() {
-    if (Services::settings().getBool("MoreAppClick", false)) {
+    if (settings::read(keys::MoreAppClick)) {
         sceneBusy = false;
         return;
     }

@@ -10,10 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/core/touch.h"
-#include "engine/services/services.h"
 #include "promotion/more_apps.h"
 #include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
+#include "shared/settings_keys.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
@@ -136,27 +136,26 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     if (!popupReady) return false;
     const Vec2 point = touch->getLocation();
     playEffect(kSelectionSound, false);
-    SettingsStore& settings = Services::settings();
     EventDispatcher& events = Director::instance().eventDispatcher();
 
     // Home, replay and next lead to other screens (shared/leaving_touch.h).
     const bool mayLeave = mayLeaveScene(touch);
     if (mayLeave && hits(homeButton, point)) {
-        settings.setBool("showInterAd", true);
+        settings::write(keys::showInterAd, true);
         events.removeAllEventListeners();
         runScene(sceneFor(Destination::Selection));
     } else if (mayLeave && hits(replayButton, point)) {
         events.removeAllEventListeners();
         runSceneNumber(levelNumber);
     } else if (mayLeave && hits(nextButton, point) && nextButton->isVisible()) {
-        settings.setBool("showInterAd", true);
+        settings::write(keys::showInterAd, true);
         events.removeAllEventListeners();
         runSceneNumber(levelNumber + 1);
     }
     if (hits(moreGamesButton, point)) {
         stopAllEffect();
         playEffect(kSelectionSound, false);
-        settings.setBool("MoreAppClick", false);
+        settings::write(keys::MoreAppClick, false);
         openMoreApps(this);
     }
     return false;

@@ -12,7 +12,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
-#include "engine/services/services.h"
 #include "menus/game_play_scene_selection.h"
 #include "menus/zintaro_policy.h"
 #include "promotion/exit_menu.h"
@@ -21,6 +20,7 @@
 #include "promotion/promotion.h"
 #include "promotion/root.h"
 #include "shared/leaving_touch.h"
+#include "shared/settings_keys.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
@@ -71,11 +71,10 @@ MainMenu::~MainMenu() = default;
 bool MainMenu::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
-    SettingsStore& settings = Services::settings();
 
     // The more-apps feed once per launch: start-up clears "dDone".
-    if (!settings.getBool("dDone", false)) {
-        settings.setBool("dDone", true);
+    if (!settings::read(keys::dDone)) {
+        settings::write(keys::dDone, true);
         Promotion::shared()->callforMoreApps();
     }
     Root::shared()->showAds(kBanner);
@@ -88,9 +87,9 @@ bool MainMenu::init() {
     addChild(topStrip, 30);
 
     moreGamesActive = playActive = privacyActive = true;
-    settings.setInt("levelCount", 0);
+    settings::write(keys::levelCount, 0);
     menuBusy = titleReady = false;
-    settings.setBool("internetoff", false);
+    settings::write(keys::internetoff, false);
 
     trailParticle = ParticleSystem::create("particles/moveParticle.plist");
 
@@ -235,7 +234,7 @@ void MainMenu::pressPrivacy() {
     disableSceneTouch();
     moreGamesActive = playActive = false;
     playEffect(kSelectionSound, false);
-    Services::settings().setBool("privacyload", false);
+    settings::write(keys::privacyload, false);
     if (zintaroPolicy* panel = zintaroPolicy::createzintaroPolicy(nullptr, this)) {
         addChild(panel, 3);
         panel->showpolicyBg();
@@ -248,7 +247,7 @@ void MainMenu::pressMoreGames() {
     stopAllEffect();
     playEffect(kSelectionSound, false);
     moreGamesActive = playActive = privacyActive = false;
-    Services::settings().setBool("MoreAppClick", false);
+    settings::write(keys::MoreAppClick, false);
     openMoreApps(this);
     morefunload();
 }
@@ -259,7 +258,7 @@ void MainMenu::pressPlay() {
     if (auto* particle = dynamic_cast<ParticleSystem*>(playParticle)) particle->resetSystem();
     menuBusy = true;
     play(playTimeline, "outGoing", false);
-    Services::settings().setBool("firstLoad", false);
+    settings::write(keys::firstLoad, false);
     // From here nothing of the scene reacts: touches, keys and the sound button go dead.
     Director::instance().eventDispatcher().removeAllEventListeners();
     stopAllActions();
@@ -298,16 +297,16 @@ void MainMenu::answerRateUs(bool yes) {
 // --- Waiting for the overlays -------------------------------------------------------------
 
 void MainMenu::privacyload() {
-    pollUntilClosed("privacyload", &MainMenu::privacyload);
+    pollUntilClosed(keys::privacyload, &MainMenu::privacyload);
 }
 
 void MainMenu::morefunload() {
-    pollUntilClosed("MoreAppClick", &MainMenu::morefunload);
+    pollUntilClosed(keys::MoreAppClick, &MainMenu::morefunload);
 }
 
-void MainMenu::pollUntilClosed(const char* key, void (MainMenu::*again)()) {
+void MainMenu::pollUntilClosed(const Setting<bool>& key, void (MainMenu::*again)()) {
     menuBusy = true;
-    if (Services::settings().getBool(key, false)) {
+    if (settings::read(key)) {
         rearm();
         return;
     }

@@ -16,6 +16,7 @@
 #include "engine/core/layer.h"
 #include "engine/core/ref.h"
 #include "shared/music.h"
+#include "shared/setting.h"
 
 namespace engine {
 class Event;
@@ -70,7 +71,7 @@ class MainMenu : public engine::Layer, public Music {
     /// Runs `then` on the layer after `seconds`.
     void after(double seconds, std::function<void()> then);
     /// The polling of privacyload() and morefunload(): `key` true re-arms the menu.
-    void pollUntilClosed(const char* key, void (MainMenu::*again)());
+    void pollUntilClosed(const Setting<bool>& key, void (MainMenu::*again)());
     void rearm();
     void pressPrivacy();
     void pressMoreGames();

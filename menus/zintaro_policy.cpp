@@ -8,10 +8,10 @@
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/services.h"
 #include "engine/services/web_view.h"
 #include "shared/game_texts.h"
 #include "shared/language.h"
+#include "shared/settings_keys.h"
 #include "shared/touch_listener.h"
 #include "shared/touch_target.h"
 
@@ -77,7 +77,7 @@ void zintaroPolicy::showpolicyBg() {
     policyBackground = Sprite::create("privecypolicy/white.png");
     policyBackground->setPosition(480, 320);
     addChild(policyBackground, 0);
-    if (!Services::settings().getBool("privacyload", false)) {
+    if (!settings::read(keys::privacyload)) {
         policyWebView = WebView::create();
         policyWebView->setPosition(475.26f, 304.47f);
         policyWebView->setContentSize({800, 400});
@@ -126,7 +126,7 @@ void zintaroPolicy::showLanguage() {
 void zintaroPolicy::pickLanguage(const std::string& code) {
     if (!speaks(code)) return;
     speakLanguage(code, FileLookup::instance());
-    Services::settings().setString(kLanguageSetting, code);
+    settings::write(keys::language, code);
     logInfo("salon: speaking %s (a flag of the privacy panel)", code.c_str());
     showLanguage();
 }
@@ -143,7 +143,7 @@ bool zintaroPolicy::onTouchBegan(Touch* touch, Event*) {
         }
     }
     if (policyClose->isVisible() && touches(policyClose, touch->getLocation())) {
-        Services::settings().setBool("privacyload", true);
+        settings::write(keys::privacyload, true);
         policyPanel->setVisible(false);
         if (policyWebView) {
             policyWebView->removeFromParent();

@@ -8,7 +8,8 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
-#include "engine/services/services.h"
+#include "shared/settings_keys.h"
+#include "shared/touch_gate.h"
 #include "shared/touch_listener.h"
 
 namespace salon {
@@ -32,7 +33,7 @@ bool exitMenu::init(Menu* menu, Node* layer) {
 
 void exitMenu::loadDefault() {
     logDebug("EM 50");
-    Services::settings().setBool("touchState", true);
+    openTouchGate();
     dialogShown = false;
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
@@ -81,10 +82,10 @@ void exitMenu::onKeyReleased(KeyCode key, Event*) {
         // Over whatever is open (more games, a popup, the privacy panel, the ad overlay), and
         // alone in answering touches and the back key until it is hidden again.
         Director::instance().eventDispatcher().modals().push(this, keyListener.get());
-        Services::settings().setBool("touchState", false);
+        closeTouchGate();
         dialogTimeline->play("exitIn", false);
         backdropNode->setVisible(true);
-        Services::settings().setBool("exitVisible", true);
+        settings::write(keys::exitVisible, true);
         if (hostMenu) hostMenu->setEnabled(false);
     } else {
         hideDialog(true);
@@ -100,17 +101,15 @@ void exitMenu::hideDialog(bool byBackKey) {
     Director::instance().eventDispatcher().modals().remove(this);
     if (raised) setDrawFloor(drawLevel);
     runAction(Sequence::create({DelayTime::create(1.5), CallFunc::create([this] {
-                                    if (!dialogShown)
-                                        Services::settings().setBool("touchState", true);
+                                    if (!dialogShown) openTouchGate();
                                 })}));
     dialogTimeline->play("exitOut", false);
     backdropNode->setVisible(false);
-    if (byBackKey) Services::settings().setBool("exitVisible", false);
+    if (byBackKey) settings::write(keys::exitVisible, false);
     // Once more a moment later, unless the dialog is up again by then: "exitVisible" is true
     // exactly while it is on screen, however fast the back key comes.
     runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([this] {
-                                    if (!dialogShown)
-                                        Services::settings().setBool("exitVisible", false);
+                                    if (!dialogShown) settings::write(keys::exitVisible, false);
                                 })}));
     if (hostMenu) hostMenu->setEnabled(true);
 }
@@ -122,7 +121,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     Vec2 p = textNode->convertToNodeSpace(touch->getLocation());
     if (noButton && noButton->getBoundingBox().containsPoint(p)) hideDialog(false);
     if (yesButton && yesButton->getBoundingBox().containsPoint(p)) {
-        Services::settings().setBool("exitVisible", false);
+        settings::write(keys::exitVisible, false);
         Director::instance().end();
     }
     return false;

@@ -10,11 +10,12 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
-#include "engine/services/services.h"
 #include "promotion/parental_gate.h"
 #include "promotion/picture_bounds.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
+#include "shared/settings_keys.h"
+#include "shared/touch_gate.h"
 
 namespace salon {
 
@@ -25,10 +26,6 @@ constexpr const char* kSceneFile = "promotion/moreappPromotionland.csb";
 constexpr int kBanner = 1;
 /// Tiles from this index on open their link only when the feed gave them one.
 constexpr int kFirstTileNeedingALink = 8;
-
-std::string tilePictureKey(int tile) {
-    return "ImagePathmoregameName" + std::to_string(tile) + ".jpg";
-}
 
 /// The part of a picture of `picture` pixels that fills a box of `box` without stretching:
 /// the whole of one side, centred on the other.
@@ -91,8 +88,7 @@ bool GamePlay::init() {
     logDebug("2");
 
     Promotion::shared()->callforMoreApps();
-    SettingsStore& settings = Services::settings();
-    settings.setBool("hidetestbaanner", true);
+    settings::write(keys::hidetestbaanner, true);
     Root::shared()->hideAds(kBanner);
 
     rootNode = SceneFile::loadNode(kSceneFile);
@@ -113,13 +109,13 @@ bool GamePlay::init() {
     for (int i = 0; i < kTileCount; ++i)
         tiles[i] = dynamic_cast<Sprite*>(rootNode->getChildByName("exitAd_" + std::to_string(i)));
 
-    imagesReady = settings.getBool("downloadmoreapps", false);
+    imagesReady = settings::read(keys::downloadmoreapps);
     logDebug("check 99 : %d", imagesReady ? 1 : 0);
     if (imagesReady) {
         logDebug("10");
         for (int i = 0; i < kTileCount; ++i) {
             if (tiles[i])
-                showDownloadedPicture(*tiles[i], settings.getString(tilePictureKey(i), ""));
+                showDownloadedPicture(*tiles[i], settings::read(keys::ImagePathmoregameName.at(i)));
         }
     }
     logDebug("13");
@@ -156,23 +152,21 @@ void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void GamePlay::close() {
     logDebug("cT 1");
-    SettingsStore& settings = Services::settings();
-    settings.setBool("MoreAppClick", true);
+    settings::write(keys::MoreAppClick, true);
     logDebug("cT 2");
     Root::shared()->loadAds(kBanner);
     Root::shared()->showAds(kBanner);
     logDebug("cT 3");
-    settings.setBool("hidetestbaanner", false);
-    runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([] {
-                                    Services::settings().setBool("touchState", true);
-                                })}));
+    settings::write(keys::hidetestbaanner, false);
+    runAction(
+        Sequence::create({DelayTime::create(0.5), CallFunc::create([] { openTouchGate(); })}));
     logDebug("cT 4");
     screenTimeline->play("Empty", false);
     logDebug("cT 5");
 }
 
 void GamePlay::openTileLink(int tile) {
-    std::string link = Services::settings().getString("moregamelinkget" + std::to_string(tile), "");
+    std::string link = settings::read(keys::moregamelinkget.at(tile));
     if (link.empty() && tile >= kFirstTileNeedingALink) return;
     // The link waits for a grown-up (the parental gate); the opener then lets through only
     // store links (market, https) and refuses the rest.

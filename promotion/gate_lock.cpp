@@ -8,8 +8,8 @@
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
-#include "engine/services/services.h"
 #include "engine/services/wall_clock.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 
@@ -31,7 +31,7 @@ double gameTime() {
 
 /// The stored end of the lock; false when none is stored or it is not a time (logged).
 bool storedUntil(double& until) {
-    const std::string text = Services::settings().getString(GateLock::kUntilKey, "");
+    const std::string text = settings::read(keys::parentalGateLockedUntil);
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -39,7 +39,7 @@ bool storedUntil(double& until) {
     if (*end != '\0' || errno == ERANGE || !std::isfinite(until)) {
         logWarning(
             "parental gate: the setting \"%s\" holds '%s', not a time; the lock is forgotten",
-            GateLock::kUntilKey, text.c_str());
+            keys::parentalGateLockedUntil.name.data(), text.c_str());
         return false;
     }
     return true;
@@ -63,15 +63,16 @@ double GateLock::lockLength(int lock) {
 }
 
 void GateLock::forgetAnotherDay() {
-    SettingsStore& s = Services::settings();
-    if (!s.contains(kWrongKey) && !s.contains(kUntilKey)) return;
-    if (s.getString(kDayKey, "") == calendarDay(now())) return;
+    if (!settings::contains(keys::parentalGateWrong) &&
+        !settings::contains(keys::parentalGateLockedUntil))
+        return;
+    if (settings::read(keys::parentalGateDay) == calendarDay(now())) return;
     forget();
 }
 
 int GateLock::wrongAnswers() {
     forgetAnotherDay();
-    return std::max(0, Services::settings().getInt(kWrongKey, 0));
+    return std::max(0, settings::read(keys::parentalGateWrong));
 }
 
 double GateLock::lockedFor() {
@@ -84,23 +85,21 @@ double GateLock::lockedFor() {
 
 double GateLock::countWrong() {
     const int wrong = wrongAnswers() + 1;
-    SettingsStore& s = Services::settings();
     const double at = now();
-    s.setInt(kWrongKey, wrong);
-    s.setString(kDayKey, calendarDay(at));
+    settings::write(keys::parentalGateWrong, wrong);
+    settings::write(keys::parentalGateDay, calendarDay(at));
     if (wrong % kWrongPerLock != 0) return 0.0;
     const double length = lockLength(wrong / kWrongPerLock);
     char until[32];
     std::snprintf(until, sizeof until, "%.3f", at + length);
-    s.setString(kUntilKey, until);
+    settings::write(keys::parentalGateLockedUntil, until);
     return length;
 }
 
 void GateLock::forget() {
-    SettingsStore& s = Services::settings();
-    s.remove(kWrongKey);
-    s.remove(kUntilKey);
-    s.remove(kDayKey);
+    settings::remove(keys::parentalGateWrong);
+    settings::remove(keys::parentalGateLockedUntil);
+    settings::remove(keys::parentalGateDay);
 }
 
 }  // namespace salon

@@ -2,7 +2,8 @@
 // The parental gate's lock-out. Wrong answers are counted, and every third one locks the gate
 // for a while that grows: 30 s after the first three, 2 min after the next three, 10 min after
 // every three from then on. The count and the lock live in the settings store, so a restart
-// keeps them; a right answer, or a wrong answer on a new day, starts the count again.
+// keeps them (keys::parentalGateWrong, parentalGateLockedUntil, parentalGateDay); a right
+// answer, or a wrong answer on a new day, starts the count again.
 //
 //   GateLock::startClock();                  // the start hook: this launch's clock
 //   double lock = GateLock::countWrong();    // 30 after the third wrong answer
@@ -19,12 +20,6 @@ namespace salon {
 
 class GateLock {
   public:
-    /// Wrong answers counted (int).
-    static constexpr const char* kWrongKey = "parentalGateWrong";
-    /// When the lock ends, as seconds since 1970 (a string: "1799999999.250").
-    static constexpr const char* kUntilKey = "parentalGateLockedUntil";
-    /// The local calendar day of the last wrong answer ("2027-01-04").
-    static constexpr const char* kDayKey = "parentalGateDay";
     /// Wrong answers that lock the gate once more.
     static constexpr int kWrongPerLock = 3;
 

@@ -9,8 +9,8 @@
 #include "engine/core/menu.h"
 #include "engine/core/progress_timer.h"
 #include "engine/core/sprite.h"
-#include "engine/services/services.h"
 #include "promotion/root.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 
@@ -24,7 +24,6 @@ void loadAd::loadInterAd(Node* layer, Menu* menu) {
 
 void loadAd::showImage() {
     if (!adHostLayer) return;
-    SettingsStore& settings = Services::settings();
     Size visible = Director::instance().getVisibleSize();
 
     overlayBackground = Sprite::create("promotion/Adloading/bg.png");
@@ -35,12 +34,12 @@ void loadAd::showImage() {
     // interstitial is shown); the back key still opens the exit dialog over it.
     EventDispatcher& events = Director::instance().eventDispatcher();
     events.modals().push(overlayBackground);
-    settings.setBool("BigBannerload", false);
+    settings::write(keys::BigBannerload, false);
     if (adHostMenu) adHostMenu->setEnabled(false);
     Root::shared()->loadAds(2);
 
     barPosition = Vec2(visible.width / 2, visible.height * 0.5f + visible.height * -34.0f / 100.0f);
-    settings.setBool("isOnLoading", true);
+    settings::write(keys::isOnLoading, true);
     overlayStrip = Sprite::create("promotion/Adloading/strip.png");
     overlayStrip->setPosition(barPosition);
     overlayBackground->addChild(overlayStrip, 3);
@@ -51,10 +50,10 @@ void loadAd::showImage() {
     overlayBar->setPosition(barPosition);
     overlayBackground->addChild(overlayBar, 5);
 
-    int useCase = settings.getInt("useCase", 2);
-    settings.setInt("load", 1);
-    int fill = settings.getInt("load", 5);
-    int show = settings.getInt("show", 1);
+    int useCase = settings::read(keys::useCase);
+    settings::write(keys::load, 1);
+    int fill = settings::read(keys::load);
+    int show = settings::read(keys::show);
     if (useCase != 1 && useCase != 2) return;
 
     Sprite* background = overlayBackground;
@@ -62,7 +61,7 @@ void loadAd::showImage() {
     Menu* menu = adHostMenu;
     overlayBar->runAction(Sequence::create(
         {DelayTime::create(1.0), ProgressTo::create(fill, 100.f), CallFunc::create([] {
-             Services::settings().setBool("isOnLoading", false);
+             settings::write(keys::isOnLoading, false);
              logDebug("i am back form hell");
          }),
          DelayTime::create(0.2), CallFunc::create([background, host, menu] {
@@ -70,7 +69,7 @@ void loadAd::showImage() {
              Director::instance().eventDispatcher().modals().remove(background);
              host->removeChild(background, true);
              if (menu) menu->setEnabled(true);
-             Services::settings().setBool("BigBannerload", true);
+             settings::write(keys::BigBannerload, true);
          })}));
     adHostLayer->runAction(Sequence::create(
         {DelayTime::create(show + 1), CallFunc::create([] { Root::shared()->showAds(2); })}));

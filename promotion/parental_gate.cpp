@@ -14,8 +14,8 @@
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
 #include "engine/services/launch_options.h"
-#include "engine/services/services.h"
 #include "promotion/gate_lock.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 
@@ -75,7 +75,7 @@ Rect worldBox(const Node* node) {
 }  // namespace
 
 bool ParentalGate::isEnabled() {
-    return launchOptions().parentalGate && Services::settings().getBool(kSettingKey, true);
+    return launchOptions().parentalGate && settings::read(keys::parentalGate);
 }
 
 void ParentalGate::openLink(const std::string& url) {

@@ -41,8 +41,6 @@ namespace salon {
 
 class ParentalGate : public engine::Layer, public Music {
   public:
-    /// The setting that turns the gate off when false (default true).
-    static constexpr const char* kSettingKey = "parentalGate";
     /// The spoken line when the question shows.
     static constexpr const char* kVoiceLine = "sounds/askGrownUp.mp3";
     /// The pad's keys in their places, left to right, top row first.

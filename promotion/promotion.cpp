@@ -9,6 +9,7 @@
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "promotion/picture_bounds.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 
@@ -20,15 +21,11 @@ constexpr const char* kMoreAppsPath = "/mobileGameAd2.xml";
 constexpr const char* kRequestTag = "Get Response";
 constexpr std::chrono::seconds kConnectTimeout{4};
 
-constexpr const char* kBigBannerBody = "rulesloadBiggerBannerResponce";
-constexpr const char* kMoreAppsBody = "rulesloadMoreAppResponce";
-constexpr const char* kBigBannerDone = "downloadBigBanner";
-constexpr const char* kMoreAppsDone = "downloadmoreapps";
-
 /// The feed text of a response, stored under `bodyKey` and read back; empty when the
 /// request failed or brought nothing (then nothing is stored). A feed too large to keep in
 /// the settings file is read as it came, and its key holds no older feed.
-std::string storeFeed(const HttpResponse& response, const char* bodyKey, const char* feedName) {
+std::string storeFeed(const HttpResponse& response, const Setting<std::string>& bodyKey,
+                      const char* feedName) {
     std::string text = response.textUpToFirstZero();
     if (!response.succeeded || text.empty()) {
         if (!response.succeeded)
@@ -36,7 +33,6 @@ std::string storeFeed(const HttpResponse& response, const char* bodyKey, const c
                     response.errorMessage.c_str());
         return {};
     }
-    SettingsStore& settings = Services::settings();
     const std::size_t saved = SettingsStore::savedTextSize(text);
     if (saved > Promotion::kMaxStoredFeedBytes) {
         logWarning(
@@ -44,23 +40,23 @@ std::string storeFeed(const HttpResponse& response, const char* bodyKey, const c
             "feed may; it "
             "is read but not stored",
             feedName, response.url.c_str(), saved, Promotion::kMaxStoredFeedBytes);
-        settings.remove(bodyKey);
+        settings::remove(bodyKey);
         return text;
     }
-    settings.setString(bodyKey, text);
-    return settings.getString(bodyKey, "");
+    settings::write(bodyKey, text);
+    return settings::read(bodyKey);
 }
 
 /// Stores one name or link of a feed; one too large for the settings file is not stored, and
 /// the key keeps nothing of an older feed either. Counts those in `tooLarge`.
-void storeFeedText(const std::string& key, const std::string& value, int& tooLarge) {
-    SettingsStore& settings = Services::settings();
+template <SettingKey Key>
+void storeFeedText(const Key& key, const std::string& value, int& tooLarge) {
     if (SettingsStore::savedTextSize(value) > Promotion::kMaxStoredTextBytes) {
-        settings.remove(key);
+        settings::remove(key);
         ++tooLarge;
         return;
     }
-    settings.setString(key, value);
+    settings::write(key, value);
 }
 
 void reportTooLarge(int tooLarge, const char* feedName) {
@@ -71,18 +67,14 @@ void reportTooLarge(int tooLarge, const char* feedName) {
         tooLarge, feedName, Promotion::kMaxStoredTextBytes);
 }
 
-std::string morePicturePathKey(std::size_t i) {
-    return "ImagePathmoregameName" + std::to_string(i) + ".jpg";
-}
-
 }  // namespace
 
 Promotion* Promotion::s_instance = nullptr;
 
-const Promotion::ImageBatch Promotion::kBannerBatch{"downloadComplete1gameName",
-                                                    "ImagePathgameName", ".png"};
-const Promotion::ImageBatch Promotion::kMoreAppsBatch{"downloadCompletemoregameName",
-                                                      "ImagePathmoregameName", ".jpg"};
+const Promotion::ImageBatch Promotion::kBannerBatch{keys::downloadComplete1gameName,
+                                                    keys::ImagePathgameName};
+const Promotion::ImageBatch Promotion::kMoreAppsBatch{keys::downloadCompletemoregameName,
+                                                      keys::ImagePathmoregameName};
 
 Promotion* Promotion::shared() {
     if (!s_instance) s_instance = new Promotion();
@@ -121,13 +113,13 @@ void Promotion::requestFeed(const char* path,
 }
 
 void Promotion::callForLinks() {
-    if (Services::settings().getBool(kBigBannerDone, false)) return;
+    if (settings::read(keys::downloadBigBanner)) return;
     requestFeed(kBigBannerPath, &Promotion::onHttpRequestCompletedBigBanner);
 }
 
 void Promotion::callforMoreApps() {
     logDebug("11.1");
-    if (Services::settings().getBool(kMoreAppsDone, false)) {
+    if (settings::read(keys::downloadmoreapps)) {
         logDebug("11.3");
         return;
     }
@@ -140,7 +132,7 @@ void Promotion::callforMoreApps() {
 // --- Responses ----------------------------------------------------------------------------
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse& response) {
-    std::string text = storeFeed(response, kBigBannerBody, "big-banner");
+    std::string text = storeFeed(response, keys::rulesloadBiggerBannerResponce, "big-banner");
     if (text.empty()) return;
     bannerNames = getData(text, "name");
     bannerPortraits = getData(text, "portrait");
@@ -150,22 +142,22 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
         bannerLinks.empty())
         return;
 
-    SettingsStore& settings = Services::settings();
     int tooLarge = 0;
-    storeFeedText("gameName0", bannerNames[0], tooLarge);
+    storeFeedText(keys::gameName.at(0), bannerNames[0], tooLarge);
     // A feed with one name leaves no second one; an empty name is stored rather than keeping
     // the name of an earlier feed beside this feed's picture.
-    storeFeedText("gameName1", bannerNames.size() > 1 ? bannerNames[1] : std::string(), tooLarge);
-    storeFeedText("BiggBannerlinkget0", bannerLinks[0], tooLarge);
+    storeFeedText(keys::gameName.at(1), bannerNames.size() > 1 ? bannerNames[1] : std::string(),
+                  tooLarge);
+    storeFeedText(keys::BiggBannerlinkget.at(0), bannerLinks[0], tooLarge);
     reportTooLarge(tooLarge, "big-banner");
-    settings.setBool(kBigBannerDone, false);
+    settings::write(keys::downloadBigBanner, false);
     downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]},
                                      {"gameName0.jpg", "gameName1.jpg"});
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
     logDebug("p 1");
-    std::string text = storeFeed(response, kMoreAppsBody, "more-apps");
+    std::string text = storeFeed(response, keys::rulesloadMoreAppResponce, "more-apps");
     logDebug("p 2");
     if (text.empty()) return;
     logDebug("p 21");
@@ -175,7 +167,6 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) return;
 
     logDebug("p 22");
-    SettingsStore& settings = Services::settings();
     if (moreAppNames.size() > kMaxStoredGames)
         logWarning("promotion: the more-apps feed lists %zu games; the first %zu are kept",
                    moreAppNames.size(), kMaxStoredGames);
@@ -183,10 +174,9 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     int tooLarge = 0;
     for (std::size_t i = 0; i < stored; ++i) {
         logDebug("p 22 %zu", i);
-        std::string index = std::to_string(i);
-        storeFeedText("moregameName" + index, moreAppNames[i], tooLarge);
+        storeFeedText(keys::moregameName.at(i), moreAppNames[i], tooLarge);
         // A name without a link gets an empty link, never the link an earlier feed stored.
-        storeFeedText("moregamelinkget" + index,
+        storeFeedText(keys::moregamelinkget.at(i),
                       i < moreAppLinks.size() ? moreAppLinks[i] : std::string(), tooLarge);
         logDebug("p 222 %zu", i);
     }
@@ -199,26 +189,25 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i)
         names.push_back("moregameName" + std::to_string(i) + ".jpg");
-    settings.setBool(kMoreAppsDone, false);
+    settings::write(keys::downloadmoreapps, false);
     logDebug("Set True False 1");
     downloadImageMoreAppFromUrl(std::move(urls), std::move(names));
 }
 
 void Promotion::clearMoreAppsPast(std::size_t from, std::size_t firstPicture) {
-    SettingsStore& settings = Services::settings();
     std::size_t cleared = 0;
-    auto clear = [&](const std::string& key) {
-        if (!settings.contains(key)) return;
-        settings.remove(key);
+    auto clear = [&](const SettingAt<std::string>& key) {
+        if (!settings::contains(key)) return;
+        settings::remove(key);
         ++cleared;
     };
     for (std::size_t i = from; i < kMaxStoredGames; ++i) {
-        clear("moregameName" + std::to_string(i));
-        clear("moregamelinkget" + std::to_string(i));
+        clear(keys::moregameName.at(i));
+        clear(keys::moregamelinkget.at(i));
     }
     const std::string& directory = Services::writableDirectory();
     for (std::size_t i = firstPicture; i < std::size_t(kMoreAppTiles); ++i) {
-        clear(morePicturePathKey(i));
+        clear(keys::ImagePathmoregameName.at(i));
         if (!directory.empty() &&
             std::remove((directory + "moregameName" + std::to_string(i) + ".jpg").c_str()) == 0)
             ++cleared;
@@ -256,8 +245,7 @@ std::vector<std::string> Promotion::getData(const std::string& text, std::string
 
 bool Promotion::startImageBatch(const ImageBatch& batch, const std::vector<std::string>& urls,
                                 const std::vector<std::string>& names) {
-    SettingsStore& settings = Services::settings();
-    settings.setBool("laodingImages", true);
+    settings::write(keys::laodingImages, true);
     logDebug("d 2");
     const std::string& directory = Services::writableDirectory();
     logDebug("d 3");
@@ -268,10 +256,9 @@ bool Promotion::startImageBatch(const ImageBatch& batch, const std::vector<std::
     std::size_t count = std::min(urls.size(), names.size());
     for (std::size_t i = 0; i < count; ++i) {
         logDebug("d 4 :: %zu ", i);
-        std::string index = std::to_string(i);
         std::string destination = directory + names[i];
-        settings.setBool(batch.completeKeyPrefix + index, false);
-        settings.setString(batch.pathKeyPrefix + index + batch.pathKeySuffix, destination);
+        settings::write(batch.complete.at(i), false);
+        settings::write(batch.picturePath.at(i), destination);
         logDebug("dd :: url : %s  , namne : %s%s", urls[i].c_str(), directory.c_str(),
                  names[i].c_str());
         downloader->start({urls[i], destination, ""});
@@ -330,37 +317,33 @@ void Promotion::onBannerImageDownloaded(const DownloadTask& task) {
     logDebug("d 8");
     boundArrivedPicture(task);
     countFinishedTask();
-    SettingsStore& settings = Services::settings();
-    settings.setBool("downloadComplete1gameName0", true);
-    settings.setBool("downloadComplete1gameName1", true);
-    settings.setBool("internetoff", true);
-    settings.setBool(kBigBannerDone, true);
+    settings::write(keys::downloadComplete1gameName.at(0), true);
+    settings::write(keys::downloadComplete1gameName.at(1), true);
+    settings::write(keys::internetoff, true);
+    settings::write(keys::downloadBigBanner, true);
 }
 
 void Promotion::onMoreAppImageDownloaded(const DownloadTask& task) {
     logDebug("d 8");
     boundArrivedPicture(task);
     countFinishedTask();
-    SettingsStore& settings = Services::settings();
     logDebug("Set True");
-    settings.setBool(kMoreAppsDone, true);
+    settings::write(keys::downloadmoreapps, true);
     logDebug("fName : %s", task.destinationPath.c_str());
-    for (int i = 0; i < kMoreAppTiles; ++i)
-        settings.setBool(kMoreAppsBatch.completeKeyPrefix + std::to_string(i), true);
-    settings.setBool("internetoff", true);
+    for (int i = 0; i < kMoreAppTiles; ++i) settings::write(kMoreAppsBatch.complete.at(i), true);
+    settings::write(keys::internetoff, true);
 }
 
 void Promotion::onImageFailed(const char* logLine) {
     countFinishedTask();
     logDebug("Error !!");
-    SettingsStore& settings = Services::settings();
     if (finishedTaskCount == 1) {
-        settings.setString(kBigBannerBody, "NULL");
-        settings.setBool(kBigBannerDone, false);
+        settings::write(keys::rulesloadBiggerBannerResponce, "NULL");
+        settings::write(keys::downloadBigBanner, false);
     }
     if (finishedTaskCount == 2) {
-        settings.setString(kMoreAppsBody, "NULL");
-        settings.setBool(kMoreAppsDone, false);
+        settings::write(keys::rulesloadMoreAppResponce, "NULL");
+        settings::write(keys::downloadmoreapps, false);
         logDebug("%s", logLine);
     }
 }

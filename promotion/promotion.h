@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/setting.h"
+
 namespace engine {
 class Downloader;
 class HttpClient;
@@ -87,11 +89,10 @@ class Promotion {
     const std::vector<std::string>& moreAppNameList() const { return moreAppNames; }
 
   private:
-    /// How one picture batch names its settings keys.
+    /// The settings keys of one picture batch, by the picture's index.
     struct ImageBatch {
-        const char* completeKeyPrefix;  // + i: false when the task is made
-        const char* pathKeyPrefix;      // + i + pathKeySuffix: where the picture goes
-        const char* pathKeySuffix;
+        IndexedSetting<bool> complete;            // false when the task is made
+        IndexedSetting<std::string> picturePath;  // where the picture goes
     };
     static const ImageBatch kBannerBatch;
     static const ImageBatch kMoreAppsBatch;

@@ -5,11 +5,11 @@
 // so a line the language lacks is heard in English.
 //
 // Which language: the one asked for this launch (--language, or the web page's "language"),
-// else the setting "language" (the privacy panel's flags, a host, or a hand in settings.txt
-// choose it for every launch), else the system's locale: GNU's list LANGUAGE, then LC_ALL,
-// LC_MESSAGES, LANG (engine::systemLocale; the browser's navigator.language), whose first entry
-// the game speaks wins. The option or the setting, when given, decides alone; one the game does
-// not speak gives English.
+// else the setting "language" (keys::language; the privacy panel's flags, a host, or a hand in
+// settings.txt choose it for every launch), else the system's locale: GNU's list LANGUAGE, then
+// LC_ALL, LC_MESSAGES, LANG (engine::systemLocale; the browser's navigator.language), whose first
+// entry the game speaks wins. The option or the setting, when given, decides alone; one the game
+// does not speak gives English.
 //
 //   SpokenLanguage spoken = chooseLanguage(options.language, stored, options.locale);
 //   speakLanguage(spoken.code, FileLookup::instance());   // its folders in front of the path
@@ -25,8 +25,6 @@ class FileLookup;
 
 namespace salon {
 
-/// The settings key of the stored language ("de"; empty or absent: the system's).
-inline constexpr const char* kLanguageSetting = "language";
 /// The language every line exists in, and the one the game falls back to.
 inline constexpr const char* kDefaultLanguage = "en";
 

@@ -13,6 +13,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/services/services.h"
+#include "shared/settings_keys.h"
+#include "shared/touch_gate.h"
 #include "shared/touch_target.h"
 
 namespace salon {
@@ -20,9 +22,6 @@ namespace salon {
 using namespace engine;
 
 namespace {
-constexpr const char* kSoundState = "soundState";
-constexpr const char* kTouchState = "touchState";
-
 /// An effect started through the helper, with the frame it started in.
 struct StartedEffect {
     EffectId id;
@@ -54,7 +53,7 @@ EffectId startEffect(const char* path, bool loop) {
 }  // namespace
 
 Music::Music() {
-    soundEnabled = Services::settings().getBool(kSoundState, true);
+    soundEnabled = settings::read(keys::soundState);
     Services::audio().setBackgroundMusicVolume(soundEnabled ? 1.0f : 0.0f);
 }
 
@@ -132,14 +131,14 @@ void Music::menuSoundCallback(Ref* sender) {
 
 void Music::toggleSound() {
     if (!soundButton) return;
-    bool gate = Services::settings().getBool(kTouchState, true);
+    bool gate = isTouchGateOpen();
     soundButton->runAction(Sequence::create({EaseCubicInOut::create(ScaleTo::create(0.2, 0.8f)),
                                              EaseCubicInOut::create(ScaleTo::create(0.2, 1.0f))}));
     logDebug("is touch :: %d", gate ? 1 : 0);
     if (!gate) return;
     const char* picture;
     if (!soundEnabled) {
-        Services::settings().setBool(kSoundState, true);
+        settings::write(keys::soundState, true);
         soundEnabled = true;
         Services::audio().setBackgroundMusicVolume(1.0f);
         logDebug("sound on call");
@@ -147,7 +146,7 @@ void Music::toggleSound() {
         Services::audio().playBackgroundMusic("bg.mp3", true);
         picture = "soundOn.png";
     } else {
-        Services::settings().setBool(kSoundState, false);
+        settings::write(keys::soundState, false);
         soundEnabled = false;
         Services::audio().setBackgroundMusicVolume(0.0f);
         logDebug("sound off call");
@@ -170,13 +169,13 @@ void Music::hideSoundBtn() {
 }
 
 void Music::enableSceneTouch() {
-    Services::settings().setBool(kTouchState, true);
+    openTouchGate();
 }
 void Music::disableSceneTouch() {
-    Services::settings().setBool(kTouchState, false);
+    closeTouchGate();
 }
 bool Music::isSceneTouchEnable() {
-    return Services::settings().getBool(kTouchState, true);
+    return isTouchGateOpen();
 }
 
 void Music::runScene(Scene* scene) {

@@ -24,6 +24,7 @@
 #include "promotion/more_apps.h"
 #include "shared/leaving_touch.h"
 #include "shared/scene_factories.h"
+#include "shared/settings_keys.h"
 #include "shared/touch_target.h"
 
 namespace salon {
@@ -233,9 +234,8 @@ void ActivityFrame::onContactPostSolve(PhysicsContact&) {}
 void ActivityFrame::onAcceleration(Acceleration*, Event*) {}
 
 void ActivityFrame::onEnter() {
-    SettingsStore& settings = Services::settings();
-    if (settings.getBool("showInterAd", false)) {
-        settings.setBool("showInterAd", false);
+    if (settings::read(keys::showInterAd)) {
+        settings::write(keys::showInterAd, false);
         loadInterAd(this, nullptr);
     }
     if (table_.contentAddedOnEntry) addContent();
@@ -316,7 +316,7 @@ void ActivityFrame::pressHome() {
     stopAllActions();
     stopAllEffect();
     playEffect(kSelectionSound, false);
-    Services::settings().setInt("HandPointerPosition", table_.handPointerPosition);
+    settings::write(keys::HandPointerPosition, table_.handPointerPosition);
     events.removeAllEventListeners();
     (this->*table_.homeSwitch)(sceneFor(table_.home));
 }
@@ -334,7 +334,7 @@ void ActivityFrame::pressMoreGames() {
     moreGamesPending = true;
     stopAllEffect();
     playEffect(kSelectionSound, false);
-    Services::settings().setBool("MoreAppClick", false);
+    settings::write(keys::MoreAppClick, false);
     moreappCheck();
     openMoreApps(this);
 }
@@ -363,7 +363,7 @@ void ActivityFrame::onScreenShot(bool, const std::string&) {
 }
 
 void ActivityFrame::moreappCheck() {
-    if (Services::settings().getBool("MoreAppClick", false)) {
+    if (settings::read(keys::MoreAppClick)) {
         moreGamesPending = false;
         return;
     }

@@ -13,7 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/core/touch.h"
-#include "engine/services/services.h"
+#include "shared/settings_keys.h"
 #include "shared/touch_target.h"
 
 namespace salon {
@@ -36,7 +36,7 @@ bool overlaps(const Node* a, const Node* b) {
 GamePlaySceneMakeUp::~GamePlaySceneMakeUp() = default;
 
 bool GamePlaySceneMakeUp::init() {
-    Services::settings().setInt("handOnScene", 2);
+    settings::write(keys::handOnScene, 2);
     if (!ActivityFrame::init()) return false;
 
     // The scene file's own particles wait for their stages.

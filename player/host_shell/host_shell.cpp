@@ -11,6 +11,7 @@
 #include "engine/services/host_method_table.h"
 #include "engine/services/link_gate.h"
 #include "engine/services/services.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 namespace {
@@ -196,13 +197,13 @@ void HostShell::update(double seconds) {
 
 void HostShell::refreshBanner() {
     bannerLookIn_ = kFeedLookSeconds;
-    const engine::SettingsStore& settings = engine::Services::settings();
+    const engine::SettingsStore& store = settings::store();
     const HouseAdKeys keys = bannerGameKeys();
-    std::string source = promotedGameSource(settings, keys);
+    std::string source = promotedGameSource(store, keys);
     if (source == bannerSource_) return;
     bannerSource_ = std::move(source);
     std::string why;
-    banner_ = readPromotedGame(settings, keys, why);
+    banner_ = readPromotedGame(store, keys, why);
     if (!banner_.empty()) {
         bannerMissing_.clear();
         engine::logInfo("host shell: the banner shows \"%s\"", banner_.name.c_str());
@@ -213,17 +214,17 @@ void HostShell::refreshBanner() {
 }
 
 PromotedGame HostShell::nextInterstitialGame() {
-    const engine::SettingsStore& settings = engine::Services::settings();
+    const engine::SettingsStore& store = settings::store();
     std::string why;
     for (int k = 0; k < kMoreAppsGameCount; ++k) {
         const int tile = (nextTile_ + k) % kMoreAppsGameCount;
-        PromotedGame game = readPromotedGame(settings, moreAppsGameKeys(tile), why);
+        PromotedGame game = readPromotedGame(store, moreAppsGameKeys(tile), why);
         if (!game.empty()) {
             nextTile_ = (tile + 1) % kMoreAppsGameCount;
             return game;
         }
     }
-    return readPromotedGame(settings, bannerGameKeys(), why);
+    return readPromotedGame(store, bannerGameKeys(), why);
 }
 
 // --- Clicks and keys ---------------------------------------------------------------------------
@@ -246,7 +247,7 @@ bool HostShell::takePress(const engine::Vec2& p) {
 }
 
 bool HostShell::exitDialogUp() {
-    return engine::Services::settings().getBool("exitVisible", false);
+    return settings::read(keys::exitVisible);
 }
 
 bool HostShell::gateAsking() {

@@ -9,6 +9,7 @@
 #include "engine/assets/png_decoder.h"
 #include "engine/services/settings_store.h"
 #include "promotion/picture_bounds.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 namespace {
@@ -19,18 +20,19 @@ constexpr std::streamoff kMaxPictureFileBytes = 8 << 20;
 }  // namespace
 
 HouseAdKeys bannerGameKeys() {
-    return {"gameName0", "ImagePathgameName0.png", "BiggBannerlinkget0"};
+    return {keys::gameName.at(0), keys::ImagePathgameName.at(0), keys::BiggBannerlinkget.at(0)};
 }
 
 HouseAdKeys moreAppsGameKeys(int index) {
-    const std::string i = std::to_string(index);
-    return {"moregameName" + i, "ImagePathmoregameName" + i + ".jpg", "moregamelinkget" + i};
+    const auto i = std::size_t(index);
+    return {keys::moregameName.at(i), keys::ImagePathmoregameName.at(i),
+            keys::moregamelinkget.at(i)};
 }
 
-std::string promotedGameSource(const engine::SettingsStore& settings, const HouseAdKeys& keys) {
-    const std::string path = settings.getString(keys.picture, "");
+std::string promotedGameSource(const engine::SettingsStore& store, const HouseAdKeys& keys) {
+    const std::string path = settings::read(store, keys.picture);
     std::string source =
-        settings.getString(keys.name, "") + '\n' + settings.getString(keys.link, "") + '\n' + path;
+        settings::read(store, keys.name) + '\n' + settings::read(store, keys.link) + '\n' + path;
     struct stat st {};
     if (!path.empty() && ::stat(path.c_str(), &st) == 0)
         source += '\n' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) +
@@ -38,18 +40,18 @@ std::string promotedGameSource(const engine::SettingsStore& settings, const Hous
     return source;
 }
 
-PromotedGame readPromotedGame(const engine::SettingsStore& settings, const HouseAdKeys& keys,
+PromotedGame readPromotedGame(const engine::SettingsStore& store, const HouseAdKeys& keys,
                               std::string& why) {
     PromotedGame game;
-    const std::string path = settings.getString(keys.picture, "");
+    const std::string path = settings::read(store, keys.picture);
     if (path.empty()) {
-        why = "no picture has been downloaded (\"" + keys.picture + "\" is not set)";
+        why = "no picture has been downloaded (\"" + keys.picture.name + "\" is not set)";
         return game;
     }
     game.picture = loadPromotedPicture(path, why);
     if (!game.picture) return game;
-    game.name = settings.getString(keys.name, "");
-    game.link = settings.getString(keys.link, "");
+    game.name = settings::read(store, keys.name);
+    game.link = settings::read(store, keys.link);
     return game;
 }
 

@@ -12,13 +12,14 @@
 //
 //   HouseAdKeys keys = bannerGameKeys();
 //   std::string why;
-//   PromotedGame game = readPromotedGame(Services::settings(), keys, why);
+//   PromotedGame game = readPromotedGame(settings::store(), keys, why);
 //   if (game.empty()) logInfo("host shell: no banner: %s", why.c_str());
 
 #include <string>
 
 #include "engine/core/ref.h"
 #include "engine/core/texture.h"
+#include "shared/setting.h"
 
 namespace engine {
 class SettingsStore;
@@ -37,9 +38,9 @@ struct PromotedGame {
 
 /// The settings keys that hold one promoted game.
 struct HouseAdKeys {
-    std::string name;     ///< its name
-    std::string picture;  ///< the full path of its downloaded picture
-    std::string link;     ///< its store link
+    SettingAt<std::string> name;     ///< its name
+    SettingAt<std::string> picture;  ///< the full path of its downloaded picture
+    SettingAt<std::string> link;     ///< its store link
 };
 
 /// Games of the more-apps feed that have pictures (the more-apps screen's tiles).

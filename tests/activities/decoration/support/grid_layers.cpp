@@ -1,4 +1,4 @@
-#include "tests/game/grid/support/grid_layers.h"
+#include "tests/activities/decoration/support/grid_layers.h"
 
 #include "engine/assets/timeline.h"
 #include "engine/core/sprite.h"

@@ -442,16 +442,17 @@ TEST_F(ParentalGateTest, AStoredLockReachingFurtherThanItsLengthLastsItsLength) 
     // The machine's clock was set back a day after the lock: the lock lasts 30 s, not a day.
     fixCalendar(kRunnerCalendarStart);
     waysOut()[0].reach(*this);
-    Services::settings().setInt(GateLock::kWrongKey, 3);
-    Services::settings().setString(GateLock::kDayKey, calendarDay(GateLock::now()));
-    Services::settings().setString(GateLock::kUntilKey, std::to_string(GateLock::now() + 86400.0));
+    Services::settings().setInt("parentalGateWrong", 3);
+    Services::settings().setString("parentalGateDay", calendarDay(GateLock::now()));
+    Services::settings().setString("parentalGateLockedUntil",
+                                   std::to_string(GateLock::now() + 86400.0));
     waysOut()[0].take(*this);
     EXPECT_TRUE(lockedNow());
     EXPECT_LE(gateState().lockedFor, 30.0);
     // A stored end that is no time is forgotten, with a word in the log.
     driver.key(KeyCode::Back);
     driver.advance(0.6);
-    Services::settings().setString(GateLock::kUntilKey, "soon");
+    Services::settings().setString("parentalGateLockedUntil", "soon");
     waysOut()[0].take(*this);
     EXPECT_TRUE(askingNow());
     EXPECT_TRUE(log.contains("not a time", LogLevel::Warning));
@@ -493,7 +494,7 @@ TEST_P(GateOff, EveryWayOutOpensAtOnce) {
     options.parentalGate = off.launchOption;
     setLaunchOptions(options);
     way.reach(*this);
-    Services::settings().setBool(ParentalGate::kSettingKey, off.setting);
+    Services::settings().setBool("parentalGate", off.setting);
     opened();
     way.take(*this);
     EXPECT_EQ(ParentalGate::current(), nullptr);

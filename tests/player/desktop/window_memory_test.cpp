@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/scratch_dir.h"
+#include "tests/player/support/scratch_dir.h"
 
 namespace salon {
 namespace {

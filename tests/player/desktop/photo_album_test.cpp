@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "engine/services/file_operations.h"
-#include "support/scratch_dir.h"
+#include "tests/player/support/scratch_dir.h"
 
 namespace salon {
 namespace {

@@ -212,7 +212,7 @@ TEST_F(LanguageLaunchTest, TheOptionPutsItsFolderInFrontOfTheSearchPath) {
 }
 
 TEST_F(LanguageLaunchTest, TheStoredSettingComesBeforeTheLocale) {
-    Services::settings().setString(kLanguageSetting, "pt");
+    Services::settings().setString("language", "pt");
     launchIn("", "es_ES.UTF-8");
     EXPECT_EQ(FileLookup::instance().searchPaths(), searchPathOf("pt"));
 }
@@ -242,8 +242,8 @@ TEST_F(LanguageLaunchTest, AFlagOfThePrivacyPanelSpeaksTheNextLineAndIsKeptForTh
     // The next launch, on the same data folder and the same Spanish locale, speaks German.
     Services::settings().flushIfDirty();
     const SettingsStore stored(std::make_unique<FileSettingsStorage>(dataDir()));
-    EXPECT_EQ(stored.getString(kLanguageSetting, ""), "de");
-    EXPECT_EQ(chooseLanguage("", stored.getString(kLanguageSetting, ""), "es_ES.UTF-8").code, "de");
+    EXPECT_EQ(stored.getString("language", ""), "de");
+    EXPECT_EQ(chooseLanguage("", stored.getString("language", ""), "es_ES.UTF-8").code, "de");
 }
 
 TEST_F(LanguageLaunchTest, TheLocaleDecidesWhenNothingElseIsGiven) {

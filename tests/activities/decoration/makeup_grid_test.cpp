@@ -6,7 +6,7 @@
 
 #include "engine/assets/particle_system.h"
 #include "engine/core/sprite.h"
-#include "tests/game/grid/support/grid_layers.h"
+#include "tests/activities/decoration/support/grid_layers.h"
 
 namespace game::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "support/scratch_dir.h"
+#include "tests/player/support/scratch_dir.h"
 
 namespace salon {
 namespace {
