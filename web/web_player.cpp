@@ -47,6 +47,7 @@
 #include "player/core/player_core.h"
 #include "player/core/state_report.h"
 #include "shared/language.h"
+#include "shared/setting.h"
 
 namespace salon {
 namespace {
@@ -119,8 +120,7 @@ class WebPlayer {
         fitCanvas();
         // The language the game chose at start, then each change (a flag tapped).
         spoken_ = currentLanguage();
-        const bool stored = launch.language.empty() &&
-                            !Services::settings().getString(kLanguageSetting, "").empty();
+        const bool stored = launch.language.empty() && !settings::read(keys::language).empty();
         salon_web_language(spoken_.c_str(), stored ? 1 : 0);
         director.addFrameHook(FramePhase::End, [this] {
             if (currentLanguage() == spoken_) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The pixel decoder behind PngDecoder::decode, one per platform: libpng on the desktop, with
-// libdeflate for the pack's plain pictures (png_pixels_libpng.cpp), stb_image in the browser
-// build (engine/web). PngDecoder has already
-// checked the signature, the header and the limits when it calls it.
+// libdeflate for the pack's plain pictures (engine/desktop/assets), stb_image in the browser
+// build (engine/web/assets). PngDecoder has already checked the signature, the header and the
+// limits when it calls it.
 
 #include <cstddef>
 #include <cstdint>

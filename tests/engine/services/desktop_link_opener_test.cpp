@@ -1,4 +1,4 @@
-#include "engine/services/desktop_link_opener.h"
+#include "engine/desktop/desktop_link_opener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

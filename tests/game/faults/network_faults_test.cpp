@@ -13,11 +13,11 @@
 
 #include "engine/assets/file_lookup.h"
 #include "engine/core/sprite.h"
+#include "engine/desktop/curl_downloader.h"
+#include "engine/desktop/curl_http_client.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/headless/recording_host.h"
 #include "engine/headless/recording_links.h"
-#include "engine/services/curl_downloader.h"
-#include "engine/services/curl_http_client.h"
 #include "engine/services/launch_options.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_file.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/desktop/curl_downloader.h"
+#include "engine/desktop/curl_http_client.h"
 #include "engine/headless/headless_driver.h"
 #include "engine/headless/recording_links.h"
-#include "engine/services/curl_downloader.h"
-#include "engine/services/curl_http_client.h"
 #include "engine/services/services.h"
 #include "engine/services/settings_store.h"
 

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "engine/services/curl_downloader.h"
-#include "engine/services/curl_http_client.h"
+#include "engine/desktop/curl_downloader.h"
+#include "engine/desktop/curl_http_client.h"
 #include "engine/services/file_operations.h"
 #include "tests/engine/services/network/support/loopback_server.h"
 #include "tests/engine/services/support/temp_dir.h"

@@ -1,9 +1,9 @@
-#include "engine/services/desktop_services.h"
+#include "engine/desktop/desktop_services.h"
 
-#include "engine/services/curl_downloader.h"
-#include "engine/services/curl_http_client.h"
+#include "engine/desktop/curl_downloader.h"
+#include "engine/desktop/curl_http_client.h"
+#include "engine/desktop/desktop_link_opener.h"
 #include "engine/services/desktop_device.h"
-#include "engine/services/desktop_link_opener.h"
 #include "engine/services/host_method_table.h"
 #include "engine/services/settings_file.h"
 

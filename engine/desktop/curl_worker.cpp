@@ -1,4 +1,4 @@
-#include "engine/services/curl_worker.h"
+#include "engine/desktop/curl_worker.h"
 
 #include <curl/curl.h>
 #include <unistd.h>

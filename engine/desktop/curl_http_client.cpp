@@ -1,7 +1,7 @@
-#include "engine/services/curl_http_client.h"
+#include "engine/desktop/curl_http_client.h"
 
 #include "engine/core/log.h"
-#include "engine/services/curl_worker.h"
+#include "engine/desktop/curl_worker.h"
 
 namespace engine {
 
