@@ -48,6 +48,7 @@
 #include "player/core/state_report.h"
 #include "shared/language.h"
 #include "shared/setting.h"
+#include "shared/settings_keys.h"
 
 namespace salon {
 namespace {
