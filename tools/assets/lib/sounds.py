@@ -86,7 +86,7 @@ LANGUAGES = {
     "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
     "fr": {"synth": "espeak-ng", "voice": "fr+narrator", "speed": 125, "pitch": 60, "cheer": {"speed": 155}},
     "de": {"synth": "espeak-ng", "voice": "de+narrator", "speed": 125, "pitch": 60, "cheer": {"speed": 145}},
-    "pt": {"synth": "espeak-ng", "voice": "pt-br+narrator", "speed": 125, "pitch": 60, "cheer": {"speed": 145}},
+    "pt": {"synth": "espeak-ng", "voice": "pt-br+narrator", "speed": 125, "pitch": 60},
 }
 # Words espeak-ng says wrong, and what it is given instead: espeak's own phonemes in [[ ]]
 # (its phoneme mnemonics of that language) or a respelling. Whole words, as written in the
