@@ -228,7 +228,8 @@ def whole_game_section(whole_game, new_rows, languages):
     return out
 
 
-def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices, new_voices, whole_game=()):
+def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices, new_voices, whole_game=(),
+                 licences=()):
     """docs/: per language the word error rate of the old voices and the new, then every line."""
     out = ["# How well the voice lines are understood", "",
            f"Every voice line of the pack, heard by the speech recogniser `{model_name}` (told the",
@@ -255,6 +256,8 @@ def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices
         old_wer = f"{language_wer(old, code):.1%}" if old else "-"
         out.append(f"| {code} | {old_voices.get(code, '-')} | {old_wer} | {new_voices[code]} | "
                    f"{language_wer(new, code):.1%} | {len(new)} | {bad} |")
+    if licences:
+        out += ["", "## The voices and their licences", ""] + [f"- {text}" for text in licences]
     out += ["", "## Every line", "",
             "| language | sound | text | heard (new voice) | WER | heard (old voice) | old WER |",
             "|---|---|---|---|---|---|---|"]
