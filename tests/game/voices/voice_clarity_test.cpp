@@ -120,14 +120,14 @@ TEST(VoiceClarity, TheTableDescribesEveryLineOfThePackAsItIs) {
     }
 }
 
-// What a listener must understand: each language at most 15 % of its words wrong, better than
-// the voice it replaced, and no line with more than half of it wrong. The languages spoken by
-// a neural voice are held to it; those the model cache has no neural voice for are spoken by
-// espeak-ng (tools/assets/README.md), which does not reach it: their figures are printed, and
-// they join this list when a neural voice speaks them.
+// What a listener must understand: each language better than the voice it replaced; and, for
+// the languages a neural voice speaks, at most 15 % of its words wrong and no line with more
+// than half of it wrong. The languages the model cache has no neural voice for are spoken by
+// espeak-ng (tools/assets/README.md), which does not reach those targets: they are held to
+// beating their old voice, and join this list when a neural voice speaks them.
 const std::vector<std::string> kHeldToTheTargets = {"en"};
 
-TEST(VoiceClarity, TheNeuralVoiceIsUnderstoodBetterThanBeforeAndNoLineIsHalfLost) {
+TEST(VoiceClarity, EveryVoiceIsUnderstoodBetterThanBeforeAndTheNeuralOnesReachTheTargets) {
     const HeardTable now = readHeardTable(kTables + "pack.tsv");
     const HeardTable before = readHeardTable(kTables + "old.tsv");
     for (const std::string& language : spokenLanguages()) {
@@ -135,10 +135,11 @@ TEST(VoiceClarity, TheNeuralVoiceIsUnderstoodBetterThanBeforeAndNoLineIsHalfLost
         std::cout << language << ": word error rate " << 100 * wer
                   << " % (the old voice: " << 100 * old << " %)\n";
         EXPECT_FALSE(std::isnan(wer)) << language << " was never heard";
+        EXPECT_FALSE(std::isnan(old)) << language << " has no old voice's figures";
+        EXPECT_LT(wer, old) << language << " is understood no better than its old voice";
         if (std::find(kHeldToTheTargets.begin(), kHeldToTheTargets.end(), language) ==
             kHeldToTheTargets.end())
             continue;
-        EXPECT_LT(wer, old) << language;
         EXPECT_LE(wer, 0.15) << language;
         for (const auto& [key, h] : now)
             if (key.first == language)

@@ -18,6 +18,15 @@ import tempfile
 import unicodedata
 
 WHISPER_RATE = 16000
+# Silence put before and after every line before the recogniser hears it (the same for every
+# voice, old and new). None: padding helped on some languages and hurt on others.
+PAD_SECONDS = 0.0
+# On a short unclear line whisper may go on writing a sentence nobody said, or repeat one word
+# until it runs out of tokens ("la reine de la reine de ..."): it may write no more tokens than
+# a fast speaker says in the line's time (a token is about half a word), the same rule for
+# every voice, old and new.
+TOKENS_AT_LEAST = 8
+TOKENS_PER_SECOND = 8
 
 # Spellings of one spoken word that a recogniser writes either way: counted as the same word.
 SPELLINGS = {
@@ -72,13 +81,23 @@ class Recogniser:
         self.model.eval()
         self.name = model_name
 
-    def transcribe(self, path, language):
+    def transcribe(self, path, language, pad=None):
         samples = decode(path)
+        pad = PAD_SECONDS if pad is None else pad
+        if pad:
+            import numpy
+            silence = numpy.zeros(int(pad * WHISPER_RATE), dtype="float32")
+            samples = numpy.concatenate([silence, samples, silence])
         features = self.processor(samples, sampling_rate=WHISPER_RATE, return_tensors="pt").input_features
         with self._torch.no_grad():
             ids = self.model.generate(features, language=language, task="transcribe", num_beams=1,
-                                      do_sample=False, max_new_tokens=64)
+                                      do_sample=False, max_new_tokens=token_limit(len(samples) / WHISPER_RATE))
         return self.processor.batch_decode(ids, skip_special_tokens=True)[0].strip()
+
+
+def token_limit(seconds):
+    """The most tokens the recogniser may write for a line of `seconds`."""
+    return min(64, TOKENS_AT_LEAST + int(TOKENS_PER_SECOND * seconds))
 
 
 def decode(path):
@@ -173,19 +192,61 @@ def transcribe_pack(lines, resources, table_path, model_name, threads, log=print
     return rows
 
 
-def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices, new_voices):
+def read_whole_game(path):
+    """[(language, sound)] of tools/assets/whole-game's list, in the order the game spoke them."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("\t")
+        rows = [dict(zip(header, line.rstrip("\n").split("\t"))) for line in f if line.strip()]
+    return [(r["language"], r["sound"]) for r in sorted(rows, key=lambda r: (r["language"], int(r["order"])))]
+
+
+def whole_game_section(whole_game, new_rows, languages):
+    """The whole game as it was heard, one language after the other: what was said, what the
+    recogniser wrote down, and the word error rate over the game's lines."""
+    out = ["", "## The whole game, heard", "",
+           "`tools/assets/whole-game` plays `tools/demo/whole-game.script` (the make-up, grooming,",
+           "activity 3 and the kitchen, as a child goes through them) with the headless runner in each",
+           "language and keeps the voice lines it spoke, in order; here is what the recogniser heard of",
+           "each, so the game can be read through as a listener hears it.", "",
+           "| language | lines spoken | word error rate over the game | lines over 50 % |", "|---|---|---|---|"]
+    for code in languages:
+        played = [new_rows[k] for k in whole_game if k[0] == code and k in new_rows]
+        if not played:
+            continue
+        bad = sum(1 for r in played if word_error_rate(r["text"], r["heard"], code) > MAX_LINE_WER)
+        out.append(f"| {code} | {len(played)} | {language_wer(played, code):.1%} | {bad} |")
+    cell = lambda t: t.replace("|", "\\|")
+    for code in languages:
+        played = [(k[1], new_rows[k]) for k in whole_game if k[0] == code and k in new_rows]
+        if not played:
+            continue
+        out += ["", f"### {code}", "", "| # | said | heard | WER |", "|---|---|---|---|"]
+        out += [f"| {i} | {cell(r['text'])} | {cell(r['heard'])} | {word_error_rate(r['text'], r['heard'], code):.0%} |"
+                for i, (_, r) in enumerate(played, 1)]
+    return out
+
+
+def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices, new_voices, whole_game=(),
+                 licences=()):
     """docs/: per language the word error rate of the old voices and the new, then every line."""
     out = ["# How well the voice lines are understood", "",
            f"Every voice line of the pack, heard by the speech recogniser `{model_name}` (told the",
            "line's language, greedy decoding) and compared with the line's text: the word error rate",
            "(words substituted, left out or added, over the words of the line; see",
-           "`tools/assets/lib/intelligibility.py`). Written by `tools/assets/build`; the pack check",
-           "(`tests/game/voices`) holds the languages a neural voice speaks to it: at most "
-           f"{MAX_LANGUAGE_WER:.0%} per language, no line above {MAX_LINE_WER:.0%},",
-           "and better than the old voice. The languages espeak-ng speaks (no neural voice for them",
-           "in the model cache) do not reach it: on its formant voice the recogniser often hears",
-           "something else, and on a short unclear line it makes up whole sentences (\"Ótimo!\" heard",
-           "as \"A gente se vê no próximo vídeo\"), which is why a rate can pass 100 %.", "",
+           "`tools/assets/lib/intelligibility.py`). Both texts are compared as lower-case words without",
+           "punctuation, an apostrophe or hyphen inside a word joining it, digits as they are; the old",
+           "voices and the new are measured the same way. The recogniser may write at most",
+           f"{TOKENS_AT_LEAST} + {TOKENS_PER_SECOND} tokens a second of the line (on an unclear cheer whisper otherwise goes on",
+           "repeating a word: \"Réussi !\" of the old French voice was heard as \"A la reine de la reine",
+           "de ...\", 4800 %); no silence is added (0.5 s of it helped French and hurt Portuguese).",
+           "Written by `tools/assets/build`; the pack check (`tests/game/voices`) holds every language",
+           "to better than its old voice, and the languages a neural voice speaks to the targets: at",
+           f"most {MAX_LANGUAGE_WER:.0%} per language, no line above {MAX_LINE_WER:.0%}. The languages espeak-ng speaks (no",
+           "neural voice for them in the model cache) do not reach the targets: on a synthetic voice",
+           "the recogniser often hears something else, and on a short unclear line it makes up words,",
+           "which is why a rate can pass 100 %.", "",
            "| language | old voice | old WER | new voice | new WER | lines | lines over 50 % |",
            "|---|---|---|---|---|---|---|"]
     for code in languages:
@@ -195,6 +256,8 @@ def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices
         old_wer = f"{language_wer(old, code):.1%}" if old else "-"
         out.append(f"| {code} | {old_voices.get(code, '-')} | {old_wer} | {new_voices[code]} | "
                    f"{language_wer(new, code):.1%} | {len(new)} | {bad} |")
+    if licences:
+        out += ["", "## The voices and their licences", ""] + [f"- {text}" for text in licences]
     out += ["", "## Every line", "",
             "| language | sound | text | heard (new voice) | WER | heard (old voice) | old WER |",
             "|---|---|---|---|---|---|---|"]
@@ -205,5 +268,7 @@ def write_report(doc_path, new_rows, old_rows, languages, model_name, old_voices
                    f"{word_error_rate(row['text'], row['heard'], code):.0%} | "
                    + (f"{cell(old['heard'])} | {word_error_rate(old['text'], old['heard'], code):.0%} |"
                       if old else "- | - |"))
+    if whole_game:
+        out += whole_game_section(whole_game, new_rows, languages)
     with open(doc_path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")

@@ -49,10 +49,10 @@ def file_hash(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def run(args, what, stderr_too=False):
+def run(args, what, stderr_too=False, env=None):
     """Runs one tool; a failure names the output being made and the command. Returns what the
     tool printed (with its error output too when `stderr_too`)."""
-    result = subprocess.run(args, capture_output=True, text=True)
+    result = subprocess.run(args, capture_output=True, text=True, env=env)
     if result.returncode != 0:
         raise BuildError(f"{what}: '{' '.join(args)}' failed ({result.returncode}): "
                          f"{result.stderr.strip() or result.stdout.strip()}")

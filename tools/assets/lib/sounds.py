@@ -7,6 +7,7 @@ import hashlib
 import math
 import os
 import re
+import shutil
 import sys
 import threading
 import wave
@@ -83,9 +84,9 @@ ENGLISH = {"synth": "piper", "voice": "en_GB-cori-high", "length_scale": 1.12, "
            "cheer": {"length_scale": 0.95}}
 LANGUAGES = {
     "es": {"synth": "espeak-ng", "voice": "es+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
-    "fr": {"synth": "espeak-ng", "voice": "fr-fr+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
-    "de": {"synth": "espeak-ng", "voice": "de+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
-    "pt": {"synth": "espeak-ng", "voice": "pt-br+f3", "speed": 125, "pitch": 60, "cheer": {"speed": 165}},
+    "fr": {"synth": "espeak-ng", "voice": "fr+narrator", "speed": 125, "pitch": 60, "cheer": {"speed": 155}},
+    "de": {"synth": "espeak-ng", "voice": "de+narrator", "speed": 125, "pitch": 60, "cheer": {"speed": 145}},
+    "pt": {"synth": "espeak-ng", "voice": "pt-br+narrator", "speed": 125, "pitch": 60},
 }
 # Words espeak-ng says wrong, and what it is given instead: espeak's own phonemes in [[ ]]
 # (its phoneme mnemonics of that language) or a respelling. Whole words, as written in the
@@ -107,6 +108,8 @@ SAY_AS = {
         "Aperte": "[[ap'EhtSi]]",
     },
 }
+# espeak-ng voice variants of this pack (sounds/espeak/), put beside espeak-ng's own.
+ESPEAK_VARIANTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "sounds", "espeak")
 # Where the lines of a language other than English go in the pack: the game puts this folder
 # in front of its search path, so a line keeps its sound name in every language.
 LANGUAGE_FOLDER = "languages/{code}/"
@@ -121,6 +124,7 @@ VOICE_PEAK = -1.0
 # "f", "s") is sound, not silence.
 TRIM_BELOW_PEAK_DB = 45.0
 TRIM_MARGIN = 0.02
+CUT_OFF_FADE = 0.03
 
 
 def say_as(text, code):
@@ -179,16 +183,43 @@ def piper_speak(voice, text, wav, what):
                 length_scale=voice["length_scale"], noise_scale=voice["noise"], noise_w_scale=voice["noise_w"]))
 
 
+def espeak_data(work, what):
+    """A data folder for espeak-ng in `work`: its installed data, with this pack's own voice
+    variants (ESPEAK_VARIANTS) beside its own, for ESPEAK_DATA_PATH."""
+    installed = run(["espeak-ng", "--version"], what).split("Data at:")[-1].strip()
+    if not os.path.isdir(os.path.join(installed, "voices", "!v")):
+        raise BuildError(f"{what}: espeak-ng's data is not at {installed}")
+    root = os.path.join(work, "espeak")
+    data = os.path.join(root, "espeak-ng-data")
+    if os.path.isdir(data):
+        return root
+    variants = os.path.join(data, "voices", "!v")
+    os.makedirs(variants)
+    for name in os.listdir(installed):
+        if name != "voices":
+            os.symlink(os.path.join(installed, name), os.path.join(data, name))
+    for name in os.listdir(os.path.join(installed, "voices")):
+        if name != "!v":
+            os.symlink(os.path.join(installed, "voices", name), os.path.join(data, "voices", name))
+    for name in os.listdir(os.path.join(installed, "voices", "!v")):
+        os.symlink(os.path.join(installed, "voices", "!v", name), os.path.join(variants, name))
+    for name in os.listdir(ESPEAK_VARIANTS):
+        shutil.copyfile(os.path.join(ESPEAK_VARIANTS, name), os.path.join(variants, name))
+    return root
+
+
 def speak(voice, text, wav, what, code="en"):
     """One part of a line, as the synthesiser says it, into `wav`."""
     if voice["synth"] == "piper":
         piper_speak(voice, text, wav, what)
     else:
-        run(["espeak-ng", "-v", voice["voice"], "-s", str(voice["speed"]), "-p", str(voice["pitch"]),
-             "-w", wav, say_as(text, code)], what)
+        gap = ["-g", str(voice["gap"])] if voice.get("gap") else []
+        env = dict(os.environ, ESPEAK_DATA_PATH=espeak_data(os.path.dirname(wav), what))
+        run(["espeak-ng", "-v", voice["voice"], "-s", str(voice["speed"]), "-p", str(voice["pitch"])] + gap +
+            ["-w", wav, say_as(text, code)], what, env=env)
 
 
-def trim_silence(raw, out, what):
+def trim_silence(raw, out, what, fade_cut_off=False):
     """`raw` without the synthesiser's silence at both ends (see TRIM_BELOW_PEAK_DB), resampled."""
     with wave.open(raw, "rb") as w:
         if w.getsampwidth() != 2:
@@ -206,7 +237,12 @@ def trim_silence(raw, out, what):
     last = len(samples) - next(i for i, v in enumerate(reversed(samples)) if abs(v) > floor)
     margin = int(TRIM_MARGIN * rate)
     start, end = max(0, first - margin), min(len(samples), last + margin)
-    run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", out, "trim", f"{start}s", f"{end - start}s"], what)
+    # A synthesiser that stops in the middle of a sound (espeak-ng's Klatt voice can end a
+    # vowel at full strength) would click: that sound dies away over its last moment instead.
+    tail = samples[max(0, last - int(0.005 * rate)):last]
+    fade = (["fade", "t", "0", "-0", str(CUT_OFF_FADE)]
+            if fade_cut_off and max((abs(v) for v in tail), default=0) > peak * 10 ** (-30 / 20) else [])
+    run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", out, "trim", f"{start}s", f"{end - start}s"] + fade, what)
 
 
 def comma_parts(text):
@@ -225,14 +261,15 @@ def comma_parts(text):
 def make_voice(rule, out, work):
     text = rule.params["text"]
     voice = rule.params["voice"]
-    if len(text.split()) <= CHEER_WORDS:
+    # words, not the marks French sets apart ("Bon travail !" is two words)
+    if sum(1 for w in text.split() if any(c.isalnum() for c in w)) <= CHEER_WORDS:
         voice = dict(voice, **voice.get("cheer", {}))
     pieces = []
     for i, part in enumerate(comma_parts(text)):
         raw = os.path.join(work, f"raw{i}.wav")
         speak(voice, part, raw, rule.output, rule.params.get("language", "en"))
         piece = os.path.join(work, f"part{i}.wav")
-        trim_silence(raw, piece, rule.output)
+        trim_silence(raw, piece, rule.output, fade_cut_off=voice["synth"] == "espeak-ng")
         if pieces:
             pause = os.path.join(work, f"pause{i}.wav")
             run(SOX + ["-n", "-r", RATE, "-c", "1", "-b", "16", pause, "trim", "0", str(COMMA_PAUSE)], rule.output)
@@ -310,7 +347,8 @@ def voice_rules(english_files, translation_files):
                 ([f"missing {', '.join(missing)}"] if missing else []) +
                 ([f"not an English line: {', '.join(extra)}"] if extra else [])))
         folder = LANGUAGE_FOLDER.format(code=code)
-        rules += [Rule(folder + output, "voice", 3, [],
+        variants = sorted(os.path.join(ESPEAK_VARIANTS, n) for n in os.listdir(ESPEAK_VARIANTS))
+        rules += [Rule(folder + output, "voice", 3, variants if LANGUAGES[code]["synth"] == "espeak-ng" else [],
                        {"text": text, "voice": LANGUAGES[code], "language": code, "say_as": SAY_AS.get(code, {})},
                        make_voice)
                   for output, text in sorted(lines.items())]
