@@ -192,9 +192,49 @@ struct Tween {
     engine::Easing easing;
 };
 
+// The engine's frames of a whole round, timed with nothing else done around them. The
+// recording round walks the scenes and the actions just before each frame it times, which
+// leaves the engine's data out of the caches while the hand-written side runs warm; so the
+// engine is timed again over rounds that only read the clock around the same frames, and, like
+// the hand-written side, the median round counts. The round is deterministic: a round that
+// timed another number of frames would not compare and is left out.
+struct TimedRound {
+    double seconds = 0;
+    int frames = 0;
+};
+
+TimedRound timeRound() {
+    engine::RecordingFileOperations files;
+    GameSession game(&files);
+    game.launchToMainMenu();
+    engine::Director& director = game.director;
+    TimedRound round;
+    engine::Scene* running = nullptr;
+    std::size_t fileCalls = 0;
+    Clock::time_point t0;
+    int start = director.addFrameHook(engine::FramePhase::Start, [&] {
+        running = director.getRunningScene();
+        fileCalls = files.callCount();
+        t0 = Clock::now();
+    });
+    int end = director.addFrameHook(engine::FramePhase::End, [&] {
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (director.getRunningScene() != running || files.callCount() != fileCalls) return;
+        round.seconds += seconds;
+        ++round.frames;
+    });
+    game::test::playWholeGame(game);
+    director.removeFrameHook(start);
+    director.removeFrameHook(end);
+    return round;
+}
+
 }  // namespace
 
 UpdateCost measureUpdateCost() {
+    std::vector<TimedRound> timedRounds;
+    for (int pass = 1; pass < 5; ++pass) timedRounds.push_back(timeRound());
+
     engine::RecordingFileOperations files;
     GameSession game(&files);
     game.launchToMainMenu();
@@ -256,7 +296,12 @@ UpdateCost measureUpdateCost() {
     UpdateCost cost;
     cost.frames = int(frames.size());
     if (cost.frames == 0) return cost;
-    cost.engineUs = engineSeconds / cost.frames * 1e6;
+    std::vector<double> enginePasses{engineSeconds};
+    for (const TimedRound& round : timedRounds)
+        if (round.frames == cost.frames) enginePasses.push_back(round.seconds);
+    std::sort(enginePasses.begin(), enginePasses.end());
+    cost.engineUs = enginePasses[enginePasses.size() / 2] / cost.frames * 1e6;
+    cost.enginePasses = int(enginePasses.size());
 
     const float dt = float(director.getAnimationInterval());
     std::size_t maxTracks = 0;

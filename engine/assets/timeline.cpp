@@ -98,6 +98,7 @@ void Timeline::startWithTarget(Node* target) {
 
 void Timeline::resolveNodes() {
     trackNodes_.clear();
+    trackSprites_.clear();
     if (!target_) return;
     for (const Track& t : data_->tracks()) {
         Node* node = t.nodePath.empty() ? target_ : target_->findByPath(t.nodePath);
@@ -106,6 +107,9 @@ void Timeline::resolveNodes() {
                            "timeline: no node '%s' under '%s' for its %s track", t.nodePath.c_str(),
                            target_->getName().c_str(), trackPropertyName(t.property));
         trackNodes_.emplace_back(node);
+        // Found once here rather than in every frame that applies the track.
+        trackSprites_.push_back(t.property == TrackProperty::Picture ? dynamic_cast<Sprite*>(node)
+                                                                     : nullptr);
     }
 }
 
@@ -249,7 +253,7 @@ void Timeline::applyFrame(double frame) {
                 break;
             case TrackProperty::Picture:
                 if (const std::string* p = std::get_if<std::string>(&a.value)) {
-                    auto* sprite = dynamic_cast<Sprite*>(node);
+                    Sprite* sprite = trackSprites_[i];
                     if (sprite && sprite->getPicturePath() != *p) sprite->setTexture(*p);
                 }
                 break;

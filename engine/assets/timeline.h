@@ -66,6 +66,7 @@ class TimelineData : public Ref {
 };
 
 class Node;
+class Sprite;
 
 class Timeline : public Action {
   public:
@@ -113,6 +114,7 @@ class Timeline : public Action {
 
     RefPtr<TimelineData> data_;
     std::vector<RefPtr<Node>> trackNodes_;  // node of each track (null when not found)
+    std::vector<Sprite*> trackSprites_;     // that node as a sprite, for picture tracks (or null)
     double frame_ = 0.0;
     int start_ = 0, end_ = 0;
     bool playing_ = false;
