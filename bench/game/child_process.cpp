@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "bench/game/bench_session.h"
+#include "player/core/player_options.h"
+#include "player/desktop/desktop_player.h"
 
 extern char** environ;
 
@@ -69,6 +71,16 @@ double medianOfChildren(const std::vector<std::string>& args, int runs,
     }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+int runPlayerWindow(int width, int height) {
+    salon::PlayerOptions o;
+    o.resources = std::string(SALON_SOURCE_DIR) + "/resources";
+    o.width = width;
+    o.height = height;
+    o.sizeGiven = true;
+    std::fclose(stderr);
+    return salon::runDesktop(o);
 }
 
 long peakRssKiB() {

@@ -22,6 +22,11 @@ double medianOfChildren(const std::vector<std::string>& args, int runs,
 /// Linux carries it over an exec, so a child would report its parent's peak.)
 long peakRssKiB();
 
+/// The desktop player in this process (a window child): a width x height window on the
+/// repository's pack, its standard error closed (the player's complaints, no sound device,
+/// are not the table's). Returns the player's exit code.
+int runPlayerWindow(int width, int height);
+
 /// A home of its own for the desktop player's children (HOME and the XDG folders): its
 /// settings, log and window.txt go there, not to the user's folders. Removed with the object.
 class PlayerHome {

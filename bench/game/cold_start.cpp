@@ -10,11 +10,6 @@
 #include "engine/core/director.h"
 #include "engine/sdl/sdl_offscreen.h"
 #include "engine/sdl/sdl_renderer.h"
-#include "player/core/player_options.h"
-
-namespace salon {
-int runDesktop(const PlayerOptions& options);
-}
 
 namespace bench {
 namespace {
@@ -70,13 +65,7 @@ int gameWindow(double startedAt) {
         first = false;
         director.end();
     });
-    salon::PlayerOptions o;
-    o.resources = std::string(SALON_SOURCE_DIR) + "/resources";
-    o.width = kWidth;
-    o.height = kHeight;
-    o.sizeGiven = true;
-    std::fclose(stderr);  // the player's complaints (no sound device) are not the table's
-    return salon::runDesktop(o);
+    return runPlayerWindow(kWidth, kHeight);
 }
 
 int plainWindow(double startedAt) {

@@ -13,11 +13,6 @@
 #include "bench/game/child_process.h"
 #include "engine/core/director.h"
 #include "player/core/frame_pacer.h"
-#include "player/core/player_options.h"
-
-namespace salon {
-int runDesktop(const PlayerOptions& options);
-}
 
 namespace bench {
 namespace {
@@ -91,13 +86,7 @@ int gameChild(int width, int height, double seconds) {
     director.addFrameHook(engine::FramePhase::AfterDraw, [&] {
         if (clock.presented()) director.end();
     });
-    salon::PlayerOptions o;
-    o.resources = std::string(SALON_SOURCE_DIR) + "/resources";
-    o.width = width;
-    o.height = height;
-    o.sizeGiven = true;
-    std::fclose(stderr);  // the player's complaints (no sound device) are not the table's
-    if (salon::runDesktop(o) != 0) return 1;
+    if (runPlayerWindow(width, height) != 0) return 1;
     return clock.print();
 }
 

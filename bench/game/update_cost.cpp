@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -192,12 +193,30 @@ struct Tween {
     engine::Easing easing;
 };
 
-// The engine's frames of a whole round, timed with nothing else done around them. The
-// recording round walks the scenes and the actions just before each frame it times, which
-// leaves the engine's data out of the caches while the hand-written side runs warm; so the
-// engine is timed again over rounds that only read the clock around the same frames, and, like
-// the hand-written side, the median round counts. The round is deterministic: a round that
-// timed another number of frames would not compare and is left out.
+// Whether a frame counts: one that neither switches scenes nor touches the settings file
+// (building a scene and writing a file are not updating it).
+class SteadyFrame {
+  public:
+    SteadyFrame(const engine::Director& director, const engine::RecordingFileOperations& files)
+        : director_(director), files_(files) {}
+    void begin() {
+        running_ = director_.getRunningScene();
+        fileCalls_ = files_.callCount();
+    }
+    bool steady() const {
+        return director_.getRunningScene() == running_ && files_.callCount() == fileCalls_;
+    }
+
+  private:
+    const engine::Director& director_;
+    const engine::RecordingFileOperations& files_;
+    const engine::Scene* running_ = nullptr;
+    std::size_t fileCalls_ = 0;
+};
+
+// The engine's steady frames of a whole round, timed with nothing but the clock around them
+// (the recording round walks the scenes and the actions before each frame, which would leave
+// the engine's data out of the caches while the hand-written side runs warm).
 struct TimedRound {
     double seconds = 0;
     int frames = 0;
@@ -208,18 +227,16 @@ TimedRound timeRound() {
     GameSession game(&files);
     game.launchToMainMenu();
     engine::Director& director = game.director;
+    SteadyFrame frame(director, files);
     TimedRound round;
-    engine::Scene* running = nullptr;
-    std::size_t fileCalls = 0;
     Clock::time_point t0;
     int start = director.addFrameHook(engine::FramePhase::Start, [&] {
-        running = director.getRunningScene();
-        fileCalls = files.callCount();
+        frame.begin();
         t0 = Clock::now();
     });
     int end = director.addFrameHook(engine::FramePhase::End, [&] {
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        if (director.getRunningScene() != running || files.callCount() != fileCalls) return;
+        if (!frame.steady()) return;
         round.seconds += seconds;
         ++round.frames;
     });
@@ -233,8 +250,9 @@ TimedRound timeRound() {
 
 UpdateCost measureUpdateCost() {
     std::vector<TimedRound> timedRounds;
-    for (int pass = 1; pass < 5; ++pass) timedRounds.push_back(timeRound());
+    for (int pass = 0; pass < 5; ++pass) timedRounds.push_back(timeRound());
 
+    // The recording round: what each steady frame did, for the hand-written side.
     engine::RecordingFileOperations files;
     GameSession game(&files);
     game.launchToMainMenu();
@@ -244,10 +262,7 @@ UpdateCost measureUpdateCost() {
     std::vector<engine::ParticleConfig> configs;           // a system seen in the round
     std::unordered_map<const engine::Node*, int> systems;  // the live ones, by node
     Frame current;
-    double engineSeconds = 0;
-    Clock::time_point t0;
-    engine::Scene* running = nullptr;
-    std::size_t fileCalls = 0;
+    SteadyFrame frame(director, files);
     uint64_t callsBefore = 0;
     int start = director.addFrameHook(engine::FramePhase::Start, [&] {
         current = Frame{};
@@ -276,18 +291,14 @@ UpdateCost measureUpdateCost() {
                 ++current.tweens;
             }
         });
-        running = director.getRunningScene();
-        fileCalls = files.callCount();
+        frame.begin();
         callsBefore = director.scheduler().callsMade();
-        t0 = Clock::now();
     });
     int end = director.addFrameHook(engine::FramePhase::End, [&] {
-        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        if (director.getRunningScene() != running || files.callCount() != fileCalls) return;
+        if (!frame.steady()) return;
         current.callbacks = std::max(
             0, int(director.scheduler().callsMade() - callsBefore) - int(current.particles.size()));
         frames.push_back(std::move(current));
-        engineSeconds += seconds;
     });
     game::test::playWholeGame(game);
     director.removeFrameHook(start);
@@ -296,12 +307,20 @@ UpdateCost measureUpdateCost() {
     UpdateCost cost;
     cost.frames = int(frames.size());
     if (cost.frames == 0) return cost;
-    std::vector<double> enginePasses{engineSeconds};
+    // Like the hand-written side, the median round counts. The round is deterministic, so each
+    // timed round has the recording round's frames; one that had others would not compare.
+    std::vector<double> perFrame;
     for (const TimedRound& round : timedRounds)
-        if (round.frames == cost.frames) enginePasses.push_back(round.seconds);
-    std::sort(enginePasses.begin(), enginePasses.end());
-    cost.engineUs = enginePasses[enginePasses.size() / 2] / cost.frames * 1e6;
-    cost.enginePasses = int(enginePasses.size());
+        if (round.frames == cost.frames) perFrame.push_back(round.seconds / round.frames);
+    if (perFrame.empty()) {
+        std::fprintf(stderr, "bench_game: the timed rounds did not play the recorded %d frames\n",
+                     cost.frames);
+        for (const TimedRound& round : timedRounds)
+            if (round.frames > 0) perFrame.push_back(round.seconds / round.frames);
+    }
+    if (perFrame.empty()) return cost;
+    std::sort(perFrame.begin(), perFrame.end());
+    cost.engineUs = perFrame[perFrame.size() / 2] * 1e6;
 
     const float dt = float(director.getAnimationInterval());
     std::size_t maxTracks = 0;

@@ -11,9 +11,8 @@
 namespace bench {
 
 struct UpdateCost {
-    double engineUs = 0;   ///< per frame, the median of the rounds timed
-    int enginePasses = 0;  ///< rounds of the engine timed over the same frames
-    double handUs = 0;     ///< per frame
+    double engineUs = 0;  ///< per frame, the median of the rounds timed
+    double handUs = 0;    ///< per frame
     // The work of an average frame, the same on both sides.
     double particleSteps = 0;    ///< particles integrated by hand
     double engineParticles = 0;  ///< the engine's live particles (the same but for chance)

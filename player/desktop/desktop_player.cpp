@@ -5,6 +5,8 @@
 // The window's size and fullscreen state are remembered; every photo of the camera button is
 // also kept in the pictures folder.
 
+#include "player/desktop/desktop_player.h"
+
 #include <SDL.h>
 
 #include <cstdlib>

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "player/core/player_options.h"
+#include "player/desktop/desktop_player.h"
 #include "player/desktop/settings_command.h"
-
-namespace salon {
-int runDesktop(const PlayerOptions& options);
-int runHeadless(const PlayerOptions& options);
-}  // namespace salon
+#include "player/runner/headless_runner.h"
 
 int main(int argc, char** argv) {
     // Past a file-size limit (ulimit -f) a write fails with EFBIG, which every writer handles

@@ -2,6 +2,8 @@
 // It runs as fast as the machine allows; the same script gives the same report and the same
 // screenshots. Without a promotion server every feed request fails at once, deterministically.
 
+#include "player/runner/headless_runner.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
